@@ -7,6 +7,7 @@
 
 namespace lumora {
 
+struct DtProperty;
 struct ImageFrame;
 
 // Set in Picture::flags on pieces that are drawn.
@@ -28,7 +29,10 @@ struct Picture {
     Rect bounds;       // smallest x, smallest y, largest x, largest y of the corners
     Point corners[4];  // top-left, top-right, bottom-right, bottom-left after the piece's transform
     u8 alpha = 255;
-    u8 darkness = 0;  // 0 none up to 16 black
+    u8 darkness = 0;                 // 0 none up to 16 black
+    i16 tree_index = 0;              // data-tree export: the frame set's value (a frame's display time)
+    const char* tree_ref = nullptr;  // data-tree export: the node's name
+    const DtProperty* tree_link = nullptr;  // data-tree export: the node's property records
     Picture* next = nullptr;
     u32 color_mask = 0xFFFF;  // 4444 mask in the low 16 bits
 };

@@ -1,0 +1,53 @@
+// ColorRemap and ColorRemapSet: colour replacements drawn into palettes (monster and skin recolouring).
+#pragma once
+
+#include "engine/core/types.h"
+
+namespace lumora {
+
+class ByteStream;
+
+// A palette colour equal to from[j] is drawn as to[j], for j below count.
+class ColorRemap {
+public:
+    static constexpr i32 kMaxColors = 256;
+
+    ColorRemap() = default;
+    ~ColorRemap();
+    ColorRemap(const ColorRemap&) = delete;
+    ColorRemap& operator=(const ColorRemap&) = delete;
+
+    // capacity = n clamped to 0..256, count 0, two new zeroed arrays (the old ones are freed).
+    void Resize(i32 n);
+
+    u32* from = nullptr;
+    u32* to = nullptr;
+    i32 capacity = 0;
+    i32 count = 0;
+};
+
+// The remaps of one "_plt.dat" file, each with a zero-terminated name of at most 39 characters.
+class ColorRemapSet {
+public:
+    static constexpr i32 kHeaderSize = 40;
+
+    ColorRemapSet() = default;
+    ~ColorRemapSet();
+    ColorRemapSet(const ColorRemapSet&) = delete;
+    ColorRemapSet& operator=(const ColorRemapSet&) = delete;
+
+    // Frees what the set held and reads the whole stream from its start. False (the set left empty, an
+    // "ERROR: " line logged) for a truncated or inconsistent file.
+    bool Load(ByteStream& stream);
+    void Free();
+    // The remap whose header name equals name, or null.
+    const ColorRemap* Find(const char* name) const;
+    // The header name of remap i ("" outside 0..count - 1).
+    const char* NameOf(i32 i) const;
+
+    i32 count = 0;
+    ColorRemap* remaps = nullptr;
+    char* headers = nullptr;  // count * kHeaderSize bytes
+};
+
+}  // namespace lumora

@@ -1,0 +1,61 @@
+// Span blitters: draw one screen row of a picture piece; the sprite blitters choose one per row.
+#pragma once
+
+#include "engine/core/types.h"
+
+namespace lumora {
+
+// Everything one span reads, already clipped: the functions only run their loop.
+struct SpanParams {
+    u32* dest = nullptr;           // first back-buffer word of the row
+    i32 count = 0;                 // pixels to write, at least 1
+    const u32* palette = nullptr;  // direct-colour mode: RGB565 in bits 0-15, alpha in bits 16-23
+    const u8* indices = nullptr;   // direct-colour mode: the image's palette indices
+    const u16* texels = nullptr;   // plain mode: the image's 4444 pixels
+    u32 u = 0;                     // 16.16 texture coordinates; v is already shifted left by row_shift
+    u32 v = 0;
+    i32 du = 0;  // per pixel; dv likewise shifted
+    i32 dv = 0;
+    u32 u_mask = 0;
+    u32 v_mask = 0;
+    i32 row_shift = 0;
+    i32 level = 16;          // 0..16
+    i8 tint[3] = {0, 0, 0};  // red, green, blue steps in RGB565 units
+    u16 mask = 0xFFFF;       // plain mode: the 4444 colour mask
+};
+
+// Direct-colour spans. A texel whose alpha byte is 0 is never written.
+void SpanCopy(const SpanParams& p);
+void SpanBlend(const SpanParams& p);
+void SpanTint(const SpanParams& p);
+void SpanTintBlend(const SpanParams& p);
+void SpanFilterBlend(const SpanParams& p);
+void SpanFilterTintBlend(const SpanParams& p);
+
+// Plain-mode spans: 4444 writes into the low half of each word; texels with alpha nibble 0 are skipped.
+// SpanBlend4444 steps u only (v fixed for the row); SpanBlend4444UV steps both.
+void SpanBlend4444(const SpanParams& p);
+void SpanBlend4444UV(const SpanParams& p);
+
+// One vertex of a textured triangle: screen position in pixels, texture position in texels.
+struct TriangleVertex {
+    i32 x, y, u, v;
+};
+
+// Where RasterTriangle draws and what it samples.
+struct TriangleTarget {
+    i32 vp_x0 = 0, vp_y0 = 0, vp_x1 = 0, vp_y1 = 0;  // viewport edges, maximum exclusive
+    u32* buffer = nullptr;
+    i32 pitch = 0;  // words per row
+    const u8* indices = nullptr;
+    const u32* palette = nullptr;
+    u32 u_mask = 0;
+    u32 v_mask = 0;
+    i32 row_shift = 0;
+    i32 level = 16;
+};
+
+// Covers one triangle with filtered, blended spans (tinted when any tint step is non-zero).
+void RasterTriangle(const TriangleVertex vertices[3], const TriangleTarget& target, const i8 tint[3]);
+
+}  // namespace lumora
