@@ -3,10 +3,12 @@
 
 #include "engine/system/assert.h"
 #include "engine/system/file.h"
+#include "sources/GlobalData.h"
 #include "sources/HexText.h"
 #include "sources/Network/Gost.h"
 #include "sources/Network/Sha256.h"
 #include "sources/ServerFileName.h"
+#include "sources/Sound/SoundManager.h"
 #include "sources/Tables/ItemsTable.h"
 
 using namespace lumora;
@@ -57,12 +59,28 @@ bool ReadWholeFile(const WString& name, ByteStream& out, u32 max_size) {
 
 }  // namespace
 
-void GameConfig::SetDefaults(u8 sound_volume) {
+void GameConfig::Bind(GlobalData* data) {
+    g_data = data;
+    SetDefaults();
+}
+
+void GameConfig::ApplyVolume() {
+    if (g_data != nullptr && g_data->sound_manager != nullptr)
+        g_data->sound_manager->SetVolume(volume);
+}
+
+void GameConfig::SetDefaults() {
+    const bool has_manager = g_data != nullptr && g_data->sound_manager != nullptr;
+    i32 sound_volume = has_manager ? g_data->sound_manager->volume : kDefaultVolume;
+    if (sound_volume < 0)
+        sound_volume = 0;
+    if (sound_volume > 64)
+        sound_volume = 64;
     login = kDefaultLogin;
     password = kDefaultPassword;
     input_mode = 0;
     language_id = 1;
-    volume = sound_volume;
+    volume = static_cast<u8>(sound_volume);
     show_names = 1;
     show_rank_icons = 1;
     help_hints = 1;

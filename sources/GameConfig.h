@@ -8,6 +8,7 @@
 #include "sources/HotkeySet.h"
 
 class ItemsTable;
+struct GlobalData;
 
 class GameConfig {
 public:
@@ -24,9 +25,13 @@ public:
     GameConfig& operator=(const GameConfig&) = delete;
 
     // Every setting to its default (the hotkeys stay): login "login", the placeholder password, input
-    // mode 0, language 1, the given volume (the sound manager's once it runs), all three switches on,
-    // terms of use not accepted.
-    void SetDefaults(lumora::u8 sound_volume = kDefaultVolume);
+    // mode 0, language 1, the sound manager's volume once bound to a record that has one (else 32), all
+    // three switches on, terms of use not accepted.
+    void SetDefaults();
+    // Stores the global data record, then sets the defaults.
+    void Bind(GlobalData* data);
+    // Gives volume to the sound manager, which passes it on to a running sound system.
+    void ApplyVolume();
     // Reads "dm_common.cfg" over the current values. A missing or foreign file (another header or
     // version) changes nothing; a file that ends early keeps the fields it lacks, except the login and
     // password, which then read as empty.
@@ -65,6 +70,7 @@ public:
     lumora::u16 agreement_minor = 0;
     lumora::u16 agreement_build = 0;
     lumora::Map<lumora::u16, HotkeySet> hero_hotkeys;  // of the current game server, by hero id
+    GlobalData* g_data = nullptr;
 
 private:
     // Reads a credential text: its last 2n digits (n = length / 2) deciphered into n bytes.

@@ -8,8 +8,10 @@
 #include <iterator>
 #include <string>
 
+#include "sources/GlobalData.h"
 #include "sources/Network/Gost.h"
 #include "sources/Network/Sha256.h"
+#include "sources/Sound/SoundManager.h"
 #include "sources/Tables/ItemsTable.h"
 #include "tests/sources/game_data_fixture.h"
 #include "tools/gamedata/config_files.h"
@@ -60,6 +62,24 @@ protected:
 
     GameConfig config_;
 };
+
+TEST_F(GameConfigs, VolumeComesFromAndGoesToTheSoundManager) {
+    SoundManager manager;
+    manager.SetVolume(40);
+    GlobalData data;
+    data.sound_manager = &manager;
+    config_.Bind(&data);
+    EXPECT_EQ(config_.volume, 40);
+
+    config_.volume = 16;
+    config_.ApplyVolume();
+    EXPECT_EQ(manager.volume, 16);
+
+    GameConfig unbound;
+    unbound.SetDefaults();
+    EXPECT_EQ(unbound.volume, 32);
+    unbound.ApplyVolume();
+}
 
 TEST_F(GameConfigs, WithoutAFileTheDefaultsStay) {
     config_.Load();
