@@ -13,7 +13,8 @@ class ColorTable;
 u32 Tint565(u32 colour, i32 r, i32 g, i32 b);
 // Resizes target when its capacity is below source's count, then copies source's colours and count.
 void CopyPalette(const ColorTable& source, ColorTable& target);
-// level capped at 16: every channel scaled by (16 - level) / 16; alpha kept; 16 gives black.
+// level capped at 16: every channel scaled by (16 - level) / 16; alpha kept; 16 gives black, 0 (or less)
+// changes nothing.
 void DarkenPalette(i32 level, ColorTable& palette);
 // An RGB565 AND-mask (alpha byte 0xFF) from three 4-bit channel masks.
 u32 MaskFrom4444(u32 red, u32 green, u32 blue);
@@ -21,7 +22,7 @@ u32 MaskFrom4444(u32 red, u32 green, u32 blue);
 void MaskPalette(u32 mask, ColorTable& palette);
 // Tints every colour not found in exempt (every colour when exempt is null or empty).
 void TintPalette(const ColorTable* exempt, ColorTable& palette, i32 r, i32 g, i32 b);
-// Binary search for colour in the ascending colours[first..last]; its index or -1.
+// Binary search for colour in the ascending colours[first..last] (both inclusive); its index or -1.
 i32 FindColorSorted(i32 first, i32 last, const u32* colours, u32 colour);
 // Replaces each remap.from colour found in the palette by its remap.to colour, recording the replaced
 // entry in index_out (remap.count entries; -1 when not found). Palette and remap.from are ascending.
