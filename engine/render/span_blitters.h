@@ -9,7 +9,8 @@ namespace lumora {
 struct SpanParams {
     u32* dest = nullptr;           // first back-buffer word of the row
     i32 count = 0;                 // pixels to write, at least 1
-    const u32* palette = nullptr;  // direct-colour mode: RGB565 in bits 0-15, alpha in bits 16-23
+    const u32* palette = nullptr;  // direct-colour mode: RGB565 in bits 0-15, alpha in bits 16-23; an
+                                   // entry for every index the image holds
     const u8* indices = nullptr;   // direct-colour mode: the image's palette indices
     const u16* texels = nullptr;   // plain mode: the image's 4444 pixels
     u32 u = 0;                     // 16.16 texture coordinates; v is already shifted left by row_shift
@@ -55,7 +56,10 @@ struct TriangleTarget {
     i32 level = 16;
 };
 
-// Covers one triangle with filtered, blended spans (tinted when any tint step is non-zero).
+// Covers one triangle with filtered, blended spans (tinted when any tint step is non-zero). The chain of
+// edges that follows the vertex order forwards from the top vertex is the left side, so a piece's
+// clockwise corners go in as (0, 2, 1) and (2, 0, 3); the other winding covers nothing. Writes only
+// inside the viewport (which lies inside the buffer); vertices beyond 2^20 pixels or texels draw nothing.
 void RasterTriangle(const TriangleVertex vertices[3], const TriangleTarget& target, const i8 tint[3]);
 
 }  // namespace lumora
