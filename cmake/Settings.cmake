@@ -20,6 +20,14 @@ if(NOT DM_MASTER_PORT MATCHES "^[0-9]+$" OR DM_MASTER_PORT LESS 1 OR DM_MASTER_P
     message(FATAL_ERROR "DM_MASTER_PORT must be a TCP port from 1 to 65535, not '${DM_MASTER_PORT}'")
 endif()
 
+# The product's web site: shown in the window title and opened from the main menu. An http or https
+# address of printable characters that needs no escaping in C text and keeps the title's brackets intact.
+set(DM_WEB_SITE "https://www.duskmere.example" CACHE STRING "Address of the product's web site")
+if(NOT DM_WEB_SITE MATCHES "^[Hh][Tt][Tt][Pp][Ss]?://[!#-Z^-~]+$")
+    message(FATAL_ERROR "DM_WEB_SITE must be an http:// or https:// address without blanks, quotes, "
+                        "backslashes or square brackets, not '${DM_WEB_SITE}'")
+endif()
+
 # The settings as constants, for the code that builds them in (target dm_build_settings).
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in ${CMAKE_BINARY_DIR}/generated/build_settings.h
     @ONLY)
