@@ -1,0 +1,77 @@
+// GameProject: the game as the engine's run loop sees it, its factory and its application description.
+#include "sources/GameProject.h"
+
+#include <cstdint>
+
+#include "build_settings.h"
+#include "engine/render/render2d.h"
+#include "engine/system/system.h"
+#include "host/win_user.h"
+
+namespace {
+
+constexpr lumora::u32 kFramesPerMeasurement = 30;
+
+}  // namespace
+
+GameProject::GameProject(lumora::System* system) : system(system), render(new lumora::Render2D) {
+    random_seed = win::GetTickCount() * static_cast<lumora::u32>(reinterpret_cast<uintptr_t>(&random_seed));
+    system->render = render;
+    global_data.system = system;
+    global_data.render = render;
+    global_data.system2 = system;
+    global_data.random_seed = &random_seed;
+}
+
+GameProject::~GameProject() = default;
+
+lumora::i32 GameProject::Init() {
+    fps_tick = 0;
+    frame_count = 0;
+    frame_rate = 0;
+    render->EnableDirectColor();
+    render->SetViewport(0, 0, render->GetWidth(), render->GetHeight());
+    return 1;
+}
+
+lumora::i32 GameProject::Update() {
+    if (system->IsQuitRequested())
+        return 0;
+    return 1;
+}
+
+void GameProject::Draw() {
+    render->SetColor(0x000);
+    render->Clear();
+    global_data.debug_info.frame_rate =
+        static_cast<lumora::Fixed>(static_cast<int64_t>(frame_rate) * 65536 / 100);
+    render->Present();
+    if (++frame_count >= static_cast<lumora::i32>(kFramesPerMeasurement)) {
+        const lumora::u32 elapsed = system->update_tick - fps_tick;
+        // Thirty frames within one tick cannot happen in the run loop; kept from dividing by zero anyway.
+        frame_rate = elapsed ? static_cast<lumora::i32>(3000000u / elapsed) : 0;
+        fps_tick = system->update_tick;
+        frame_count = 0;
+    }
+}
+
+lumora::LMGame* CreateGame(lumora::System* system) {
+    return new GameProject(system);
+}
+
+void GetAppInfo(lumora::AppInfo& info) {
+    info.app_name = "Duskmere";
+    info.title = "Duskmere Online [";
+    info.title += kBuiltInWebSite;
+    info.title += "]";
+    info.version[0] = 0;
+    info.version[1] = 4;
+    info.version[2] = 4;
+    info.log_name = "Duskmere";
+    info.pack_name = u"duskmere.pak";
+    info.pool_size = 0x10E000;
+    info.log_level = 4;
+    info.updates_per_second = 30;
+    info.reserved[0] = 0x20001A4D;
+    info.reserved[1] = 0x48485431;
+}
