@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/net/socket_manager.h"
@@ -39,6 +40,7 @@ struct Record {
     i32 init_result = 1;
     bool sockets_started_at_end = false;
     std::function<void(size_t step)> script;  // after each step, with its 1-based number
+    std::function<void()> on_draw;            // at each draw
 };
 Record* g_record = nullptr;
 
@@ -60,7 +62,11 @@ public:
         g_record->events.push_back(
             SeenEvent{event->type, event->x, event->y, event->buttons, g_record->step_ticks.size()});
     }
-    void Draw() override { g_record->draw_ticks.push_back(win::GetTickCount()); }
+    void Draw() override {
+        g_record->draw_ticks.push_back(win::GetTickCount());
+        if (g_record->on_draw)
+            g_record->on_draw();
+    }
     void Relayout() override { ++g_record->relayouts; }
 
 private:
@@ -93,6 +99,7 @@ protected:
     // A new process's platform state (classes, windows, clock) and an empty record.
     void Fresh() {
         host::test::ResetAll();
+        host::test::SetModuleFileName((std::string(folder_.path()) + "program").c_str());
         host::test::SetInstanceNamespace(testing::UnitTest::GetInstance()->current_test_info()->name());
         host::test::UseManualClock(true);
         host::test::SetTickBase(1000);
@@ -339,6 +346,84 @@ TEST_F(ShellTest, RotationFromTheRegistryTurnsTheScreenAndThePen) {
         EXPECT_EQ(record_.events[0].x, c.pen_x);
         EXPECT_EQ(record_.events[0].y, c.pen_y);
     }
+}
+
+// Minimised, every draw waits another 10 ms; maximising clears the flag without giving the focus back,
+// restoring gives it back.
+TEST_F(ShellTest, MinimisedDrawsWaitTenMoreMilliseconds) {
+    std::vector<u32> minimized, focus_lost;
+    QuitAfter(8, [&](size_t step) {
+        minimized.push_back(Shell().minimized);
+        focus_lost.push_back(Shell().focus_lost);
+        if (step == 2)
+            host::test::Minimize();
+        if (step == 4) {
+            win::MSG maximize{};
+            maximize.hwnd = Shell().window;
+            maximize.message = win::WM_SYSCOMMAND;
+            maximize.wparam = win::SC_MAXIMIZE;
+            host::test::Post(maximize);
+        }
+        if (step == 6)
+            host::test::Restore();
+    });
+    Run();
+    EXPECT_EQ(minimized, (std::vector<u32>{0, 0, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(focus_lost, (std::vector<u32>{0, 0, 1, 1, 1, 1, 0, 0}));
+    ASSERT_EQ(record_.draw_ticks.size(), 7u);
+    std::vector<u32> delays;
+    for (size_t i = 0; i < record_.draw_ticks.size(); ++i)
+        delays.push_back(record_.draw_ticks[i] - record_.step_ticks[i]);
+    EXPECT_EQ(delays, (std::vector<u32>{0, 0, 10, 10, 0, 0, 0}));
+}
+
+// MinimizeWindow minimises through ShowWindow, which takes the focus without a system command: input is
+// reset every step, but draws are not delayed.
+TEST_F(ShellTest, MinimizeWindowTakesTheFocus) {
+    std::vector<u32> minimized, focus_lost;
+    std::vector<i32> held_left;
+    QuitAfter(4, [&](size_t step) {
+        minimized.push_back(Shell().minimized);
+        focus_lost.push_back(Shell().focus_lost);
+        held_left.push_back(System::Current()->keys_held[1]);
+        if (step == 1) {
+            host::test::KeyDown(0x25);
+            MinimizeWindow();
+        }
+    });
+    Run();
+    EXPECT_GE(host::test::JournalFind("ShowWindow 6"), 0);
+    EXPECT_EQ(minimized, (std::vector<u32>{0, 0, 0, 0}));
+    EXPECT_EQ(focus_lost, (std::vector<u32>{0, 1, 1, 1}));
+    EXPECT_EQ(held_left, (std::vector<i32>{0, 0, 0, 0}));
+    for (size_t i = 0; i < record_.draw_ticks.size(); ++i)
+        EXPECT_EQ(record_.draw_ticks[i], record_.step_ticks[i]);
+}
+
+// A change of the desktop's depth reaches the window procedure, which reads the display format again: the
+// next frames are presented in the new depth's bitmap format.
+TEST_F(ShellTest, DisplayChangeSwitchesTheFramesFormat) {
+    std::vector<i32> frame_bits;
+    record_.on_draw = [&] {
+        System::Current()->render->Present();
+        host::test::Frame frame{};
+        frame_bits.push_back(host::test::LastFrame(&frame) ? frame.bits_per_pixel : 0);
+    };
+    QuitAfter(6, [](size_t step) {
+        if (step == 2)
+            host::test::SetDesktopBitsPerPixel(16);
+        if (step == 4)
+            host::test::SetDesktopBitsPerPixel(32);
+    });
+    Run();
+    // The draw of the step that changed the depth comes before the message is handled.
+    EXPECT_EQ(frame_bits, (std::vector<i32>{32, 32, 16, 16, 32}));
+}
+
+TEST_F(ShellTest, OpenUrlOpensTheAddressInANormalWindow) {
+    OpenUrl(u"https://www.duskmere.example/news?id=7");
+    EXPECT_GE(host::test::JournalFind("ShellExecuteW open \"https://www.duskmere.example/news?id=7\""), 0);
+    EXPECT_LT(host::test::JournalFind("UNEXPECTED"), 0);
 }
 
 }  // namespace
