@@ -15,10 +15,6 @@ run)
     tools/deps.sh
     cmake --preset release >/dev/null
     cmake --build --preset release -j "$jobs"
-    if [ ! -x build/release/duskmere-desktop ]; then
-        echo "Everything built, but the game program is not runnable yet: there is no game object to start."
-        exit 1
-    fi
     exec tools/run-demo.sh build/release
     ;;
 *)

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Runs the desktop program with the demo data beside the local test server.
+#
+# usage: tools/run-demo.sh BUILD_FOLDER
+#            fills BUILD_FOLDER/demo with the demo pack and a copy of the program, starts dm-testserver on
+#            127.0.0.1:15125 unless something listens there already, and runs the program in a window
+#        tools/run-demo.sh --prepare FOLDER BUILD_FOLDER
+#            only fills FOLDER with the demo pack and a copy of the program (the end-to-end checks use it)
+#
+# The program finds its files beside its own path, and /proc/self/exe resolves symbolic links: it runs from
+# a copy, never a link.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+# prepare FOLDER BUILD_FOLDER: the demo pack "duskmere.pak", made by dm-packgen from FOLDER/data (the game
+# object reads no entry yet, so the folder starts empty), and the program.
+prepare() {
+    local folder=$1 build=$2
+    for file in "$build/duskmere-desktop" "$build/tools/dm-packgen"; do
+        if [ ! -x "$file" ]; then
+            echo "run-demo: $file is missing; build first" >&2
+            return 1
+        fi
+    done
+    mkdir -p "$folder/data"
+    "$build/tools/dm-packgen" "$folder/data" "$folder/duskmere.pak" >/dev/null
+    # A new file renamed into place, so that a copy still running keeps its own.
+    cp "$build/duskmere-desktop" "$folder/.duskmere-desktop.new"
+    mv -f "$folder/.duskmere-desktop.new" "$folder/duskmere-desktop"
+}
+
+# True when a TCP socket listens on the port (read from the kernel's tables, without connecting).
+listening() {
+    local tables=() table
+    for table in /proc/net/tcp /proc/net/tcp6; do
+        [ -r "$table" ] && tables+=("$table")
+    done
+    [ ${#tables[@]} -gt 0 ] || return 1
+    awk -v port=":$(printf '%04X' "$1")" \
+        'substr($2, length($2) - 4) == port && $4 == "0A" { found = 1 } END { exit !found }' "${tables[@]}"
+}
+
+if [ "${1:-}" = --prepare ]; then
+    [ $# -eq 3 ] || { echo "usage: $0 --prepare FOLDER BUILD_FOLDER" >&2; exit 2; }
+    prepare "$2" "$3"
+    exit 0
+fi
+[ $# -eq 1 ] || { echo "usage: $0 BUILD_FOLDER" >&2; exit 2; }
+build=$(cd "$1" && pwd)
+run="$build/demo"
+prepare "$run" "$build"
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "run-demo: there is no display (DISPLAY or WAYLAND_DISPLAY) to open the window on;" \
+        "everything is ready in $run" >&2
+    exit 1
+fi
+
+server_pid=""
+stop_server() {
+    if [ -n "$server_pid" ]; then
+        kill -TERM "$server_pid" 2>/dev/null || true
+        wait "$server_pid" 2>/dev/null || true
+    fi
+}
+trap stop_server EXIT
+
+port=15125
+if listening "$port"; then
+    echo "run-demo: something already listens on 127.0.0.1:$port; the game will talk to it"
+else
+    server_args=(--listen "127.0.0.1:$port")
+    scenario="$root/tools/testserver/scenarios/demo.scn"
+    [ -f "$scenario" ] && server_args+=(--scenario "$scenario")
+    "$build/tools/dm-testserver" "${server_args[@]}" >"$run/testserver.txt" 2>&1 &
+    server_pid=$!
+    # Until it listens, or it gave up, or ten seconds passed.
+    deadline=$((SECONDS + 10))
+    until listening "$port"; do
+        if ! kill -0 "$server_pid" 2>/dev/null || ((SECONDS >= deadline)); then
+            echo "run-demo: the test server did not start (see $run/testserver.txt); the game runs without it"
+            stop_server
+            server_pid=""
+            break
+        fi
+        sleep 0.1
+    done
+    [ -n "$server_pid" ] && echo "run-demo: test server on 127.0.0.1:$port, transcript in $run/testserver.txt"
+fi
+
+echo "run-demo: starting $run/duskmere-desktop (log: $run/Duskmere_systemlog.txt)"
+status=0
+"$run/duskmere-desktop" || status=$?
+exit "$status"
