@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# The desktop program in a real X server, on 24- and 16-bit screens: its window, frames presented over the
+# whole client area, F5 turning it to 480x640, the one-instance rule, and the clean exit on SIGTERM.
+#
+# usage: smoke.sh BUILD_FOLDER ARTEFACT_FOLDER
+# Needs xvfb-run, xauth, xdotool and ImageMagick; exits 77 (skipped) without them. Failures leave the
+# log, the program's output and the screenshots in ARTEFACT_FOLDER/<depth>/.
+#
+# A sanitizer build leaks in the desktop's D-Bus library at exit; lsan.supp beside this script hides
+# exactly that, for these runs only.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+
+# wait_for SECONDS COMMAND...: runs the command until it succeeds; false when the seconds pass first.
+wait_for() {
+    local end=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < end)) || return 1
+        sleep 0.1
+    done
+}
+
+if [ "${1:-}" != --inside ]; then
+    [ $# -eq 2 ] || { echo "usage: $0 BUILD_FOLDER ARTEFACT_FOLDER" >&2; exit 2; }
+    for tool in xvfb-run xauth xdotool import display convert compare identify; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "SKIP: $tool is not installed (tools/deps.sh installs it)"
+            exit 77
+        fi
+    done
+    build=$(cd "$1" && pwd)
+    artefacts=$2
+    rm -rf "$artefacts"
+    mkdir -p "$artefacts"
+    artefacts=$(cd "$artefacts" && pwd)
+    for depth in 24 16; do
+        # xvfb-run -a can lose a race for a display number with another X server starting at the same
+        # moment: then the check never started and is tried again.
+        started="$artefacts/started-$depth"
+        for attempt in 1 2 3; do
+            status=0
+            xvfb-run -a -e "$artefacts/xvfb-$depth.txt" -s "-screen 0 1024x768x$depth -nolisten tcp" \
+                "$0" --inside "$depth" "$build" "$artefacts" "$started" || status=$?
+            [ -e "$started" ] && break
+            echo "Xvfb at $depth bits did not start (attempt $attempt)"
+        done
+        [ -e "$started" ] || { echo "FAIL: no X server at $depth bits"; exit 1; }
+        [ "$status" -eq 0 ] || exit "$status"
+    done
+    rm -rf "$artefacts"
+    echo "PASS: desktop program at 24 and 16 bits"
+    exit 0
+fi
+
+# --- Inside the X server ---
+depth=$2
+build=$3
+kept="$4/$depth"
+touch "$5"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+export ASAN_OPTIONS="detect_leaks=1"
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1"
+
+work=$(mktemp -d)
+program_pid=""
+log="$work/Duskmere_systemlog.txt"
+step="set-up"
+
+finish() {
+    local status=$?
+    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
+        kill -CONT "$program_pid" 2>/dev/null || true
+        kill -KILL "$program_pid" 2>/dev/null || true
+        wait "$program_pid" 2>/dev/null || true
+    fi
+    if [ "$status" -ne 0 ]; then
+        mkdir -p "$kept"
+        cp -f "$work"/*.txt "$work"/*.png "$kept/" 2>/dev/null || true
+        echo "FAIL at $depth bits, $step; kept in $kept:"
+        ls "$kept"
+        for file in "$kept"/*.txt; do
+            [ -s "$file" ] && { echo "--- $file"; tail -n 40 "$file"; }
+        done
+    fi
+    rm -rf "$work"
+    exit "$status"
+}
+trap finish EXIT
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# The window's client size is exactly WxH.
+has_size() {
+    xdotool getwindowgeometry "$window" | grep -q "Geometry: $1\$"
+}
+
+at_origin() {
+    xdotool getwindowgeometry "$window" | grep -q "Position: 0,0 "
+}
+
+# The window shows only this colour (within what a 16-bit screen rounds away) over WxH pixels.
+shows() {
+    local colour=$1 size=$2 shot="$work/shot-$3.png" differing
+    import -window "$window" "$shot" 2>/dev/null || return 1
+    [ "$(identify -format '%wx%h' "$shot")" = "$size" ] || return 1
+    differing=$(compare -metric AE -fuzz 5% "$shot" -size "$size" "xc:$colour" null: 2>&1) || true
+    [ "$differing" = 0 ]
+}
+
+# The program presents frames over the whole WxH window: while it is stopped, red painted into the window
+# from outside stays; once it runs again its frames (cleared to black) cover the red.
+presents_frames() {
+    local size=$1 name=$2
+    kill -STOP "$program_pid"
+    convert -size "$size" xc:red "$work/red.png"
+    display -window "$window" "$work/red.png" 2>/dev/null || true
+    wait_for 10 shows red "$size" "$name-stopped" || fail "the stopped window could not be painted red"
+    kill -CONT "$program_pid"
+    wait_for 30 shows black "$size" "$name" || fail "no black frame covers the $size window"
+}
+
+# The process has ended (an unreaped child stays as a zombie).
+ended() {
+    [ ! -e "/proc/$1" ] || [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" = Z ]
+}
+
+step="preparing the run folder"
+"$root/tools/run-demo.sh" --prepare "$work" "$build"
+
+step="start-up"
+"$work/duskmere-desktop" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+program_pid=$!
+window=$(timeout 60 xdotool search --sync --name '^Duskmere Online' | head -n 1) || fail "no window appeared"
+[ -n "$window" ] || fail "no window appeared"
+wait_for 30 grep -q '^App\. name: Duskmere Title: Duskmere Online \[.*\] Ver: 0\.4\.4$' "$log" ||
+    fail "the log has no start-up line"
+for line in '^Log created on ' '^System memory pool size init : 1413120$' '^Opening pack file: duskmere\.pak$'; do
+    grep -q "$line" "$log" || fail "the log has no line $line"
+done
+wait_for 10 has_size 640x480 || fail "the window is not 640x480"
+
+step="frames at 640x480"
+presents_frames 640x480 landscape
+
+step="F5"
+xdotool windowfocus --sync "$window"
+xdotool key F5
+wait_for 20 has_size 480x640 || fail "F5 did not turn the window to 480x640"
+# Moved to the screen's corner: where it was, the turned window (640 high) runs off the 768-line screen.
+xdotool windowmove "$window" 0 0
+wait_for 10 at_origin || fail "the window could not be moved to the screen's corner"
+presents_frames 480x640 portrait
+
+step="second start"
+cp "$log" "$work/log-before-second-start.txt"
+status=0
+timeout 60 "$work/duskmere-desktop" >"$work/second-stdout.txt" 2>"$work/second-stderr.txt" || status=$?
+[ "$status" -eq 0 ] || fail "the second start exited with $status"
+windows=$(xdotool search --name '^Duskmere Online' | wc -l)
+[ "$windows" -eq 1 ] || fail "$windows windows after the second start"
+cmp -s -n "$(stat -c %s "$work/log-before-second-start.txt")" "$work/log-before-second-start.txt" "$log" ||
+    fail "the second start replaced the log"
+presents_frames 480x640 after-second-start
+
+step="SIGTERM"
+kill -TERM "$program_pid"
+wait_for 30 ended "$program_pid" || fail "the program did not end within 30 s of SIGTERM"
+status=0
+wait "$program_pid" || status=$?
+program_pid=""
+[ "$status" -eq 0 ] || fail "the program exited with $status after SIGTERM"
+tail -n 1 "$log" | grep -q '^Free memory after system deinit : [0-9]*$' ||
+    fail "the log does not end with the shutdown line"
+if xdotool search --name '^Duskmere Online' >/dev/null; then
+    fail "the window is still there"
+fi
+echo "PASS at $depth bits"
