@@ -32,11 +32,13 @@ public:
 
     // A new empty image (no pixels, size 0, name ""), held by the returned pointer.
     static RefPtr<Image> Create();
-    // Loads the image stored under name in the renderer's colour mode into image; 1 on success, 0 on
-    // failure. Called only by Render2D::LoadImage.
+    // Loads the image stored under name (lower-cased) in the renderer's colour mode into image:
+    // "<name>.imgp" in direct-colour mode, else "<name>.lmi" when the pack holds it, else "<name>.pcx".
+    // 1 on success; 0 when the entry is missing or its file is refused (an "ERROR: " line names the file
+    // and the reason), with the image left empty. Called only by Render2D::LoadImage.
     static i32 Load(Image* image, Render2D* renderer, const String& name);
-    // A 128 x 128 image in memory: plain mode leaves the pixels unset; direct-colour mode sets every index
-    // to 1 with one palette of capacity 256 holding transparent (0) and opaque black (1).
+    // A 128 x 128 image in memory: plain mode has zeroed pixels; direct-colour mode sets every index to 1
+    // with one palette holding transparent (0) and opaque black (1).
     static void InitBlank(Image* image, Render2D* renderer, const String& name);
 
     // The palette a frame's palette index selects (-1: the first); null when the image has no such palette.
@@ -46,6 +48,8 @@ public:
     u8* indices = nullptr;  // direct-colour mode: palette indices, row-major
     ImagePaletteRecord* palette_records = nullptr;
     i32 palette_record_count = 0;
+    // Every palette's colour array holds 256 entries, zero (transparent) past its count, so that any
+    // 8-bit index reads inside it.
     ColorTable* palettes = nullptr;
     i32 palette_count = 0;
     i16 width = 0;
