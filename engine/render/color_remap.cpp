@@ -1,4 +1,4 @@
-// ColorRemap: storage. ColorRemapSet's reader lives with the image decoders.
+// ColorRemap: storage.
 #include "engine/render/color_remap.h"
 
 namespace lumora {

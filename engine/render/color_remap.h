@@ -36,8 +36,9 @@ public:
     ColorRemapSet(const ColorRemapSet&) = delete;
     ColorRemapSet& operator=(const ColorRemapSet&) = delete;
 
-    // Frees what the set held and reads the whole stream from its start. False (the set left empty, an
-    // "ERROR: " line logged) for a truncated or inconsistent file.
+    // Frees what the set held and reads the whole stream from its start. A remap of more than 256 pairs
+    // keeps the first 256 (the rest of its colours are skipped). False (the set left empty, an "ERROR: "
+    // line logged) for a truncated file or a name that fills its field without a terminator.
     bool Load(ByteStream& stream);
     void Free();
     // The remap whose header name equals name, or null.
