@@ -9,6 +9,13 @@ namespace lumora {
 
 // Copying copies every field and adds a reference to the image; destruction releases it.
 struct ImageFrame {
+    // Takes the image (a new reference), the rectangle and palette_id, and the flags the blitters need.
+    // Indexed image: drawable (keyed); the first palette record with palette_id gives palette_index and,
+    // when it blends, the blended flag too (without one palette_index is kept). 4444 image: the image's
+    // opaque-without-analysis flag alone when it has it; else its keyed and blended flags, which with
+    // analyse are kept only when the rectangle (cut to the image) holds such pixels.
+    void Set(const RefPtr<Image>& source, i16 x0, i16 y0, i16 w0, i16 h0, bool analyse, i16 id);
+
     RefPtr<Image> image;
     ImageFrame* next_variant = nullptr;  // the same picture at other sizes; the chain ends with null
     i16 x = 0;                           // source rectangle in the image
