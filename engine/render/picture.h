@@ -15,6 +15,11 @@ constexpr u32 kPictureDrawable = 0x80000000;
 
 // Copying copies every field.
 struct Picture {
+    // Recomputes corners and bounds from the frame's size, the position, pivot, scales and angle;
+    // nothing happens without a frame. Multiples of 90 degrees turn exactly, other angles through the
+    // fixed-point cosine and sine with each coordinate rounded to the nearest whole pixel.
+    void UpdateCorners();
+
     i32 tag = 0;
     u32 flags = kPictureDrawable;
     ImageFrame* frame = nullptr;  // may be null: nothing is drawn
@@ -36,5 +41,8 @@ struct Picture {
     Picture* next = nullptr;
     u32 color_mask = 0xFFFF;  // 4444 mask in the low 16 bits
 };
+
+// The extent of every corner of the chain: largest minus smallest x and y; (0, 0) for null.
+void GetPictureSize(const Picture* picture, i32& width, i32& height);
 
 }  // namespace lumora

@@ -94,6 +94,12 @@ public:
     // Adds one draw item for a picture piece; skipped when the piece is null, has no frame, is not
     // drawable, lies outside the cull rectangle, comes out fully transparent, or the list holds 4999 items.
     void AddPictureItem(const Picture* piece, i32 depth, const ColorRemap* remap);
+    // Submits every drawable piece of the chain, its corners taken through the transform of params
+    // (scales, pivot offset, angle, position) and its depth, colour mask, alpha and darkness combined
+    // with those of params; a piece is mirrored when exactly one of params and the piece mirrors it.
+    // remap recolours the pieces (may be null). Nothing happens when picture is null or its first piece
+    // has no frame. Returns 0.
+    i32 DrawPicture(const Picture& params, const Picture* picture, i32 depth, const ColorRemap* remap);
     // Adds one line item in world coordinates, clipped to the viewport; skipped when nothing remains or the
     // list is full.
     void DrawLine(i32 x0, i32 y0, i32 x1, i32 y1, u32 rgb, i32 depth);
