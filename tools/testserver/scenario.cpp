@@ -154,7 +154,48 @@ GameServer ParseServer(const std::vector<std::string>& tokens) {
         server.heroes_second = static_cast<uint8_t>(ParseInteger(text.substr(slash + 1), 0, 255, "heroes"));
     }
     settings.Finish();
+    // The master lists the server with these; refuse what would not fit there.
+    CheckFields(*FindRecord("SVP_MASTER_GAME_SERVER_INFO"), {{"name", server.name}, {"flag", server.flag}},
+                false);
     return server;
+}
+
+SmsOffer ParseSms(const std::vector<std::string>& tokens) {
+    Settings settings(tokens, 1);
+    SmsOffer offer{settings.Text("phone"), settings.Text("message"), settings.Text("description"),
+                   settings.Text("price")};
+    settings.Finish();
+    CheckFields(*FindRecord("SVP_MASTER_ADD_SMS"),
+                {{"phone", offer.phone},
+                 {"message", offer.message},
+                 {"description", offer.description},
+                 {"price", offer.price}},
+                false);
+    return offer;
+}
+
+RegistrationRules ParseRegistration(const std::vector<std::string>& tokens) {
+    Settings settings(tokens, 1);
+    RegistrationRules rules;
+    if (settings.Find("channel"))
+        rules.channel_id = static_cast<uint32_t>(settings.Number("channel", 0, 0xFFFFFFFF));
+    if (settings.Find("event"))
+        rules.event_id = static_cast<uint32_t>(settings.Number("event", 0, 0xFFFFFFFF));
+    if (const Value* code = settings.Find("code")) {
+        if (code->IsNumber())
+            rules.picture_code = std::to_string(code->number());
+        else if (code->type() == Value::Type::kText)
+            rules.picture_code = code->text();
+        bool digits = rules.picture_code.size() == 4;
+        for (char c : rules.picture_code)
+            digits = digits && c >= '0' && c <= '9';
+        if (!digits)
+            throw Error("code=" + code->ToString() + " is not four digits");
+    }
+    if (settings.Find("refuse"))
+        rules.refuse = static_cast<uint16_t>(settings.Number("refuse", 0, 0xFFFF));
+    settings.Finish();
+    return rules;
 }
 
 Hero ParseHero(const std::vector<std::string>& tokens) {
@@ -286,6 +327,10 @@ void ParseLine(const std::vector<std::string>& tokens, Scenario& scenario) {
         scenario.servers.push_back(ParseServer(tokens));
     } else if (word == "hero") {
         scenario.heroes.push_back(ParseHero(tokens));
+    } else if (word == "sms") {
+        scenario.sms_offers.push_back(ParseSms(tokens));
+    } else if (word == "registration") {
+        scenario.registration = ParseRegistration(tokens);
     } else if (word == "spawn") {
         scenario.spawns.push_back({std::vector<std::string>(tokens.begin() + 1, tokens.end()), 0});
     } else if (word == "use") {

@@ -97,6 +97,8 @@ struct Scenario {
     std::vector<AccountDecl> accounts;
     std::vector<GameServer> servers;
     std::vector<Hero> heroes;
+    std::vector<SmsOffer> sms_offers;
+    std::optional<RegistrationRules> registration;
     std::vector<SpawnDecl> spawns;
     std::vector<std::string> uses;  // stock behaviours, by name
     std::vector<Allowance> allows;

@@ -382,6 +382,10 @@ void Server::Load(const Scenario& scenario) {
         world_.AddServer(server);
     for (const Hero& hero : scenario.heroes)
         world_.AddHero(hero);
+    for (const SmsOffer& offer : scenario.sms_offers)
+        world_.AddSmsOffer(offer);
+    if (scenario.registration)
+        world_.Registration() = *scenario.registration;
     spawns_.insert(spawns_.end(), scenario.spawns.begin(), scenario.spawns.end());
     for (const std::string& name : scenario.worlds) {
         auto it = worlds_.find(name);

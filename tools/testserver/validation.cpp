@@ -140,6 +140,18 @@ std::string CheckPong(const ProtocolState& state, const Packet& packet) {
     return "";
 }
 
+// The ids of a registration against those of the client's "channel.ini", where they are declared.
+std::string CheckChannel(const RegistrationRules& rules, const Packet& packet) {
+    for (const auto& [field, declared] :
+         {std::pair{"channel_id", rules.channel_id}, std::pair{"event_id", rules.event_id}}) {
+        int64_t sent = packet.Number(field);
+        if (declared && sent != *declared)
+            return std::string(field) + "=" + std::to_string(sent) + " is not channel.ini's " +
+                   std::to_string(*declared);
+    }
+    return "";
+}
+
 // The answer a packet carries compared with the answer to the challenge it takes up under `key`.
 bool AnswerMatches(const ProtocolState& state, const Packet& packet, const Digest& key) {
     const auto& [synchro, challenge] = *state.answered_challenge;
@@ -188,6 +200,9 @@ std::string Server::CheckSemantics(Session& session, const Packet& packet) {
             }
             case kMasterPong:
                 problem = CheckPong(state, packet);
+                break;
+            case kMasterRegister:
+                problem = CheckChannel(world_.Registration(), packet);
                 break;
             default:
                 break;

@@ -1,8 +1,10 @@
-// The world the test servers share: accounts, game servers, heroes and the session codes handed out.
+// The world the test servers share: accounts, game servers, heroes, SMS offers, the registration rules
+// and the session codes handed out.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -44,6 +46,24 @@ struct Hero {
     std::array<uint16_t, 7> items{};  // visible equipment, 0 for an empty slot
 };
 
+// An SMS purchase offer the master lists.
+struct SmsOffer {
+    std::string phone;        // narrow text, at most 15 bytes
+    std::string message;      // what the handheld sends; at most 15 UTF-16 characters
+    std::string description;  // at most 30 UTF-16 characters
+    std::string price;        // at most 20 UTF-16 characters
+};
+
+// How the master treats account registrations.
+struct RegistrationRules {
+    // The ids the client's "channel.ini" holds; a registration carrying others is a finding. Unchecked
+    // when not declared.
+    std::optional<uint32_t> channel_id;
+    std::optional<uint32_t> event_id;
+    std::string picture_code;        // four ASCII digits asked before the answer; empty: none is asked
+    std::optional<uint16_t> refuse;  // the error message code every registration gets instead of success
+};
+
 // A one-time code the master handed out for an account's visit to a game server.
 struct SessionCode {
     std::string account;
@@ -75,6 +95,12 @@ public:
     // The heroes of an account on a game server, in the order they were added.
     std::vector<const Hero*> HeroesOf(std::string_view account, uint32_t server_id) const;
 
+    void AddSmsOffer(const SmsOffer& offer) { sms_offers_.push_back(offer); }
+    const std::vector<SmsOffer>& SmsOffers() const { return sms_offers_; }
+
+    RegistrationRules& Registration() { return registration_; }
+    const RegistrationRules& Registration() const { return registration_; }
+
     // Makes a new random session code for the account on the game server and keeps it.
     const SessionCode& IssueSessionCode(std::string_view account, uint32_t server_id);
     // The latest code issued to the account named by `name_hash` for the game server, or null.
@@ -90,6 +116,8 @@ private:
     std::vector<GameServer> servers_;
     std::vector<Hero> heroes_;
     std::vector<SessionCode> codes_;
+    std::vector<SmsOffer> sms_offers_;
+    RegistrationRules registration_;
 };
 
 }  // namespace testserver

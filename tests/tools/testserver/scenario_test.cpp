@@ -147,6 +147,8 @@ TEST(ScenarioText, ParsesTheRemainingForms) {
         "allow CLP_PONG\n"
         "allow master CLP_MASTER_PONG\n"
         "spawn monster 501 type=3 cell=4,5\n"
+        "sms phone=\"5551230\" message=\"DM GOLD\" description=\"100 gold\" price=\"1 EUR\"\n"
+        "registration channel=7 event=0 code=\"0427\" refuse=5\n"
         "on game:2 CLP_CHAT_MSG text=* -> send SVP_CHAT_MSG text=\"echo\"; close ; fail \"why not\"\n"
         "send-raw game 0401 ffff\n"
         "wait 250ms\n"
@@ -158,6 +160,17 @@ TEST(ScenarioText, ParsesTheRemainingForms) {
     EXPECT_EQ(scenario.allows[1].session->ToString(), "master");
     ASSERT_EQ(scenario.spawns.size(), 1u);
     EXPECT_EQ(scenario.spawns[0].args, (std::vector<std::string>{"monster", "501", "type=3", "cell=4,5"}));
+    ASSERT_EQ(scenario.sms_offers.size(), 1u);
+    EXPECT_EQ(scenario.sms_offers[0].phone, "5551230");
+    EXPECT_EQ(scenario.sms_offers[0].message, "DM GOLD");
+    EXPECT_EQ(scenario.sms_offers[0].description, "100 gold");
+    EXPECT_EQ(scenario.sms_offers[0].price, "1 EUR");
+    ASSERT_TRUE(scenario.registration);
+    EXPECT_EQ(scenario.registration->channel_id, 7u);
+    EXPECT_EQ(scenario.registration->event_id, 0u);
+    EXPECT_EQ(scenario.registration->picture_code, "0427");
+    EXPECT_EQ(scenario.registration->refuse, 5);
+    EXPECT_FALSE(ParseScenario("registration\n").registration->channel_id);
     const RuleDecl& rule = scenario.rules.at(0);
     EXPECT_EQ(rule.session.server_id, 2u);
     ASSERT_EQ(rule.actions.size(), 3u);
@@ -212,6 +225,12 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"option", "option speed 3", "unknown option"},
                     BadLine{"server_key", "server 1 colour=red", "unknown key colour"},
                     BadLine{"heroes", "server 1 heroes=26", "not first/second"},
+                    BadLine{"server_flag", "server 1 flag=abcde", "longer than 4 bytes"},
+                    BadLine{"sms_description", "sms description=\"1234567890123456789012345678901\"",
+                            "longer than 30 characters"},
+                    BadLine{"sms_key", "sms phone=\"1\" colour=red", "unknown key colour"},
+                    BadLine{"picture_code", "registration code=\"12a4\"", "is not four digits"},
+                    BadLine{"short_picture_code", "registration code=427", "is not four digits"},
                     BadLine{"hero_account", "hero 11 name=\"Ann\"", "hero needs account="},
                     BadLine{"hero_items", "hero 11 account=a items=1,2,3,4,5,6,7,8", "at most 7"},
                     BadLine{"rule_arrow", "on game CLP_MOVE send SVP_STOP", "a rule is"},
@@ -228,8 +247,14 @@ TEST(ScenarioLoad, FillsTheWorldAndOpensAListenerPerOnlineServer) {
         "account tester password=secret1\n"
         "server 1 name=\"Northwind\" online=1\n"
         "server 2 name=\"Southmere\" online=0\n"
-        "hero 11 account=tester name=\"Ann\"\n");
+        "hero 11 account=tester name=\"Ann\"\n"
+        "sms phone=\"5551230\"\n"
+        "registration channel=7\n");
     World& world = server.GetWorld();
+    ASSERT_EQ(world.SmsOffers().size(), 1u);
+    EXPECT_EQ(world.SmsOffers()[0].phone, "5551230");
+    EXPECT_EQ(world.Registration().channel_id, 7u);
+    EXPECT_FALSE(world.Registration().event_id);
     ASSERT_NE(world.FindAccount("tester"), nullptr);
     EXPECT_EQ(world.FindAccountByHash(DoubleSha256("tester")), world.FindAccount("tester"));
     EXPECT_EQ(world.FindAccount("tester")->password_key, DoubleSha256("secret1"));
