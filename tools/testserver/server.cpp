@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "tools/testserver/master_behaviour.h"
+
 namespace testserver {
 
 namespace {
@@ -81,7 +83,9 @@ std::string Finding::ToString() const {
     return text;
 }
 
-Server::Server(ServerOptions options) : options_(options) {}
+Server::Server(ServerOptions options) : options_(options) {
+    RegisterMasterBehaviour(*this);
+}
 
 Server::~Server() {
     for (auto& session : sessions_)

@@ -21,6 +21,13 @@ namespace testserver {
 
 class Server;
 
+// A ping the server sent and the client has not answered yet.
+struct PendingPing {
+    uint32_t value = 0;
+    int64_t sent_ms = 0;   // the server's clock when it was queued
+    bool overdue = false;  // the missing answer has been reported
+};
+
 // What validation has learnt about one connection from the packets both sides have sent.
 struct ProtocolState {
     bool greeted = false;      // the opening login (or registration) has arrived
@@ -30,7 +37,7 @@ struct ProtocolState {
     bool hero_choice = false;  // game: the hero list has ended; hero packets are allowed
     bool in_world = false;     // game: a location was entered; world packets are allowed
     std::deque<std::pair<Synchro, Bytes>> challenges;  // login data sent and not yet answered, oldest first
-    std::deque<uint32_t> pings;                        // ping values sent and not yet answered, oldest first
+    std::deque<PendingPing> pings;                     // pings sent and not yet answered, oldest first
     std::vector<uint32_t> offered_heroes;              // game: ids sent in SVP_ACCOUNT_HERO
     std::string account;                 // the world account the login named; empty when it names none
     std::optional<Digest> session_code;  // game: the code the master issued to that account
@@ -38,7 +45,7 @@ struct ProtocolState {
 
     // The challenge and ping the packet being validated answers (taken from the queues above).
     std::optional<std::pair<Synchro, Bytes>> answered_challenge;
-    std::optional<uint32_t> answered_ping;
+    std::optional<PendingPing> answered_ping;
 };
 
 // One client connection to the master or a game server.
@@ -146,6 +153,8 @@ public:
     // each online game server of the world gets its own listener on the same address. Throws Error.
     void Listen(const std::string& host, uint16_t port);
     uint16_t MasterPort() const;
+    // The loopback address listened on; empty before Listen.
+    const std::string& Host() const { return host_; }
     // The port of an online game server's listener; 0 when it has none.
     uint16_t GamePort(uint32_t server_id) const;
 

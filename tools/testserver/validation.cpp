@@ -65,6 +65,12 @@ bool TakeOldest(Queue& queue, Taken& answered) {
 
 std::string CheckMasterState(ProtocolState& state, const Record& record) {
     const uint8_t type = record.type;
+    // A ping may come at any time, before the login too, and is answered at once.
+    if (type == kMasterPong && !state.request_due) {
+        if (!TakeOldest(state.pings, state.answered_ping))
+            return "CLP_MASTER_PONG without SVP_MASTER_PING to answer";
+        return "";
+    }
     if (!state.greeted) {
         if (type != kMasterLogin && type != kMasterRegister)
             return record.name + " before CLP_MASTER_LOGIN or CLP_MASTER_REGISTER";
@@ -90,10 +96,6 @@ std::string CheckMasterState(ProtocolState& state, const Record& record) {
             if (!state.request_due)
                 return record.name + " not directly after the login answer";
             state.request_due = false;
-            return "";
-        case kMasterPong:
-            if (!TakeOldest(state.pings, state.answered_ping))
-                return "CLP_MASTER_PONG without SVP_MASTER_PING to answer";
             return "";
         case kMasterCodeAnswer:
             if (state.codes_pending == 0)
@@ -134,9 +136,9 @@ std::string CheckGameState(ProtocolState& state, const Record& record) {
 
 std::string CheckPong(const ProtocolState& state, const Packet& packet) {
     int64_t value = packet.Number("value");
-    if (state.answered_ping && value != *state.answered_ping)
+    if (state.answered_ping && value != state.answered_ping->value)
         return "value=" + std::to_string(value) + " does not echo the ping's " +
-               std::to_string(*state.answered_ping);
+               std::to_string(state.answered_ping->value);
     return "";
 }
 
@@ -265,7 +267,7 @@ void Server::NoteSent(Session& session, const Record& record, const Bytes& bytes
         if (record.type == kMasterLoginData)
             add_challenge();
         else if (record.type == kMasterPing)
-            state.pings.push_back(static_cast<uint32_t>(packet.Number("value")));
+            state.pings.push_back({static_cast<uint32_t>(packet.Number("value")), Now()});
         else if (record.type == kMasterCode)
             ++state.codes_pending;
         return;
@@ -275,7 +277,7 @@ void Server::NoteSent(Session& session, const Record& record, const Bytes& bytes
             add_challenge();
             break;
         case kGamePing:
-            state.pings.push_back(static_cast<uint32_t>(packet.Number("value")));
+            state.pings.push_back({static_cast<uint32_t>(packet.Number("value")), Now()});
             break;
         case kGameCommand:
             if (packet.Number("command") == kAccountHeroesEnd)

@@ -360,6 +360,16 @@ std::u16string Utf8ToUtf16(std::string_view text) {
     return out;
 }
 
+std::string Utf8Prefix(std::string_view text, size_t max_bytes) {
+    if (text.size() <= max_bytes)
+        return std::string(text);
+    size_t end = max_bytes;
+    // A continuation byte just past the cut belongs to a character that started before it.
+    while (end > 0 && (static_cast<uint8_t>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return std::string(text.substr(0, end));
+}
+
 std::string Utf16ToUtf8(std::u16string_view text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {

@@ -81,6 +81,8 @@ std::string QuoteText(std::string_view text);
 bool IsValidUtf8(std::string_view text);
 // UTF-8 to UTF-16 units; throws Error on malformed UTF-8.
 std::u16string Utf8ToUtf16(std::string_view text);
+// The longest start of UTF-8 `text` that fits `max_bytes` without splitting a character.
+std::string Utf8Prefix(std::string_view text, size_t max_bytes);
 // UTF-16 units to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 // Bytes as spaced hexadecimal pairs: "09 08 0c 07".
