@@ -47,6 +47,7 @@ uint32_t DtWriter::InternName(std::string_view name) {
     Check(mode_, name.size() <= kMaxNameLength, "data tree name longer than 23 bytes: " + key);
     Check(mode_, key.find('\0') == std::string::npos, "data tree name holds a zero byte");
     Require(name.size() <= 0xFF, "data tree name longer than 255 bytes");
+    Check(mode_, names_.size() < kMaxNames, "data tree of more than 65535 names");
     uint32_t index = static_cast<uint32_t>(names_.size());
     names_.push_back(key);
     name_index_.emplace(std::move(key), index);

@@ -89,6 +89,8 @@ public:
     static constexpr size_t kMaxNodes = 0xFFFF;
     // Names live in 24-byte slots with a terminator.
     static constexpr size_t kMaxNameLength = 23;
+    // Property keys hold name indices in 16 bits, so a name table holds at most 65535 names.
+    static constexpr size_t kMaxNames = 0xFFFF;
 
     // A tree whose root group is named `root_name`.
     explicit DtWriter(WriteMode mode = WriteMode::kChecked, std::string_view root_name = "root");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "tests/tools/gamedata/test_bytes.h"
 
@@ -282,6 +283,12 @@ INSTANTIATE_TEST_SUITE_P(
                 [](DtWriter& t) { t.AddProperty(DtWriter::kRoot, "p", DtPropertyType::kName, 50); }},
         DtFault{"opaque_chunk_of_a_node_type",
                 [](DtWriter& t) { t.AddOpaqueChunk(DtWriter::kRoot, 11, {}); }},
+        DtFault{"more_names_than_keys_address",
+                [](DtWriter& t) {
+                    while (t.names().size() < DtWriter::kMaxNames)
+                        t.InternName(std::to_string(t.names().size()));
+                    t.InternName("one_more");
+                }},
         DtFault{"raw_override", [](DtWriter& t) { t.Raw(DtWriter::kRoot); }},
         DtFault{"missing_parent", [](DtWriter& t) { t.AddFrameSet(7, 0); }}),
     [](const auto& info) { return info.param.name; });
