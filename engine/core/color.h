@@ -19,4 +19,9 @@ constexpr u16 Color444To565(u32 c) {
     return static_cast<u16>((r << 11) | (g << 5) | b);
 }
 
+// Packs 8-bit channels into a 4444 colour: the high nibble of each, alpha in bits 12-15.
+constexpr u16 Color8888To4444(u8 red, u8 green, u8 blue, u8 alpha) {
+    return static_cast<u16>((alpha >> 4) << 12 | (red >> 4) << 8 | (green >> 4) << 4 | (blue >> 4));
+}
+
 }  // namespace lumora
