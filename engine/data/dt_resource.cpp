@@ -24,7 +24,7 @@ constexpr u8 kCopyDarkening = 5;
 u16 FindNameIndex(const char* const* keys, const char* name) {
     if (!keys || !name)
         return 0xFFFF;
-    for (u32 i = 0; keys[i] && i < 0xFFFF; ++i) {
+    for (u32 i = 0; i < 0xFFFF && keys[i]; ++i) {
         if (strcmp(keys[i], name) == 0)
             return static_cast<u16>(i);
     }
@@ -90,43 +90,31 @@ void DtResource::FreeTree() {
     FreeNodes();
 }
 
-i32 DtResource::EnterRoot() {
-    if (!nodes || root == kDtNone)
+i32 DtResource::MoveTo(u16 target) {
+    if (!nodes || target == kDtNone)
         return 0;
-    cursor = root;
+    cursor = target;
     return 1;
+}
+
+i32 DtResource::EnterRoot() {
+    return MoveTo(root);
 }
 
 i32 DtResource::EnterParent() {
-    const DtNode* node = GetNode();
-    if (!node || node->parent == kDtNone)
-        return 0;
-    cursor = node->parent;
-    return 1;
+    return GetNode() ? MoveTo(nodes[cursor].parent) : 0;
 }
 
 i32 DtResource::EnterChild() {
-    const DtNode* node = GetNode();
-    if (!node || node->first_child == kDtNone)
-        return 0;
-    cursor = node->first_child;
-    return 1;
+    return GetNode() ? MoveTo(nodes[cursor].first_child) : 0;
 }
 
 i32 DtResource::NextSibling() {
-    const DtNode* node = GetNode();
-    if (!node || node->next_sibling == kDtNone)
-        return 0;
-    cursor = node->next_sibling;
-    return 1;
+    return GetNode() ? MoveTo(nodes[cursor].next_sibling) : 0;
 }
 
 i32 DtResource::PrevSibling() {
-    const DtNode* node = GetNode();
-    if (!node || node->prev_sibling == kDtNone)
-        return 0;
-    cursor = node->prev_sibling;
-    return 1;
+    return GetNode() ? MoveTo(nodes[cursor].prev_sibling) : 0;
 }
 
 i32 DtResource::FirstSibling() {

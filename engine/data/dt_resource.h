@@ -99,6 +99,8 @@ public:
     String path_part;                            // scratch of EnterPath
 
 private:
+    // Moves the cursor to target: 1, or 0 for kDtNone.
+    i32 MoveTo(u16 target);
     bool InitTree(Render2D* renderer, const char* name, bool load_images);
     // A fresh element taken from the end of an array.
     static Picture* TakePiece(BlockArray<Picture>* array);
