@@ -221,13 +221,7 @@ bool DtTree::ReadImageList(Reader& in, bool load_images) {
             image_name += UIntToStr(number);
             image = render->LoadImage(image_name);
         }
-        ImageFrame& frame = frames[i];
-        frame.image = image;
-        frame.x = x;
-        frame.y = y;
-        frame.w = w;
-        frame.h = h;
-        frame.palette_id = static_cast<i16>(i);
+        frames[i].Set(image, x, y, w, h, true, static_cast<i16>(i));
     }
     return true;
 }
