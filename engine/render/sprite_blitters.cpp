@@ -47,7 +47,10 @@ struct AxisEnds {
 
 // 16.16 step per screen pixel of an axis walked over `pixels` pixels (pixels > 0).
 i64 StepOf(const AxisEnds& axis, i32 pixels) {
-    return (i64{axis.to - axis.from} * kOne) / pixels;
+    const i64 texels = i64{axis.to} - axis.from;
+    if (texels == pixels || texels == -pixels)  // drawn at the frame's size: no division
+        return texels < 0 ? -kOne : kOne;
+    return texels * kOne / pixels;
 }
 
 bool FarFromOne(i64 step, i64 margin) {
