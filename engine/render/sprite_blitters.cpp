@@ -39,6 +39,12 @@ u32 Wrap(i64 value) {
     return static_cast<u32>(value);
 }
 
+// (a * b) >> 16 kept modulo 2^32 like every texture coordinate, also where the full product would not fit
+// 64 bits (steps of degenerate quads).
+i64 WrappingProduct16(i64 a, i64 b) {
+    return static_cast<i64>(static_cast<u64>(a) * static_cast<u64>(b)) >> 16;
+}
+
 // The first and last texel coordinate a texture axis is walked between, in whole texels.
 struct AxisEnds {
     i32 from;
@@ -411,8 +417,8 @@ void DrawPlainQuad(Render2D& render, const DrawItem& item, const ImageFrame& fra
         const i64 pre = lead + i64{skip} * kOne;
         p.dest = render.back_buffer + i64{y} * render.width + x0;
         p.count = x1 - x0;
-        p.u = Wrap(i64{span.left_u} + ((du * pre) >> 16));
-        p.v = Wrap(i64{span.left_v} + ((dv * pre) >> 16)) << image.row_shift;
+        p.u = Wrap(i64{span.left_u} + WrappingProduct16(du, pre));
+        p.v = Wrap(i64{span.left_v} + WrappingProduct16(dv, pre)) << image.row_shift;
         if (write == PlainWrite::kBlended)
             SpanBlend4444UV(p);
         else

@@ -658,5 +658,25 @@ TEST_F(SpriteRulesTest, DarknessAndMaskLeaveThePaletteAlone) {
     EXPECT_EQ(image->palettes[0].colors[0], 0xFFFFFFu);
 }
 
+// A plain-mode quad whose edges cross near its middle row takes its steps from a row only a fraction of a
+// pixel wide: the texture arithmetic wraps instead of overflowing, and the writes stay in the viewport.
+TEST_F(SpriteRulesTest, SelfCrossingPlainQuadStaysInsideTheViewport) {
+    render_.direct_color = 0;
+    RefPtr<Image> plain =
+        MakePlainImage(8, 8, [](int x, int y) { return static_cast<u16>(0xF000 | (x * 8 + y)); });
+    SetFrame(frame_, plain, 0, 0, 32767, 8);
+    render_.SetViewport(200, 0, 100, 100);
+    for (int dx : {0, 1, 3}) {
+        // The edges from the top corners cross at row 50, the middle of the rows drawn.
+        const int corners[8] = {-32768, 0, 32767, 0, -32768 + dx, 100, 32767, 100};
+        Fill(0);
+        Draw(PieceAt(&frame_, corners));
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x)
+                if (x < 200 || x >= 300 || y >= 100)
+                    ASSERT_EQ(At(x, y), 0u) << x << "," << y;
+    }
+}
+
 }  // namespace
 }  // namespace lumora::test
