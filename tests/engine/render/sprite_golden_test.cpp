@@ -89,9 +89,9 @@ RefPtr<Image> PlainAtlas(const Atlas& atlas) {
     });
 }
 
-// Pieces placed on the screen by their corners: upright rectangles, the three turns, free angles and
-// shears.
-class SceneTest : public RendererTest {
+// Pieces placed on the screen by their corners (upright rectangles, the three turns, free angles), and
+// the comparison of the screen with its stored picture.
+class SceneTestBase : public RendererTest {
 protected:
     ImageFrame* Frame(const RefPtr<Image>& image, const Atlas::Area& area, u32 flags,
                       int palette_index = -1) {
@@ -195,17 +195,61 @@ protected:
     int depth_ = 0;
 };
 
+// The scenes' frames of the atlas; `blended` is the flag set of per-pixel alpha in the mode drawn.
+struct SceneFrames {
+    ImageFrame *panel, *red, *green, *glow, *checker, *arrow, *ramp;
+};
+
+class SceneTest : public SceneTestBase {
+protected:
+    SceneFrames FramesOf(const RefPtr<Image>& image, u32 blended) {
+        return {Frame(image, atlas_.panel, 0),
+                Frame(image, atlas_.red_icon, 0x80000000),
+                Frame(image, atlas_.green_icon, 0x80000000),
+                Frame(image, atlas_.glow, blended),
+                Frame(image, atlas_.checker, 0),
+                Frame(image, atlas_.arrow, 0x80000000),
+                Frame(image, atlas_.ramp, 0)};
+    }
+
+    // What both modes draw: panels, glows and a ramp behind icons upright, mirrored, rotated, sheared,
+    // faded, darkened, masked and cut by the screen's edges.
+    void DrawCommon(const SceneFrames& f) {
+        render_.SetColor(0x334);
+        render_.Clear();
+        Draw(Upright(f.panel, 4, 4));
+        Draw(Upright(f.panel, 56, 4, 120, 80));
+        Draw(Upright(f.glow, 10, 8));
+        Draw(Upright(f.glow, 200, 140, 96, 96));
+        Draw(Upright(f.ramp, 56, 90, 120, 8));
+        Picture mirrored = Upright(f.red, 40, 102);
+        mirrored.scale_x = -kFixedOne;
+        Draw(Upright(f.red, 4, 102));
+        Draw(mirrored);
+        Draw(Rotated(f.red, 160, 160, 30));
+        Draw(Rotated(f.arrow, 186, 110, -70, 2.5));
+        const int sheared[8] = {120, 188, 152, 188, 168, 220, 136, 220};
+        Draw(PieceAt(f.green, sheared));
+        Picture faded = Upright(f.green, 180, 4);
+        faded.alpha = 128;
+        Draw(faded);
+        Picture dark = Upright(f.red, 252, 4);
+        dark.darkness = 8;
+        Draw(dark);
+        Picture masked = Upright(f.red, 288, 4);
+        masked.color_mask = 0xF0F0;
+        Draw(masked);
+        Draw(Upright(f.red, -12, 214));
+        Draw(Upright(f.green, 300, 222));
+        Draw(Rotated(f.green, 310, 120, 45));
+    }
+};
+
 TEST_F(SceneTest, DirectColourScene) {
     std::vector<u32> colours;
     RefPtr<Image> image = IndexedAtlas(atlas_, colours);
-    ImageFrame* panel = Frame(image, atlas_.panel, 0);
-    ImageFrame* red = Frame(image, atlas_.red_icon, 0x80000000);
-    ImageFrame* green = Frame(image, atlas_.green_icon, 0x80000000);
+    const SceneFrames f = FramesOf(image, 0xC0000000);
     ImageFrame* swapped = Frame(image, atlas_.red_icon, 0x80000000, 1);
-    ImageFrame* glow = Frame(image, atlas_.glow, 0xC0000000);
-    ImageFrame* checker = Frame(image, atlas_.checker, 0);
-    ImageFrame* arrow = Frame(image, atlas_.arrow, 0x80000000);
-    ImageFrame* ramp = Frame(image, atlas_.ramp, 0);
 
     // The red icon's two reds become blue.
     ColorRemap to_blue;
@@ -222,63 +266,36 @@ TEST_F(SceneTest, DirectColourScene) {
     ink.Resize(1);
     ink.colors[0] = gamedata::ToPaletteColor(0xFFFFFFFF);
 
-    render_.SetColor(0x334);
-    render_.Clear();
-    Draw(Upright(panel, 4, 4));
-    Draw(Upright(panel, 56, 4, 120, 80));
-    Draw(Upright(glow, 10, 8));
-    Draw(Upright(glow, 200, 140, 96, 96));
-    Draw(Upright(ramp, 56, 90, 120, 8));
-
-    Picture mirrored = Upright(red, 40, 102);
-    mirrored.scale_x = -kFixedOne;
-    Picture flipped = Upright(red, 76, 102);
+    DrawCommon(f);
+    Picture flipped = Upright(f.red, 76, 102);
     flipped.scale_y = -kFixedOne;
-    Picture both = Upright(arrow, 112, 102, 32, 32);
+    Picture both = Upright(f.arrow, 112, 102, 32, 32);
     both.scale_x = both.scale_y = -kFixedOne;
-    Draw(Upright(red, 4, 102));
-    Draw(mirrored);
     Draw(flipped);
     Draw(both);
-    Draw(Turned(arrow, 20, 140, 1));
-    Draw(Turned(arrow, 56, 156, 2));
-    Draw(Turned(arrow, 60, 156, 3));
-    Draw(Turned(red, 130, 140, 1));
-    Draw(Rotated(red, 160, 160, 30));
-    Draw(Rotated(arrow, 186, 110, -70, 2.5));
-
-    Picture faded = Upright(green, 180, 4);
-    faded.alpha = 128;
-    Draw(faded);
+    Draw(Turned(f.arrow, 20, 140, 1));
+    Draw(Turned(f.arrow, 56, 156, 2));
+    Draw(Turned(f.arrow, 60, 156, 3));
+    Draw(Turned(f.red, 130, 140, 1));
     ColorShift tint;
     tint.Set(-128, 60, 0);
     render_.SetColorShift(tint);
-    Draw(Upright(green, 216, 4));
+    Draw(Upright(f.green, 216, 4));
     render_.SetColorShift(ColorShift());
-    Picture dark = Upright(red, 252, 4);
-    dark.darkness = 8;
-    Draw(dark);
-    Picture masked = Upright(red, 288, 4);
-    masked.color_mask = 0xF0F0;
-    Draw(masked);
     ColorShift warm;
     warm.Set(90, 30, -60);
     render_.SetPaletteShift(&ink, warm);
-    Draw(Upright(green, 180, 40));
+    Draw(Upright(f.green, 180, 40));
     render_.SetPaletteShift(nullptr, ColorShift());
-    Draw(Upright(red, 216, 40), &to_blue);
+    Draw(Upright(f.red, 216, 40), &to_blue);
     Draw(Upright(swapped, 252, 40));
-    Draw(Upright(green, 292, 44, 16, 16));
-
-    Draw(Upright(checker, 4, 168, 72, 72));
-    Draw(Upright(checker, 80, 168));
-    Draw(Upright(red, -12, 214));
-    Draw(Upright(green, 300, 222));
-    Draw(Rotated(green, 310, 120, 45));
+    Draw(Upright(f.green, 292, 44, 16, 16));
+    Draw(Upright(f.checker, 4, 168, 72, 72));
+    Draw(Upright(f.checker, 80, 168));
     render_.Flush();
 
     render_.SetViewport(230, 100, 60, 30);
-    Draw(Upright(panel, 210, 80, 100, 100));
+    Draw(Upright(f.panel, 210, 80, 100, 100));
     render_.Flush();
     render_.SetViewport(0, 0, 320, 240);
     CompareWithGolden("sprites_direct");
@@ -286,41 +303,9 @@ TEST_F(SceneTest, DirectColourScene) {
 
 TEST_F(SceneTest, PlainScene) {
     render_.direct_color = 0;
-    RefPtr<Image> image = PlainAtlas(atlas_);
-    ImageFrame* panel = Frame(image, atlas_.panel, 0);
-    ImageFrame* red = Frame(image, atlas_.red_icon, 0x80000000);
-    ImageFrame* green = Frame(image, atlas_.green_icon, 0x80000000);
-    ImageFrame* glow = Frame(image, atlas_.glow, 0x40000000);
-    ImageFrame* arrow = Frame(image, atlas_.arrow, 0x80000000);
-    ImageFrame* ramp = Frame(image, atlas_.ramp, 0);
-
-    render_.SetColor(0x334);
-    render_.Clear();
-    Draw(Upright(panel, 4, 4));
-    Draw(Upright(panel, 56, 4, 120, 80));
-    Draw(Upright(glow, 10, 8));
-    Draw(Upright(glow, 200, 140, 96, 96));
-    Draw(Upright(ramp, 56, 90, 120, 8));
-    Picture mirrored = Upright(red, 40, 102);
-    mirrored.scale_x = -kFixedOne;
-    Draw(Upright(red, 4, 102));
-    Draw(mirrored);
-    Draw(Turned(arrow, 100, 110, 1));  // skipped in plain mode
-    Draw(Rotated(red, 160, 160, 30));
-    Draw(Rotated(arrow, 186, 110, -70, 2.5));
-    const int sheared[8] = {120, 180, 152, 180, 168, 212, 136, 212};
-    Draw(PieceAt(green, sheared));
-    Picture faded = Upright(green, 180, 4);
-    faded.alpha = 128;
-    Draw(faded);
-    Picture dark = Upright(red, 252, 4);
-    dark.darkness = 6;
-    Draw(dark);
-    Picture masked = Upright(red, 288, 4);
-    masked.color_mask = 0xF0F0;
-    Draw(masked);
-    Draw(Upright(red, -12, 214));
-    Draw(Rotated(green, 310, 120, 45));
+    const SceneFrames f = FramesOf(PlainAtlas(atlas_), 0x40000000);
+    DrawCommon(f);
+    Draw(Turned(f.arrow, 100, 110, 1));  // skipped in plain mode
     render_.Flush();
     CompareWithGolden("sprites_plain");
 }
