@@ -222,9 +222,8 @@ void DrawAlignedRows(Render2D& render, const DrawItem& item, const ImageFrame& f
         p.du = 0;
     }
     const u32 step = Wrap(step_down);
-    u32* row = render.back_buffer + i64{clip.y0} * render.width + clip.x0;
-    for (i32 y = clip.y0; y < clip.y1; ++y, row += render.width, down += step) {
-        p.dest = row;
+    for (i32 y = clip.y0; y < clip.y1; ++y, down += step) {
+        p.dest = render.back_buffer + i64{y} * render.width + clip.x0;
         if (walk.rows_walk_u)
             p.v = down << shift;
         else
@@ -283,9 +282,8 @@ void DrawPlainUpright(Render2D& render, const DrawItem& item, const ImageFrame& 
     p.u = Wrap(i64{walk.along.from} * kOne + i64{clip.x0 - walk.x} * du);
     p.du = static_cast<i32>(Wrap(du));
     u32 v = Wrap(i64{walk.down.from} * kOne + i64{clip.y0 - walk.y} * dv);
-    u32* row = render.back_buffer + i64{clip.y0} * render.width + clip.x0;
-    for (i32 y = clip.y0; y < clip.y1; ++y, row += render.width, v += Wrap(dv)) {
-        p.dest = row;
+    for (i32 y = clip.y0; y < clip.y1; ++y, v += Wrap(dv)) {
+        p.dest = render.back_buffer + i64{y} * render.width + clip.x0;
         p.v = v << image.row_shift;
         if (write == PlainWrite::kBlended)
             SpanBlend4444(p);
