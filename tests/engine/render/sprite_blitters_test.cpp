@@ -673,8 +673,9 @@ TEST_F(SpriteRulesTest, SelfCrossingPlainQuadStaysInsideTheViewport) {
         Draw(PieceAt(&frame_, corners));
         for (int y = 0; y < 240; ++y)
             for (int x = 0; x < 320; ++x)
-                if (x < 200 || x >= 300 || y >= 100)
+                if (x < 200 || x >= 300 || y >= 100) {
                     ASSERT_EQ(At(x, y), 0u) << x << "," << y;
+                }
     }
 }
 

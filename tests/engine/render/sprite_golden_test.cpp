@@ -101,36 +101,42 @@ protected:
         return frames_.back().get();
     }
 
-    Picture Upright(ImageFrame* frame, int x, int y, int w = 0, int h = 0) {
-        return UprightPiece(frame, x, y, w ? w : frame->w, h ? h : frame->h);
+    // A piece turning about its frame's centre, covering w x h screen pixels from (x, y) while upright.
+    static Picture Piece(ImageFrame* frame, int x, int y, int w = 0, int h = 0, double degrees = 0) {
+        Picture piece;
+        piece.frame = frame;
+        w = w ? w : frame->w;
+        h = h ? h : frame->h;
+        piece.offset_x = static_cast<i16>(frame->w / 2);
+        piece.offset_y = static_cast<i16>(frame->h / 2);
+        piece.scale_x = static_cast<Fixed>(w * kFixedOne / frame->w);
+        piece.scale_y = static_cast<Fixed>(h * kFixedOne / frame->h);
+        piece.x = static_cast<i16>(x + w / 2);
+        piece.y = static_cast<i16>(y + h / 2);
+        piece.angle = static_cast<Fixed>(std::lround(degrees * kFixedOne));
+        return piece;
     }
-    // Turned clockwise by a multiple of 90 degrees about (x, y), the frame's top-left.
-    Picture Turned(ImageFrame* frame, int x, int y, int quarter) {
-        const int w = frame->w, h = frame->h;
-        int c[8] = {0, 0, w, 0, w, h, 0, h};
-        for (int i = 0; i < 4; ++i)
-            for (int q = 0; q < quarter; ++q) {
-                const int px = c[2 * i], py = c[2 * i + 1];
-                c[2 * i] = -py, c[2 * i + 1] = px;
-            }
-        for (int i = 0; i < 4; ++i)
-            c[2 * i] += x, c[2 * i + 1] += y;
-        return PieceAt(frame, c);
+    static Picture Upright(ImageFrame* frame, int x, int y, int w = 0, int h = 0) {
+        return Piece(frame, x, y, w, h);
     }
-    // Turned clockwise by `degrees` about its centre at (cx, cy), scaled by `scale`.
-    Picture Rotated(ImageFrame* frame, int cx, int cy, double degrees, double scale = 1) {
-        const double a = degrees * M_PI / 180, hw = frame->w * scale / 2, hh = frame->h * scale / 2;
-        const double dx[4] = {-hw, hw, hw, -hw}, dy[4] = {-hh, -hh, hh, hh};
-        int c[8];
-        for (int i = 0; i < 4; ++i) {
-            c[2 * i] = cx + static_cast<int>(std::lround(dx[i] * std::cos(a) - dy[i] * std::sin(a)));
-            c[2 * i + 1] = cy + static_cast<int>(std::lround(dx[i] * std::sin(a) + dy[i] * std::cos(a)));
-        }
-        return PieceAt(frame, c);
+    // Turned clockwise by a multiple of 90 degrees, in the square of the frame's larger side at (x, y).
+    static Picture Turned(ImageFrame* frame, int x, int y, int quarter) {
+        return Piece(frame, x, y, 0, 0, 90.0 * quarter);
+    }
+    static Picture Rotated(ImageFrame* frame, int cx, int cy, double degrees, double scale = 1) {
+        const int w = static_cast<int>(frame->w * scale), h = static_cast<int>(frame->h * scale);
+        return Piece(frame, cx - w / 2, cy - h / 2, w, h, degrees);
     }
 
-    void Draw(Picture piece, const ColorRemap* remap = nullptr) {
-        render_.AddPictureItem(&piece, depth_++, remap);
+    // Draws a chain of pieces through params (a plain position by default).
+    void Draw(Picture piece, const ColorRemap* remap = nullptr, const Picture& params = Picture()) {
+        piece.UpdateCorners();
+        render_.DrawPicture(params, &piece, depth_++, remap);
+    }
+    void DrawChain(Picture* chain, const Picture& params) {
+        for (Picture* piece = chain; piece; piece = piece->next)
+            piece->UpdateCorners();
+        render_.DrawPicture(params, chain, depth_++, nullptr);
     }
 
     // The back buffer as a binary PPM, its colours widened as the screen shows them: RGB565 channels, or
@@ -228,8 +234,9 @@ protected:
         Draw(mirrored);
         Draw(Rotated(f.red, 160, 160, 30));
         Draw(Rotated(f.arrow, 186, 110, -70, 2.5));
-        const int sheared[8] = {120, 188, 152, 188, 168, 220, 136, 220};
-        Draw(PieceAt(f.green, sheared));
+        const int sheared[8] = {120, 188, 152, 188, 168, 220, 136, 220};  // no picture shears: placed by hand
+        Picture shear = PieceAt(f.green, sheared);
+        render_.AddPictureItem(&shear, depth_++, nullptr);
         Picture faded = Upright(f.green, 180, 4);
         faded.alpha = 128;
         Draw(faded);
@@ -270,13 +277,13 @@ TEST_F(SceneTest, DirectColourScene) {
     Picture flipped = Upright(f.red, 76, 102);
     flipped.scale_y = -kFixedOne;
     Picture both = Upright(f.arrow, 112, 102, 32, 32);
-    both.scale_x = both.scale_y = -kFixedOne;
+    both.scale_x = -both.scale_x, both.scale_y = -both.scale_y;
     Draw(flipped);
     Draw(both);
     Draw(Turned(f.arrow, 20, 140, 1));
-    Draw(Turned(f.arrow, 56, 156, 2));
-    Draw(Turned(f.arrow, 60, 156, 3));
-    Draw(Turned(f.red, 130, 140, 1));
+    Draw(Turned(f.arrow, 44, 140, 2));
+    Draw(Turned(f.arrow, 68, 140, 3));
+    Draw(Turned(f.red, 96, 140, 1));
     ColorShift tint;
     tint.Set(-128, 60, 0);
     render_.SetColorShift(tint);
@@ -308,6 +315,50 @@ TEST_F(SceneTest, PlainScene) {
     Draw(Turned(f.arrow, 100, 110, 1));  // skipped in plain mode
     render_.Flush();
     CompareWithGolden("sprites_plain");
+}
+
+// Whole pictures: a chain of four pieces drawn through params as it is, turned by each quarter, mirrored
+// on either axis, at free angles, scaled, faded, darkened and masked.
+TEST_F(SceneTest, PictureChains) {
+    std::vector<u32> colours;
+    const SceneFrames f = FramesOf(IndexedAtlas(atlas_, colours), 0xC0000000);
+    Picture badge[4] = {Upright(f.panel, 0, 0), Upright(f.red, 2, 2, 24, 24), Upright(f.arrow, 30, 8),
+                        Upright(f.glow, 24, -8, 24, 24)};
+    for (int i = 0; i < 4; ++i) {
+        badge[i].depth = i;  // drawn in chain order
+        badge[i].next = i < 3 ? &badge[i + 1] : nullptr;
+    }
+    render_.SetColor(0x223);
+    render_.Clear();
+    struct Placing {
+        int x, y;
+        double degrees, scale_x, scale_y;
+        u8 alpha, darkness;
+        u32 mask;
+    };
+    const Placing placings[] = {
+        {10, 14, 0, 1, 1, 255, 0, 0xFFFF},        {120, 10, 90, 1, 1, 255, 0, 0xFFFF},
+        {200, 56, 180, 1, 1, 255, 0, 0xFFFF},     {230, 60, 270, 1, 1, 255, 0, 0xFFFF},
+        {60, 100, 0, -1, 1, 255, 0, 0xFFFF},      {70, 110, 0, 1, -1, 255, 0, 0xFFFF},
+        {150, 110, 30, 1, 1, 255, 0, 0xFFFF},     {240, 130, -45, 1.5, 1.5, 255, 0, 0xFFFF},
+        {10, 170, 0, 1.75, 1.25, 255, 0, 0xFFFF}, {110, 180, 0, 0.5, 0.5, 255, 0, 0xFFFF},
+        {150, 170, 0, 1, 1, 128, 0, 0xFFFF},      {150, 205, 0, 1, 1, 255, 8, 0xFFFF},
+        {210, 190, 0, 1, 1, 255, 0, 0xF0FF},      {280, 200, 12.5, -1, 1, 255, 0, 0xFFFF},
+    };
+    for (const Placing& at : placings) {
+        Picture params;
+        params.x = static_cast<i16>(at.x);
+        params.y = static_cast<i16>(at.y);
+        params.angle = static_cast<Fixed>(std::lround(at.degrees * kFixedOne));
+        params.scale_x = static_cast<Fixed>(std::lround(at.scale_x * kFixedOne));
+        params.scale_y = static_cast<Fixed>(std::lround(at.scale_y * kFixedOne));
+        params.alpha = at.alpha;
+        params.darkness = at.darkness;
+        params.color_mask = at.mask;
+        DrawChain(badge, params);
+    }
+    render_.Flush();
+    CompareWithGolden("pictures_direct");
 }
 
 }  // namespace
