@@ -110,8 +110,8 @@ bool Render2D::Init(i32 screen_width, i32 screen_height, i32 red, i32 green, i32
     direct_color = 0;
     force_filter = 0;
     color_table = system->color_table;
-    work_palette.reserve(256);
-    saved_palette.reserve(256);
+    work_palette.Resize(ColorTable::kMaxColors);
+    saved_palette.Resize(ColorTable::kMaxColors);
 
     red_bits = red;
     green_bits = green;

@@ -8,12 +8,12 @@
 #include "engine/core/types.h"
 #include "engine/core/vector.h"
 #include "engine/math/fixed.h"
+#include "engine/render/color_table.h"
 #include "engine/render/draw_item.h"
 
 namespace lumora {
 
 class ColorRemap;
-class ColorTable;
 class Image;
 class PackDir;
 class System;
@@ -158,11 +158,11 @@ public:
     PackDir* pack = nullptr;
     u32* color_table = nullptr;  // the system's 64K-entry table
     u32 direct_color = 0;
-    u32 force_filter = 0;  // non-zero: the blitters always filter
-    Vector<u32> work_palette;
-    i32 remap_index[256] = {};
-    Vector<u32> saved_palette;
-    i32 rotation = 0;  // 0, 90, 180 or 270
+    u32 force_filter = 0;       // non-zero: the blitters always filter
+    ColorTable work_palette;    // the colours a masked or darkened blit reads; 256 entries after Init
+    i32 remap_index[256] = {};  // palette entry each remap pair replaced during a blit, or -1
+    ColorTable saved_palette;   // the frame's palette before a palette tint; 256 entries after Init
+    i32 rotation = 0;           // 0, 90, 180 or 270
 
 private:
     void UpdateScaledOrigin();

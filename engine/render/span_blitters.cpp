@@ -24,8 +24,11 @@ inline u32 Fetch(const u32* palette, const u8* indices, u32 u, u32 v, u32 u_mask
     return palette[indices[((v & v_mask) | (u & u_mask)) >> 16]];
 }
 
-// The destination blended towards colour c with weight m (1..16) out of 16; alpha byte 0xFF.
+// The destination blended towards colour c with weight m (1..16) out of 16; alpha byte 0xFF. Weight 16
+// gives c itself, without the arithmetic.
 inline u32 BlendOver(u32 dest, u32 c, u32 m) {
+    if (m == 16)
+        return kOpaque | (c & 0xFFFF);
     return kOpaque | packed::Pack(packed::Mix(packed::Spread(dest), 16 - m, packed::Spread(c), m));
 }
 

@@ -1,0 +1,71 @@
+// BlitPalette: palette tint, remap, colour mask and darkness around one direct-colour blit.
+#include "engine/render/blit_palette.h"
+
+#include <cstring>
+
+#include "engine/render/color_effects.h"
+#include "engine/render/color_remap.h"
+#include "engine/render/color_table.h"
+#include "engine/render/draw_item.h"
+#include "engine/render/render2d.h"
+
+namespace lumora {
+namespace {
+
+constexpr i32 kFullPalette = ColorTable::kMaxColors;
+
+bool Consistent(const ColorTable* palette) {
+    return palette && palette->colors && palette->count >= 0 && palette->count <= palette->capacity &&
+           palette->count <= kFullPalette;
+}
+
+bool Usable(const ColorRemap* remap) {
+    return remap && remap->from && remap->to && remap->count > 0 && remap->count <= remap->capacity &&
+           remap->count <= kFullPalette;
+}
+
+}  // namespace
+
+BlitPalette::BlitPalette(Render2D& render, const DrawItem& item, ColorTable* palette)
+    : render_(render), palette_(palette) {
+    if (!Consistent(palette))
+        return;
+    const i8* steps = item.item_palette_steps;
+    remap_ = Usable(item.item_remap) ? item.item_remap : nullptr;
+    if (steps[0] != 0 || steps[1] != 0 || steps[2] != 0) {
+        CopyPalette(*palette, render.saved_palette);
+        undo_ = Undo::kCopyBack;
+        TintPalette(item.item_tint_exempt, *palette, steps[0], steps[1], steps[2]);
+        if (remap_)
+            RemapPaletteLinear(*remap_, *palette);
+    } else if (remap_) {
+        RemapPaletteSorted(*palette, *remap_, render.remap_index);
+        undo_ = Undo::kUnmap;
+    }
+
+    const bool masked = (item.item_mask & 0x0FFF) != 0x0FFF;
+    const bool darkened = item.item_darkness != 0;
+    if (!masked && !darkened && palette->capacity >= kFullPalette) {
+        colors_ = palette->colors;
+        return;
+    }
+    ColorTable& work = render.work_palette;
+    if (work.capacity < kFullPalette)
+        work.Resize(kFullPalette);
+    CopyPalette(*palette, work);
+    if (masked)
+        MaskPalette(item.item_mask, work);
+    if (darkened)
+        DarkenPalette(item.item_darkness, work);
+    std::memset(work.colors + work.count, 0, sizeof(u32) * static_cast<u32>(kFullPalette - work.count));
+    colors_ = work.colors;
+}
+
+BlitPalette::~BlitPalette() {
+    if (undo_ == Undo::kCopyBack)
+        CopyPalette(render_.saved_palette, *palette_);
+    else if (undo_ == Undo::kUnmap)
+        UnmapPaletteSorted(*remap_, render_.remap_index, *palette_);
+}
+
+}  // namespace lumora
