@@ -58,8 +58,9 @@ GameTables MakeDemoTables() {
                  {2, text_id::kClassNames + 2, 1, 3},
                  {3, text_id::kClassNames + 3, 2, 0}};
     t.hair_colors = {{0, 0x5A3A20, 0}, {1, 0x202020, 0}, {2, 0xD0B060, 0}, {3, 0xA03020, 0}};
-    t.monsters = {{1, 1, text_id::kMonsterNames + 1, 0, 3, 0, 0},
-                  {2, 2, text_id::kMonsterNames + 2, 1, 3, 0, 0}};
+    // Doll 0: both draw with their own animation, named by their kind in monster_trees.
+    t.monsters = {{1, 0, text_id::kMonsterNames + 1, 1, 3, 0, 0},
+                  {2, 0, text_id::kMonsterNames + 2, 2, 3, 0, 0}};
     t.ia_objects = {{1, 1, 0, static_cast<uint16_t>(text_id::kObjectNames + 1)}};
     t.skills = {{1, text_id::kSkillNames + 1, text_id::kSkillTexts + 1, 1, 0, 1, 0},
                 {2, text_id::kSkillNames + 2, text_id::kSkillTexts + 2, 2, 0, 5, 3}};

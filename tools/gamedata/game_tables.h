@@ -46,7 +46,7 @@ struct GameTables {
     std::vector<SkillRecord> skills;
     std::vector<BonusRecord> bonuses;
     std::vector<NpcDollRecord> npc_dolls;
-    // Monster tree names by the monster records' doll id ("wolf" stands for the trees "monsters/wolf...").
+    // Monster tree names by the monster records' kind ("wolf" stands for the files "monsters/wolf...").
     std::map<uint32_t, std::u16string> monster_trees;
 
     // The table file of that pack name (one of kItemFiles, kDataTableFiles or kMonsterTreesFile); throws
