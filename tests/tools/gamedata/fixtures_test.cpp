@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/image.h"
+#include "engine/render/render2d.h"
 #include "sources/GameConfig.h"
 #include "sources/Language.h"
 #include "sources/Tables/BonusData.h"
@@ -311,6 +313,20 @@ TEST_F(StartupData, LanguagesLoadWithTheirKeyboardsAndTables) {
     for (const auto& [id, text] : gamedata::DemoTexts().Texts(gamedata::TextTable::kMenu, 0))
         EXPECT_EQ(U16(language.GetGuiString(static_cast<lumora::i32>(id))), text) << id;
     EXPECT_EQ(U16(language.GetChatString(1)), U16(StringTable::kNoString));
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// The fonts' glyph pages load as the game's direct-colour images, compressed entries included.
+TEST_F(StartupData, FontPagesLoadAsImages) {
+    lumora::Render2D render;
+    ASSERT_TRUE(render.Init(5, 6, 5));
+    render.EnableDirectColor();
+    for (const gamedata::FontDesign& font : gamedata::GameFontDesigns()) {
+        lumora::RefPtr<lumora::Image> page = render.LoadImage(lumora::String((font.name + "0").c_str()));
+        ASSERT_TRUE(page) << font.name;
+        EXPECT_NE(page->indices, nullptr) << font.name;
+    }
+    render.ReleaseImages();
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
