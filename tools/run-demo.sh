@@ -12,8 +12,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-# prepare FOLDER BUILD_FOLDER: the demo pack "duskmere.pak", made by dm-packgen from FOLDER/data (the game
-# object reads no entry yet, so the folder starts empty), and the program.
+# prepare FOLDER BUILD_FOLDER: the demo pack "duskmere.pak" that the build wrote into BUILD_FOLDER (written
+# here with dm-packgen when the build has not made it yet), and the program.
 prepare() {
     local folder=$1 build=$2
     for file in "$build/duskmere-desktop" "$build/tools/dm-packgen"; do
@@ -22,9 +22,13 @@ prepare() {
             return 1
         fi
     done
-    mkdir -p "$folder/data"
-    "$build/tools/dm-packgen" "$folder/data" "$folder/duskmere.pak" >/dev/null
-    # A new file renamed into place, so that a copy still running keeps its own.
+    mkdir -p "$folder"
+    if [ ! -f "$build/duskmere.pak" ]; then
+        "$build/tools/dm-packgen" demo "$build" >/dev/null
+    fi
+    # New files renamed into place, so that a copy still running keeps its own.
+    cp "$build/duskmere.pak" "$folder/.duskmere.pak.new"
+    mv -f "$folder/.duskmere.pak.new" "$folder/duskmere.pak"
     cp "$build/duskmere-desktop" "$folder/.duskmere-desktop.new"
     mv -f "$folder/.duskmere-desktop.new" "$folder/duskmere-desktop"
 }

@@ -1,0 +1,57 @@
+// Compositions of the demo data: packs of growing scope built from the writers and the demo content, and
+// the adders they are made of, so that a test can take only the entries it exercises.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "tools/gamedata/bytes.h"
+#include "tools/gamedata/language_files.h"
+#include "tools/gamedata/pack_builder.h"
+
+namespace gamedata::fixtures {
+
+// What the game reads from start-up up to its first screen: the six fonts, the languages with their
+// keyboard layouts and four string tables each, the six item files, the seven record tables, the monster
+// tree names and the two sound description files (empty: no environment sounds yet), plus the start-up
+// pictures (AddStartupPictures).
+PackBuilder StartupPack();
+// StartupPack and what the main menu and the terms of use need: the terms of use of every language and
+// the main window's pictures (AddMainMenuPictures). No help topics.
+PackBuilder MainMenuPack();
+// The demo pack the programs run with ("duskmere.pak" in the build folder); MainMenuPack for now.
+PackBuilder DemoPack();
+
+// The six fonts: "fonts/<font>.fnt" and their glyph images "fonts/<font>0.imgp", ...
+void AddFonts(PackBuilder& pack);
+// One of them by its name without extension, such as "fonts/sorvel_5"; throws std::invalid_argument for
+// a name that is not a game font.
+void AddFont(PackBuilder& pack, std::string_view name);
+// "local/languages.dat" ("eng English", "rus Русский") and "local/kbd_eng.dat", "local/kbd_rus.dat".
+void AddLanguages(PackBuilder& pack);
+// The menu, in-game, formatted and chat tables of both languages (DemoTexts()).
+void AddStringTables(PackBuilder& pack);
+// The six item files, the seven record tables and "monsters_dt.dat" (DemoGameTables()).
+void AddTables(PackBuilder& pack);
+void AddItemTables(PackBuilder& pack);
+void AddDataTables(PackBuilder& pack);
+void AddMonsterTrees(PackBuilder& pack);
+// "sounds/env_locations.dat" and "sounds/env_buildings.dat", both without sounds (0 bytes).
+void AddSoundDescriptions(PackBuilder& pack);
+// "license/license_<s>.lic" of both languages.
+void AddLicenses(PackBuilder& pack);
+
+// The place of the shared pictures in the compositions: the GUI pictures, the country flags and the item
+// icons that start-up loads, and the main window's pictures. They are drawn by the GUI art adders; until
+// those exist the compositions hold no pictures but the fonts' and start-up stops at the GUI pictures.
+void AddStartupPictures(PackBuilder& pack);
+void AddMainMenuPictures(PackBuilder& pack);
+
+// The on-screen keyboard layouts: 48 keys in 4 rows of 12, then the same keys shifted.
+KbdCodes EnglishKeyboard();
+KbdCodes RussianKeyboard();
+// The terms of use of a language (index into kDemoLanguages): section "general" with "title" and a
+// "text" of several paragraphs joined by "%n", longer than one screen.
+Bytes LicenseFile(size_t language);
+
+}  // namespace gamedata::fixtures

@@ -1,0 +1,113 @@
+// GameTables: the demo records and their table files.
+#include "tools/gamedata/game_tables.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "tools/gamedata/string_table_writer.h"
+#include "tools/gamedata/text_catalogue.h"
+
+namespace gamedata {
+namespace {
+
+ItemRecord Item(uint16_t id, uint8_t item_class, uint8_t kind, int32_t price) {
+    ItemRecord item;
+    item.id = id;
+    item.item_class = item_class;
+    item.kind = kind;
+    item.name_id = text_id::kItemNames + id;
+    item.icon_id = id;
+    item.doll_picture_id = id;
+    item.price = price;
+    return item;
+}
+
+GameTables MakeDemoTables() {
+    GameTables t;
+
+    ItemRecord sword = Item(1, 0, 0, 12);
+    sword.damage = {6, 0, 0, 0, 0};
+    sword.attack_time = 1000;
+    sword.bonus_ids = {1, 0, 0};
+    ItemRecord bow = Item(2, 1, 5, 18);
+    bow.damage = {4, 0, 0, 0, 0};
+    bow.attack_time = 1500;
+    bow.range = 5;
+    bow.color = 0x9C7040;
+    bow.required_skill_ids = {2, 0};
+    bow.required_skill_levels = {1, 0};
+    t.items[0] = {sword, bow};
+
+    ItemRecord jacket = Item(20, 2, 0, 15);
+    jacket.damage = {0, 3, 0, 0, 0};
+    jacket.dodge = 2;
+    jacket.color = 0x8A5A30;
+    ItemRecord shield = Item(21, 3, 0, 10);
+    shield.damage = {0, 2, 1, 0, 0};
+    t.items[1] = {jacket, shield};
+
+    ItemRecord ring = Item(40, 9, 0, 30);
+    ring.damage = {1, 0, 0, 0, 0};
+    t.items[2] = {ring};
+    t.items[3] = {Item(60, 14, 0, 0)};
+    t.items[4] = {Item(70, 16, 0, 2)};
+    t.items[5] = {Item(80, 11, 0, 5)};
+
+    t.classes = {{0, text_id::kClassNames + 0, 1, 1},
+                 {1, text_id::kClassNames + 1, 1, 2},
+                 {2, text_id::kClassNames + 2, 1, 3},
+                 {3, text_id::kClassNames + 3, 2, 0}};
+    t.hair_colors = {{0, 0x5A3A20, 0}, {1, 0x202020, 0}, {2, 0xD0B060, 0}, {3, 0xA03020, 0}};
+    // Doll 0: both draw with their own animation, named by their kind in monster_trees.
+    t.monsters = {{1, 0, text_id::kMonsterNames + 1, 1, 3, 0, 0},
+                  {2, 0, text_id::kMonsterNames + 2, 2, 3, 0, 0}};
+    t.ia_objects = {{1, 1, 0, static_cast<uint16_t>(text_id::kObjectNames + 1)}};
+    t.skills = {{1, text_id::kSkillNames + 1, text_id::kSkillTexts + 1, 1, 0, 1, 0},
+                {2, text_id::kSkillNames + 2, text_id::kSkillTexts + 2, 2, 0, 5, 3}};
+    t.bonuses = {{1, 1, text_id::kBonusNames + 1, text_id::kBonusTexts + 1}};
+    NpcDollRecord guard;
+    guard.id = 1;
+    guard.slot_items = {0, 20, 0, 21, 0, 0, 0};
+    guard.second_weapon = 1;
+    guard.hair_color_id = 1;
+    t.npc_dolls = {guard};
+    t.monster_trees = {{1, u"wolf"}, {2, u"slime"}};
+    return t;
+}
+
+}  // namespace
+
+Bytes GameTables::Write(const std::string& file) const {
+    for (size_t i = 0; i < std::size(kItemFiles); ++i) {
+        if (file == kItemFiles[i].name)
+            return WriteItemTable(items[i], kItemFiles[i].record_size);
+    }
+    if (file == "monsters.dat")
+        return WriteTable(monsters);
+    if (file == "iaobjects.dat")
+        return WriteTable(ia_objects);
+    if (file == "classes.dat")
+        return WriteTable(classes);
+    if (file == "hair_colors.dat")
+        return WriteTable(hair_colors);
+    if (file == "skills.dat")
+        return WriteTable(skills);
+    if (file == "bonuses.dat")
+        return WriteTable(bonuses);
+    if (file == "npc_dolls.dat")
+        return WriteTable(npc_dolls);
+    if (file == kMonsterTreesFile) {
+        StringTableWriter writer;
+        for (const auto& [id, tree] : monster_trees)
+            writer.Add(id, tree);
+        return writer.Write();
+    }
+    throw std::invalid_argument(file + ": not a table file");
+}
+
+const GameTables& DemoGameTables() {
+    static const GameTables tables = MakeDemoTables();
+    return tables;
+}
+
+}  // namespace gamedata

@@ -1,0 +1,62 @@
+// GameTables: the records of the demo data's fixed-size tables and the monster tree names.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/gamedata/bytes.h"
+#include "tools/gamedata/record_writer.h"
+
+namespace gamedata {
+
+// One table file: its pack name and the size of its records.
+struct TableFile {
+    const char* name;
+    size_t record_size;
+};
+
+// The six item files in the order the game loads them.
+inline constexpr TableFile kItemFiles[] = {
+    {"weapons.dat", kWeaponRecordSize},
+    {"armors.dat", kArmorRecordSize},
+    {"rings.dat", kRingRecordSize},
+    {"quest_items.dat", kQuestItemRecordSize},
+    {"craft_items.dat", kCraftItemRecordSize},
+    {"usable.dat", kUsableRecordSize},
+};
+// The seven record tables in the order the game loads them.
+inline constexpr TableFile kDataTableFiles[] = {
+    {"monsters.dat", MonsterRecord::kSize},  {"iaobjects.dat", IaObjectRecord::kSize},
+    {"classes.dat", ClassRecord::kSize},     {"hair_colors.dat", HairColorRecord::kSize},
+    {"skills.dat", SkillRecord::kSize},      {"bonuses.dat", BonusRecord::kSize},
+    {"npc_dolls.dat", NpcDollRecord::kSize},
+};
+// The language-independent table of monster tree names.
+inline constexpr const char* kMonsterTreesFile = "monsters_dt.dat";
+
+struct GameTables {
+    // Per item file, in the order of kItemFiles. Item icons are numbered as the items.
+    std::vector<ItemRecord> items[std::size(kItemFiles)];
+    std::vector<MonsterRecord> monsters;
+    std::vector<IaObjectRecord> ia_objects;
+    std::vector<ClassRecord> classes;
+    std::vector<HairColorRecord> hair_colors;  // id 0 included: heroes without a colour of their own
+    std::vector<SkillRecord> skills;
+    std::vector<BonusRecord> bonuses;
+    std::vector<NpcDollRecord> npc_dolls;
+    // Monster tree names by the monster records' kind ("wolf" stands for the files "monsters/wolf...").
+    std::map<uint32_t, std::u16string> monster_trees;
+
+    // The table file of that pack name (one of kItemFiles, kDataTableFiles or kMonsterTreesFile); throws
+    // std::invalid_argument for any other name.
+    Bytes Write(const std::string& file) const;
+};
+
+// The demo world's tables: a few items of every file, the two demo monsters (wolf and slime), one
+// interactive object, three hero classes and a monster class, four hair colours, two skills, a bonus and
+// one NPC look. Every name and description id has a text in DemoTexts().
+const GameTables& DemoGameTables();
+
+}  // namespace gamedata

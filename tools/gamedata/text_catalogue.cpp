@@ -1,0 +1,120 @@
+// TextCatalogue: table files and the demo data's texts in English and Russian.
+#include "tools/gamedata/text_catalogue.h"
+
+#include <stdexcept>
+
+#include "tools/gamedata/string_table_writer.h"
+
+namespace gamedata {
+
+TextCatalogue& TextCatalogue::Add(TextTable table, uint32_t id, std::u16string_view english,
+                                  std::u16string_view russian) {
+    auto [it, added] = texts_.try_emplace({table, id});
+    if (!added)
+        throw std::invalid_argument("text " + std::to_string(id) + " is already in its table");
+    it->second = {std::u16string(english), std::u16string(russian)};
+    return *this;
+}
+
+const std::u16string* TextCatalogue::Find(TextTable table, uint32_t id, size_t language) const {
+    auto it = texts_.find({table, id});
+    return it != texts_.end() && language < kLanguages ? &it->second[language] : nullptr;
+}
+
+std::map<uint32_t, std::u16string> TextCatalogue::Texts(TextTable table, size_t language) const {
+    std::map<uint32_t, std::u16string> texts;
+    for (const auto& [key, text] : texts_) {
+        if (key.first == table)
+            texts.emplace(key.second, text.at(language));
+    }
+    return texts;
+}
+
+Bytes TextCatalogue::WriteTable(TextTable table, size_t language) const {
+    StringTableWriter writer;
+    for (const auto& [id, text] : Texts(table, language))
+        writer.Add(id, text);
+    return writer.Write();
+}
+
+std::string TextCatalogue::FileName(TextTable table, std::string_view short_name) {
+    static const char* const kBases[] = {"local/menu_", "strings_", "local/formatted_", "local/chat_msgs_"};
+    return kBases[static_cast<int>(table)] + std::string(short_name) + ".dat";
+}
+
+namespace {
+
+TextCatalogue MakeDemoTexts() {
+    TextCatalogue c;
+    const TextTable menu = TextTable::kMenu;
+    // Login window, connection window, main menu.
+    c.Add(menu, 0, u"Login", u"Логин");
+    c.Add(menu, 1, u"Password", u"Пароль");
+    c.Add(menu, 3, u"Connecting...", u"Соединение...");
+    c.Add(menu, 110, u"Play", u"Играть");
+    c.Add(menu, 111, u"Buy by SMS", u"Покупка по SMS");
+    c.Add(menu, 112, u"Web site", u"Сайт игры");
+    c.Add(menu, 147, u"Register", u"Регистрация");
+    // Settings.
+    c.Add(menu, 4, u"Settings", u"Настройки");
+    c.Add(menu, 5, u"Language", u"Язык");
+    c.Add(menu, 6, u"Text input", u"Ввод текста");
+    c.Add(menu, 21, u"Multi-tap", u"Мультитап");
+    c.Add(menu, 22, u"Direct", u"Прямой");
+    c.Add(menu, 46, u"Volume", u"Громкость");
+    c.Add(menu, 50, u"Show names", u"Показывать имена");
+    c.Add(menu, 84, u"Show rank icons", u"Показывать звания");
+    c.Add(menu, 132, u"Context help", u"Подсказки");
+    c.Add(menu, 134, u"Show every help hint again", u"Снова показать все подсказки");
+    c.Add(menu, 135, u"Reset", u"Сбросить");
+    // Message boxes and the master session's failures and messages.
+    c.Add(menu, 2, u"Leave the game?", u"Выйти из игры?");
+    c.Add(menu, 41, u"Cannot connect to the server.", u"Не удалось соединиться с сервером.");
+    c.Add(menu, 42, u"The connection to the server was lost.", u"Соединение с сервером потеряно.");
+    c.Add(menu, 43, u"The network cannot be started.", u"Не удалось запустить сеть.");
+    c.Add(menu, 45, u"This version of the game is out of date.", u"Эта версия игры устарела.");
+    c.Add(menu, 51, u"The connection cannot be started.", u"Не удалось начать соединение.");
+    c.Add(menu, 52, u"The server sent an unknown message.", u"Сервер прислал неизвестное сообщение.");
+    c.Add(menu, 151, u"Registration complete. You can log in now.",
+          u"Регистрация завершена. Теперь можно войти в игру.");
+    // Server list and SMS offers.
+    c.Add(menu, 90, u"No servers are available.", u"Нет доступных серверов.");
+    c.Add(menu, 128, u"SMS text:", u"Текст SMS:");
+
+    c.Add(TextTable::kFormatted, 3, u"Your account is blocked for %1 d %2 h %3 min.",
+          u"Ваша учётная запись заблокирована на %1 д %2 ч %3 мин.");
+
+    const TextTable game = TextTable::kIngame;
+    c.Add(game, text_id::kClassNames + 0, u"Warrior", u"Воин");
+    c.Add(game, text_id::kClassNames + 1, u"Ranger", u"Следопыт");
+    c.Add(game, text_id::kClassNames + 2, u"Mystic", u"Мистик");
+    c.Add(game, text_id::kClassNames + 3, u"Beast", u"Зверь");
+    c.Add(game, text_id::kItemNames + 1, u"Short sword", u"Короткий меч");
+    c.Add(game, text_id::kItemNames + 2, u"Hunting bow", u"Охотничий лук");
+    c.Add(game, text_id::kItemNames + 20, u"Leather jacket", u"Кожаная куртка");
+    c.Add(game, text_id::kItemNames + 21, u"Wooden shield", u"Деревянный щит");
+    c.Add(game, text_id::kItemNames + 40, u"Copper ring", u"Медное кольцо");
+    c.Add(game, text_id::kItemNames + 60, u"Old letter", u"Старое письмо");
+    c.Add(game, text_id::kItemNames + 70, u"Wolf pelt", u"Волчья шкура");
+    c.Add(game, text_id::kItemNames + 80, u"Healing potion", u"Лечебное зелье");
+    c.Add(game, text_id::kMonsterNames + 1, u"Wolf", u"Волк");
+    c.Add(game, text_id::kMonsterNames + 2, u"Slime", u"Слизень");
+    c.Add(game, text_id::kObjectNames + 1, u"Chest", u"Сундук");
+    c.Add(game, text_id::kSkillNames + 1, u"Strike", u"Удар");
+    c.Add(game, text_id::kSkillTexts + 1, u"A blow with the weapon in hand.", u"Удар оружием в руке.");
+    c.Add(game, text_id::kSkillNames + 2, u"Aimed shot", u"Прицельный выстрел");
+    c.Add(game, text_id::kSkillTexts + 2, u"A slow shot that rarely misses.",
+          u"Медленный выстрел, который редко промахивается.");
+    c.Add(game, text_id::kBonusNames + 1, u"Strength", u"Сила");
+    c.Add(game, text_id::kBonusTexts + 1, u"Strength +1", u"Сила +1");
+    return c;
+}
+
+}  // namespace
+
+const TextCatalogue& DemoTexts() {
+    static const TextCatalogue texts = MakeDemoTexts();
+    return texts;
+}
+
+}  // namespace gamedata
