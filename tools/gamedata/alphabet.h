@@ -1,5 +1,5 @@
 // The built-in bitmap alphabet every font of the game data is made from: ASCII, the Latin-1 letters,
-// the Cyrillic letters U+0401 to U+0451 and the chat smileys U+E000 to U+E00F, drawn as code.
+// the Cyrillic letters U+0401 to U+0451 and the chat smileys U+E000 to U+E013, drawn as code.
 #pragma once
 
 #include <cstdint>

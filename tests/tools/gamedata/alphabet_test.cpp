@@ -21,7 +21,7 @@ struct Range {
 
 TEST(Alphabet, CoversAsciiLatin1LettersCyrillicAndSmileys) {
     std::vector<char16_t> expected;
-    for (Range range : {Range{32, 126}, Range{0xC0, 0xFF}, Range{0x401, 0x451}, Range{0xE000, 0xE00F}})
+    for (Range range : {Range{32, 126}, Range{0xC0, 0xFF}, Range{0x401, 0x451}, Range{0xE000, 0xE013}})
         for (char16_t code = range.first; code <= range.last; ++code) {
             if (code != 0xD7 && code != 0xF7)  // the multiplication and division signs are not letters
                 expected.push_back(code);
