@@ -76,17 +76,33 @@ std::string AccentRows(Accent accent, int width) {
     throw std::logic_error("unknown accent");
 }
 
-// The base letter with the accent above it (below it for a cedilla), both centred.
+// Whether ink of the lower drawing's top row stands right under ink of the upper one's bottom row, with
+// the two placed at these columns.
+bool Touches(const Canvas& upper, int upper_x, const Canvas& lower, int lower_x) {
+    for (int x = 0; x < upper.width(); ++x)
+        if ((upper.At(x, upper.height() - 1) >> 24) && (lower.At(upper_x + x - lower_x, 0) >> 24))
+            return true;
+    return false;
+}
+
+// The base letter with the accent above it (below it for a cedilla), both centred. An accent above keeps
+// one blank row to the letter where it would otherwise touch its ink, so that ü does not read as a tall u.
 AlphabetGlyph Compose(char16_t code, const AlphabetGlyph& base, Accent accent) {
     Canvas mark = InkCanvas(AccentRows(accent, base.bitmap.width()));
-    int mark_top =
-        accent == Accent::kCedilla ? base.top_row + base.bitmap.height() : base.top_row - mark.height();
+    int width = std::max(base.bitmap.width(), mark.width());
+    int base_x = (width - base.bitmap.width()) / 2;
+    int mark_x = (width - mark.width()) / 2;
+    int mark_top = base.top_row + base.bitmap.height();
+    if (accent != Accent::kCedilla) {
+        mark_top = base.top_row - mark.height();
+        if (Touches(mark, mark_x, base.bitmap, base_x))
+            --mark_top;
+    }
     int top = std::min(base.top_row, mark_top);
     int bottom = std::max(base.top_row + base.bitmap.height(), mark_top + mark.height());
-    int width = std::max(base.bitmap.width(), mark.width());
     Canvas canvas(width, bottom - top);
-    canvas.Draw(base.bitmap, (width - base.bitmap.width()) / 2, base.top_row - top);
-    canvas.Draw(mark, (width - mark.width()) / 2, mark_top - top);
+    canvas.Draw(base.bitmap, base_x, base.top_row - top);
+    canvas.Draw(mark, mark_x, mark_top - top);
     return {code, top, false, std::move(canvas)};
 }
 

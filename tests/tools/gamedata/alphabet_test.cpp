@@ -49,9 +49,25 @@ TEST(Alphabet, AccentedCapitalIsTheBaseWithTheAccentOnTop) {
     const AlphabetGlyph* e_acute = FindAlphabetGlyph(u'\u00C9');
     ASSERT_TRUE(e && e_acute);
     EXPECT_EQ(e->top_row, 0);
-    EXPECT_EQ(e_acute->top_row, -2);
-    EXPECT_EQ(e_acute->bitmap.Crop(0, 2, 4, 7), e->bitmap);
+    EXPECT_EQ(e_acute->top_row, -3);
+    EXPECT_EQ(e_acute->bitmap.Crop(0, 3, 4, 7), e->bitmap);
     EXPECT_TRUE(HasInk(e_acute->bitmap.Crop(0, 0, 4, 2)));
+    EXPECT_FALSE(HasInk(e_acute->bitmap.Crop(0, 2, 4, 1)));
+}
+
+// An accent above keeps a blank row to the letter only where it would touch the letter's top row.
+TEST(Alphabet, AccentKeepsARowClearWhereItWouldTouchTheLetter) {
+    struct Case {
+        char16_t code;
+        int top_row;
+    };
+    for (Case c : {Case{u'\u00C4', -1}, Case{u'\u00DC', -2}, Case{u'\u00FC', 0}, Case{u'\u00E4', 1},
+                   Case{u'\u0451', 1}, Case{u'\u0439', 0}}) {
+        SCOPED_TRACE(static_cast<int>(c.code));
+        const AlphabetGlyph* glyph = FindAlphabetGlyph(c.code);
+        ASSERT_TRUE(glyph);
+        EXPECT_EQ(glyph->top_row, c.top_row);
+    }
 }
 
 TEST(Alphabet, CedillaHangsBelowTheBaseline) {

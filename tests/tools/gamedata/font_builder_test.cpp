@@ -97,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The outline adds a column on each side; left and right stay on the letter's own ink.
         MetricsCase{"outlined_capital", {"f", false, true}, u'A', {0, 0, 0, 0, 6, 9, 1, 7, 4, 0}},
         MetricsCase{"descender", {"f"}, u'g', {0, 0, 0, 0, 4, 7, 0, 4, 3, 0}},
-        MetricsCase{"accented_capital", {"f"}, u'\u00C9', {0, 0, 0, 0, 4, 9, 0, 8, 3, 0}},
-        MetricsCase{"tall_accented_capital", {"f", true}, u'\u00C9', {0, 0, 0, 0, 4, 11, 0, 10, 3, 0}},
+        MetricsCase{"accented_capital", {"f"}, u'\u00C9', {0, 0, 0, 0, 4, 10, 0, 9, 3, 0}},
+        MetricsCase{"tall_accented_capital", {"f", true}, u'\u00C9', {0, 0, 0, 0, 4, 12, 0, 11, 3, 0}},
         // The space is a blank row as wide as its advance.
         MetricsCase{"space", {"f"}, u' ', {0, 0, 0, 0, 3, 1, 0, 0, 2, 0}},
         // Below the baseline only: the frame reaches up to the baseline row.
