@@ -3,23 +3,18 @@
 // of the drawing, run the test with DM_UPDATE_GOLDEN=1 in the environment and review the new files
 // (bzcat golden/<name>.ppm.bz2 > /tmp/<name>.ppm). A mismatch leaves the picture drawn in the test's
 // temporary directory for comparison.
-#include <bzlib.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/render/color_remap.h"
 #include "engine/render/image_frame.h"
 #include "sprite_fixture.h"
-#include "tools/gamedata/bzip2.h"
+#include "tests/engine/render/golden_image.h"
 #include "tools/gamedata/canvas.h"
 #include "tools/gamedata/colors.h"
 #include "tools/gamedata/procedural_pictures.h"
@@ -139,61 +134,8 @@ protected:
         render_.DrawPicture(params, chain, depth_++, nullptr);
     }
 
-    // The back buffer as a binary PPM, its colours widened as the screen shows them: RGB565 channels, or
-    // 4444 colour nibbles weighted by the alpha nibble.
-    std::string Ppm() const {
-        std::string out = "P6\n320 240\n255\n";
-        for (int i = 0; i < 320 * 240; ++i) {
-            const u32 c = render_.back_buffer[i] & 0xFFFF;
-            u32 r, g, b;
-            if (render_.IsDirectColor()) {
-                r = c >> 11 & 31, g = c >> 5 & 63, b = c & 31;
-                r = r << 3 | r >> 2, g = g << 2 | g >> 4, b = b << 3 | b >> 2;
-            } else {
-                const u32 a = (c >> 12) + 1;
-                r = ((c >> 8 & 15) * a / 16) * 17, g = ((c >> 4 & 15) * a / 16) * 17,
-                b = ((c & 15) * a / 16) * 17;
-            }
-            out += static_cast<char>(r), out += static_cast<char>(g), out += static_cast<char>(b);
-        }
-        return out;
-    }
-
     void CompareWithGolden(const std::string& name) {
-        const std::string picture = Ppm();
-        const std::string path = std::string(DM_GOLDEN_DIR) + "/" + name + ".ppm.bz2";
-        const char* update = std::getenv("DM_UPDATE_GOLDEN");
-        if (update && *update) {
-            gamedata::Bytes packed;
-            ASSERT_TRUE(
-                gamedata::Bzip2Compress({reinterpret_cast<const uint8_t*>(picture.data()), picture.size()},
-                                        gamedata::Bzip2Bound(picture.size()), packed));
-            std::ofstream(path, std::ios::binary)
-                .write(reinterpret_cast<const char*>(packed.data()),
-                       static_cast<std::streamsize>(packed.size()));
-            std::cout << "wrote " << path << "\n";
-            return;
-        }
-        std::ifstream in(path, std::ios::binary);
-        ASSERT_TRUE(in) << "missing " << path << " (DM_UPDATE_GOLDEN=1 writes it)";
-        std::stringstream packed;
-        packed << in.rdbuf();
-        std::string stored = packed.str();
-        std::string golden(picture.size() + 1, '\0');
-        unsigned int length = static_cast<unsigned int>(golden.size());
-        ASSERT_EQ(BZ2_bzBuffToBuffDecompress(golden.data(), &length, stored.data(),
-                                             static_cast<unsigned int>(stored.size()), 0, 0),
-                  BZ_OK);
-        golden.resize(length);
-        if (golden != picture) {
-            const std::string drawn = testing::TempDir() + name + ".ppm";
-            std::ofstream(drawn, std::ios::binary) << picture;
-            int differing = 0;
-            for (size_t i = 0; i < std::min(golden.size(), picture.size()); i += 3)
-                differing += golden.compare(i, 3, picture, i, 3) != 0;
-            ADD_FAILURE() << name << ": " << differing << " pixels differ from " << path
-                          << "; drawn: " << drawn;
-        }
+        ExpectMatchesGolden(name, BackBufferPpm(render_, 0, 0, 320, 240));
     }
 
     Atlas atlas_;
