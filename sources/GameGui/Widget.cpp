@@ -465,19 +465,28 @@ bool Widget::FocusPrevSibling() {
 }
 
 bool Widget::FocusNext() {
+    return MoveFocus(true);
+}
+
+bool Widget::FocusPrev() {
+    return MoveFocus(false);
+}
+
+bool Widget::MoveFocus(bool forward) {
     Widget* w = this;
     for (;;) {
         if (!w->CanFocus())
             return false;
         if (!(w->flags & WidgetFlags::Focused)) {
-            if (Widget* first = w->FirstByTabOrder())
-                first->FocusFirst();
+            Widget* edge = forward ? NextByTabOrder(w->children, -1) : PrevByTabOrder(w->children, 32767);
+            if (edge)
+                edge->FocusEdge(forward);
             w->SetFocus();
             return true;
         }
         if (w->children.empty()) {
             if (!w->parent) {
-                w->FocusFirst();
+                w->FocusEdge(forward);
                 return true;
             }
             break;
@@ -487,51 +496,23 @@ bool Widget::FocusNext() {
             w = leaf;
             continue;
         }
-        w->FocusFirst();
+        w->FocusEdge(forward);
         if (w->FocusedChild())
             return true;
         break;
     }
     for (Widget* c = w; c; c = c->parent) {
-        if (c->FocusNextSibling())
+        if (forward ? c->FocusNextSibling() : c->FocusPrevSibling())
             return true;
     }
     return false;
 }
 
-bool Widget::FocusPrev() {
-    Widget* w = this;
-    for (;;) {
-        if (!w->CanFocus())
-            return false;
-        if (!(w->flags & WidgetFlags::Focused)) {
-            if (Widget* last = PrevByTabOrder(w->children, 32767))
-                last->FocusLast();
-            w->SetFocus();
-            return true;
-        }
-        if (w->children.empty()) {
-            if (!w->parent) {
-                w->FocusLast();
-                return true;
-            }
-            break;
-        }
-        Widget* leaf = w->FocusedLeaf();
-        if (leaf != w) {
-            w = leaf;
-            continue;
-        }
-        w->FocusLast();
-        if (w->FocusedChild())
-            return true;
-        break;
-    }
-    for (Widget* c = w; c; c = c->parent) {
-        if (c->FocusPrevSibling())
-            return true;
-    }
-    return false;
+void Widget::FocusEdge(bool first) {
+    if (first)
+        FocusFirst();
+    else
+        FocusLast();
 }
 
 // --- Deferred deletion ---

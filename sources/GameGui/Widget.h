@@ -192,5 +192,9 @@ private:
     // the next step (index + 1 forward, index - 1 backward) reaches the first child not yet visited.
     lumora::i32 IndexAfterCall(lumora::i32 index, const Widget* child, bool forward) const;
     bool HasFocusableChild() const;
+    // FocusNext (forward) or FocusPrev.
+    bool MoveFocus(bool forward);
+    // FocusFirst or FocusLast.
+    void FocusEdge(bool first);
     Widget* Root();
 };
