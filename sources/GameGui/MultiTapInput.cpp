@@ -1,6 +1,9 @@
 // MultiTapInput: the built-in English letter groups and the press and commit state machine.
 #include "sources/GameGui/MultiTapInput.h"
 
+#include "engine/shell/shell.h"
+#include "sources/GameProject.h"
+
 using namespace lumora;
 
 namespace {
@@ -31,11 +34,13 @@ const char16_t* const kEnglishKeypad[KeypadLayout::kEntries] = {
 
 }  // namespace
 
-MultiTapInput::MultiTapInput(u32 updates_per_second) {
+MultiTapInput::MultiTapInput() {
     for (u32 i = 0; i < KeypadLayout::kEntries; ++i)
         built_in_layout.groups[i] = kEnglishKeypad[i];
     active_layout = &built_in_layout;
-    tick_ms = 1000 / (updates_per_second ? updates_per_second : 1);
+    AppInfo info;
+    GetAppInfo(info);
+    tick_ms = 1000 / (info.updates_per_second ? info.updates_per_second : 1);
 }
 
 void MultiTapInput::GetGroup(bool upper, u16 key, WString& out) const {

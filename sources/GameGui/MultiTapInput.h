@@ -16,9 +16,9 @@ public:
     static constexpr lumora::i32 kOneUpperCase = 1;  // the next letter only
     static constexpr lumora::i32 kUpperCase = 2;
 
-    // Fills the built-in English layout and makes it active. updates_per_second is the game's update
-    // rate (the application description's); it sets the time one Update adds.
-    explicit MultiTapInput(lumora::u32 updates_per_second = 30);
+    // Fills the built-in English layout and makes it active; one Update adds the length of an update step
+    // at the application description's rate.
+    MultiTapInput();
     MultiTapInput(const MultiTapInput&) = delete;
     MultiTapInput& operator=(const MultiTapInput&) = delete;
 
@@ -46,7 +46,7 @@ public:
     const KeypadLayout* active_layout = nullptr;
     lumora::u32 commit_ms = 0;   // a pending letter is fixed this long after the last press
     lumora::u32 elapsed_ms = 0;  // since the last press, while a letter is pending
-    lumora::u32 tick_ms = 0;     // one update step
+    lumora::u32 tick_ms = 0;     // one update step; 1000 ms without an update rate
     lumora::i32 pending = 0;     // 1 while a letter is shown but not fixed
     lumora::u16 last_key = 0;    // the last press that had letters
     lumora::i32 group_index = 0;
