@@ -70,4 +70,14 @@ public:
     std::function<void(lumora::InputEvent&)> on_event;
 };
 
+// Logs "screen:cmd <id> <code>" for the commands that reach it, and nothing else.
+class CommandLog : public Widget {
+public:
+    explicit CommandLog(Log* command_log) : log(command_log) {}
+    void OnCommand(lumora::u16 command_id, lumora::u16 code) override {
+        log->push_back("screen:cmd " + std::to_string(command_id) + " " + std::to_string(code));
+    }
+    Log* log;
+};
+
 }  // namespace game_test
