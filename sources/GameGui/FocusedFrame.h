@@ -1,0 +1,26 @@
+// FocusedFrame: a focusable frame that shows one picture while focused and another otherwise.
+#pragma once
+
+#include "sources/GameGui/Frame.h"
+
+class FocusedFrame : public Frame {
+public:
+    FocusedFrame();
+
+    void OnEnabledChanged() override { UpdatePicture(); }
+    void OnFocusChanged() override { UpdatePicture(); }
+    // The children first; then a PenDown focuses the frame, whether or not a child took the event. The
+    // frame never marks the event handled.
+    void HandleEvent(lumora::InputEvent& event) override;
+    // Stores both pictures (not owned) and shows the one the state asks for.
+    virtual void SetPictures(const lumora::Picture* normal, const lumora::Picture* focused);
+
+    // focused_picture while focused, or while disabled but still remembered (Selected) when
+    // focus_when_selected is set; normal_picture otherwise.
+    void UpdatePicture();
+    void EnableFocusWhenSelected() { focus_when_selected = 1; }
+
+    const lumora::Picture* normal_picture = nullptr;
+    const lumora::Picture* focused_picture = nullptr;
+    lumora::u32 focus_when_selected = 1;
+};
