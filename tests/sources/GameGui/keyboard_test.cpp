@@ -297,7 +297,7 @@ struct SizeCase {
 
 class KeyboardSize : public KeyboardTest, public testing::WithParamInterface<SizeCase> {};
 
-TEST_P(KeyboardSize, LaysTheKeysOutInsideTheScreenCentredAtTheTopOfTheParent) {
+TEST_P(KeyboardSize, LaysTheKeysOutInsideTheScreenCentredAtTheTopOfTheParentWhereTapsFindThem) {
     const SizeCase& size = GetParam();
     render_.SetScreen(size.screen_w, size.screen_h, size.screen_w < size.screen_h ? 1 : 0);
     SetKeySlots(size.big_key_w, kBigKeyHeight, kSmallKey, kSmallKeyHeight);
@@ -352,6 +352,13 @@ TEST_P(KeyboardSize, LaysTheKeysOutInsideTheScreenCentredAtTheTopOfTheParent) {
         EXPECT_LE(child->screen_x + child->width, size.screen_w);
         EXPECT_EQ(child->screen_x, keyboard_.screen_x + child->x) << "screen positions are recomputed";
     }
+
+    Tap(23);
+    Tap(VirtualKbd::Key_Space);
+    Tap(VirtualKbd::Key_End);
+    const std::vector<Typed> expected = {
+        {lumora::Char, u'A' + 23, 1}, {lumora::Char, 32, 1}, {lumora::KeyDown, 35, 1}};
+    EXPECT_EQ(field_.typed, expected) << "taps hit the keys where they are laid out";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, KeyboardSize,
