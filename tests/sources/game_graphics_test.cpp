@@ -13,7 +13,7 @@
 #include "engine/render/render2d.h"
 #include "sources/GlobalData.h"
 #include "sources/Tables/StringTable.h"
-#include "tests/sources/game_data_fixture.h"
+#include "tests/sources/render_data_fixture.h"
 #include "tools/gamedata/color_remap_writer.h"
 #include "tools/gamedata/fixtures.h"
 #include "tools/gamedata/gui_art.h"
@@ -76,26 +76,16 @@ PictureSet SmallGui(const std::vector<std::pair<std::string, std::string>>& pict
     return set;
 }
 
-class GameGraphicsTest : public GameDataTest {
+class GameGraphicsTest : public RenderDataTest {
 protected:
     void SetUp() override {
-        GameDataTest::SetUp();
-        ASSERT_TRUE(render_.Init(5, 6, 5));
-        render_.EnableDirectColor();
-        data_.system = &system_;
-        data_.render = &render_;
+        RenderDataTest::SetUp();
         data_.monster_dts = &monster_dts_;
         monster_dts_.Bind(&system_, nullptr);
     }
     void TearDown() override {
         graphics_.reset();
-        render_.ReleaseImages();
-        GameDataTest::TearDown();
-    }
-
-    void Mount(const PackBuilder& pack) {
-        pack.WriteTo(folder_.path(), gamedata::PackWriter::Compression::kStored);
-        ASSERT_TRUE(pack_.OpenPack(lumora::WString(u"duskmere.pak")));
+        RenderDataTest::TearDown();
     }
 
     // Slots that the trees fill, by tree.
@@ -114,9 +104,7 @@ protected:
                 << "slot " << id << " " << kGuiPictureSlots[id].name;
     }
 
-    lumora::Render2D render_;
     StringTable monster_dts_;
-    GlobalData data_;
     std::unique_ptr<GameGraphics> graphics_ = std::make_unique<GameGraphics>();
 };
 

@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/render2d.h"
-#include "sources/GlobalData.h"
-#include "tests/sources/game_data_fixture.h"
+#include "tests/sources/render_data_fixture.h"
 #include "tools/gamedata/fixtures.h"
 #include "tools/gamedata/gui_art.h"
 
@@ -20,24 +18,11 @@ using gamedata::Canvas;
 using gamedata::PackBuilder;
 using gamedata::PictureSet;
 
-class IconsTableTest : public GameDataTest {
+class IconsTableTest : public RenderDataTest {
 protected:
-    void SetUp() override {
-        GameDataTest::SetUp();
-        ASSERT_TRUE(render_.Init(5, 6, 5));
-        render_.EnableDirectColor();
-        data_.system = &system_;
-        data_.render = &render_;
-    }
     void TearDown() override {
         table_.reset();
-        render_.ReleaseImages();
-        GameDataTest::TearDown();
-    }
-
-    void Mount(const PackBuilder& pack) {
-        pack.WriteTo(folder_.path(), gamedata::PackWriter::Compression::kStored);
-        ASSERT_TRUE(pack_.OpenPack(lumora::WString(u"duskmere.pak")));
+        RenderDataTest::TearDown();
     }
 
     // An icon tree whose first group holds a picture per name, each w pixels wide.
@@ -58,8 +43,6 @@ protected:
         return w;
     }
 
-    lumora::Render2D render_;
-    GlobalData data_;
     std::unique_ptr<IconsTable> table_ = std::make_unique<IconsTable>();
 };
 
