@@ -7,6 +7,7 @@
 
 #include "tools/gamedata/font_builder.h"
 #include "tools/gamedata/game_tables.h"
+#include "tools/gamedata/gui_art.h"
 #include "tools/gamedata/sectioned_text_writer.h"
 #include "tools/gamedata/sound_descr_writer.h"
 #include "tools/gamedata/text_catalogue.h"
@@ -169,14 +170,36 @@ void AddLicenses(PackBuilder& pack) {
                  LicenseFile(language));
 }
 
+void AddGuiGraphics(PackBuilder& pack) {
+    pack.Add(GuiArt().Build());
+}
+
+void AddCountryFlags(PackBuilder& pack) {
+    pack.Add(FlagsArt().Build());
+}
+
+void AddItemIcons(PackBuilder& pack) {
+    pack.Add(ItemIconsArt().Build());
+}
+
+void AddMainWndGraphics(PackBuilder& pack) {
+    pack.Add(MainWndArt().Build());
+}
+
+void AddWorldGraphics(PackBuilder& pack) {
+    pack.Add(InGameArt().Build());
+    pack.Add(EffectsArt().Build());
+    pack.Add(BuffIconsArt().Build());
+}
+
 void AddStartupPictures(PackBuilder& pack) {
-    // "ingame/gui", "ingame/flags" and "icons/item_icons" with their images go here.
-    (void)pack;
+    AddGuiGraphics(pack);
+    AddCountryFlags(pack);
+    AddItemIcons(pack);
 }
 
 void AddMainMenuPictures(PackBuilder& pack) {
-    // "ingame/main_wnd" with its images goes here.
-    (void)pack;
+    AddMainWndGraphics(pack);
 }
 
 PackBuilder StartupPack() {
@@ -198,7 +221,9 @@ PackBuilder MainMenuPack() {
 }
 
 PackBuilder DemoPack() {
-    return MainMenuPack();
+    PackBuilder pack = MainMenuPack();
+    AddWorldGraphics(pack);
+    return pack;
 }
 
 }  // namespace gamedata::fixtures

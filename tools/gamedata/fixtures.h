@@ -19,7 +19,8 @@ PackBuilder StartupPack();
 // StartupPack and what the main menu and the terms of use need: the terms of use of every language and
 // the main window's pictures (AddMainMenuPictures). No help topics.
 PackBuilder MainMenuPack();
-// The demo pack the programs run with ("duskmere.pak" in the build folder); MainMenuPack for now.
+// The demo pack the programs run with ("duskmere.pak" in the build folder): MainMenuPack and the world's
+// shared pictures (AddWorldGraphics).
 PackBuilder DemoPack();
 
 // The six fonts: "fonts/<font>.fnt" and their glyph images "fonts/<font>0.imgp", ...
@@ -41,11 +42,21 @@ void AddSoundDescriptions(PackBuilder& pack);
 // "license/license_<s>.lic" of both languages.
 void AddLicenses(PackBuilder& pack);
 
-// The place of the shared pictures in the compositions: the GUI pictures, the country flags and the item
-// icons that start-up loads, and the main window's pictures. They are drawn by the GUI art adders; until
-// those exist the compositions hold no pictures but the fonts' and start-up stops at the GUI pictures.
+// The shared pictures in the compositions: what start-up loads (AddGuiGraphics, AddCountryFlags,
+// AddItemIcons) and the main window's pictures (AddMainWndGraphics).
 void AddStartupPictures(PackBuilder& pack);
 void AddMainMenuPictures(PackBuilder& pack);
+// "ingame/gui" with its images.
+void AddGuiGraphics(PackBuilder& pack);
+// "ingame/flags" with its images.
+void AddCountryFlags(PackBuilder& pack);
+// "icons/item_icons" with its images.
+void AddItemIcons(PackBuilder& pack);
+// "ingame/main_wnd" with its images.
+void AddMainWndGraphics(PackBuilder& pack);
+// What the first game session loads: "ingame/ingame", "fxs/effects" and "icons/bufficons" with their
+// images.
+void AddWorldGraphics(PackBuilder& pack);
 
 // The on-screen keyboard layouts: 48 keys in 4 rows of 12, then the same keys shifted.
 KbdCodes EnglishKeyboard();

@@ -126,6 +126,10 @@ void PictureSet::AddAnimation(std::string_view path, std::string_view name,
     entries_.push_back({Entry::Kind::kAnimation, SplitPath(path), std::string(name), std::move(frames)});
 }
 
+void PictureSet::AddGroup(std::string_view path) {
+    entries_.push_back({Entry::Kind::kGroup, SplitPath(path), {}, {}});
+}
+
 std::vector<NamedFile> PictureSet::Build(ImageFormat format) const {
     // Image-list entries: the distinct piece images in first-use order.
     std::vector<Canvas> images;
@@ -174,6 +178,8 @@ std::vector<NamedFile> PictureSet::Build(ImageFormat format) const {
     for (size_t e = 0; e < entries_.size(); ++e) {
         const Entry& entry = entries_[e];
         DtWriter::NodeId parent = group_of(entry.path);
+        if (entry.kind == Entry::Kind::kGroup)
+            continue;
         if (entry.kind == Entry::Kind::kAnimation) {
             DtWriter::NodeId animation = tree.AddAnimation(parent, entry.name);
             for (size_t f = 0; f < entry.frames.size(); ++f)

@@ -44,6 +44,9 @@ public:
     // holding the frame's pieces as blocks.
     void AddAnimation(std::string_view path, std::string_view name, std::vector<AnimationFrame> frames);
 
+    // The group at `path` even when no picture is added under it (an empty node the client can enter).
+    void AddGroup(std::string_view path);
+
     // "<tree>.dt" and the pages "<image>0", "<image>1", ... Identical piece images are stored once. Pages
     // hold at most 256 colours in one ascending palette; in ".imgp" pages an image with partly
     // transparent pixels gets a palette record that makes its frames blended.
@@ -51,10 +54,10 @@ public:
 
 private:
     struct Entry {
-        enum class Kind { kPicture, kAnimation } kind;
+        enum class Kind { kPicture, kAnimation, kGroup } kind;
         std::vector<std::string> path;
         std::string name;
-        std::vector<AnimationFrame> frames;  // a picture has one frame
+        std::vector<AnimationFrame> frames;  // a picture has one frame, a group none
     };
 
     std::string tree_name_;

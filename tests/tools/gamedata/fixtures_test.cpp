@@ -113,6 +113,8 @@ std::vector<std::string> StartupEntries() {
         names.push_back(file.name);
     for (const TableFile& file : kDataTableFiles)
         names.push_back(file.name);
+    for (const char* tree : {"ingame/gui", "ingame/flags", "icons/item_icons"})
+        names.insert(names.end(), {std::string(tree) + ".dt", std::string(tree) + "0.imgp"});
     return names;
 }
 
@@ -120,13 +122,21 @@ std::vector<std::string> MainMenuEntries() {
     std::vector<std::string> names = StartupEntries();
     names.push_back("license/license_eng.lic");
     names.push_back("license/license_rus.lic");
+    names.insert(names.end(), {"ingame/main_wnd.dt", "ingame/main_wnd0.imgp"});
+    return names;
+}
+
+std::vector<std::string> DemoEntries() {
+    std::vector<std::string> names = MainMenuEntries();
+    for (const char* tree : {"ingame/ingame", "fxs/effects", "icons/bufficons"})
+        names.insert(names.end(), {std::string(tree) + ".dt", std::string(tree) + "0.imgp"});
     return names;
 }
 
 const Composition kCompositions[] = {
     {"Startup", fixtures::StartupPack, StartupEntries()},
     {"MainMenu", fixtures::MainMenuPack, MainMenuEntries()},
-    {"Demo", fixtures::DemoPack, MainMenuEntries()},
+    {"Demo", fixtures::DemoPack, DemoEntries()},
 };
 
 void PrintTo(const Composition& composition, std::ostream* out) {
