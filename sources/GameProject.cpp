@@ -7,6 +7,7 @@
 #include "engine/render/render2d.h"
 #include "engine/system/system.h"
 #include "host/win_user.h"
+#include "sources/GameGui/GameGui.h"
 
 namespace {
 
@@ -74,4 +75,21 @@ void GetAppInfo(lumora::AppInfo& info) {
     info.updates_per_second = 30;
     info.reserved[0] = 0x20001A4D;
     info.reserved[1] = 0x48485431;
+}
+
+void ShowErrorMessage(GlobalData* g_data, lumora::i32 string_id, lumora::i32 severity) {
+    g_data->game_gui->ShowError(severity, string_id);
+}
+
+void ShowErrorText(GlobalData* g_data, const lumora::WString& text, lumora::i32 severity) {
+    g_data->game_gui->ShowErrorText(severity, text);
+}
+
+lumora::u32 GameRandom(lumora::u32 n, lumora::u32& seed) {
+    seed = (seed * 48271u) % 0x7FFFFFFFu;
+    // The range is widened to 64 bits: n * 128 would wrap for large n, and n = 0 has no value to draw.
+    const uint64_t range = static_cast<uint64_t>(n) * 128u;
+    if (range == 0)
+        return 0;
+    return static_cast<lumora::u32>((seed % range) >> 7);
 }

@@ -1,6 +1,7 @@
 // GameProject: the game as the engine's run loop sees it, its factory and its application description.
 #pragma once
 
+#include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/shell/lm_game.h"
 #include "engine/shell/shell.h"
@@ -43,3 +44,11 @@ lumora::LMGame* CreateGame(lumora::System* system);
 
 // The application description the shell reads before anything else exists.
 void GetAppInfo(lumora::AppInfo& info);
+
+// The one way to show the message box: the menu string (or the ready text) with a MessageSeverity, shown on
+// top of whatever is on screen.
+void ShowErrorMessage(GlobalData* g_data, lumora::i32 string_id, lumora::i32 severity);
+void ShowErrorText(GlobalData* g_data, const lumora::WString& text, lumora::i32 severity);
+
+// The game's random numbers: advances seed and returns a value in 0..n-1; 0 for n = 0.
+lumora::u32 GameRandom(lumora::u32 n, lumora::u32& seed);

@@ -1,0 +1,24 @@
+// MenuCharStats: the hero statistics window.
+#include "sources/GameGui/MenuCharStats.h"
+
+#include "sources/GameGui/MenuWindow.h"
+
+MenuCharStats::MenuCharStats() = default;
+
+MenuCharStats::~MenuCharStats() = default;
+
+void MenuCharStats::SetupWindowFrame() {
+    MenuBase::SetupWindowFrame();
+    window_frame.SetPicture(GuiPicture(GPI_MNU_ITEM_INFO));
+}
+
+void MenuCharStats::SetupClientArea() {
+    MenuBase::SetupClientArea();
+    client_area.background.SetPicture(nullptr);
+    client_area.background.SetSize(0, 0);
+}
+
+void MenuCharStats::Layout() {
+    MenuBase::Layout();
+    CenterWindowFrame(this, window_frame.Picture());
+}

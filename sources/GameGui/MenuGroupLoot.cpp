@@ -1,0 +1,18 @@
+// MenuGroupLoot: the party loot window.
+#include "sources/GameGui/MenuGroupLoot.h"
+
+#include "sources/GameGui/MenuWindow.h"
+
+MenuGroupLoot::MenuGroupLoot() = default;
+
+MenuGroupLoot::~MenuGroupLoot() = default;
+
+void MenuGroupLoot::SetupWindowFrame() {
+    MenuBase::SetupWindowFrame();
+    window_frame.SetPicture(GuiPicture(GPI_MNU_GROUP_LOOT));
+}
+
+void MenuGroupLoot::Layout() {
+    MenuBase::Layout();
+    CenterWindowFrame(this, window_frame.Picture());
+}

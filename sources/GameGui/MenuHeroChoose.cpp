@@ -1,0 +1,24 @@
+// MenuHeroChoose: the hero choice of the account.
+#include "sources/GameGui/MenuHeroChoose.h"
+
+#include "sources/GameGui/MenuWindow.h"
+
+MenuHeroChoose::MenuHeroChoose() = default;
+
+MenuHeroChoose::~MenuHeroChoose() = default;
+
+void MenuHeroChoose::SetupWindowFrame() {
+    MenuBase::SetupWindowFrame();
+    SetupFakeWindowFrame(&fr_fake_window_frame, GuiPicture(GPI_FR_MENU_CUT_2));
+}
+
+void MenuHeroChoose::CreateContent() {
+    window_frame.AddChild(&fr_fake_window_frame);
+    SetLayoutVariant(1);
+}
+
+void MenuHeroChoose::Layout() {
+    MenuBase::Layout();
+    CenterWindowFrame(this, GuiPicture(GPI_FR_MENU_CUT_2));
+    PlaceFakeWindowFrame(&fr_fake_window_frame, this);
+}

@@ -1,0 +1,17 @@
+// MenuIgnoreList: the ignore list window.
+#pragma once
+
+#include "engine/core/types.h"
+#include "sources/GameGui/MenuBase.h"
+
+class MenuIgnoreList : public MenuBase {
+public:
+    MenuIgnoreList();
+    ~MenuIgnoreList() override;
+
+    void SetupWindowFrame() override;
+    void CreateContent() override;
+    void Layout() override;
+
+    lumora::u32 mode = 0;  // 0 lists the ignored heroes, 1 removes the chosen one
+};

@@ -1,0 +1,22 @@
+// MenuItemInfo: the item information window.
+#include "sources/GameGui/MenuItemInfo.h"
+
+MenuItemInfo::MenuItemInfo() = default;
+
+MenuItemInfo::~MenuItemInfo() = default;
+
+void MenuItemInfo::SetupClientArea() {
+    MenuBase::SetupClientArea();
+    client_area.background.SetPicture(nullptr);
+    client_area.background.SetSize(0, 0);
+}
+
+void MenuItemInfo::CreateContent() {
+    SetRightSoftKeyVisible(0);
+}
+
+void MenuItemInfo::Layout() {
+    MenuBase::Layout();
+    window_frame.SetPosition(client_area.x, client_area.y);
+    window_frame.SetSize(client_area.width, client_area.height);
+}

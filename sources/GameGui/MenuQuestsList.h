@@ -1,0 +1,17 @@
+// MenuQuestsList: the quest list window.
+#pragma once
+
+#include "sources/GameGui/Frame.h"
+#include "sources/GameGui/MenuBase.h"
+
+class MenuQuestsList : public MenuBase {
+public:
+    MenuQuestsList();
+    ~MenuQuestsList() override;
+
+    void SetupWindowFrame() override;
+    void CreateContent() override;
+    void Layout() override;
+
+    Frame fr_fake_window_frame;  // the window picture, over the content
+};

@@ -1,0 +1,15 @@
+// MenuRadialQuestOperations: the radial menu of one quest of the log.
+#pragma once
+
+#include "engine/core/string.h"
+#include "sources/GameGui/MenuRadial.h"
+
+class MenuRadialQuestOperations : public MenuRadial {
+public:
+    MenuRadialQuestOperations();
+    ~MenuRadialQuestOperations() override;
+
+    void CreateContent() override;
+
+    lumora::String quest_id;
+};

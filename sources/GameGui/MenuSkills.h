@@ -1,0 +1,17 @@
+// MenuSkills: the skills window.
+#pragma once
+
+#include "sources/GameGui/Frame.h"
+#include "sources/GameGui/MenuBase.h"
+
+class MenuSkills : public MenuBase {
+public:
+    MenuSkills();
+    ~MenuSkills() override;
+
+    void SetupWindowFrame() override;
+    void CreateContent() override;
+    void Layout() override;
+
+    Frame fr_fake_window_frame;  // the window picture, over the content
+};

@@ -1,0 +1,114 @@
+// A started system, a renderer of a chosen screen size, the shared GUI pictures filled with plain test
+// pictures, a configuration and the GUI root, wired through one global data record.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/render/image_frame.h"
+#include "engine/render/picture.h"
+#include "engine/render/render2d.h"
+#include "sources/GameConfig.h"
+#include "sources/GameGraphics.h"
+#include "sources/GameGui/GameGui.h"
+#include "sources/GameGui/MenuBase.h"
+#include "sources/GlobalData.h"
+#include "tests/engine/render/sprite_fixture.h"
+#include "tests/sources/game_data_fixture.h"
+
+namespace game_test {
+
+struct ScreenSize {
+    const char* name;
+    lumora::i32 width;
+    lumora::i32 height;
+};
+
+inline const ScreenSize kLandscape{"landscape", 320, 240};
+inline const ScreenSize kPortrait{"portrait", 240, 320};
+
+// Sizes of the test pictures that layouts depend on; every other slot holds a 16 x 16 picture.
+inline const std::map<GuiPictureId, std::pair<lumora::i16, lumora::i16>>& TestPictureSizes() {
+    static const std::map<GuiPictureId, std::pair<lumora::i16, lumora::i16>> sizes = {
+        {GPI_MAIN_BACK, {200, 200}},     {GPI_BTN_SOFT, {40, 20}},           {GPI_BTN_SOFT_PRESS, {40, 20}},
+        {GPI_BTN_KEYBOARD, {30, 18}},    {GPI_BTN_KEYBOARD_PRESS, {30, 18}}, {GPI_FR_MENU, {176, 208}},
+        {GPI_FR_MENU_CUT_2, {176, 190}}, {GPI_MNU_LOGIN, {160, 120}},        {GPI_MNU_CONNECT, {160, 80}},
+        {GPI_MNU_ERROR, {160, 100}},     {GPI_MNU_INVENTORY, {176, 180}},    {GPI_MNU_LOOT, {176, 60}},
+        {GPI_FR_MAP, {150, 150}},        {GPI_MNU_HELP, {176, 208}},         {GPI_FR_SLOT, {30, 30}},
+    };
+    return sizes;
+}
+
+class MenuTest : public GameDataTest {
+protected:
+    void TearDown() override {
+        // The menus go before the system that holds their renderer.
+        gui_.reset();
+        pictures_.clear();
+        frames_.clear();
+        GameDataTest::TearDown();
+    }
+
+    // Starts the renderer at that size, fills the picture slots and wires the record. Call once.
+    void SetUpScreen(const ScreenSize& size) {
+        ASSERT_TRUE(render_.Init(size.width, size.height, 5, 6, 5));
+        for (lumora::u16 slot = 0; slot < GPI_COUNT; ++slot) {
+            const auto found = TestPictureSizes().find(static_cast<GuiPictureId>(slot));
+            const auto wh = found == TestPictureSizes().end()
+                                ? std::make_pair<lumora::i16, lumora::i16>(16, 16)
+                                : found->second;
+            graphics_.pictures[slot] = MakePicture(wh.first, wh.second, 0xF888);
+        }
+        gui_ = std::make_unique<GameGui>();
+        data_.system = &system_;
+        data_.system2 = &system_;
+        data_.render = &render_;
+        data_.game_graphics = &graphics_;
+        data_.game_gui = gui_.get();
+        data_.game_config = &config_;
+        config_.Bind(&data_);
+    }
+
+    // A w x h picture of one 4444 colour, its pivot at its top-left corner.
+    lumora::Picture* MakePicture(lumora::i16 w, lumora::i16 h, lumora::u16 color) {
+        int side_w = 1;
+        int side_h = 1;
+        while (side_w < w)
+            side_w <<= 1;
+        while (side_h < h)
+            side_h <<= 1;
+        lumora::ImageFrame& frame = frames_.emplace_back();
+        lumora::test::SetFrame(
+            frame, lumora::test::MakePlainImage(side_w, side_h, [color](int, int) { return color; }), 0, 0, w,
+            h);
+        lumora::Picture& picture = pictures_.emplace_back();
+        picture.frame = &frame;
+        picture.UpdateCorners();
+        return &picture;
+    }
+
+    // The record with the GUI root initialised (61 menus built) and started.
+    void InitGui(bool start = true) {
+        gui_->Init(&data_);
+        if (start)
+            gui_->Start();
+    }
+
+    lumora::u32 Pixel(lumora::i32 x, lumora::i32 y) const {
+        return render_.back_buffer[y * render_.width + x];
+    }
+
+    lumora::Render2D render_;
+    GameGraphics graphics_;
+    GameConfig config_;
+    GlobalData data_;
+    std::unique_ptr<GameGui> gui_;
+    std::deque<lumora::ImageFrame> frames_;
+    std::deque<lumora::Picture> pictures_;
+};
+
+}  // namespace game_test
