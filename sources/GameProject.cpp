@@ -5,6 +5,7 @@
 
 #include "build_settings.h"
 #include "engine/render/render2d.h"
+#include "engine/system/assert.h"
 #include "engine/system/system.h"
 #include "host/win_user.h"
 #include "sources/GameGui/GameGui.h"
@@ -78,10 +79,12 @@ void GetAppInfo(lumora::AppInfo& info) {
 }
 
 void ShowErrorMessage(GlobalData* g_data, lumora::i32 string_id, lumora::i32 severity) {
+    LM_ASSERT(g_data && g_data->game_gui);
     g_data->game_gui->ShowError(severity, string_id);
 }
 
 void ShowErrorText(GlobalData* g_data, const lumora::WString& text, lumora::i32 severity) {
+    LM_ASSERT(g_data && g_data->game_gui);
     g_data->game_gui->ShowErrorText(severity, text);
 }
 

@@ -237,8 +237,9 @@ public:
     Form* root_form = nullptr;          // owned; the base of the window stack
     Form* foreground_window = nullptr;  // drawn undarkened with everything above it; not owned
 
-private:
-    // The 61 menus in member order.
+    // The 61 menus in member order (null before Init).
     void Menus(MenuBase* (&out)[kMenuCount]) const;
+
+private:
     void ShowOnRoot(MenuBase* menu);
 };

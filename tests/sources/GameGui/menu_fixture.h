@@ -56,12 +56,14 @@ protected:
     // Starts the renderer at that size, fills the picture slots and wires the record. Call once.
     void SetUpScreen(const ScreenSize& size) {
         ASSERT_TRUE(render_.Init(size.width, size.height, 5, 6, 5));
+        render_.EnableDirectColor();
+        render_.SetViewport(0, 0, size.width, size.height);
         for (lumora::u16 slot = 0; slot < GPI_COUNT; ++slot) {
             const auto found = TestPictureSizes().find(static_cast<GuiPictureId>(slot));
             const auto wh = found == TestPictureSizes().end()
                                 ? std::make_pair<lumora::i16, lumora::i16>(16, 16)
                                 : found->second;
-            graphics_.pictures[slot] = MakePicture(wh.first, wh.second, 0xF888);
+            graphics_.pictures[slot] = MakePicture(wh.first, wh.second, kTestGray);
         }
         gui_ = std::make_unique<GameGui>();
         data_.system = &system_;
@@ -73,8 +75,11 @@ protected:
         config_.Bind(&data_);
     }
 
-    // A w x h picture of one 4444 colour, its pivot at its top-left corner.
-    lumora::Picture* MakePicture(lumora::i16 w, lumora::i16 h, lumora::u16 color) {
+    // Opaque middle gray in the palette form of direct colour: alpha above an RGB565 value.
+    static constexpr lumora::u32 kTestGray = 0xFF0000 | 0x8410;
+
+    // A w x h picture of one palette colour, its pivot at its top-left corner.
+    lumora::Picture* MakePicture(lumora::i16 w, lumora::i16 h, lumora::u32 color) {
         int side_w = 1;
         int side_h = 1;
         while (side_w < w)
@@ -83,8 +88,9 @@ protected:
             side_h <<= 1;
         lumora::ImageFrame& frame = frames_.emplace_back();
         lumora::test::SetFrame(
-            frame, lumora::test::MakePlainImage(side_w, side_h, [color](int, int) { return color; }), 0, 0, w,
-            h);
+            frame,
+            lumora::test::MakeIndexedImage(side_w, side_h, {{color}}, [](int, int) { return lumora::u8{0}; }),
+            0, 0, w, h);
         lumora::Picture& picture = pictures_.emplace_back();
         picture.frame = &frame;
         picture.UpdateCorners();
@@ -98,8 +104,9 @@ protected:
             gui_->Start();
     }
 
+    // The RGB565 colour at that pixel of the back buffer.
     lumora::u32 Pixel(lumora::i32 x, lumora::i32 y) const {
-        return render_.back_buffer[y * render_.width + x];
+        return render_.back_buffer[y * render_.width + x] & 0xFFFF;
     }
 
     lumora::Render2D render_;
