@@ -14,8 +14,7 @@ void MenuArenaRate::SetupWindowFrame() {
 
 void MenuArenaRate::SetupClientArea() {
     MenuBase::SetupClientArea();
-    client_area.background.SetPicture(nullptr);
-    client_area.background.SetSize(0, 0);
+    RemoveClientBackground(this);
 }
 
 void MenuArenaRate::CreateContent() {

@@ -14,8 +14,7 @@ void MenuCharStats::SetupWindowFrame() {
 
 void MenuCharStats::SetupClientArea() {
     MenuBase::SetupClientArea();
-    client_area.background.SetPicture(nullptr);
-    client_area.background.SetSize(0, 0);
+    RemoveClientBackground(this);
 }
 
 void MenuCharStats::Layout() {

@@ -21,10 +21,5 @@ void MenuGroupMembers::CreateContent() {
 void MenuGroupMembers::Layout() {
     MenuBase::Layout();
     CenterWindowFrame(this, window_frame.Picture());
-    if (layout_variant == 0) {
-        client_area.SetSize(static_cast<lumora::i16>(window_frame.width - 2),
-                            static_cast<lumora::i16>(window_frame.height - 1));
-        client_area.SetPosition(static_cast<lumora::i16>(window_frame.x + 1),
-                                static_cast<lumora::i16>(window_frame.y + 1));
-    }
+    InsetClientArea(this);
 }

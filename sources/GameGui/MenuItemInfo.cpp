@@ -1,14 +1,15 @@
 // MenuItemInfo: the item information window.
 #include "sources/GameGui/MenuItemInfo.h"
 
+#include "sources/GameGui/MenuWindow.h"
+
 MenuItemInfo::MenuItemInfo() = default;
 
 MenuItemInfo::~MenuItemInfo() = default;
 
 void MenuItemInfo::SetupClientArea() {
     MenuBase::SetupClientArea();
-    client_area.background.SetPicture(nullptr);
-    client_area.background.SetSize(0, 0);
+    RemoveClientBackground(this);
 }
 
 void MenuItemInfo::CreateContent() {

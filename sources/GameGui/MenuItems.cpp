@@ -1,6 +1,8 @@
 // MenuItems: the item choice window.
 #include "sources/GameGui/MenuItems.h"
 
+#include "sources/GameGui/MenuWindow.h"
+
 MenuItems::MenuItems() = default;
 
 MenuItems::~MenuItems() = default;
@@ -13,8 +15,7 @@ void MenuItems::SetupWindowFrame() {
 
 void MenuItems::SetupClientArea() {
     MenuBase::SetupClientArea();
-    client_area.background.SetPicture(nullptr);
-    client_area.background.SetSize(0, 0);
+    RemoveClientBackground(this);
 }
 
 void MenuItems::CreateContent() {

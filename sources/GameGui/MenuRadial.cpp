@@ -1,6 +1,8 @@
 // MenuRadial: the radial menus' window, their button actions and the cancel key.
 #include "sources/GameGui/MenuRadial.h"
 
+#include "sources/GameGui/MenuWindow.h"
+
 using namespace lumora;
 
 MenuRadial::MenuRadial() = default;
@@ -34,8 +36,7 @@ void MenuRadial::OnCommand(u16 command_id, u16 code) {
 
 void MenuRadial::SetupClientArea() {
     MenuBase::SetupClientArea();
-    client_area.background.SetPicture(nullptr);
-    client_area.background.SetSize(0, 0);
+    RemoveClientBackground(this);
 }
 
 void MenuRadial::SetupLeftSoftKey() {

@@ -15,8 +15,7 @@ void MenuRankInfo::SetupWindowFrame() {
 
 void MenuRankInfo::SetupClientArea() {
     MenuBase::SetupClientArea();
-    client_area.background.SetPicture(nullptr);
-    client_area.background.SetSize(0, 0);
+    RemoveClientBackground(this);
 }
 
 void MenuRankInfo::Layout() {

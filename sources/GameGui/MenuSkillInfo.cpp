@@ -15,8 +15,7 @@ void MenuSkillInfo::SetupWindowFrame() {
 
 void MenuSkillInfo::SetupClientArea() {
     MenuBase::SetupClientArea();
-    client_area.background.SetPicture(nullptr);
-    client_area.background.SetSize(0, 0);
+    RemoveClientBackground(this);
 }
 
 void MenuSkillInfo::Layout() {

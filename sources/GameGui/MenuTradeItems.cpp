@@ -1,6 +1,8 @@
 // MenuTradeItems: the window that picks an item for the trade offer.
 #include "sources/GameGui/MenuTradeItems.h"
 
+#include "sources/GameGui/MenuWindow.h"
+
 MenuTradeItems::MenuTradeItems() = default;
 
 MenuTradeItems::~MenuTradeItems() = default;
@@ -13,8 +15,7 @@ void MenuTradeItems::SetupWindowFrame() {
 
 void MenuTradeItems::SetupClientArea() {
     MenuBase::SetupClientArea();
-    client_area.background.SetPicture(nullptr);
-    client_area.background.SetSize(0, 0);
+    RemoveClientBackground(this);
 }
 
 void MenuTradeItems::Layout() {

@@ -21,6 +21,19 @@ void CenterWindowFrame(MenuBase* menu, const lumora::Picture* picture, i16 extra
     }
 }
 
+void InsetClientArea(MenuBase* menu) {
+    if (menu->layout_variant != 0)
+        return;
+    const Frame& window = menu->window_frame;
+    menu->client_area.SetSize(static_cast<i16>(window.width - 2), static_cast<i16>(window.height - 1));
+    menu->client_area.SetPosition(static_cast<i16>(window.x + 1), static_cast<i16>(window.y + 1));
+}
+
+void RemoveClientBackground(MenuBase* menu) {
+    menu->client_area.background.SetPicture(nullptr);
+    menu->client_area.background.SetSize(0, 0);
+}
+
 void SetupFakeWindowFrame(Frame* fake, const lumora::Picture* picture) {
     fake->SetPicture(picture);
     fake->SetFocusable(false);

@@ -17,6 +17,11 @@ class MenuBase;
 void CenterWindowFrame(MenuBase* menu, const lumora::Picture* picture, lumora::i16 extra_width = 0,
                        lumora::i16 extra_height = 0);
 
+// In layout variant 0, the client area one pixel inside the window frame at the left, top and right.
+void InsetClientArea(MenuBase* menu);
+// Leaves the client area without background picture: the window picture is the whole window.
+void RemoveClientBackground(MenuBase* menu);
+
 // A frame that draws the window picture over the content: the picture, not focusable, disabled.
 void SetupFakeWindowFrame(Frame* fake, const lumora::Picture* picture);
 // Puts that frame over the whole window frame.

@@ -164,6 +164,33 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
     EXPECT_FALSE(system_.IsQuitRequested());
 }
 
+TEST_P(GameGuiScreens, OnlyTheDialogsLockInputAndTheOverlaysStayOutOfTheForeground) {
+    SetUpScreen(GetParam());
+    InitGui(false);
+    const std::set<std::string> locked = {"menu_shop",   "menu_quest_dialog",    "menu_loot",   "menu_help",
+                                          "menu_repair", "menu_container_crack", "menu_confirm"};
+    const std::set<std::string> overlays = {"menu_radial_main1",
+                                            "menu_radial_main2",
+                                            "menu_radial_main3",
+                                            "menu_radial_players_operations1",
+                                            "menu_radial_ignore_operations",
+                                            "menu_radial_group_operations",
+                                            "menu_radial_vote",
+                                            "menu_radial_hotkeys",
+                                            "menu_chat",
+                                            "menu_chat_new",
+                                            "menu_group_members",
+                                            "menu_ignore_list",
+                                            "menu_container_crack",
+                                            "menu_loot",
+                                            "menu_targets",
+                                            "menu_license"};
+    for (const auto& [name, menu] : AllMenus(*gui_)) {
+        EXPECT_EQ(menu->input_lock_enabled, locked.count(name)) << name;
+        EXPECT_EQ(menu->may_be_foreground, 1 - overlays.count(name)) << name;
+    }
+}
+
 TEST_P(GameGuiScreens, FirstRunShowsTheSettingsOverTheWholeScreen) {
     SetUpScreen(GetParam());
     InitGui();
