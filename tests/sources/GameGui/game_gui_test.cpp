@@ -283,7 +283,7 @@ TEST_F(GameGuiTest, EverythingBelowTheForegroundWindowIsDrawnDarker) {
 
     // The same picture drawn 50 steps darker by the renderer itself.
     Frame reference;
-    reference.SetPicture(graphics_.pictures[GPI_BCK_MAIN]);
+    reference.SetPicture(graphics_->pictures[GPI_BCK_MAIN]);
     reference.SetSize(16, 16);
     render_.SetColor(0);
     render_.Clear();

@@ -112,7 +112,7 @@ TEST_F(MenuBaseTest, InitBuildsInItsOrderAndShowLaysOutBeforeFilling) {
     EXPECT_EQ(menu->keyboard_key.id, 2);
     EXPECT_FALSE(menu->client_area.Enabled());
     EXPECT_EQ(menu->client_area.background.mode, FrameMode::Tiled);
-    EXPECT_EQ(menu->client_area.background.Picture(), graphics_.pictures[GPI_BCK_MAIN]);
+    EXPECT_EQ(menu->client_area.background.Picture(), graphics_->pictures[GPI_BCK_MAIN]);
 
     log_.clear();
     gui_->root_form->ShowForm(menu.get());

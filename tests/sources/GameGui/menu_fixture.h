@@ -19,6 +19,8 @@
 #include "sources/GlobalData.h"
 #include "tests/engine/render/sprite_fixture.h"
 #include "tests/sources/game_data_fixture.h"
+#include "tools/gamedata/fixtures.h"
+#include "tools/gamedata/pack_builder.h"
 
 namespace game_test {
 
@@ -48,6 +50,8 @@ protected:
     void TearDown() override {
         // The menus go before the system that holds their renderer.
         gui_.reset();
+        graphics_.reset();
+        render_.ReleaseImages();
         pictures_.clear();
         frames_.clear();
         GameDataTest::TearDown();
@@ -57,19 +61,26 @@ protected:
     void SetUpScreen(const ScreenSize& size) {
         ASSERT_TRUE(render_.Init(size.width, size.height, 5, 6, 5));
         render_.EnableDirectColor();
+        // The main menu loads and releases the main window's pictures as it shows and hides.
+        gamedata::PackBuilder pack;
+        gamedata::fixtures::AddMainWndGraphics(pack);
+        pack.WriteTo(folder_.path(), gamedata::PackWriter::Compression::kStored);
+        ASSERT_TRUE(pack_.OpenPack(lumora::WString(u"duskmere.pak")));
+        graphics_ = std::make_unique<GameGraphics>();
+        graphics_->g_data = &data_;
         render_.SetViewport(0, 0, size.width, size.height);
         for (lumora::u16 slot = 0; slot < GPI_COUNT; ++slot) {
             const auto found = TestPictureSizes().find(static_cast<GuiPictureId>(slot));
             const auto wh = found == TestPictureSizes().end()
                                 ? std::make_pair<lumora::i16, lumora::i16>(16, 16)
                                 : found->second;
-            graphics_.pictures[slot] = MakePicture(wh.first, wh.second, kTestGray);
+            graphics_->pictures[slot] = MakePicture(wh.first, wh.second, kTestGray);
         }
         gui_ = std::make_unique<GameGui>();
         data_.system = &system_;
         data_.system2 = &system_;
         data_.render = &render_;
-        data_.game_graphics = &graphics_;
+        data_.game_graphics = graphics_.get();
         data_.game_gui = gui_.get();
         data_.game_config = &config_;
         config_.Bind(&data_);
@@ -110,7 +121,7 @@ protected:
     }
 
     lumora::Render2D render_;
-    GameGraphics graphics_;
+    std::unique_ptr<GameGraphics> graphics_;
     GameConfig config_;
     GlobalData data_;
     std::unique_ptr<GameGui> gui_;

@@ -56,7 +56,7 @@ TEST_P(MenuRadialTest, CoversTheScreenWithoutBackgroundAndCentresTheGrid) {
 
 TEST_P(MenuRadialTest, CancelKeyClosesTheMenu) {
     gui_->root_form->ShowForm(&radial);
-    EXPECT_EQ(radial.left_soft_key.icon, graphics_.pictures[GPI_ICON_CANCEL]);
+    EXPECT_EQ(radial.left_soft_key.icon, graphics_->pictures[GPI_ICON_CANCEL]);
     lumora::InputEvent press = Key(lumora::LeftSoft);
     gui_->HandleEvent(press);
     for (lumora::u32 i = 0; i < Form::kPressDelayTicks; ++i)
