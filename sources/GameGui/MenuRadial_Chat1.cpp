@@ -4,7 +4,3 @@
 MenuRadialChat1::MenuRadialChat1() = default;
 
 MenuRadialChat1::~MenuRadialChat1() = default;
-
-void MenuRadialChat1::CreateContent() {
-    MenuRadial::CreateContent();
-}

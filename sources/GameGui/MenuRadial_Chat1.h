@@ -7,6 +7,4 @@ class MenuRadialChat1 : public MenuRadial {
 public:
     MenuRadialChat1();
     ~MenuRadialChat1() override;
-
-    void CreateContent() override;
 };

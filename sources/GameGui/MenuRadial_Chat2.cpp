@@ -4,7 +4,3 @@
 MenuRadialChat2::MenuRadialChat2() = default;
 
 MenuRadialChat2::~MenuRadialChat2() = default;
-
-void MenuRadialChat2::CreateContent() {
-    MenuRadial::CreateContent();
-}

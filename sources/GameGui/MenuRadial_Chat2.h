@@ -7,6 +7,4 @@ class MenuRadialChat2 : public MenuRadial {
 public:
     MenuRadialChat2();
     ~MenuRadialChat2() override;
-
-    void CreateContent() override;
 };
