@@ -1,11 +1,10 @@
 // EditBox: editing, the caret's pixel offset, the sideways scroll and the masked drawing of the entry field.
 #include "sources/GameGui/EditBox.h"
 
-#include "engine/core/geometry.h"
 #include "engine/render/font.h"
 #include "engine/render/render2d.h"
-#include "sources/FontStyle.h"
 #include "sources/GameGui/MultiTapInput.h"
+#include "sources/GameGui/TextDrawScope.h"
 #include "sources/GameGui/TextEntry.h"
 
 using namespace lumora;
@@ -70,6 +69,14 @@ void EditBox::MeasureMask() {
 
 // --- Caret and editing ---
 
+void EditBox::ClampCaret() {
+    const i32 length = static_cast<i32>(text.length());
+    if (caret > length)
+        caret = length;
+    if (caret < 0)
+        caret = 0;
+}
+
 void EditBox::RestartBlink() {
     RestartCaretBlink(*this);
 }
@@ -79,12 +86,9 @@ bool EditBox::LetterPending() const {
 }
 
 i32 EditBox::CaretRight() {
+    ClampCaret();
     const i32 length = static_cast<i32>(text.length());
-    if (caret > length)
-        caret = length;
-    if (caret < 0)
-        caret = 0;
-    if (length == 0 || caret >= length)
+    if (caret >= length)
         return 0;
     while (caret < length && !Font::IsKnownChar(text[static_cast<u32>(caret)]))
         ++caret;
@@ -96,10 +100,8 @@ i32 EditBox::CaretRight() {
 }
 
 i32 EditBox::CaretLeft() {
-    const i32 length = static_cast<i32>(text.length());
-    if (caret > length)
-        caret = length;
-    if (caret <= 0)
+    ClampCaret();
+    if (caret == 0)
         return 0;
     while (caret > 0 && !Font::IsKnownChar(text[static_cast<u32>(caret - 1)]))
         --caret;
@@ -121,17 +123,9 @@ void EditBox::CaretEnd() {
 }
 
 void EditBox::InsertChar(u16 c) {
-    if (!font || !Font::IsKnownChar(c))
+    if (!TakesChar(*this, c, false))
         return;
-    if (digits_only && (c < u'0' || c > u'9'))
-        return;
-    if (max_length >= 0 && static_cast<i64>(text.length()) >= max_length)
-        return;
-    const i32 length = static_cast<i32>(text.length());
-    if (caret > length)
-        caret = length;
-    if (caret < 0)
-        caret = 0;
+    ClampCaret();
     text.insert(static_cast<u32>(caret), static_cast<char16_t>(c));
     ClipText();
     CaretRight();
@@ -217,11 +211,7 @@ void EditBox::UpdateCaretX() {
         caret_x = 0;
         return;
     }
-    const i32 length = static_cast<i32>(text.length());
-    if (caret > length)
-        caret = length;
-    if (caret < 0)
-        caret = 0;
+    ClampCaret();
     caret_x = ClampToI16(ShownWidth(caret, LetterPending() && caret > 0));
     RestartBlink();
 }
@@ -250,23 +240,17 @@ void EditBox::Draw(Render2D* render) {
         dirty = 0;
         return;
     }
-    render->Flush();
-    Rect area{screen_x, screen_y, static_cast<i16>(screen_x + width), static_cast<i16>(screen_y + height)};
-    area.Intersect(render->clip_rect);
-    if (area.x0 == area.x1 || area.y0 == area.y1)
-        return;
-    const i32 saved_x = render->viewport_x;
-    const i32 saved_y = render->viewport_y;
-    const i32 saved_w = render->viewport_w;
-    const i32 saved_h = render->viewport_h;
-    const u32 saved_alpha = render->GetAlpha();
-    render->SetViewportRect(area);
-    render->SetAlpha(alpha);
-    FontStyle style;
-    style.Save(font);
-    ResetStyle(font);
-    font->color_shift = tint;
+    {
+        TextDrawScope scope(render, *this, font, alpha, tint);
+        if (!scope.Open())
+            return;
+        DrawText(render, x0, y0 + h);
+    }
+    DrawChildren(render);
+    dirty = 0;
+}
 
+void EditBox::DrawText(Render2D* render, i32 x0, i32 baseline) {
     const bool focused = IsFocused();
     const bool clear_last = focused && pending_shown && caret > 0;
     const i32 length = static_cast<i32>(text.length());
@@ -289,7 +273,6 @@ void EditBox::Draw(Render2D* render) {
         }
     }
     const i32 shift = focused ? scroll : 0;
-    const i32 baseline = y0 + h;
     i32 x = x0 - shift;
     if (mask_char) {
         for (i32 i = 0; i < length; ++i) {
@@ -307,10 +290,4 @@ void EditBox::Draw(Render2D* render) {
         font->DrawText(text.c_str(), x, baseline);
     }
     DrawCaret(render, x0 + caret_x - scroll + (caret > 0 ? HalfSpacing(font) : 0), baseline);
-    style.Restore(font);
-    render->Flush();
-    render->SetAlpha(saved_alpha);
-    render->SetViewport(saved_x, saved_y, saved_w, saved_h);
-    DrawChildren(render);
-    dirty = 0;
 }

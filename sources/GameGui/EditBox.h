@@ -86,6 +86,11 @@ public:
     lumora::i32 digits_only = 0;
 
 private:
+    // The text (masked where it should be), shifted by the scroll while focused, and the caret, inside
+    // the drawing scope; baseline is the text's.
+    void DrawText(lumora::Render2D* render, lumora::i32 x0, lumora::i32 baseline);
+    // Keeps the caret inside 0..length.
+    void ClampCaret();
     void RestartBlink();
     // A multi-tap letter is pending on the box's mapper (multi-tap on, mapper set).
     bool LetterPending() const;

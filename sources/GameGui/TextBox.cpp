@@ -4,8 +4,8 @@
 #include "engine/core/geometry.h"
 #include "engine/render/font.h"
 #include "engine/render/render2d.h"
-#include "sources/FontStyle.h"
 #include "sources/GameGui/MultiTapInput.h"
+#include "sources/GameGui/TextDrawScope.h"
 #include "sources/GameGui/TextEntry.h"
 #include "sources/GameGui/TextLayout.h"
 
@@ -243,13 +243,7 @@ void TextBox::PlaceCaretInside(i32 pos) {
 void TextBox::InsertChar(u16 c) {
     if (c == 13)
         c = 10;
-    if (!font || (c != 10 && !Font::IsKnownChar(c)))
-        return;
-    if (digits_only && (c < u'0' || c > u'9'))
-        return;
-    if (max_length >= 0 && static_cast<i64>(text.length()) >= max_length)
-        return;
-    if (max_lines <= 0)
+    if (!TakesChar(*this, c, true) || max_lines <= 0)
         return;
     const i32 count = static_cast<i32>(lines.size());
     if (max_lines == 1 && count == 0 && c == 10)
@@ -364,19 +358,17 @@ void TextBox::Draw(Render2D* render) {
         dirty = 0;
         return;
     }
-    render->Flush();
-    Rect area{screen_x, screen_y, static_cast<i16>(screen_x + width), static_cast<i16>(screen_y + height)};
-    area.Intersect(render->clip_rect);
-    if (area.x0 == area.x1 || area.y0 == area.y1)
-        return;
-    const i32 saved_x = render->viewport_x;
-    const i32 saved_y = render->viewport_y;
-    const i32 saved_w = render->viewport_w;
-    const i32 saved_h = render->viewport_h;
-    const u32 saved_alpha = render->GetAlpha();
-    render->SetViewportRect(area);
-    render->SetAlpha(alpha);
+    {
+        TextDrawScope scope(render, *this, font, alpha, tint);
+        if (!scope.Open())
+            return;
+        DrawLines(render);
+    }
+    DrawChildren(render);
+    dirty = 0;
+}
 
+void TextBox::DrawLines(Render2D* render) {
     const i32 room_x = width - margin_right - margin_left;
     const i32 x0 = screen_x + margin_left;
     i32 y = screen_y + margin_top + line_step - scroll_y;
@@ -386,10 +378,6 @@ void TextBox::Draw(Render2D* render) {
                   y + Alignment::Offset(align, Alignment::AlignCenterY, Alignment::AlignBottom,
                                         height - margin_bottom - margin_top, line_step));
     } else {
-        FontStyle style;
-        style.Save(font);
-        ResetStyle(font);
-        font->color_shift = tint;
         y += Alignment::Offset(align, Alignment::AlignCenterY, Alignment::AlignBottom,
                                height - margin_bottom - margin_top, TextHeight());
         i32 glyph_depth = 0;
@@ -416,11 +404,5 @@ void TextBox::Draw(Render2D* render) {
                 DrawCaret(render, x, y);
             y += line_step;
         }
-        style.Restore(font);
     }
-    render->Flush();
-    render->SetAlpha(saved_alpha);
-    render->SetViewport(saved_x, saved_y, saved_w, saved_h);
-    DrawChildren(render);
-    dirty = 0;
 }

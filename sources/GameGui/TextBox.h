@@ -109,6 +109,8 @@ public:
     lumora::i16 scroll_y = 0;
 
 private:
+    // The lines and the caret (or the caret alone in an empty box), inside the drawing scope.
+    void DrawLines(lumora::Render2D* render);
     // MultiTapInput::CancelPending while multi-tap is on with a mapper.
     void CancelPending();
     // The caret at absolute position pos: the line in which pos lies before the line's end.

@@ -33,6 +33,17 @@ void DrawTextCaret(const Box& box, lumora::Render2D* render, lumora::i32 x, lumo
     render->DrawLine(line_x, y + 1, line_x, y - h + 1, static_cast<lumora::u32>(box.caret_color), 0);
 }
 
+// Whether a box may take c by the character rules both boxes share: a font is set, c has a glyph (or is
+// a line break the box allows), digits only where asked, and the length limit (-1 none) not reached.
+template <typename Box>
+bool TakesChar(const Box& box, lumora::u16 c, bool line_break_allowed) {
+    if (!box.font || (!lumora::Font::IsKnownChar(c) && !(line_break_allowed && c == 10)))
+        return false;
+    if (box.digits_only && (c < u'0' || c > u'9'))
+        return false;
+    return box.max_length < 0 || static_cast<lumora::i64>(box.text.length()) < box.max_length;
+}
+
 // Ends the box's pending multi-tap letter while multi-tap is on with a mapper; the letter shown stays.
 template <typename Box>
 void CancelPendingLetter(Box& box) {
