@@ -262,7 +262,9 @@ void TextBox::InsertChar(u16 c) {
     }
     dirty = 1;
     if (count > 0) {
-        const i32 pos = CaretPosition();
+        const i32 length = static_cast<i32>(text.length());
+        const i32 at = CaretPosition();
+        const i32 pos = at < 0 ? 0 : (at > length ? length : at);
         text.insert(static_cast<u32>(pos), static_cast<char16_t>(c));
         Layout();
         PlaceCaretInside(pos);
