@@ -4,7 +4,7 @@
 #include "engine/core/geometry.h"
 #include "engine/render/font.h"
 #include "engine/render/render2d.h"
-#include "sources/FontStyle.h"
+#include "sources/GameGui/TextDrawScope.h"
 
 using namespace lumora;
 
@@ -121,23 +121,9 @@ void LabelBox::StepScroll() {
 void LabelBox::DrawText(Render2D* render) {
     if (!font || text.empty())
         return;
-    render->Flush();
-    Rect area{screen_x, screen_y, static_cast<i16>(screen_x + width), static_cast<i16>(screen_y + height)};
-    area.Intersect(render->clip_rect);
-    if (area.x0 == area.x1 || area.y0 == area.y1)
+    TextDrawScope scope(render, *this, font, alpha, tint);
+    if (!scope.Open())
         return;
-    const i32 saved_x = render->viewport_x;
-    const i32 saved_y = render->viewport_y;
-    const i32 saved_w = render->viewport_w;
-    const i32 saved_h = render->viewport_h;
-    const u32 saved_alpha = render->GetAlpha();
-    render->SetViewportRect(area);
-    render->SetAlpha(alpha);
-
-    FontStyle style;
-    style.Save(font);
-    ResetStyle(font);
-    font->color_shift = tint;
 
     const WString& shown = mode == LabelMode::Ellipsis ? shown_text : text;
     i32 text_width = 0;
@@ -154,9 +140,4 @@ void LabelBox::DrawText(Render2D* render) {
     py += Alignment::Offset(align, Alignment::AlignCenterY, Alignment::AlignBottom,
                             height - margin_bottom - margin_top, text_height);
     font->DrawText(shown.c_str(), px, py);
-    style.Restore(font);
-
-    render->Flush();
-    render->SetAlpha(saved_alpha);
-    render->SetViewport(saved_x, saved_y, saved_w, saved_h);
 }

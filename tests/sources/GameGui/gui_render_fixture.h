@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/render/draw_item.h"
+#include "engine/render/font.h"
+#include "engine/render/image.h"
 #include "engine/render/image_frame.h"
 #include "engine/render/picture.h"
 #include "engine/render/render2d.h"
@@ -15,6 +17,27 @@
 #include "host/testing.h"
 
 namespace game_test {
+
+// Every ASCII glyph is 5 pixels wide and 8 tall, its ink filling the frame; one pixel between glyphs.
+// "..." is 17 wide.
+inline void FillMonospaceFont(lumora::Font& font) {
+    lumora::RefPtr<lumora::Image> image = lumora::Image::Create();
+    font.glyph_frames[0].resize(95);
+    for (lumora::i32 index = 0; index < 95; ++index) {
+        lumora::ImageFrame& frame = font.glyph_frames[0][index];
+        frame.image = image;
+        frame.w = 5;
+        frame.h = 8;
+        font.glyph_w[index] = 5;
+        font.glyph_h[index] = 8;
+        font.glyph_metrics[index].left = 0;
+        font.glyph_metrics[index].right = 4;
+        font.glyph_metrics[index].top = 7;
+    }
+    font.line_height = 8;
+    font.char_spacing = 1;
+    font.file_char_spacing = 1;
+}
 
 class GuiRenderTest : public testing::Test {
 protected:

@@ -20,27 +20,6 @@ namespace {
 using lumora::i16;
 using lumora::i32;
 
-// Every ASCII glyph is 5 pixels wide and 8 tall, its ink filling the frame; one pixel between glyphs.
-// "..." is 17 wide.
-void FillMonospaceFont(lumora::Font& font) {
-    lumora::RefPtr<lumora::Image> image = lumora::Image::Create();
-    font.glyph_frames[0].resize(95);
-    for (i32 index = 0; index < 95; ++index) {
-        lumora::ImageFrame& frame = font.glyph_frames[0][index];
-        frame.image = image;
-        frame.w = 5;
-        frame.h = 8;
-        font.glyph_w[index] = 5;
-        font.glyph_h[index] = 8;
-        font.glyph_metrics[index].left = 0;
-        font.glyph_metrics[index].right = 4;
-        font.glyph_metrics[index].top = 7;
-    }
-    font.line_height = 8;
-    font.char_spacing = 1;
-    font.file_char_spacing = 1;
-}
-
 std::u16string Shown(const LabelBox& label) {
     return std::u16string(label.shown_text.c_str(), label.shown_text.length());
 }
