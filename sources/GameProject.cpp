@@ -9,6 +9,7 @@
 #include "engine/system/system.h"
 #include "host/win_user.h"
 #include "sources/GameGui/GameGui.h"
+#include "sources/Network/ConnectManager.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ GameProject::GameProject(lumora::System* system) : system(system), render(new lu
     global_data.random_seed = &random_seed;
 }
 
-GameProject::~GameProject() = default;
+GameProject::~GameProject() {
+    DestroyConnectManager(g_data);
+}
 
 lumora::i32 GameProject::Init() {
     fps_tick = 0;
@@ -39,6 +42,8 @@ lumora::i32 GameProject::Init() {
 lumora::i32 GameProject::Update() {
     if (system->IsQuitRequested())
         return 0;
+    if (global_data.connect_manager && !global_data.connect_manager->Update())
+        DestroyConnectManager(g_data);
     return 1;
 }
 
@@ -55,6 +60,11 @@ void GameProject::Draw() {
         fps_tick = system->update_tick;
         frame_count = 0;
     }
+}
+
+void DestroyConnectManager(GlobalData* g_data) {
+    delete g_data->connect_manager;
+    g_data->connect_manager = nullptr;
 }
 
 lumora::LMGame* CreateGame(lumora::System* system) {

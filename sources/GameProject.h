@@ -39,6 +39,9 @@ public:
     lumora::u32 random_seed = 0;
 };
 
+// Deletes the master session, if any, and clears its pointer.
+void DestroyConnectManager(GlobalData* g_data);
+
 // The shell's factory: the game object for this system.
 lumora::LMGame* CreateGame(lumora::System* system);
 

@@ -1,0 +1,71 @@
+// FTextParser: fills a template's numbered placeholders ("%1" to "%9") with a block of parameter texts.
+#include "sources/FormattedText/FTextParser.h"
+
+#include "engine/core/text.h"
+#include "engine/system/assert.h"
+
+using namespace lumora;
+
+const WString* FTextParser::Parse(const char* param_str, u32 param_str_length, const char16_t* src_str) {
+    LM_ASSERT(param_str, &text);
+    const WString params = Utf8ToWStr(param_str, param_str_length);
+    SetParams(params.length(), params.c_str());
+    SetText(src_str);
+    return &text;
+}
+
+const WString* FTextParser::Format(const char16_t* params, u32 count, const char16_t* src_str) {
+    SetParams(params ? count : 0, params);
+    SetText(src_str);
+    return &text;
+}
+
+void FTextParser::SetParams(u32 count, const char16_t* params) {
+    param_values.clear();
+    if (count <= 1)
+        return;
+    u32 remaining = count;
+    u32 offset = 0;
+    do {
+        // Only the units inside the block are looked at: a text without its zero stops at the block's end.
+        u32 length = 0;
+        while (length < remaining && params[offset + length] != 0)
+            ++length;
+        const u32 param_str_length = remaining;
+        LM_ASSERT(length < param_str_length);
+        param_values.push_back(WString());
+        param_values.back().insert(0, params + offset, length);
+        remaining -= length + 1;
+        offset += length + 1;
+    } while (remaining > 1);
+}
+
+void FTextParser::SetText(const char16_t* src_str) {
+    LM_ASSERT(src_str);
+    text = src_str;
+    param_pos.clear();
+    u32 max_param_id = 0;
+    u32 pos = text.find(u"%");
+    while (pos != WString::npos && pos + 1 < text.length()) {
+        const char16_t next = text[pos + 1];
+        if (next >= u'0' && next <= u'9') {
+            const u32 id = static_cast<u32>(next - u'0');
+            param_pos.push_back(ParamPos{static_cast<i32>(id), static_cast<i32>(pos)});
+            if (id > max_param_id)
+                max_param_id = id;
+            pos = text.find(u"%", pos + 2);
+        } else {
+            pos = text.find(u"%", pos + 1);
+        }
+    }
+    LM_ASSERT(param_pos.size() == param_values.size());
+    LM_ASSERT(max_param_id == param_values.size());
+    for (u32 i = param_pos.size(); i-- > 0;) {
+        const ParamPos& at = param_pos[i];
+        // "%0" names no parameter: it stays in the text.
+        if (at.id < 1)
+            continue;
+        text.erase(static_cast<u32>(at.pos), 2);
+        text.insert(static_cast<u32>(at.pos), param_values[static_cast<u32>(at.id - 1)].c_str());
+    }
+}

@@ -1,0 +1,6 @@
+// The client kind of the handheld program.
+#include "sources/Network/MasterPacketTypes.h"
+
+ClientKind GetClientKind() {
+    return ClientKind::Handheld;
+}
