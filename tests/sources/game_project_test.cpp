@@ -13,6 +13,7 @@
 #include "engine/system/system.h"
 #include "host/entry.h"
 #include "host/testing.h"
+#include "sources/Network/ConnectManager.h"
 
 namespace {
 
@@ -106,6 +107,24 @@ TEST_F(GameProjectTest, HandsItsRendererToTheSystemAndStopsAtTheQuitFlag) {
         EXPECT_EQ(game.Update(), 1);
         system.RequestQuit();
         EXPECT_EQ(game.Update(), 0);
+    }
+    system.Shutdown();
+}
+
+// A master session whose step reports its end is deleted in that step; one still alive goes with the game.
+TEST_F(GameProjectTest, DeletesTheMasterSessionThatEnds) {
+    lumora::System system;
+    system.Init("Duskmere", 0x159000);
+    {
+        GameProject game(&system);
+        game.g_data->connect_manager = new ConnectManager;
+        EXPECT_EQ(game.Update(), 1);
+        ASSERT_NE(game.g_data->connect_manager, nullptr);  // Idle: nothing to end
+        game.g_data->connect_manager->g_data = game.g_data;
+        game.g_data->connect_manager->state = ConnectManagerState::InSession;  // with no connection
+        EXPECT_EQ(game.Update(), 1);
+        EXPECT_EQ(game.g_data->connect_manager, nullptr);
+        game.g_data->connect_manager = new ConnectManager;
     }
     system.Shutdown();
 }

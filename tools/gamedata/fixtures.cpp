@@ -192,6 +192,18 @@ void AddWorldGraphics(PackBuilder& pack) {
     pack.Add(BuffIconsArt().Build());
 }
 
+void AddChannelFile(PackBuilder& pack) {
+    const std::string channel_id = std::to_string(kDemoChannelId);
+    const std::string event_id = std::to_string(kDemoEventId);
+    pack.Add("channel.ini", SectionedTextWriter()
+                                .Section(u"channel")
+                                .Key(u"channel_id", std::u16string(channel_id.begin(), channel_id.end()))
+                                .Key(u"event_id", std::u16string(event_id.begin(), event_id.end()))
+                                .Line(u"")
+                                .Write()
+                                .value());
+}
+
 void AddStartupPictures(PackBuilder& pack) {
     AddGuiGraphics(pack);
     AddCountryFlags(pack);
@@ -216,6 +228,7 @@ PackBuilder StartupPack() {
 PackBuilder MainMenuPack() {
     PackBuilder pack = StartupPack();
     AddLicenses(pack);
+    AddChannelFile(pack);
     AddMainMenuPictures(pack);
     return pack;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "tools/gamedata/bytes.h"
@@ -16,8 +17,8 @@ namespace gamedata::fixtures {
 // tree names and the two sound description files (empty: no environment sounds yet), plus the start-up
 // pictures (AddStartupPictures).
 PackBuilder StartupPack();
-// StartupPack and what the main menu and the terms of use need: the terms of use of every language and
-// the main window's pictures (AddMainMenuPictures). No help topics.
+// StartupPack and what the main menu and the terms of use need: the terms of use of every language, the
+// channel file of registrations and the main window's pictures (AddMainMenuPictures). No help topics.
 PackBuilder MainMenuPack();
 // The demo pack the programs run with ("duskmere.pak" in the build folder): MainMenuPack and the world's
 // shared pictures (AddWorldGraphics).
@@ -41,6 +42,12 @@ void AddMonsterTrees(PackBuilder& pack);
 void AddSoundDescriptions(PackBuilder& pack);
 // "license/license_<s>.lic" of both languages.
 void AddLicenses(PackBuilder& pack);
+
+// The distribution channel the demo data registers accounts under: "channel.ini", section "channel" with
+// "channel_id" and "event_id".
+constexpr uint32_t kDemoChannelId = 3;
+constexpr uint32_t kDemoEventId = 12;
+void AddChannelFile(PackBuilder& pack);
 
 // The shared pictures in the compositions: what start-up loads (AddGuiGraphics, AddCountryFlags,
 // AddItemIcons) and the main window's pictures (AddMainWndGraphics).

@@ -420,5 +420,13 @@ TEST_F(MainMenuData, TermsOfUseReadInEveryLanguage) {
     }
 }
 
+TEST_F(MainMenuData, ChannelFileNamesTheDemoChannel) {
+    TextReader reader;
+    reader.SetSystem(&system_);
+    ASSERT_TRUE(reader.Load("channel.ini"));
+    EXPECT_EQ(U16(reader.GetValue(lumora::WString(u"channel"), lumora::WString(u"channel_id"))), u"3");
+    EXPECT_EQ(U16(reader.GetValue(lumora::WString(u"channel"), lumora::WString(u"event_id"))), u"12");
+}
+
 }  // namespace
 }  // namespace game_test
