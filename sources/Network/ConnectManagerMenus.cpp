@@ -1,6 +1,9 @@
 // ConnectManager: what the master session shows and asks of the menus.
 #include "sources/Network/ConnectManager.h"
 
+#include "sources/GameGraphics.h"
+#include "sources/GlobalData.h"
+
 using namespace lumora;
 
 // The menus are not part of the program yet: nothing is shown and nothing is chosen.
@@ -19,8 +22,8 @@ void ConnectManager::GetRegistrationTexts(String&, String&) const {}
 u32 ConnectManager::ChosenServerId() const {
     return 0;
 }
-Picture* ConnectManager::FindCountryFlag(const char*) const {
-    return nullptr;
+Picture* ConnectManager::FindCountryFlag(const char* name) const {
+    return g_data->game_graphics ? g_data->game_graphics->GetCountryFlag(name) : nullptr;
 }
 void ConnectManager::ClearLoginFields() {}
 void ConnectManager::ShowMainMenu() {}
