@@ -82,6 +82,25 @@ WString ReadWide(ByteReader& in, u32 count) {
     return text;
 }
 
+// The u16 message code of the three message records.
+MasterMessageCode ReadMessageCode(const u8* packet) {
+    ByteReader in(packet, packet[0]);
+    u16 code = 0;
+    in.Skip(2);
+    in.ReadU16(code);
+    return code;
+}
+
+// The two bytes and the server id that open the server records: online and load, or the hero numbers.
+u32 ReadServerFields(ByteReader& in, u8& first, u8& second) {
+    u32 srv_id = 0;
+    in.Skip(2);
+    in.ReadU8(first);
+    in.ReadU8(second);
+    in.ReadU32(srv_id);
+    return srv_id;
+}
+
 // SHA-256 applied twice: how the account name travels and how passwords become keys.
 void DoubleSha256(const String& text, String& digest) {
     Sha256String(text, digest);
@@ -380,11 +399,7 @@ i32 ConnectManager::OnGameServerInfo(const u8* packet) {
     ByteReader in(packet, packet[0]);
     u8 online = 0;
     u8 load = 0;
-    u32 srv_id = 0;
-    in.Skip(2);
-    in.ReadU8(online);
-    in.ReadU8(load);
-    in.ReadU32(srv_id);
+    const u32 srv_id = ReadServerFields(in, online, load);
     WString name = ReadWide(in, kGameServerNameChars);
     const String flag_name = ReadNarrow(in, kCountryFlagNameSize);
     LM_ASSERT(!FindServer(srv_id), 0);
@@ -403,11 +418,7 @@ i32 ConnectManager::OnGameServerStatus(const u8* packet) {
     ByteReader in(packet, packet[0]);
     u8 online = 0;
     u8 load = 0;
-    u32 srv_id = 0;
-    in.Skip(2);
-    in.ReadU8(online);
-    in.ReadU8(load);
-    in.ReadU32(srv_id);
+    const u32 srv_id = ReadServerFields(in, online, load);
     GameServerData* server_data = FindServer(srv_id);
     LM_ASSERT(server_data, 0);
     server_data->online = online;
@@ -421,11 +432,7 @@ i32 ConnectManager::OnGameServerHeroes(const u8* packet) {
     ByteReader in(packet, packet[0]);
     u8 heroes_first = 0;
     u8 heroes_second = 0;
-    u32 srv_id = 0;
-    in.Skip(2);
-    in.ReadU8(heroes_first);
-    in.ReadU8(heroes_second);
-    in.ReadU32(srv_id);
+    const u32 srv_id = ReadServerFields(in, heroes_first, heroes_second);
     GameServerData* server_data = FindServer(srv_id);
     LM_ASSERT(server_data, 0);
     server_data->heroes_first = heroes_first;
@@ -486,29 +493,17 @@ i32 ConnectManager::OnPing(const u8* packet) {
 
 i32 ConnectManager::OnWarningMessage(const u8* packet) {
     CHECK_MASTER_PACKET(packet, SVP_MASTER_WARNING_MESSAGE);
-    ByteReader in(packet, packet[0]);
-    u16 code = 0;
-    in.Skip(2);
-    in.ReadU16(code);
-    return ShowMasterMessage(code, kSeverityWarning);
+    return ShowMasterMessage(ReadMessageCode(packet), kSeverityWarning);
 }
 
 i32 ConnectManager::OnErrorMessage(const u8* packet) {
     CHECK_MASTER_PACKET(packet, SVP_MASTER_ERROR_MESSAGE);
-    ByteReader in(packet, packet[0]);
-    u16 code = 0;
-    in.Skip(2);
-    in.ReadU16(code);
-    return ShowMasterMessage(code, kSeverityError);
+    return ShowMasterMessage(ReadMessageCode(packet), kSeverityError);
 }
 
 i32 ConnectManager::OnInfoMessage(const u8* packet) {
     CHECK_MASTER_PACKET(packet, SVP_MASTER_INFO_MESSAGE);
-    ByteReader in(packet, packet[0]);
-    u16 code = 0;
-    in.Skip(2);
-    in.ReadU16(code);
-    return ShowMasterMessage(code, kSeverityInfo);
+    return ShowMasterMessage(ReadMessageCode(packet), kSeverityInfo);
 }
 
 i32 ConnectManager::OnEndSession(const u8* packet) {
