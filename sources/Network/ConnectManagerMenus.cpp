@@ -1,29 +1,97 @@
 // ConnectManager: what the master session shows and asks of the menus.
 #include "sources/Network/ConnectManager.h"
 
+#include "engine/core/text.h"
 #include "sources/GameGraphics.h"
+#include "sources/GameGui/Form.h"
+#include "sources/GameGui/GameGui.h"
+#include "sources/GameGui/MenuCaptcha.h"
+#include "sources/GameGui/MenuConnect.h"
+#include "sources/GameGui/MenuError.h"
+#include "sources/GameGui/MenuLogin.h"
+#include "sources/GameGui/MenuRegistration.h"
+#include "sources/GameGui/MenuServerChoose.h"
+#include "sources/GameGui/MessageSeverity.h"
+#include "sources/GameProject.h"
 #include "sources/GlobalData.h"
 
 using namespace lumora;
 
-// The menus are not part of the program yet: nothing is shown and nothing is chosen.
-void ConnectManager::ShowMessage(i32, i32) {}
-void ConnectManager::ShowText(const WString&, i32) {}
+// A session without a GUI (the protocol on its own) shows nothing, chooses no server and reads empty
+// registration texts; the program always has one.
+
+void ConnectManager::ShowMessage(i32 string_id, i32 severity) {
+    if (g_data->game_gui)
+        ShowErrorMessage(g_data, string_id, severity);
+}
+
+void ConnectManager::ShowText(const WString& text, i32 severity) {
+    if (g_data->game_gui)
+        ShowErrorText(g_data, text, severity);
+}
+
 bool ConnectManager::IsErrorShown() const {
-    return false;
+    if (!g_data->game_gui)
+        return false;
+    const MenuError* box = g_data->game_gui->menu_error;
+    return box->Visible() && box->severity == static_cast<i32>(MessageSeverity::Error);
 }
-void ConnectManager::CloseConnectWindow() {}
-void ConnectManager::ShowServerList() {}
-void ConnectManager::RefreshServerList() {}
-void ConnectManager::ShowSmsList() {}
-void ConnectManager::ShowReloadKey() {}
-void ConnectManager::ShowPictureCode(const char*) {}
-void ConnectManager::GetRegistrationTexts(String&, String&) const {}
+
+void ConnectManager::CloseConnectWindow() {
+    if (g_data->game_gui)
+        g_data->game_gui->menu_connect->Close();
+}
+
+void ConnectManager::ShowServerList() {
+    if (g_data->game_gui)
+        g_data->game_gui->ShowServerChoose();
+}
+
+void ConnectManager::RefreshServerList() {
+    if (g_data->game_gui)
+        g_data->game_gui->menu_server_choose->RefreshBlocks();
+}
+
+void ConnectManager::ShowSmsList() {
+    if (g_data->game_gui)
+        g_data->game_gui->ShowSmsChoose();
+}
+
+void ConnectManager::ShowReloadKey() {
+    if (g_data->game_gui)
+        g_data->game_gui->menu_server_choose->SetRightSoftKeyVisible(1);
+}
+
+void ConnectManager::ShowPictureCode(const char* code) {
+    GameGui* gui = g_data->game_gui;
+    if (!gui)
+        return;
+    gui->menu_captcha->SetCode(code);
+    gui->root_form->ShowForm(gui->menu_captcha);
+}
+
+void ConnectManager::GetRegistrationTexts(String& reg_login, String& reg_password) const {
+    if (!g_data->game_gui)
+        return;
+    const MenuRegistration* form = g_data->game_gui->menu_registration;
+    reg_login = WStrToUtf8(form->login_text);
+    reg_password = WStrToUtf8(form->password_text);
+}
+
 u32 ConnectManager::ChosenServerId() const {
-    return 0;
+    return g_data->game_gui ? g_data->game_gui->menu_server_choose->srv_id : 0;
 }
+
 Picture* ConnectManager::FindCountryFlag(const char* name) const {
     return g_data->game_graphics ? g_data->game_graphics->GetCountryFlag(name) : nullptr;
 }
-void ConnectManager::ClearLoginFields() {}
-void ConnectManager::ShowMainMenu() {}
+
+void ConnectManager::ClearLoginFields() {
+    if (g_data->game_gui)
+        g_data->game_gui->menu_login->ClearFields();
+}
+
+void ConnectManager::ShowMainMenu() {
+    if (g_data->game_gui)
+        g_data->game_gui->ShowMainMenu();
+}
