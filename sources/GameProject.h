@@ -39,9 +39,6 @@ public:
     lumora::u32 random_seed = 0;
 };
 
-// Deletes the master session, if any, and clears its pointer.
-void DestroyConnectManager(GlobalData* g_data);
-
 // The shell's factory: the game object for this system.
 lumora::LMGame* CreateGame(lumora::System* system);
 
@@ -52,6 +49,9 @@ void GetAppInfo(lumora::AppInfo& info);
 // top of whatever is on screen.
 void ShowErrorMessage(GlobalData* g_data, lumora::i32 string_id, lumora::i32 severity);
 void ShowErrorText(GlobalData* g_data, const lumora::WString& text, lumora::i32 severity);
+
+// Deletes the master session, if any, and clears its pointer.
+void DestroyConnectManager(GlobalData* g_data);
 
 // The game's random numbers: advances seed and returns a value in 0..n-1; 0 for n = 0.
 lumora::u32 GameRandom(lumora::u32 n, lumora::u32& seed);
