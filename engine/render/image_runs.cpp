@@ -1,0 +1,96 @@
+// ImageRuns: converted colours and run lengths of a direct-colour image, per palette.
+#include "engine/render/image_runs.h"
+
+#include "engine/render/color_table.h"
+#include "engine/render/image.h"
+
+namespace lumora {
+namespace {
+
+// The image's rows are whole power-of-two rows that its masks address exactly.
+bool RowsLaidOut(const Image& image) {
+    if (!image.indices || image.width <= 0 || image.height <= 0 || image.row_shift < 0 ||
+        image.row_shift > 15)
+        return false;
+    const u32 width = static_cast<u32>(image.width);
+    const u32 height = static_cast<u32>(image.height);
+    return width == 1u << image.row_shift && image.u_mask == (width - 1) << 16 &&
+           image.v_mask == ((height - 1) * width) << 16 && width * height <= ImageRuns::kMaxTexels;
+}
+
+bool OwnPalette(const Image& image, const ColorTable& palette) {
+    for (i32 i = 0; i < image.palette_count; ++i)
+        if (&image.palettes[i] == &palette)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+ImageRuns::~ImageRuns() {
+    for (Entry& entry : entries_) {
+        delete[] entry.colors;
+        delete[] entry.runs;
+    }
+}
+
+bool ImageRuns::Find(Image& image, const ColorTable& palette, RunRows& out) {
+    if (!RowsLaidOut(image) || !palette.colors || palette.count < 0 || palette.count > palette.capacity ||
+        !OwnPalette(image, palette))
+        return false;
+    if (!image.runs)
+        image.runs = new ImageRuns;
+    ImageRuns& cache = *image.runs;
+    const u32 texels = static_cast<u32>(image.width) * static_cast<u32>(image.height);
+    Entry* found = nullptr;
+    Entry* oldest = &cache.entries_[0];
+    for (Entry& entry : cache.entries_) {
+        if (entry.palette == &palette) {
+            found = &entry;
+            break;
+        }
+        if (entry.last_use < oldest->last_use)
+            oldest = &entry;
+    }
+    Entry& entry = found ? *found : *oldest;
+    if (!found || entry.changes != image.changes || entry.palette_colors != palette.colors ||
+        entry.palette_count != palette.count || entry.texels != texels) {
+        if (entry.texels != texels) {
+            delete[] entry.colors;
+            delete[] entry.runs;
+            entry.colors = new u32[texels];
+            entry.runs = new u16[texels];
+            entry.texels = texels;
+        }
+        Build(image, palette, entry);
+    }
+    entry.last_use = ++cache.clock_;
+    out.colors = entry.colors;
+    out.runs = entry.runs;
+    out.width = image.width;
+    return true;
+}
+
+void ImageRuns::Build(const Image& image, const ColorTable& palette, Entry& entry) {
+    // As the blits read them: a full colour array as it is, a shorter one transparent past its count.
+    const i32 readable = palette.capacity >= ColorTable::kMaxColors ? ColorTable::kMaxColors : palette.count;
+    u32 colours[ColorTable::kMaxColors];
+    for (i32 i = 0; i < ColorTable::kMaxColors; ++i)
+        colours[i] = i < readable ? palette.colors[i] : 0;
+    const i32 width = image.width;
+    for (u32 i = 0; i < entry.texels; ++i)
+        entry.colors[i] = colours[image.indices[i]];
+    for (u32 row = 0; row < entry.texels; row += static_cast<u32>(width)) {
+        const u32* colour = entry.colors + row;
+        u16* run = entry.runs + row;
+        run[width - 1] = 1;
+        for (i32 x = width - 2; x >= 0; --x)
+            run[x] = RunKindOf(colour[x]) == RunKindOf(colour[x + 1]) ? static_cast<u16>(run[x + 1] + 1) : 1;
+    }
+    entry.palette = &palette;
+    entry.palette_colors = palette.colors;
+    entry.palette_count = palette.count;
+    entry.changes = image.changes;
+}
+
+}  // namespace lumora

@@ -1,0 +1,113 @@
+// Run spans: transparent runs skipped whole, opaque runs copied, translucent runs blended texel by texel.
+#include "engine/render/run_spans.h"
+
+#include <cstring>
+
+#include "engine/render/image_runs.h"
+#include "engine/render/packed_color.h"
+
+namespace lumora {
+namespace {
+
+constexpr u32 kOpaque = 0x00FF0000;  // alpha byte of blended back-buffer words
+
+// The blend weight of SpanBlend: level × (alpha >> 4) / 16 + 1.
+inline u32 BlendWeight(u32 colour, u32 level) {
+    return ((level * ((colour >> 20) & 0xF)) >> 4) + 1;
+}
+
+// The destination blended towards c with weight m (1..16); weight 16 gives c itself.
+inline u32 Mixed(u32 dest, u32 c, u32 m) {
+    return kOpaque | packed::Pack(packed::Mix(packed::Spread(dest), 16 - m, packed::Spread(c), m));
+}
+
+// Applies op to n texels of a run: src[k] goes to out[k], or to out[n - 1 - k] when reversed. The loops
+// carry no branches so that the compiler can vectorise them.
+template <bool kReversed, typename Op>
+inline void EachTexel(u32* out, const u32* src, i32 n, Op op) {
+    if constexpr (kReversed) {
+        for (i32 k = 0; k < n; ++k)
+            out[n - 1 - k] = op(src[k], out[n - 1 - k]);
+    } else {
+        for (i32 k = 0; k < n; ++k)
+            out[k] = op(src[k], out[k]);
+    }
+}
+
+// Walks the runs of every row; Draw(out, src, n, kind) writes a run that is not transparent, out being
+// the lowest back-buffer word the run covers.
+template <bool kReversed, typename Draw>
+inline void WalkRuns(const RunParams& p, Draw draw) {
+    const i32 count = p.count;
+    const u32 shift = static_cast<u32>(p.row_shift) & 31;
+    u32* dest = p.dest;
+    u32 v = p.v;
+    for (i32 row = 0; row < p.rows; ++row, dest += p.pitch, v += p.dv) {
+        const u32 first = (((v << shift) & p.v_mask) >> 16) + p.column;
+        const u32* colors = p.source.colors + first;
+        const u16* runs = p.source.runs + first;
+        for (i32 i = 0; i < count;) {
+            const i32 left = count - i;
+            const i32 n = runs[i] < left ? runs[i] : left;
+            const RunKind kind = RunKindOf(colors[i]);
+            if (kind != RunKind::kTransparent)
+                draw(kReversed ? dest + (left - n) : dest + i, colors + i, n, kind);
+            i += n;
+        }
+    }
+}
+
+template <bool kReversed>
+void RunCopy(const RunParams& p) {
+    WalkRuns<kReversed>(p, [](u32* out, const u32* src, i32 n, RunKind) {
+        if constexpr (kReversed)
+            EachTexel<true>(out, src, n, [](u32 c, u32) { return c; });
+        else
+            std::memcpy(out, src, sizeof(u32) * static_cast<u32>(n));
+    });
+}
+
+template <bool kReversed>
+void RunTint(const RunParams& p) {
+    const i32 r = p.tint[0], g = p.tint[1], b = p.tint[2];
+    WalkRuns<kReversed>(p, [r, g, b](u32* out, const u32* src, i32 n, RunKind) {
+        EachTexel<kReversed>(out, src, n, [r, g, b](u32 c, u32) { return packed::Tint(c, r, g, b); });
+    });
+}
+
+// Blended runs: shade gives the colour mixed in for a texel colour (its alpha byte kept).
+template <bool kReversed, typename Shade>
+inline void BlendRuns(const RunParams& p, Shade shade) {
+    const u32 level = p.level < 0 ? 0u : (p.level > 16 ? 16u : static_cast<u32>(p.level));
+    WalkRuns<kReversed>(p, [level, shade](u32* out, const u32* src, i32 n, RunKind kind) {
+        if (kind == RunKind::kOpaque && level == 16)
+            EachTexel<kReversed>(out, src, n, [shade](u32 c, u32) { return kOpaque | (shade(c) & 0xFFFF); });
+        else
+            EachTexel<kReversed>(out, src, n, [level, shade](u32 c, u32 d) {
+                return Mixed(d, shade(c), BlendWeight(c, level));
+            });
+    });
+}
+
+template <bool kReversed>
+void RunBlend(const RunParams& p) {
+    BlendRuns<kReversed>(p, [](u32 c) { return c; });
+}
+
+template <bool kReversed>
+void RunTintBlend(const RunParams& p) {
+    const i32 r = p.tint[0], g = p.tint[1], b = p.tint[2];
+    BlendRuns<kReversed>(p, [r, g, b](u32 c) { return packed::Tint(c, r, g, b); });
+}
+
+}  // namespace
+
+RunFunction ChooseRunSpan(bool tinted, bool blended, bool reversed) {
+    if (tinted)
+        return blended ? (reversed ? RunTintBlend<true> : RunTintBlend<false>)
+                       : (reversed ? RunTint<true> : RunTint<false>);
+    return blended ? (reversed ? RunBlend<true> : RunBlend<false>)
+                   : (reversed ? RunCopy<true> : RunCopy<false>);
+}
+
+}  // namespace lumora
