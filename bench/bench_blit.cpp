@@ -2,8 +2,8 @@
 // and flushed), against SDL2's SDL_BlitSurface with an RLE colour key, pixman SRC / OVER on the same
 // pixels, and memcpy of the same bytes, all timed in the same iteration. Kinds: opaque, colour-keyed,
 // per-pixel alpha and tinted; positions are random with a fixed seed, so some sprites are clipped.
-// Counters: ns per sprite of each drawer (median iteration), ratio_sdl = ours / SDL and ratio_pixman = ours / pixman
-// (goal: at most 1.0 for keyed and alpha sprites), ratio_memcpy = ours / memcpy.
+// Counters: ns per sprite of each drawer (median iteration), ratio_sdl = ours / SDL and ratio_pixman = ours /
+// pixman (goal: at most 1.0 for keyed and alpha sprites), ratio_memcpy = ours / memcpy.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>

@@ -34,6 +34,24 @@ inline void EachTexel(u32* out, const u32* src, i32 n, Op op) {
     }
 }
 
+// Copies n >= 1 words in blocks of constant size, the last block of each size overlapping the one before,
+// as a call to memcpy would but without the call: most runs are a few dozen words.
+inline void CopyWords(u32* out, const u32* src, i32 n) {
+    if (n >= 8) {
+        for (i32 k = 0; k + 8 <= n; k += 8)
+            std::memcpy(out + k, src + k, 32);
+        std::memcpy(out + n - 8, src + n - 8, 32);
+    } else if (n >= 4) {
+        std::memcpy(out, src, 16);
+        std::memcpy(out + n - 4, src + n - 4, 16);
+    } else if (n >= 2) {
+        std::memcpy(out, src, 8);
+        std::memcpy(out + n - 2, src + n - 2, 8);
+    } else {
+        out[0] = src[0];
+    }
+}
+
 // Walks the runs of every row; Draw(out, src, n, kind) writes a run that is not transparent, out being
 // the lowest back-buffer word the run covers.
 template <bool kReversed, typename Draw>
@@ -63,7 +81,7 @@ void RunCopy(const RunParams& p) {
         if constexpr (kReversed)
             EachTexel<true>(out, src, n, [](u32 c, u32) { return c; });
         else
-            std::memcpy(out, src, sizeof(u32) * static_cast<u32>(n));
+            CopyWords(out, src, n);
     });
 }
 
