@@ -30,6 +30,8 @@ bool OwnPalette(const Image& image, const ColorTable& palette) {
 ImageRuns::~ImageRuns() {
     for (Entry& entry : entries_) {
         delete[] entry.colors;
+        delete[] entry.next;
+        delete[] entry.row_first;
         delete[] entry.runs;
     }
 }
@@ -54,19 +56,25 @@ bool ImageRuns::Find(Image& image, const ColorTable& palette, RunRows& out) {
     }
     Entry& entry = found ? *found : *oldest;
     if (!found || entry.changes != image.changes || entry.palette_colors != palette.colors ||
-        entry.palette_count != palette.count || entry.texels != texels) {
-        if (entry.texels != texels) {
+        entry.palette_count != palette.count || entry.texels != texels ||
+        entry.rows != static_cast<u32>(image.height)) {
+        if (entry.texels != texels || entry.rows != static_cast<u32>(image.height)) {
             delete[] entry.colors;
-            delete[] entry.runs;
+            delete[] entry.next;
+            delete[] entry.row_first;
             entry.colors = new u32[texels];
-            entry.runs = new u16[texels];
+            entry.next = new u16[texels];
+            entry.row_first = new u32[static_cast<u32>(image.height) + 1];
             entry.texels = texels;
+            entry.rows = static_cast<u32>(image.height);
         }
         Build(image, palette, entry);
     }
     entry.last_use = ++cache.clock_;
     out.colors = entry.colors;
     out.runs = entry.runs;
+    out.row_first = entry.row_first;
+    out.next = entry.next;
     out.width = image.width;
     return true;
 }
@@ -77,16 +85,46 @@ void ImageRuns::Build(const Image& image, const ColorTable& palette, Entry& entr
     u32 colours[ColorTable::kMaxColors];
     for (i32 i = 0; i < ColorTable::kMaxColors; ++i)
         colours[i] = i < readable ? palette.colors[i] : 0;
-    const i32 width = image.width;
+    const u32 width = static_cast<u32>(image.width);
     for (u32 i = 0; i < entry.texels; ++i)
         entry.colors[i] = colours[image.indices[i]];
-    for (u32 row = 0; row < entry.texels; row += static_cast<u32>(width)) {
-        const u32* colour = entry.colors + row;
-        u16* run = entry.runs + row;
-        run[width - 1] = 1;
-        for (i32 x = width - 2; x >= 0; --x)
-            run[x] = RunKindOf(colour[x]) == RunKindOf(colour[x + 1]) ? static_cast<u16>(run[x + 1] + 1) : 1;
+
+    // Where a run of one kind ends, from column x of the row starting at texel base.
+    auto run_end = [&entry, width](u32 base, u32 x) {
+        const RunKind kind = RunKindOf(entry.colors[base + x]);
+        while (x < width && RunKindOf(entry.colors[base + x]) == kind)
+            ++x;
+        return x;
+    };
+    u32 total = 0;
+    for (u32 base = 0; base < entry.texels; base += width)
+        for (u32 x = 0; x < width; x = run_end(base, x))
+            total += RunKindOf(entry.colors[base + x]) != RunKind::kTransparent ? 1 : 0;
+    if (total > entry.run_capacity) {
+        delete[] entry.runs;
+        entry.runs = new RunSpan[total];
+        entry.run_capacity = total;
     }
+    u32 run = 0;
+    for (u32 row = 0; row < entry.rows; ++row) {
+        const u32 base = row * width;
+        const u32 first = run;
+        entry.row_first[row] = first;
+        for (u32 x = 0; x < width;) {
+            const u32 end = run_end(base, x);
+            const RunKind kind = RunKindOf(entry.colors[base + x]);
+            if (kind != RunKind::kTransparent)
+                entry.runs[run++] = {static_cast<u16>(x), static_cast<u16>(end), static_cast<u8>(kind)};
+            x = end;
+        }
+        u32 next = run - first;
+        for (u32 x = width; x-- > 0;) {
+            while (next > 0 && entry.runs[first + next - 1].end > x)
+                --next;
+            entry.next[base + x] = static_cast<u16>(next);
+        }
+    }
+    entry.row_first[entry.rows] = run;
     entry.palette = &palette;
     entry.palette_colors = palette.colors;
     entry.palette_count = palette.count;

@@ -9,14 +9,24 @@ namespace lumora {
 class ColorTable;
 class Image;
 
+// One run of texels of an image row that are not transparent, all of one kind: columns start..end - 1.
+struct RunSpan {
+    u16 start;
+    u16 end;
+    u8 kind;  // RunKind
+};
+
 // The converted rows of one palette, laid out like the image's indices (row r, column c at r * width + c).
 struct RunRows {
     // The colour of each texel as the blits read it: its palette entry; 0 (transparent) for indices at or
     // past the count of a palette whose array holds fewer than 256 colours.
     const u32* colors = nullptr;
-    // For each texel, how many texels from it up to the end of its run within the image row: texels of
-    // the same kind (RunKindOf of their colours). At least 1.
-    const u16* runs = nullptr;
+    // The runs of every row, row by row, left to right; row r's are runs[row_first[r]] up to
+    // runs[row_first[r + 1]] (height + 1 entries).
+    const RunSpan* runs = nullptr;
+    const u32* row_first = nullptr;
+    // For each texel, the first run of its row (counted from row_first) that ends after its column.
+    const u16* next = nullptr;
     i32 width = 0;  // texels per row
 };
 
@@ -35,7 +45,7 @@ inline RunKind RunKindOf(u32 colour) {
 class ImageRuns {
 public:
     static constexpr i32 kEntries = 4;
-    // Larger images are not converted (each palette's rows take 6 bytes a texel).
+    // Larger images are not converted (each palette's rows take 6 bytes a texel and the runs).
     static constexpr u32 kMaxTexels = 1u << 18;
 
     ImageRuns() = default;
@@ -55,9 +65,13 @@ private:
         i32 palette_count = 0;
         u32 changes = 0;
         u32 last_use = 0;
-        u32 texels = 0;
+        u32 texels = 0;  // colors and next hold this many
+        u32 rows = 0;    // row_first holds one more
+        u32 run_capacity = 0;
         u32* colors = nullptr;
-        u16* runs = nullptr;
+        u16* next = nullptr;
+        u32* row_first = nullptr;
+        RunSpan* runs = nullptr;
     };
 
     static void Build(const Image& image, const ColorTable& palette, Entry& entry);

@@ -52,25 +52,26 @@ inline void CopyWords(u32* out, const u32* src, i32 n) {
     }
 }
 
-// Walks the runs of every row; Draw(out, src, n, kind) writes a run that is not transparent, out being
-// the lowest back-buffer word the run covers.
+// Walks the runs of every row that are not transparent; Draw(out, src, n, kind) writes the part of one
+// inside the row, out being the lowest back-buffer word that part covers.
 template <bool kReversed, typename Draw>
 inline void WalkRuns(const RunParams& p, Draw draw) {
-    const i32 count = p.count;
-    const u32 shift = static_cast<u32>(p.row_shift) & 31;
+    const u32 lo = p.column, hi = p.column + static_cast<u32>(p.count);
+    const u32 shift = static_cast<u32>(p.row_shift) & 15;
+    const RunRows& source = p.source;
     u32* dest = p.dest;
     u32 v = p.v;
     for (i32 row = 0; row < p.rows; ++row, dest += p.pitch, v += p.dv) {
-        const u32 first = (((v << shift) & p.v_mask) >> 16) + p.column;
-        const u32* colors = p.source.colors + first;
-        const u16* runs = p.source.runs + first;
-        for (i32 i = 0; i < count;) {
-            const i32 left = count - i;
-            const i32 n = runs[i] < left ? runs[i] : left;
-            const RunKind kind = RunKindOf(colors[i]);
-            if (kind != RunKind::kTransparent)
-                draw(kReversed ? dest + (left - n) : dest + i, colors + i, n, kind);
-            i += n;
+        const u32 texel_row = ((v << shift) & p.v_mask) >> (16 + shift);
+        const u32* colors = source.colors + (texel_row << shift);
+        const RunSpan* run =
+            source.runs + source.row_first[texel_row] + source.next[(texel_row << shift) + lo];
+        const RunSpan* end = source.runs + source.row_first[texel_row + 1];
+        for (; run < end && run->start < hi; ++run) {
+            const u32 a = run->start > lo ? run->start : lo;
+            const u32 b = run->end < hi ? run->end : hi;
+            draw(kReversed ? dest + (hi - b) : dest + (a - lo), colors + a, static_cast<i32>(b - a),
+                 static_cast<RunKind>(run->kind));
         }
     }
 }
