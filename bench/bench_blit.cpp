@@ -2,12 +2,13 @@
 // and flushed), against SDL2's SDL_BlitSurface with an RLE colour key, pixman SRC / OVER on the same
 // pixels, and memcpy of the same bytes, all timed in the same iteration. Kinds: opaque, colour-keyed,
 // per-pixel alpha and tinted; positions are random with a fixed seed, so some sprites are clipped.
-// Counters: ns per sprite of each drawer, ratio_sdl = ours / SDL and ratio_pixman = ours / pixman
-// (goal: at most 1.0 for keyed and alpha sprites), ratio_memcpy = ours / memcpy.
+// Counters: ns per sprite of each drawer (median iteration), ratio_sdl = ours / SDL and ratio_pixman = ours /
+// pixman (goal: at most 1.0 for keyed and alpha sprites), ratio_memcpy = ours / memcpy.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -290,12 +291,21 @@ private:
     std::vector<u16> memcpy_screen_;
 };
 
-// Times the four drawers on the same batch in every iteration; the iteration time is ours.
+// The median of the times (seconds), which a busy machine's preemptions hardly move.
+double Median(std::vector<double>& times) {
+    if (times.empty())
+        return 0;
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+}
+
+// Times the four drawers on the same batch in every iteration; the iteration time is ours. The counters
+// come from the median iteration of each drawer.
 void Run(benchmark::State& state, Kind kind, const std::vector<int>& sizes, int parity) {
     using Clock = std::chrono::steady_clock;
     Bench bench;
     bench.Prepare(kind, sizes, parity);
-    double ours = 0, sdl = 0, pixman = 0, copy = 0;
+    std::vector<double> ours, sdl, pixman, copy;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         bench.DrawOurs();
@@ -307,20 +317,22 @@ void Run(benchmark::State& state, Kind kind, const std::vector<int>& sizes, int 
         bench.DrawMemcpy();
         const auto t4 = Clock::now();
         const double mine = std::chrono::duration<double>(t1 - t0).count();
-        ours += mine;
-        sdl += std::chrono::duration<double>(t2 - t1).count();
-        pixman += std::chrono::duration<double>(t3 - t2).count();
-        copy += std::chrono::duration<double>(t4 - t3).count();
+        ours.push_back(mine);
+        sdl.push_back(std::chrono::duration<double>(t2 - t1).count());
+        pixman.push_back(std::chrono::duration<double>(t3 - t2).count());
+        copy.push_back(std::chrono::duration<double>(t4 - t3).count());
         state.SetIterationTime(mine);
     }
-    const double sprites = static_cast<double>(state.iterations()) * kBatch;
-    state.counters["ns_ours"] = ours / sprites * 1e9;
-    state.counters["ns_sdl"] = sdl / sprites * 1e9;
-    state.counters["ns_pixman"] = pixman / sprites * 1e9;
-    state.counters["ns_memcpy"] = copy / sprites * 1e9;
-    state.counters["ratio_sdl"] = sdl > 0 ? ours / sdl : 0;
-    state.counters["ratio_pixman"] = pixman > 0 ? ours / pixman : 0;
-    state.counters["ratio_memcpy"] = copy > 0 ? ours / copy : 0;
+    const double ns = 1e9 / kBatch;
+    const double our_median = Median(ours) * ns, sdl_median = Median(sdl) * ns,
+                 pixman_median = Median(pixman) * ns, copy_median = Median(copy) * ns;
+    state.counters["ns_ours"] = our_median;
+    state.counters["ns_sdl"] = sdl_median;
+    state.counters["ns_pixman"] = pixman_median;
+    state.counters["ns_memcpy"] = copy_median;
+    state.counters["ratio_sdl"] = sdl_median > 0 ? our_median / sdl_median : 0;
+    state.counters["ratio_pixman"] = pixman_median > 0 ? our_median / pixman_median : 0;
+    state.counters["ratio_memcpy"] = copy_median > 0 ? our_median / copy_median : 0;
     state.SetLabel(kKindNames[kind]);
 }
 
@@ -342,6 +354,6 @@ BENCHMARK(BM_Sweep)
     ->ArgsProduct({{0, 1, 2, 3}, {8, 12, 16, 24, 32, 48, 64}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.05);
+    ->MinTime(0.1);
 
 BENCHMARK_MAIN();

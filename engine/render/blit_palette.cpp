@@ -45,6 +45,7 @@ BlitPalette::BlitPalette(Render2D& render, const DrawItem& item, ColorTable* pal
 
     const bool masked = (item.item_mask & 0x0FFF) != 0x0FFF;
     const bool darkened = item.item_darkness != 0;
+    untouched_ = undo_ == Undo::kNone && !masked && !darkened;
     if (!masked && !darkened && palette->capacity >= kFullPalette) {
         colors_ = palette->colors;
         return;

@@ -9,6 +9,7 @@
 #include "engine/pack/pack_dir.h"
 #include "engine/render/color_table.h"
 #include "engine/render/image_decoders.h"
+#include "engine/render/image_runs.h"
 #include "engine/render/render2d.h"
 #include "engine/system/pool.h"
 #include "engine/system/system.h"
@@ -29,6 +30,9 @@ void FreeBuffers(Image* image) {
     image->palettes = nullptr;
     image->palette_record_count = 0;
     image->palette_count = 0;
+    delete image->runs;
+    image->runs = nullptr;
+    image->MarkChanged();
 }
 
 void SetSize(Image* image, i32 width, i32 height) {

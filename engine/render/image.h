@@ -9,6 +9,7 @@
 namespace lumora {
 
 class ColorTable;
+class ImageRuns;
 class Render2D;
 
 enum ImageFlags : u32 {
@@ -43,6 +44,9 @@ public:
 
     // The palette a frame's palette index selects (-1: the first); null when the image has no such palette.
     ColorTable* GetPalette(i32 palette_index) const;
+    // Whoever changes the pixels, indices or palette colours of an image that may have been drawn calls
+    // this, so that the blitters rebuild what they converted from them.
+    void MarkChanged() { ++changes; }
 
     u16* pixels = nullptr;  // plain mode: 4444 pixels, row-major
     u8* indices = nullptr;  // direct-colour mode: palette indices, row-major
@@ -54,11 +58,13 @@ public:
     i32 palette_count = 0;
     i16 width = 0;
     i16 height = 0;
-    u32 u_mask = 0;     // (width - 1) << 16
-    u32 v_mask = 0;     // ((height - 1) * width) << 16
-    i32 row_shift = 0;  // log2 of the width
-    String name;        // the name it was loaded under, lower-cased
-    u32 flags = 0;      // ImageFlags
+    u32 u_mask = 0;             // (width - 1) << 16
+    u32 v_mask = 0;             // ((height - 1) * width) << 16
+    i32 row_shift = 0;          // log2 of the width
+    String name;                // the name it was loaded under, lower-cased
+    u32 flags = 0;              // ImageFlags
+    u32 changes = 0;            // moved by MarkChanged and whenever the loaders replace the contents
+    ImageRuns* runs = nullptr;  // owned; the blitters' converted rows, built on first use
 };
 
 }  // namespace lumora

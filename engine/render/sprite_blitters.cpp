@@ -7,7 +7,9 @@
 #include "engine/render/blit_palette.h"
 #include "engine/render/image.h"
 #include "engine/render/image_frame.h"
+#include "engine/render/image_runs.h"
 #include "engine/render/render2d.h"
+#include "engine/render/run_spans.h"
 #include "engine/render/span_blitters.h"
 
 namespace lumora {
@@ -179,8 +181,37 @@ bool Tinted(const DrawItem& item) {
     return item.item_tint_steps[0] != 0 || item.item_tint_steps[1] != 0 || item.item_tint_steps[2] != 0;
 }
 
+// Rows that sample texture rows one texel a pixel, drawn run by run from the image's converted rows when
+// the palette is untouched by effects and no row wraps around the texture; false when they cannot be.
+bool DrawUnscaledRuns(Render2D& render, const DrawItem& item, Image& image, const ColorTable& palette,
+                      const ScreenClip& clip, u32 along, bool reversed, u32 down, u32 step_down, bool tinted,
+                      bool blended) {
+    RunParams p;
+    if (!ImageRuns::Find(image, palette, p.source))
+        return false;
+    const i32 count = clip.x1 - clip.x0;
+    const i32 first = static_cast<i32>(along >> 16) & (p.source.width - 1);
+    const i32 lowest = reversed ? first - (count - 1) : first;
+    if (lowest < 0 || lowest + count > p.source.width)
+        return false;
+    p.dest = render.back_buffer + i64{clip.y0} * render.width + clip.x0;
+    p.pitch = render.width;
+    p.rows = clip.y1 - clip.y0;
+    p.count = count;
+    p.column = static_cast<u32>(lowest);
+    p.v = down;
+    p.dv = step_down;
+    p.v_mask = image.v_mask;
+    p.row_shift = image.row_shift;
+    p.level = LevelOf(item);
+    for (int i = 0; i < 3; ++i)
+        p.tint[i] = item.item_tint_steps[i];
+    ChooseRunSpan(tinted, blended, reversed)(p);
+    return true;
+}
+
 // Direct-colour rows of an axis-aligned piece, one span per row.
-void DrawAlignedRows(Render2D& render, const DrawItem& item, const ImageFrame& frame, const Image& image,
+void DrawAlignedRows(Render2D& render, const DrawItem& item, const ImageFrame& frame, Image& image,
                      ColorTable* palette, const AlignedWalk& walk) {
     ScreenClip clip;
     if (!Addressable(image, image.indices) || !ClipToViewport(render, walk.x, walk.y, walk.w, walk.h, clip))
@@ -198,6 +229,13 @@ void DrawAlignedRows(Render2D& render, const DrawItem& item, const ImageFrame& f
     BlitPalette prepared(render, item, palette);
     if (!prepared.Colors())
         return;
+    const u32 along = Wrap(i64{walk.along.from} * kOne + i64{clip.x0 - walk.x} * step_along);
+    u32 down = Wrap(i64{walk.down.from} * kOne + i64{clip.y0 - walk.y} * step_down);
+    const u32 step = Wrap(step_down);
+    if (!filtered && walk.rows_walk_u && Abs(step_along) == kOne && prepared.Untouched() &&
+        DrawUnscaledRuns(render, item, image, *palette, clip, along, step_along < 0, down, step, Tinted(item),
+                         blended))
+        return;
     SpanParams p;
     p.count = clip.x1 - clip.x0;
     p.palette = prepared.Colors();
@@ -210,8 +248,6 @@ void DrawAlignedRows(Render2D& render, const DrawItem& item, const ImageFrame& f
         p.tint[i] = item.item_tint_steps[i];
 
     const i32 shift = image.row_shift;
-    const u32 along = Wrap(i64{walk.along.from} * kOne + i64{clip.x0 - walk.x} * step_along);
-    u32 down = Wrap(i64{walk.down.from} * kOne + i64{clip.y0 - walk.y} * step_down);
     if (walk.rows_walk_u) {
         p.u = along;
         p.du = static_cast<i32>(Wrap(step_along));
@@ -221,7 +257,6 @@ void DrawAlignedRows(Render2D& render, const DrawItem& item, const ImageFrame& f
         p.dv = static_cast<i32>(Wrap(step_along) << shift);
         p.du = 0;
     }
-    const u32 step = Wrap(step_down);
     for (i32 y = clip.y0; y < clip.y1; ++y, down += step) {
         p.dest = render.back_buffer + i64{y} * render.width + clip.x0;
         if (walk.rows_walk_u)

@@ -1,0 +1,83 @@
+// ImageRuns: a direct-colour image's texels converted to colours under one of its palettes, with the runs
+// of transparent, opaque and translucent texels, so that unscaled rows are drawn run by run.
+#pragma once
+
+#include "engine/core/types.h"
+
+namespace lumora {
+
+class ColorTable;
+class Image;
+
+// One run of texels of an image row that are not transparent, all of one kind: columns start..end - 1.
+struct RunSpan {
+    u16 start;
+    u16 end;
+    u8 kind;  // RunKind
+};
+
+// The converted rows of one palette, laid out like the image's indices (row r, column c at r * width + c).
+struct RunRows {
+    // The colour of each texel as the blits read it: its palette entry; 0 (transparent) for indices at or
+    // past the count of a palette whose array holds fewer than 256 colours.
+    const u32* colors = nullptr;
+    // The runs of every row, row by row, left to right; row r's are runs[row_first[r]] up to
+    // runs[row_first[r + 1]] (height + 1 entries).
+    const RunSpan* runs = nullptr;
+    const u32* row_first = nullptr;
+    // For each texel, the first run of its row (counted from row_first) that ends after its column.
+    const u16* next = nullptr;
+    i32 width = 0;  // texels per row
+};
+
+// The kinds a run is made of: nothing is drawn for transparent texels (alpha byte 0); opaque texels
+// (alpha byte 0xF0 and above) come out as their own colour when blended at full level.
+enum class RunKind : u8 { kTransparent, kOpaque, kTranslucent };
+
+inline RunKind RunKindOf(u32 colour) {
+    const u32 alpha = (colour >> 16) & 0xFF;
+    return alpha == 0 ? RunKind::kTransparent : (alpha >= 0xF0 ? RunKind::kOpaque : RunKind::kTranslucent);
+}
+
+// Owned by its Image; keeps the rows of the last few palettes it was asked for, the least recently used
+// one given up for a new one. Rows are rebuilt when the image's change counter, the palette's colour
+// array or its count has moved since they were made.
+class ImageRuns {
+public:
+    static constexpr i32 kEntries = 4;
+    // Larger images are not converted (each palette's rows take 6 bytes a texel and the runs).
+    static constexpr u32 kMaxTexels = 1u << 18;
+
+    ImageRuns() = default;
+    ~ImageRuns();
+    ImageRuns(const ImageRuns&) = delete;
+    ImageRuns& operator=(const ImageRuns&) = delete;
+
+    // The rows of image under palette, built when needed (image.runs is created on first use). False,
+    // with nothing built, when the image has no indices, is not laid out in whole power-of-two rows
+    // addressed by its masks, is larger than kMaxTexels, or the palette is not one of its own.
+    static bool Find(Image& image, const ColorTable& palette, RunRows& out);
+
+private:
+    struct Entry {
+        const ColorTable* palette = nullptr;
+        const u32* palette_colors = nullptr;
+        i32 palette_count = 0;
+        u32 changes = 0;
+        u32 last_use = 0;
+        u32 texels = 0;  // colors and next hold this many
+        u32 rows = 0;    // row_first holds one more
+        u32 run_capacity = 0;
+        u32* colors = nullptr;
+        u16* next = nullptr;
+        u32* row_first = nullptr;
+        RunSpan* runs = nullptr;
+    };
+
+    static void Build(const Image& image, const ColorTable& palette, Entry& entry);
+
+    Entry entries_[kEntries];
+    u32 clock_ = 0;
+};
+
+}  // namespace lumora

@@ -1,0 +1,33 @@
+// Run spans: the unscaled screen rows of a picture piece drawn from an image's converted rows, run by run.
+#pragma once
+
+#include "engine/core/types.h"
+#include "engine/render/image_runs.h"
+
+namespace lumora {
+
+// Everything the run spans read, already clipped: the functions only run their loops. Each screen row
+// covers `count` consecutive texels of one image row, starting at column `column`; forward spans put
+// texel k of the row at dest[k], reversed ones (rows mirrored in x, or turned by 180 degrees) at
+// dest[count - 1 - k].
+struct RunParams {
+    u32* dest = nullptr;  // first back-buffer word of the first row
+    i32 pitch = 0;        // words from one row to the next
+    i32 rows = 0;         // screen rows to draw, at least 1
+    i32 count = 0;        // pixels a row, at least 1
+    RunRows source;       // the image's converted rows
+    u32 column = 0;       // the lowest texel column a row covers; column + count <= source.width
+    u32 v = 0;            // 16.16 row coordinate of the first row, stepped by dv a row; a row reads the
+    u32 dv = 0;           // texture row starting at texel ((v << row_shift) & v_mask) >> 16
+    u32 v_mask = 0;
+    i32 row_shift = 0;
+    i32 level = 16;          // 0..16
+    i8 tint[3] = {0, 0, 0};  // red, green, blue steps in RGB565 units
+};
+using RunFunction = void (*)(const RunParams&);
+
+// The run spans that write exactly what SpanCopy, SpanBlend, SpanTint or SpanTintBlend write row by row
+// over the same texels when their step is one texel a pixel.
+RunFunction ChooseRunSpan(bool tinted, bool blended, bool reversed);
+
+}  // namespace lumora

@@ -1,0 +1,182 @@
+// Unscaled rows drawn run by run from an image's converted rows: every write mode against the per-pixel
+// reference with runs cut by clipping and mirroring, and converted rows given up when the image changes.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "engine/render/image_frame.h"
+#include "engine/render/image_runs.h"
+#include "sprite_fixture.h"
+#include "sprite_reference.h"
+
+namespace lumora::test {
+namespace {
+
+constexpr u32 kKeyed = 0x80000000u;
+constexpr u32 kBlended = 0xC0000000u;
+
+// 256 colours: 0 transparent, 1-99 alpha 0xFF, 100-149 alpha 0xF0-0xFE (opaque runs whose own alpha
+// byte differs from that of blended writes), 150-255 alpha 1-0xEF.
+std::vector<u32> RunPalette(std::mt19937& rng) {
+    std::vector<u32> palette(256, 0);
+    for (u32 i = 1; i < 256; ++i) {
+        const u32 alpha = i < 100 ? 0xFF : (i < 150 ? 0xF0 + i % 15 : 1 + (i * 7) % 0xEF);
+        palette[i] = alpha << 16 | (rng() & 0xFFFF);
+    }
+    return palette;
+}
+
+// Rows of runs of one kind each, 1 to 12 texels long; with a short palette some indices lie past it.
+RefPtr<Image> RunImage(std::mt19937& rng, bool short_palette) {
+    std::vector<u32> palette = RunPalette(rng);
+    if (short_palette)
+        palette.resize(180);
+    std::vector<u8> indices(32 * 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 32;) {
+            const int kind = static_cast<int>(rng() % 3);
+            for (int n = 1 + static_cast<int>(rng() % 12); n > 0 && x < 32; --n, ++x) {
+                const u32 index = kind == 0 ? 0 : (kind == 1 ? 1 + rng() % 149 : 150 + rng() % 106);
+                indices[y * 32 + x] = static_cast<u8>(index);
+            }
+        }
+    return MakeIndexedImage(32, 8, {palette}, [&](int x, int y) { return indices[y * 32 + x]; });
+}
+
+struct RunCase {
+    const char* name;
+    bool turned;  // by 180 degrees
+    bool mirror_x, mirror_y;
+    bool tinted;
+    u32 frame_flags;
+    int alpha;
+    int clip_x0, clip_x1;  // viewport columns
+    int frame_x, frame_w;
+    bool short_palette;
+};
+
+class RunRowsTest : public RendererTest, public testing::WithParamInterface<RunCase> {};
+
+TEST_P(RunRowsTest, MatchesTheReference) {
+    const RunCase& c = GetParam();
+    std::mt19937 rng(77);
+    RefPtr<Image> image = RunImage(rng, c.short_palette);
+    ImageFrame frame;
+    SetFrame(frame, image, c.frame_x, 1, c.frame_w, 6, c.frame_flags);
+    render_.SetViewport(c.clip_x0, 52, c.clip_x1 - c.clip_x0, 4);  // rows 52-55 of 50-55
+    if (c.tinted) {
+        ColorShift shift;
+        shift.Set(60, -90, 200);
+        render_.SetColorShift(shift);
+    }
+    const int x = 100, y = 50, r = x + c.frame_w, b = y + 6;
+    const int upright[8] = {x, y, r, y, r, b, x, b};
+    const int turned[8] = {r, b, x, b, x, y, r, y};
+    Picture piece = PieceAt(&frame, c.turned ? turned : upright);
+    piece.alpha = static_cast<u8>(c.alpha);
+    piece.scale_x = c.mirror_x ? -kFixedOne : kFixedOne;
+    piece.scale_y = c.mirror_y ? -kFixedOne : kFixedOne;
+
+    std::vector<u32> start(320 * 240);
+    for (u32& word : start)
+        word = rng();
+    std::copy(start.begin(), start.end(), render_.back_buffer);
+    render_.AddPictureItem(&piece, 0, nullptr);
+    ASSERT_EQ(render_.item_count, 1);
+    std::vector<u32> expected = start;
+    reference::Blit(*render_.item_ptrs[0], {&expected, 320, 240, render_.vp_x0, render_.vp_y0, render_.vp_x1,
+                                            render_.vp_y1, true, false});
+    render_.Flush();
+    ASSERT_NE(expected, start);
+    for (int i = 0; i < 320 * 240; ++i)
+        ASSERT_EQ(render_.back_buffer[i], expected[i]) << "at " << i % 320 << "," << i / 320;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunRowsTest,
+    testing::Values(
+        RunCase{"copy", false, false, false, false, kKeyed, 255, 0, 320, 2, 27, false},
+        RunCase{"copy_cut_both_sides", false, false, false, false, kKeyed, 255, 104, 121, 2, 27, false},
+        RunCase{"copy_mirrored_cut", false, true, true, false, kKeyed, 255, 103, 118, 2, 27, false},
+        RunCase{"copy_short_palette", false, true, false, false, 0, 255, 0, 320, 0, 32, true},
+        RunCase{"blend_full_level", false, false, false, false, kBlended, 255, 0, 320, 2, 27, false},
+        RunCase{"blend_mirrored_cut", false, true, false, false, kBlended, 255, 101, 125, 2, 27, false},
+        RunCase{"blend_low_level", false, false, true, false, kKeyed, 200, 102, 320, 2, 27, false},
+        RunCase{"blend_level_zero", false, true, false, false, kBlended, 14, 0, 320, 2, 27, false},
+        RunCase{"tint", false, false, false, true, kKeyed, 255, 0, 320, 2, 27, false},
+        RunCase{"tint_mirrored_cut", false, true, false, true, kKeyed, 255, 105, 119, 2, 27, false},
+        RunCase{"tint_blend", false, false, false, true, kBlended, 255, 0, 120, 2, 27, false},
+        RunCase{"tint_blend_mirrored_low", false, true, true, true, kBlended, 100, 0, 320, 2, 27, true},
+        RunCase{"turn180_copy", true, false, false, false, kKeyed, 255, 104, 121, 2, 27, false},
+        RunCase{"turn180_mirrored_blend", true, true, false, false, kBlended, 255, 0, 320, 2, 27, false},
+        RunCase{"frame_wraps_the_row", false, false, false, false, kBlended, 255, 0, 320, 20, 20, false},
+        RunCase{"mirrored_frame_wraps", false, true, false, false, kKeyed, 255, 0, 320, 20, 20, false}),
+    [](const auto& info) { return info.param.name; });
+
+// Pieces of one 4 x 1 image, index = column, drawn at their size.
+class RunCacheTest : public RendererTest {
+protected:
+    void SetUp() override {
+        RendererTest::SetUp();
+        image_ = MakeIndexedImage(4, 1, {{0x000000u, 0xFF0001u, 0xFF0002u, 0xFF0003u}},
+                                  [](int x, int) { return static_cast<u8>(x); });
+        SetFrame(frame_, image_, 0, 0, 4, 1, kKeyed);
+        Fill(0x1234);
+    }
+
+    std::vector<u32> DrawRow() {
+        Picture piece = UprightPiece(&frame_, 10, 10, 4, 1);
+        render_.AddPictureItem(&piece, 0, nullptr);
+        render_.Flush();
+        return {&At(10, 10), &At(14, 10)};
+    }
+
+    RefPtr<Image> image_;
+    ImageFrame frame_;
+};
+
+TEST_F(RunCacheTest, MarkedChangesAreDrawn) {
+    EXPECT_EQ(DrawRow(), (std::vector<u32>{0x1234, 0xFF0001, 0xFF0002, 0xFF0003}));
+    image_->palettes[0].colors[2] = 0xFF0022;
+    image_->MarkChanged();
+    EXPECT_EQ(DrawRow(), (std::vector<u32>{0x1234, 0xFF0001, 0xFF0022, 0xFF0003}));
+    image_->indices[0] = 3;
+    image_->indices[3] = 0;
+    image_->MarkChanged();
+    Fill(0x1234);
+    EXPECT_EQ(DrawRow(), (std::vector<u32>{0xFF0003, 0xFF0001, 0xFF0022, 0x1234}));
+
+    // A blank image replaces the contents, and with them the converted rows.
+    Image::InitBlank(image_.Get(), &render_, "blank");
+    EXPECT_EQ(DrawRow(), (std::vector<u32>{0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000}));
+}
+
+// More palettes than the rows kept for them, each drawn twice in one flush: every piece shows its own.
+TEST_F(RunCacheTest, EveryPaletteOfAnImageKeepsItsColours) {
+    constexpr int kPalettes = ImageRuns::kEntries + 2;
+    std::vector<std::vector<u32>> palettes;
+    for (u32 p = 0; p < kPalettes; ++p)
+        palettes.push_back({0, 0xFF0000u | p << 4 | 1, 0xFF0000u | p << 4 | 2, 0xFF0000u | p << 4 | 3});
+    image_ = MakeIndexedImage(4, 1, palettes, [](int x, int) { return static_cast<u8>(x); });
+    std::vector<ImageFrame> frames(kPalettes);
+    std::vector<Picture> pieces;
+    for (int p = 0; p < kPalettes; ++p) {
+        SetFrame(frames[p], image_, 0, 0, 4, 1, kKeyed);
+        frames[p].palette_index = static_cast<i16>(p);
+    }
+    for (int round = 0; round < 2; ++round)
+        for (int p = 0; p < kPalettes; ++p)
+            pieces.push_back(UprightPiece(&frames[p], 10 + 5 * round, 10 + p, 4, 1));
+    for (size_t i = 0; i < pieces.size(); ++i)
+        render_.AddPictureItem(&pieces[i], static_cast<i32>(i), nullptr);
+    render_.Flush();
+    for (int round = 0; round < 2; ++round)
+        for (u32 p = 0; p < kPalettes; ++p)
+            for (int x = 1; x < 4; ++x)
+                EXPECT_EQ(At(10 + 5 * round + x, 10 + static_cast<int>(p)), palettes[p][x])
+                    << "round " << round << " palette " << p << " column " << x;
+}
+
+}  // namespace
+}  // namespace lumora::test
