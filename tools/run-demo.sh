@@ -54,10 +54,19 @@ build=$(cd "$1" && pwd)
 run="$build/demo"
 prepare "$run" "$build"
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "run-demo: there is no display (DISPLAY or WAYLAND_DISPLAY) to open the window on;" \
-        "everything is ready in $run" >&2
-    exit 1
+# Without a display the program runs under Xvfb once, long enough for a screenshot of its first screen.
+screenshot=""
+if [ -n "${DM_RUN_DEMO_INSIDE_XVFB:-}" ]; then
+    screenshot="$run/first-screen.png"
+elif [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null; then
+        echo "run-demo: there is no display (DISPLAY or WAYLAND_DISPLAY); running under Xvfb for a screenshot"
+        DM_RUN_DEMO_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$1"
+    else
+        echo "run-demo: there is no display (DISPLAY or WAYLAND_DISPLAY) to open the window on, and no" \
+            "xvfb-run, xdotool and ImageMagick to run it without one; everything is ready in $run" >&2
+        exit 1
+    fi
 fi
 
 server_pid=""
@@ -94,5 +103,33 @@ fi
 
 echo "run-demo: starting $run/duskmere-desktop (log: $run/Duskmere_systemlog.txt)"
 status=0
-"$run/duskmere-desktop" || status=$?
+if [ -z "$screenshot" ]; then
+    "$run/duskmere-desktop" || status=$?
+    exit "$status"
+fi
+
+# Under Xvfb: wait for the window and a drawn first screen (more than two colours), keep it, and end the
+# program.
+"$run/duskmere-desktop" &
+program_pid=$!
+window=$(timeout 60 xdotool search --sync --name '^Duskmere Online' | head -n 1) || window=""
+drawn=""
+if [ -n "$window" ]; then
+    deadline=$((SECONDS + 30))
+    while ((SECONDS < deadline)); do
+        if import -window "$window" "$screenshot" 2>/dev/null &&
+            [ "$(convert "$screenshot" -format '%k' info:)" -gt 2 ]; then
+            drawn=1
+            break
+        fi
+        sleep 0.5
+    done
+fi
+kill -TERM "$program_pid" 2>/dev/null || true
+wait "$program_pid" || status=$?
+if [ -z "$drawn" ]; then
+    echo "run-demo: the first screen did not appear; see $run/Duskmere_systemlog.txt" >&2
+    exit 1
+fi
+echo "run-demo: screenshot of the first screen: $screenshot"
 exit "$status"

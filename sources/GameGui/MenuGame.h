@@ -10,4 +10,7 @@ public:
 
     void CreateContent() override;
     void Layout() override;
+
+    lumora::u32 tap_pending =
+        0;  // a world tap happened in the current update step; the game object clears it
 };

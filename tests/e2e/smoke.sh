@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The desktop program in a real X server, on 24- and 16-bit screens: its window, frames presented over the
-# whole client area, F5 turning it to 480x640, the one-instance rule, and the clean exit on SIGTERM.
+# The desktop program in a real X server, on 24- and 16-bit screens: its window, the first screen drawn,
+# frames presented over the whole client area, F5 turning it to 480x640, the one-instance rule, and the
+# clean exit on SIGTERM.
 #
 # usage: smoke.sh BUILD_FOLDER ARTEFACT_FOLDER
 # Needs xvfb-run, xauth, xdotool and ImageMagick; exits 77 (skipped) without them. Failures leave the
@@ -113,8 +114,25 @@ shows() {
     [ "$differing" = 0 ]
 }
 
+# No pixel of the window is (within 5%) pure red, over WxH pixels.
+covers_red() {
+    local size=$1 shot="$work/shot-$2.png" red
+    import -window "$window" "$shot" 2>/dev/null || return 1
+    [ "$(identify -format '%wx%h' "$shot")" = "$size" ] || return 1
+    red=$(convert "$shot" -fuzz 5% -fill black +opaque red -fill white -opaque red -format '%[fx:mean]' info:) ||
+        return 1
+    [ "$red" = 0 ]
+}
+
+# The window shows more than one colour: the first screen's menu is drawn, not only the cleared frame.
+shows_first_screen() {
+    local shot="$work/first-screen-$1.png"
+    import -window "$window" "$shot" 2>/dev/null || return 1
+    [ "$(convert "$shot" -format '%k' info:)" -gt 2 ]
+}
+
 # The program presents frames over the whole WxH window: while it is stopped, red painted into the window
-# from outside stays; once it runs again its frames (cleared to black) cover the red.
+# from outside stays; once it runs again its frames cover every red pixel.
 presents_frames() {
     local size=$1 name=$2
     kill -STOP "$program_pid"
@@ -122,7 +140,7 @@ presents_frames() {
     display -window "$window" "$work/red.png" 2>/dev/null || true
     wait_for 10 shows red "$size" "$name-stopped" || fail "the stopped window could not be painted red"
     kill -CONT "$program_pid"
-    wait_for 30 shows black "$size" "$name" || fail "no black frame covers the $size window"
+    wait_for 30 covers_red "$size" "$name" || fail "the frames do not cover the $size window"
 }
 
 # The process has ended (an unreaped child stays as a zombie).
@@ -144,6 +162,9 @@ for line in '^Log created on ' '^System memory pool size init : 1413120$' '^Open
     grep -q "$line" "$log" || fail "the log has no line $line"
 done
 wait_for 10 has_size 640x480 || fail "the window is not 640x480"
+
+step="first screen"
+wait_for 30 shows_first_screen landscape || fail "the first screen is not drawn"
 
 step="frames at 640x480"
 presents_frames 640x480 landscape

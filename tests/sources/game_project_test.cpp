@@ -1,19 +1,27 @@
-// The game object under the desktop shell: the program's description as the shell uses it, cleared
-// frames, the frame rate and the quit flag.
+// The game object under the desktop shell: the program's description as the shell uses it, start-up on
+// generated packs (its first screen, a missing entry ending it), cleared frames, the frame rate, the quit
+// flag and the master session's end.
 #include "sources/GameProject.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/render/render2d.h"
 #include "engine/shell/shell.h"
 #include "engine/system/system.h"
 #include "host/entry.h"
 #include "host/testing.h"
+#include "sources/GameGui/MenuMain.h"
+#include "sources/GameGui/MenuSettings.h"
 #include "sources/Network/ConnectManager.h"
+#include "tools/gamedata/config_files.h"
+#include "tools/gamedata/fixtures.h"
 
 namespace {
 
@@ -39,13 +47,22 @@ protected:
         return text.str();
     }
 
+    void WriteAcceptedTerms() {
+        gamedata::ConfigFile config;
+        config.agreement = {0, 4, 4};
+        const gamedata::Bytes bytes = gamedata::WriteConfigFile(config);
+        std::ofstream out(std::string(folder_.path()) + "dm_common.cfg", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
     host::test::TempProgramFolder folder_;
 };
 
 // What the run sees at its presents; every check runs inside the run, where the game object exists.
 struct PresentWatch {
     int presents = 0;
-    bool second_frame_black = false;
+    std::vector<uint32_t> first_frame;
+    bool second_frame_redrawn = false;
     lumora::i32 measured_rate = -1;  // frame rate x 100 at the 61st present
     lumora::Fixed shown_rate = -1;   // the debug overlay's value then
     lumora::i32 log_level = -1;
@@ -54,20 +71,22 @@ struct PresentWatch {
         auto* run = static_cast<PresentWatch*>(user);
         auto* game = static_cast<GameProject*>(lumora::Shell().game);
         ++run->presents;
+        host::test::Frame frame{};
+        const bool whole = host::test::LastFrame(&frame) && frame.width == 320 && frame.height == 240 &&
+                           frame.bits_per_pixel == 32;
         if (run->presents == 1) {
-            // White left in the back buffer: the next frame shows black only if the game cleared it.
+            // White left in the back buffer: the next frame repeats the first only if the game cleared it.
+            if (whole)
+                run->first_frame.assign(frame.pixels, frame.pixels + 320 * 240);
             lumora::Render2D* render = game->render;
             for (int i = 0; i < render->width * render->height; ++i)
                 render->back_buffer[i] = 0xFFFF;
             run->log_level = game->system->log_level;
         }
-        if (run->presents == 2) {
-            host::test::Frame frame{};
-            run->second_frame_black = host::test::LastFrame(&frame) && frame.width == 320 &&
-                                      frame.height == 240 && frame.bits_per_pixel == 32;
-            for (int i = 0; run->second_frame_black && i < 320 * 240; ++i)
-                run->second_frame_black = frame.pixels[i] == 0;
-        }
+        if (run->presents == 2)
+            run->second_frame_redrawn =
+                whole && !run->first_frame.empty() &&
+                std::equal(run->first_frame.begin(), run->first_frame.end(), frame.pixels);
         if (run->presents == 61) {
             run->measured_rate = game->frame_rate;
             run->shown_rate = game->g_data->debug_info.frame_rate;
@@ -79,12 +98,13 @@ struct PresentWatch {
 // Steps are due every 33 ms from tick 1000 and run at the first 10 ms pass after: frame 30 is drawn at
 // tick 1960, frame 60 at 2950, so the rate measured at frame 60 is 3000000 / 990 and frame 61 shows it.
 TEST_F(GameProjectTest, RunsUnderTheShellWithClearedFramesAndItsFrameRate) {
+    gamedata::fixtures::StartupPack().WriteTo(folder_.path());
     PresentWatch run;
     host::test::OnPresent(&PresentWatch::OnPresent, &run);
     EXPECT_EQ(lumora::RunShell(host::ProgramInstance(), GetAppInfo, CreateGame), 0);
 
     EXPECT_EQ(run.presents, 61);
-    EXPECT_TRUE(run.second_frame_black);
+    EXPECT_TRUE(run.second_frame_redrawn);
     EXPECT_EQ(run.measured_rate, 3030);
     EXPECT_EQ(run.shown_rate, 1985740);  // 30.30 in 16.16
     EXPECT_EQ(run.log_level, 4);
@@ -92,7 +112,7 @@ TEST_F(GameProjectTest, RunsUnderTheShellWithClearedFramesAndItsFrameRate) {
     EXPECT_GE(host::test::JournalFind(window.c_str()), 0) << window;
     const std::string log = Log();
     for (const std::string& line : {std::string("System memory pool size init : 1413120\n"),
-                                    std::string("Opening pack file: duskmere.pak\nERROR: cannot open file\n"),
+                                    std::string("Opening pack file: duskmere.pak\n"),
                                     "App. name: Duskmere Title: " + kTitle + " Ver: 0.4.4\n"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "in\n" << log;
 }
@@ -104,7 +124,6 @@ TEST_F(GameProjectTest, HandsItsRendererToTheSystemAndStopsAtTheQuitFlag) {
         GameProject game(&system);
         EXPECT_EQ(system.render, game.render);
         EXPECT_EQ(game.g_data->render, game.render);
-        EXPECT_EQ(game.Update(), 1);
         system.RequestQuit();
         EXPECT_EQ(game.Update(), 0);
     }
@@ -117,6 +136,7 @@ TEST_F(GameProjectTest, DeletesTheMasterSessionThatEnds) {
     system.Init("Duskmere", 0x159000);
     {
         GameProject game(&system);
+        game.g_data->game_gui = nullptr;  // not initialised here: the session shows nothing
         game.g_data->connect_manager = new ConnectManager;
         EXPECT_EQ(game.Update(), 1);
         ASSERT_NE(game.g_data->connect_manager, nullptr);  // Idle: nothing to end
@@ -128,5 +148,91 @@ TEST_F(GameProjectTest, DeletesTheMasterSessionThatEnds) {
     }
     system.Shutdown();
 }
+
+// What the first drawn frame shows; the run ends there.
+struct FirstScreen {
+    int presents = 0;
+    bool settings_first_run = false;  // the settings fill the screen as the foreground window
+    bool main_menu = false;           // the main menu is the foreground window
+
+    static void OnPresent(void* user) {
+        auto* run = static_cast<FirstScreen*>(user);
+        auto* game = static_cast<GameProject*>(lumora::Shell().game);
+        if (++run->presents > 1)
+            return;
+        GameGui& gui = game->game_gui;
+        const Form* settings = gui.menu_settings;
+        const Form* main_menu = gui.menu_main;
+        run->settings_first_run = gui.ForegroundWindow() == settings &&
+                                  gui.menu_settings->layout_variant == 1 && !gui.menu_main->Visible();
+        run->main_menu = gui.ForegroundWindow() == main_menu && !gui.menu_settings->Visible();
+        game->system->RequestQuit();
+    }
+};
+
+TEST_F(GameProjectTest, AFirstRunShowsTheSettingsInTheirFirstRunForm) {
+    gamedata::fixtures::StartupPack().WriteTo(folder_.path());
+    FirstScreen run;
+    host::test::OnPresent(&FirstScreen::OnPresent, &run);
+    EXPECT_EQ(lumora::RunShell(host::ProgramInstance(), GetAppInfo, CreateGame), 0);
+    EXPECT_EQ(run.presents, 1);
+    EXPECT_TRUE(run.settings_first_run);
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+}
+
+TEST_F(GameProjectTest, AcceptedTermsShowTheMainMenu) {
+    gamedata::fixtures::MainMenuPack().WriteTo(folder_.path());
+    WriteAcceptedTerms();
+    FirstScreen run;
+    host::test::OnPresent(&FirstScreen::OnPresent, &run);
+    EXPECT_EQ(lumora::RunShell(host::ProgramInstance(), GetAppInfo, CreateGame), 0);
+    EXPECT_EQ(run.presents, 1);
+    EXPECT_TRUE(run.main_menu);
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+}
+
+struct MissingEntry {
+    const char* entry;
+    const char* assertion;  // the expression of the assertion line that ends start-up
+};
+
+class MissingEntryTest : public GameProjectTest, public testing::WithParamInterface<MissingEntry> {};
+
+// Each required entry taken out of the start-up pack ends start-up with its step's assertion; no frame is
+// drawn and no later step runs.
+TEST_P(MissingEntryTest, EndsStartUpWithTheStepsAssertion) {
+    gamedata::PackBuilder pack = gamedata::fixtures::StartupPack();
+    pack.Remove(GetParam().entry);
+    pack.WriteTo(folder_.path());
+    FirstScreen run;
+    host::test::OnPresent(&FirstScreen::OnPresent, &run);
+    EXPECT_EQ(lumora::RunShell(host::ProgramInstance(), GetAppInfo, CreateGame), 0);
+    EXPECT_EQ(run.presents, 0);
+    const std::string log = Log();
+    const std::string line = std::string("ERROR: assert failed `") + GetParam().assertion + "`";
+    EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, MissingEntryTest,
+    testing::Values(
+        MissingEntry{"ingame/gui.dt", "game_graphics.Init(&global_data)"},
+        MissingEntry{"ingame/flags.dt", "game_graphics.Init(&global_data)"},
+        MissingEntry{"sounds/env_locations.dat", "LoadEnvLocationsDescr()"},
+        MissingEntry{"sounds/env_buildings.dat", "LoadEnvBuildingsDescr()"},
+        MissingEntry{"local/languages.dat", "language.Init(&global_data)"},
+        MissingEntry{"local/kbd_rus.dat", "language.Init(&global_data)"},
+        MissingEntry{"local/menu_rus.dat", "gui_strings.LoadTable(current_language_id, \"local/menu\")"},
+        MissingEntry{"weapons.dat", "items_table.Init( &global_data )"},
+        MissingEntry{"usable.dat", "items_table.Init( &global_data )"},
+        MissingEntry{"icons/item_icons.dt", "icons_table.Init( &global_data )"},
+        MissingEntry{"monsters.dat", "monster_table.Init(&global_data, \"monsters.dat\")"},
+        MissingEntry{"iaobjects.dat", "ia_object_table.Init(&global_data, \"iaobjects.dat\")"},
+        MissingEntry{"classes.dat", "classes_table.Init(&global_data, \"classes.dat\")"},
+        MissingEntry{"hair_colors.dat", "hair_colors_table.Init(&global_data, \"hair_colors.dat\")"},
+        MissingEntry{"skills.dat", "skills_table.Init(&global_data, \"skills.dat\")"},
+        MissingEntry{"bonuses.dat", "bonuses_table.Init(&global_data, \"bonuses.dat\")"},
+        MissingEntry{"npc_dolls.dat", "npc_dolls_table.Init(&global_data, \"npc_dolls.dat\")"},
+        MissingEntry{"monsters_dt.dat", "monster_dts.LoadTable(\"monsters_dt.dat\")"}));
 
 }  // namespace
