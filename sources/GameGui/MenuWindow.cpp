@@ -1,8 +1,12 @@
 // Window placement shared by the menus.
 #include "sources/GameGui/MenuWindow.h"
 
+#include "engine/math/fixed.h"
 #include "sources/GameGui/Frame.h"
 #include "sources/GameGui/MenuBase.h"
+#include "sources/GameGui/Slider.h"
+#include "sources/GlobalData.h"
+#include "sources/Language.h"
 
 using namespace lumora;
 
@@ -43,4 +47,44 @@ void SetupFakeWindowFrame(Frame* fake, const lumora::Picture* picture) {
 void PlaceFakeWindowFrame(Frame* fake, const MenuBase* menu) {
     fake->SetPosition(0, 0);
     fake->SetSize(menu->window_frame.width, menu->window_frame.height);
+}
+
+WString GuiString(const GlobalData* data, i32 id) {
+    if (!data || !data->language)
+        return WString();
+    return WString(data->language->GetGuiString(id));
+}
+
+void SetupScrollSlider(Slider* slider, const MenuBase* menu, i16 slider_id) {
+    slider->id = slider_id;
+    const lumora::Picture* track = menu->GuiPicture(GPI_BCK_SLIDER_V);
+    slider->track.SetPicture(track);
+    slider->track.SetMode(FrameMode::Stretched);
+    slider->track.SetWidth(slider->track.picture_width);
+    const lumora::Picture* thumb = menu->GuiPicture(GPI_BTN_SLIDER);
+    slider->thumb.SetPicture(thumb);
+    slider->thumb.SetSize(slider->thumb.picture_width, slider->thumb.picture_height);
+    Button* buttons[2] = {&slider->up_button, &slider->down_button};
+    const GuiPictureId normal[2] = {GPI_BTN_SL_UP, GPI_BTN_SL_DOWN};
+    const GuiPictureId pressed[2] = {GPI_BTN_SL_UP_PRESS, GPI_BTN_SL_DOWN_PRESS};
+    for (i32 i = 0; i < 2; ++i) {
+        const lumora::Picture* picture = menu->GuiPicture(normal[i]);
+        buttons[i]->SetPictures(picture, picture, menu->GuiPicture(pressed[i]), picture);
+        buttons[i]->ApplyState();
+        buttons[i]->SetSize(buttons[i]->picture_width, buttons[i]->picture_height);
+    }
+}
+
+i16 HeightAboveSoftKey(const MenuBase* menu) {
+    const Frame& window = menu->window_frame;
+    const Widget& key = menu->right_soft_key;
+    const i32 room_below = menu->height - (window.y + window.height);
+    if (key.height > room_below && key.x < window.x + window.width)
+        return static_cast<i16>(window.height - key.height);
+    return window.height;
+}
+
+i16 ScrolledY(i32 range, u16 value, u16 max) {
+    const i64 ratio = max == 0 ? kFixedOne : (i64{value} * kFixedOne) / max;
+    return static_cast<i16>((ratio * range - i64{range} * kFixedOne) / kFixedOne);
 }

@@ -2,6 +2,7 @@
 // that carries the window picture over a menu's content.
 #pragma once
 
+#include "engine/core/string.h"
 #include "engine/core/types.h"
 
 namespace lumora {
@@ -26,3 +27,22 @@ void RemoveClientBackground(MenuBase* menu);
 void SetupFakeWindowFrame(Frame* fake, const lumora::Picture* picture);
 // Puts that frame over the whole window frame.
 void PlaceFakeWindowFrame(Frame* fake, const MenuBase* menu);
+
+class Slider;
+struct GlobalData;
+
+// GUI string id of the current language; empty without a language.
+lumora::WString GuiString(const GlobalData* data, lumora::i32 id);
+
+// A vertical scroll bar of a menu: the id, track "bck_slider_v" (stretched, its picture's width), thumb
+// "btn_slider" and the step buttons "btn_sl_up" and "btn_sl_down" with their pressed pictures.
+void SetupScrollSlider(Slider* slider, const MenuBase* menu, lumora::i16 slider_id);
+
+// The height a scroll bar at the window frame's top may take: the frame's height, less the right soft
+// key's height when that key reaches into the frame (taller than the room below the frame and starting
+// left of the frame's right edge).
+lumora::i16 HeightAboveSoftKey(const MenuBase* menu);
+
+// The content's y by the ratio rule: range x value / max - range in 16.16 fixed point, value / max taken
+// as 1 when max is 0, so max shows the top and 0 the content moved up by the whole range.
+lumora::i16 ScrolledY(lumora::i32 range, lumora::u16 value, lumora::u16 max);
