@@ -120,6 +120,7 @@ void MenuLicense::Layout() {
     if (tb_license_text) {
         tb_license_text->SetPosition(2, 0);
         tb_license_text->SetWidth(static_cast<i16>(w - sl_text.track.width - 2));
+        w_text.SetSize(vf_text.width, tb_license_text->height);
     }
     if (!Visible())
         return;
@@ -129,10 +130,10 @@ void MenuLicense::Layout() {
 }
 
 void MenuLicense::FillContent() {
-    if (!Visible())
-        return;
     const Language* language = g_data ? g_data->language : nullptr;
-    const WString w_language = language ? language->current_language.short_name : WString();
+    if (!Visible() || !language)
+        return;
+    const WString& w_language = language->current_language.short_name;
     LM_ASSERT(!w_language.empty());
     String license_file_name = "license/license_";
     license_file_name += WStrToUtf8(w_language);

@@ -32,7 +32,8 @@ public:
     void SetupRightSoftKey() override;
     void CreateContent() override;
     void Layout() override;
-    // While shown: loads the file, fills title and text and measures the scroll range.
+    // While shown: loads the file, fills title and text and measures the scroll range. Without a language
+    // service there is nothing to load.
     void FillContent() override;
     void OnKeyUp() override;
     void OnKeyDown() override;

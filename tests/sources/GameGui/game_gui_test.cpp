@@ -19,6 +19,7 @@
 #include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/MenuGroupMembers.h"
 #include "sources/GameGui/MenuInventory.h"
+#include "sources/GameGui/MenuLicense.h"
 #include "sources/GameGui/MenuLogin.h"
 #include "sources/GameGui/MenuMain.h"
 #include "sources/GameGui/MenuQuestDialog.h"
@@ -114,20 +115,31 @@ std::vector<std::pair<std::string, MenuBase*>> AllMenus(const GameGui& gui) {
     return all;
 }
 
-// Walks the tree below widget; reports every child outside its parent's rectangle and every repeated id.
+// Widgets placed partly outside their parent on purpose: scrolled content, which its viewport clips, and
+// the scroll bars that hang over the window's right edge.
+std::set<const Widget*> PlacedLoose(const GameGui& gui) {
+    return {&gui.menu_settings->w_rows, &gui.menu_settings->sl_rows, &gui.menu_license->w_text,
+            &gui.menu_license->sl_text};
+}
+
+// Walks the tree below widget; reports every child outside its parent's rectangle (except the loose ones)
+// and every repeated id. A widget with an id of its own numbers its parts on its own: their commands reach
+// it first.
 void CheckTree(const Widget* widget, const std::string& path, std::set<lumora::i16>& ids,
-               std::vector<std::string>& faults) {
+               std::vector<std::string>& faults, const std::set<const Widget*>& loose) {
+    std::set<lumora::i16> own_ids;
+    std::set<lumora::i16>& part_ids = widget->id >= 0 ? own_ids : ids;
     for (const Widget* child : widget->Children()) {
-        if (child->x < 0 || child->y < 0 || child->x + child->width > widget->width ||
-            child->y + child->height > widget->height) {
+        if (!loose.count(child) && (child->x < 0 || child->y < 0 || child->x + child->width > widget->width ||
+                                    child->y + child->height > widget->height)) {
             faults.push_back(path + ": child " + std::to_string(child->x) + "," + std::to_string(child->y) +
                              " " + std::to_string(child->width) + "x" + std::to_string(child->height) +
                              " outside " + std::to_string(widget->width) + "x" +
                              std::to_string(widget->height));
         }
-        if (child->id >= 0 && !ids.insert(child->id).second)
+        if (child->id >= 0 && !part_ids.insert(child->id).second)
             faults.push_back(path + ": id " + std::to_string(child->id) + " repeated");
-        CheckTree(child, path + "/" + std::to_string(child->id), ids, faults);
+        CheckTree(child, path + "/" + std::to_string(child->id), part_ids, faults, loose);
     }
 }
 
@@ -146,7 +158,7 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
         EXPECT_EQ(menu->height, GetParam().height) << name;
         std::set<lumora::i16> ids;
         std::vector<std::string> faults;
-        CheckTree(menu, name, ids, faults);
+        CheckTree(menu, name, ids, faults, PlacedLoose(*gui_));
         EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
         EXPECT_TRUE(ids.count(0) && ids.count(1) && ids.count(2)) << name;
     }
@@ -158,7 +170,7 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
         EXPECT_TRUE(menu->Enabled()) << name;
         std::set<lumora::i16> ids;
         std::vector<std::string> faults;
-        CheckTree(menu, name, ids, faults);
+        CheckTree(menu, name, ids, faults, PlacedLoose(*gui_));
         EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
     }
     EXPECT_FALSE(system_.IsQuitRequested());

@@ -41,6 +41,7 @@ inline const std::map<GuiPictureId, std::pair<lumora::i16, lumora::i16>>& TestPi
         {GPI_FR_MENU_CUT_2, {176, 190}}, {GPI_MNU_LOGIN, {160, 120}},        {GPI_MNU_CONNECT, {160, 80}},
         {GPI_MNU_ERROR, {160, 100}},     {GPI_MNU_INVENTORY, {176, 180}},    {GPI_MNU_LOOT, {176, 60}},
         {GPI_FR_MAP, {150, 150}},        {GPI_MNU_HELP, {176, 208}},         {GPI_FR_SLOT, {30, 30}},
+        {GPI_FRAME_SLIM_LEFT, {2, 16}},  {GPI_FRAME_SLIM_RIGHT, {2, 16}},    {GPI_FRAME_SLIM_BOTTOM, {16, 2}},
     };
     return sizes;
 }
