@@ -24,12 +24,14 @@
 #include "sources/GameGui/MenuMain.h"
 #include "sources/GameGui/MenuQuestDialog.h"
 #include "sources/GameGui/MenuRadial_Main1.h"
+#include "sources/GameGui/MenuServerChoose.h"
 #include "sources/GameGui/MenuSettings.h"
 #include "sources/GameGui/MenuShop.h"
 #include "sources/GameGui/MenuSkillInfo.h"
 #include "sources/GameGui/MenuTrade.h"
 #include "sources/GameGui/MessageSeverity.h"
 #include "sources/GameProject.h"
+#include "sources/Network/ConnectManager.h"
 #include "sources/Tables/BonusData.h"
 #include "sources/Tables/SkillData.h"
 #include "tests/sources/GameGui/gui_probe.h"
@@ -118,8 +120,12 @@ std::vector<std::pair<std::string, MenuBase*>> AllMenus(const GameGui& gui) {
 // Widgets placed partly outside their parent on purpose: scrolled content, which its viewport clips, and
 // the scroll bars that hang over the window's right edge.
 std::set<const Widget*> PlacedLoose(const GameGui& gui) {
-    return {&gui.menu_settings->w_rows, &gui.menu_settings->sl_rows, &gui.menu_license->w_text,
-            &gui.menu_license->sl_text};
+    return {&gui.menu_settings->w_rows,
+            &gui.menu_settings->sl_rows,
+            &gui.menu_license->w_text,
+            &gui.menu_license->sl_text,
+            &gui.menu_server_choose->blocks_content,
+            &gui.menu_server_choose->sl_scroll};
 }
 
 // Walks the tree below widget; reports every child outside its parent's rectangle (except the loose ones)
@@ -162,7 +168,9 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
         EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
         EXPECT_TRUE(ids.count(0) && ids.count(1) && ids.count(2)) << name;
     }
-    // Shown, each menu keeps its place and takes the top of the stack.
+    // Shown, each menu keeps its place and takes the top of the stack. The server list needs a master
+    // session.
+    data_.connect_manager = new ConnectManager;
     for (const auto& [name, menu] : AllMenus(*gui_)) {
         gui_->Start();
         gui_->root_form->ShowForm(menu);
@@ -173,6 +181,7 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
         CheckTree(menu, name, ids, faults, PlacedLoose(*gui_));
         EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
     }
+    DestroyConnectManager(&data_);
     EXPECT_FALSE(system_.IsQuitRequested());
 }
 
