@@ -12,13 +12,10 @@
 #include "sources/GameGui/MenuServerChoose.h"
 #include "sources/GameGui/ServerChooseBlock.h"
 #include "sources/GameProject.h"
-#include "sources/Language.h"
 #include "sources/Network/ConnectManager.h"
 #include "sources/Network/MasterEndpoint.h"
 #include "tests/platform/host/net/loopback_peer.h"
-#include "tests/sources/GameGui/gui_probe.h"
-#include "tests/sources/GameGui/menu_fixture.h"
-#include "tools/gamedata/fixtures.h"
+#include "tests/sources/GameGui/language_menu_fixture.h"
 #include "tools/testserver/server.h"
 
 namespace game_test {
@@ -31,26 +28,17 @@ const char kWorld[] =
     "server 2 name=\"Southmere\" flag=sm online=0\n"
     "use stock master\n";
 
-class ServerChooseMasterTest : public MenuTest {
+class ServerChooseMasterTest : public LanguageMenuTest {
 protected:
     void SetUp() override {
-        MenuTest::SetUp();
-        SetUpScreen(kLandscape);
-        gamedata::PackBuilder pack;
-        gamedata::fixtures::AddLanguages(pack);
-        gamedata::fixtures::AddStringTables(pack);
-        pack.WritePack(Path("strings.pak"), gamedata::PackWriter::Compression::kStored);
-        ASSERT_TRUE(pack_.OpenPack(lumora::WString(u"strings.pak")));
-        ASSERT_TRUE(language_.Init(&system_));
-        language_.SetLanguage(0);
-        data_.language = &language_;
+        LanguageMenuTest::SetUp();
         InitGui();
         server_.SetClock([] { return int64_t{0}; });
     }
     void TearDown() override {
         DestroyConnectManager(&data_);
         ResetMasterEndpointForTests();
-        MenuTest::TearDown();
+        LanguageMenuTest::TearDown();
     }
 
     // Listens with the scenario and lists the servers as the login window does; true once the list shows.
@@ -97,7 +85,6 @@ protected:
     }
 
     nettest::NetReset reset_;
-    Language language_;
     testserver::Server server_;
 };
 
