@@ -1,22 +1,105 @@
-// MenuConnect: the connecting window shown while a master or game connection starts.
+// MenuConnect: the waiting window of a running request with its sliding progress picture.
 #include "sources/GameGui/MenuConnect.h"
 
+#include "engine/system/assert.h"
+#include "sources/GameGui/Alignment.h"
+#include "sources/GameGui/GameGui.h"
+#include "sources/GameGui/MenuRegistration.h"
+#include "sources/GameGui/MenuServerChoose.h"
 #include "sources/GameGui/MenuWindow.h"
+#include "sources/GameProject.h"
+#include "sources/GlobalData.h"
+#include "sources/Language.h"
+#include "sources/Network/ConnectManager.h"
+
+using namespace lumora;
+
+namespace {
+
+constexpr i32 kCaptionString = 3;
+constexpr i16 kCaptionY = 15;
+constexpr i16 kCaptionHeight = 20;
+constexpr i16 kProgressX = 34;
+constexpr i16 kProgressY = 39;
+constexpr i16 kProgressWidth = 108;
+constexpr i16 kProgressHeight = 20;
+
+}  // namespace
 
 MenuConnect::MenuConnect() = default;
 
 MenuConnect::~MenuConnect() = default;
+
+void MenuConnect::Update() {
+    if (Visible())
+        MoveProgress();
+    MenuBase::Update();
+}
+
+void MenuConnect::MoveProgress() {
+    Frame& picture = cf_progress.background;
+    i32 next = picture.x + kProgressStep;
+    if (next >= cf_progress.width)
+        next -= cf_progress.width + picture.width;
+    if (next != picture.x)
+        picture.SetX(static_cast<i16>(next));
+}
 
 void MenuConnect::SetupWindowFrame() {
     MenuBase::SetupWindowFrame();
     window_frame.SetPicture(GuiPicture(GPI_MNU_CONNECT));
 }
 
+void MenuConnect::SetupLeftSoftKey() {
+    MenuBase::SetupLeftSoftKey();
+    left_soft_key.SetIcon(GuiPicture(GPI_ICON_CANCEL));
+}
+
 void MenuConnect::CreateContent() {
+    lb_caption.SetFont(g_data ? g_data->font_7 : nullptr);
+    lb_caption.SetAlignment(Alignment::AlignCenterX | Alignment::AlignTop);
+    lb_caption.SetFocusable(false);
+    lb_caption.SetEnabled(false);
+    window_frame.AddChild(&lb_caption);
+    cf_progress.background.SetPicture(GuiPicture(GPI_PROGRESS_VESK));
+    cf_progress.SetFocusable(false);
+    cf_progress.SetEnabled(false);
+    window_frame.AddChild(&cf_progress);
+    DisableDrag();
     SetRightSoftKeyVisible(0);
 }
 
 void MenuConnect::Layout() {
     MenuBase::Layout();
+    LM_ASSERT(window_frame.Picture());
     CenterWindowFrame(this, window_frame.Picture());
+    lb_caption.SetPosition(0, kCaptionY);
+    lb_caption.SetSize(window_frame.width, kCaptionHeight);
+    LM_ASSERT(cf_progress.background.Picture());
+    cf_progress.SetPosition(kProgressX, kProgressY);
+    cf_progress.SetSize(kProgressWidth, kProgressHeight);
+    i16 picture_w = 0;
+    i16 picture_h = 0;
+    PictureSize(cf_progress.background.Picture(), picture_w, picture_h);
+    cf_progress.background.SetSize(picture_w, kProgressHeight);
+}
+
+void MenuConnect::FillContent() {
+    LM_ASSERT(g_data && g_data->language);
+    lb_caption.SetText(g_data->language->GetGuiString(kCaptionString));
+}
+
+void MenuConnect::OnLeftSoftKey() {
+    GameGui* gui = g_data ? g_data->game_gui : nullptr;
+    LM_ASSERT(gui);
+    const bool over_request_window = gui->menu_server_choose->Visible() || gui->menu_registration->Visible();
+    if (!over_request_window) {
+        DestroyConnectManager(g_data);
+        gui->ShowMainMenu();
+    } else if (g_data->connect_manager) {
+        g_data->connect_manager->Disconnect();
+    }
+    // The game session ends here too once GamePlay exists.
+    if (Visible())
+        Close();
 }

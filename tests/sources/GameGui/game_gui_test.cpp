@@ -386,7 +386,7 @@ TEST_P(MessageBoxSeverity, TintsTheWindowBySeverity) {
     EXPECT_TRUE(box->Visible());
     EXPECT_EQ(box->severity, GetParam().severity);
     EXPECT_EQ(box->string_id, -1);
-    EXPECT_EQ(U16(box->text), u"lost");
+    EXPECT_EQ(U16(box->text_box.text), u"lost");
     EXPECT_EQ(box->client_area.background.tint, GetParam().tint);
 }
 
@@ -418,9 +418,8 @@ public:
 TEST_F(GameGuiTest, ConfirmationAnswersItsAcceptorThenCloses) {
     Acceptor acceptor;
     acceptor.Init(&data_);
-    gui_->ShowConfirmText(u"Sell?", &acceptor, 3);
     for (const auto& [key, answer] : {std::pair{lumora::RightSoft, 0}, std::pair{lumora::LeftSoft, 1}}) {
-        gui_->root_form->ShowForm(gui_->menu_confirm);
+        gui_->ShowConfirmText(u"Sell?", &acceptor, 3);
         for (lumora::u32 i = 0; i < MenuBase::kInputLockTicks; ++i)
             gui_->Update();
         InputEvent press = Key(key);

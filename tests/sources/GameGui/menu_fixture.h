@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/font.h"
 #include "engine/render/image_frame.h"
 #include "engine/render/picture.h"
 #include "engine/render/render2d.h"
@@ -17,10 +18,13 @@
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuBase.h"
 #include "sources/GlobalData.h"
+#include "sources/Language.h"
 #include "tests/engine/render/sprite_fixture.h"
 #include "tests/sources/game_data_fixture.h"
+#include "tools/gamedata/canvas.h"
 #include "tools/gamedata/fixtures.h"
 #include "tools/gamedata/pack_builder.h"
+#include "tools/gamedata/picture_set.h"
 
 namespace game_test {
 
@@ -42,6 +46,8 @@ inline const std::map<GuiPictureId, std::pair<lumora::i16, lumora::i16>>& TestPi
         {GPI_MNU_ERROR, {160, 100}},     {GPI_MNU_INVENTORY, {176, 180}},    {GPI_MNU_LOOT, {176, 60}},
         {GPI_FR_MAP, {150, 150}},        {GPI_MNU_HELP, {176, 208}},         {GPI_FR_SLOT, {30, 30}},
         {GPI_FRAME_SLIM_LEFT, {2, 16}},  {GPI_FRAME_SLIM_RIGHT, {2, 16}},    {GPI_FRAME_SLIM_BOTTOM, {16, 2}},
+        {GPI_BTN_MAIN, {100, 20}},       {GPI_BTN_MAIN_FOCUSED, {100, 20}},  {GPI_BTN_TEXT, {60, 16}},
+        {GPI_PROGRESS_VESK, {40, 10}},
     };
     return sizes;
 }
@@ -52,6 +58,8 @@ protected:
         // The menus go before the system that holds their renderer.
         gui_.reset();
         graphics_.reset();
+        for (lumora::Font& font : fonts_)
+            font.Clear();
         render_.ReleaseImages();
         pictures_.clear();
         frames_.clear();
@@ -85,6 +93,41 @@ protected:
         data_.game_gui = gui_.get();
         data_.game_config = &config_;
         config_.Bind(&data_);
+        OpenTextPack();
+    }
+
+    // The fonts, the languages with their menu strings (language 0 current) and a main window tree of
+    // the test sizes, from a pack opened in the program folder.
+    void OpenTextPack() {
+        static const gamedata::Bytes bytes = [] {
+            gamedata::PackBuilder pack;
+            gamedata::fixtures::AddFonts(pack);
+            gamedata::fixtures::AddLanguages(pack);
+            gamedata::fixtures::AddStringTables(pack);
+            gamedata::PictureSet main_wnd("ingame/main_wnd");
+            for (const GuiPictureId slot : {GPI_MAIN_BACK, GPI_BTN_MAIN, GPI_BTN_MAIN_FOCUSED}) {
+                const auto wh = TestPictureSizes().at(slot);
+                const char* name = slot == GPI_MAIN_BACK  ? "main_back"
+                                   : slot == GPI_BTN_MAIN ? "btn_main"
+                                                          : "btn_main_focused";
+                main_wnd.AddPicture("palette", name, gamedata::Canvas(wh.first, wh.second, 0xFF808080));
+            }
+            pack.Add(main_wnd.Build());
+            return pack.PackBytes(gamedata::PackWriter::Compression::kStored);
+        }();
+        ASSERT_TRUE(gamedata::WriteFileBytes(Path("menu.pak"), bytes));
+        ASSERT_TRUE(pack_.OpenPack(u"menu.pak"));
+        lumora::Font** slots[] = {&data_.font_5,  &data_.font_5b,   &data_.font_7,
+                                  &data_.font_7b, &data_.font_chat, &data_.font_digits};
+        const char* names[] = {"fonts/sorvel_5",  "fonts/sorvel_5b", "fonts/sorvel_7",
+                               "fonts/sorvel_7b", "fonts/chat_7",    "fonts/digits_5b"};
+        for (int i = 0; i < 6; ++i) {
+            ASSERT_EQ(lumora::Font::Load(lumora::String(names[i]), &fonts_[i], &render_), 1) << names[i];
+            *slots[i] = &fonts_[i];
+        }
+        ASSERT_TRUE(language_.Init(&system_));
+        language_.SetLanguage(0);
+        data_.language = &language_;
     }
 
     // Opaque middle gray in the palette form of direct colour: alpha above an RGB565 value.
@@ -122,6 +165,8 @@ protected:
     }
 
     lumora::Render2D render_;
+    lumora::Font fonts_[6];
+    Language language_;
     std::unique_ptr<GameGraphics> graphics_;
     GameConfig config_;
     GlobalData data_;
