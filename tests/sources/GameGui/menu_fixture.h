@@ -159,6 +159,21 @@ protected:
             gui_->Start();
     }
 
+    // A key press on the GUI root, then the updates of the form's press delay that click the key's button.
+    void PressKey(lumora::i32 key) {
+        lumora::InputEvent press;
+        press.type = lumora::KeyDown;
+        press.x = static_cast<lumora::i16>(key);
+        gui_->HandleEvent(press);
+        for (lumora::u32 i = 0; i <= Form::kPressDelayTicks; ++i)
+            gui_->Update();
+    }
+    // The updates of a shown menu's input lock.
+    void WaitInputLock() {
+        for (lumora::u32 i = 0; i < MenuBase::kInputLockTicks; ++i)
+            gui_->Update();
+    }
+
     // The RGB565 colour at that pixel of the back buffer.
     lumora::u32 Pixel(lumora::i32 x, lumora::i32 y) const {
         return render_.back_buffer[y * render_.width + x] & 0xFFFF;

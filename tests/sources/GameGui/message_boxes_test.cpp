@@ -38,17 +38,6 @@ protected:
         MenuTest::TearDown();
     }
 
-    // A key press on the GUI root, then the form's press delay.
-    void Press(i32 key) {
-        InputEvent press = Key(key);
-        gui_->HandleEvent(press);
-        for (lumora::u32 i = 0; i <= Form::kPressDelayTicks; ++i)
-            gui_->Update();
-    }
-    void WaitInputLock() {
-        for (lumora::u32 i = 0; i < MenuBase::kInputLockTicks; ++i)
-            gui_->Update();
-    }
     std::u16string GuiText(i32 id) const { return U16(language_.GetGuiString(id)); }
 };
 
@@ -68,7 +57,7 @@ TEST_P(MessageBoxClose, ErrorEndsTheSessionsOthersReturnToTheWindowBelow) {
     ShowErrorText(&data_, u"lost", static_cast<i32>(GetParam().severity));
     ASSERT_TRUE(gui_->menu_error->Visible());
 
-    Press(lumora::LeftSoft);
+    PressKey(lumora::LeftSoft);
     EXPECT_FALSE(gui_->menu_error->Visible());
     if (GetParam().ends_sessions) {
         EXPECT_EQ(data_.connect_manager, nullptr);
@@ -105,7 +94,7 @@ TEST_F(MessageBoxTest, ASecondMessageReplacesTheTextAndTintOfTheShownBox) {
     EXPECT_EQ(gui_->menu_error->client_area.background.tint, (lumora::ColorShift{-60, 0, -60}));
     EXPECT_EQ(gui_->ForegroundWindow(), gui_->menu_error);
 
-    Press(lumora::LeftSoft);
+    PressKey(lumora::LeftSoft);
     EXPECT_EQ(gui_->menu_error->string_id, -1);
     EXPECT_TRUE(gui_->menu_main->IsFocused());
 }
@@ -175,11 +164,11 @@ TEST_F(MessageBoxTest, QuestionIsItsMenuStringFollowedByTheExtraTextAndIsAnswere
     EXPECT_EQ(box->is_text_question, 0u);
 
     // A key still held from the window below is ignored during the lock.
-    Press(lumora::RightSoft);
+    PressKey(lumora::RightSoft);
     EXPECT_TRUE(asker.answers.empty());
     EXPECT_TRUE(box->Visible());
     WaitInputLock();
-    Press(lumora::RightSoft);
+    PressKey(lumora::RightSoft);
     EXPECT_EQ(asker.answers, (std::vector<std::pair<u16, u16>>{{0, 0}}));
     EXPECT_FALSE(box->Visible());
     EXPECT_EQ(box->question_id, MenuConfirm::kNoQuestion);
@@ -190,7 +179,7 @@ TEST_F(MessageBoxTest, QuestionIsItsMenuStringFollowedByTheExtraTextAndIsAnswere
     // Shown again without a question, the box has nobody to answer and stays.
     gui_->root_form->ShowForm(box);
     WaitInputLock();
-    Press(lumora::LeftSoft);
+    PressKey(lumora::LeftSoft);
     EXPECT_TRUE(Asserted("decision_acceptor"));
     EXPECT_TRUE(box->Visible());
     EXPECT_EQ(asker.answers.size(), 1u);
