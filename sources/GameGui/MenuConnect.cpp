@@ -85,7 +85,8 @@ void MenuConnect::Layout() {
 }
 
 void MenuConnect::FillContent() {
-    LM_ASSERT(g_data && g_data->language);
+    if (!g_data || !g_data->language)
+        return;
     lb_caption.SetText(g_data->language->GetGuiString(kCaptionString));
 }
 

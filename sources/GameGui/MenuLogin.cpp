@@ -136,10 +136,13 @@ void MenuLogin::PlaceKeyboard() {
 }
 
 void MenuLogin::FillContent() {
-    LM_ASSERT(g_data && g_data->language);
-    lb_login.SetText(g_data->language->GetGuiString(kLoginString));
-    lb_password.SetText(g_data->language->GetGuiString(kPasswordString));
-    btn_register.caption.SetText(g_data->language->GetGuiString(kRegisterString));
+    if (!g_data)
+        return;
+    if (const Language* language = g_data->language) {
+        lb_login.SetText(language->GetGuiString(kLoginString));
+        lb_password.SetText(language->GetGuiString(kPasswordString));
+        btn_register.caption.SetText(language->GetGuiString(kRegisterString));
+    }
     if (!g_data->game_config)
         return;
     FillField(eb_login, g_data->game_config->login);

@@ -115,7 +115,8 @@ void MenuMain::Layout() {
 
 void MenuMain::FillContent() {
     lb_version.SetText(WString(kVersionText));
-    LM_ASSERT(g_data && g_data->language);
+    if (!g_data || !g_data->language)
+        return;
     const Language* language = g_data->language;
     btn_play.caption.SetText(language->GetGuiString(kPlayString));
     btn_settings.caption.SetText(language->GetGuiString(kSettingsString));

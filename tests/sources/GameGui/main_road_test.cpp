@@ -81,11 +81,11 @@ TEST_P(MainMenuButtons, StandCentredInTheWindowWithTheirCaptionsAndMainWindowPic
     EXPECT_EQ(button.x, (menu->window_frame.width - 100) / 2);
     EXPECT_EQ(button.y, GetParam().y);
     EXPECT_EQ(button.parent, &menu->window_frame);
-    ASSERT_NE(graphics_.pictures[GPI_BTN_MAIN], nullptr);
-    EXPECT_EQ(button.picture_normal, graphics_.pictures[GPI_BTN_MAIN]);
-    EXPECT_EQ(button.picture_disabled, graphics_.pictures[GPI_BTN_MAIN]);
-    EXPECT_EQ(button.picture_focused, graphics_.pictures[GPI_BTN_MAIN_FOCUSED]);
-    EXPECT_EQ(button.picture_pressed, graphics_.pictures[GPI_BTN_MAIN_PRESS]);
+    ASSERT_NE(graphics_->pictures[GPI_BTN_MAIN], nullptr);
+    EXPECT_EQ(button.picture_normal, graphics_->pictures[GPI_BTN_MAIN]);
+    EXPECT_EQ(button.picture_disabled, graphics_->pictures[GPI_BTN_MAIN]);
+    EXPECT_EQ(button.picture_focused, graphics_->pictures[GPI_BTN_MAIN_FOCUSED]);
+    EXPECT_EQ(button.picture_pressed, graphics_->pictures[GPI_BTN_MAIN_PRESS]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, MainMenuButtons,
@@ -97,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Buttons, MainMenuButtons,
 
 TEST_F(MainRoadTest, MainMenuHoldsTheMainWindowPicturesOnlyWhileShown) {
     MenuMain* menu = gui_->menu_main;
-    ASSERT_NE(graphics_.main_wnd_resource, nullptr);
-    EXPECT_EQ(menu->window_frame.Picture(), graphics_.pictures[GPI_MAIN_BACK]);
+    ASSERT_NE(graphics_->main_wnd_resource, nullptr);
+    EXPECT_EQ(menu->window_frame.Picture(), graphics_->pictures[GPI_MAIN_BACK]);
     EXPECT_EQ(menu->window_frame.width, 200);
     EXPECT_EQ(U16(menu->lb_version.text), u"v0.4.4");
     EXPECT_EQ(menu->layout_variant, 1);
@@ -106,14 +106,14 @@ TEST_F(MainRoadTest, MainMenuHoldsTheMainWindowPicturesOnlyWhileShown) {
     EXPECT_EQ(menu->client_area.height, 240);
 
     gui_->ShowServerChoose();
-    EXPECT_EQ(graphics_.main_wnd_resource, nullptr);
+    EXPECT_EQ(graphics_->main_wnd_resource, nullptr);
     for (const GuiPictureId slot : {GPI_MAIN_BACK, GPI_BTN_MAIN, GPI_BTN_MAIN_FOCUSED, GPI_BTN_MAIN_PRESS})
-        EXPECT_EQ(graphics_.pictures[slot], nullptr) << slot;
+        EXPECT_EQ(graphics_->pictures[slot], nullptr) << slot;
     EXPECT_EQ(menu->window_frame.Picture(), nullptr);
     EXPECT_EQ(menu->btn_sms.picture_normal, nullptr);
 
     gui_->ShowMainMenu();
-    EXPECT_NE(graphics_.main_wnd_resource, nullptr);
+    EXPECT_NE(graphics_->main_wnd_resource, nullptr);
     EXPECT_NE(menu->btn_play.picture_focused, nullptr);
     EXPECT_FALSE(system_.IsQuitRequested());
 }
@@ -145,10 +145,10 @@ TEST_P(AccountSoftKeys, CancelOnTheLeftOkOnTheRightWhereTheWindowHasIt) {
         gui_->root_form->ShowForm(menu);
     ASSERT_TRUE(menu->Enabled());
     EXPECT_TRUE(menu->left_soft_key.Visible());
-    EXPECT_EQ(menu->left_soft_key.icon, graphics_.pictures[GPI_ICON_CANCEL]);
+    EXPECT_EQ(menu->left_soft_key.icon, graphics_->pictures[GPI_ICON_CANCEL]);
     EXPECT_EQ(menu->right_soft_key.Visible(), GetParam().right_key);
     if (GetParam().right_key)
-        EXPECT_EQ(menu->right_soft_key.icon, graphics_.pictures[GPI_ICON_OK]);
+        EXPECT_EQ(menu->right_soft_key.icon, graphics_->pictures[GPI_ICON_OK]);
     EXPECT_EQ(menu->keyboard_key.Visible(), GetParam().keyboard_key);
     EXPECT_EQ(menu->draggable, 0u);
 }
