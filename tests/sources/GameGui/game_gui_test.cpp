@@ -278,15 +278,7 @@ TEST_P(GameGuiScreens, KeyboardShowsInTheAskingMenuAndTypesIntoItsFocusedWidget)
 INSTANTIATE_TEST_SUITE_P(Screens, GameGuiScreens, testing::Values(kLandscape, kPortrait),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class GameGuiTest : public MenuTest {
-protected:
-    void SetUp() override {
-        MenuTest::SetUp();
-        SetUpScreen(kLandscape);
-        config_.SetAgreementAccepted();
-        InitGui();
-    }
-};
+class GameGuiTest : public MainMenuTest {};
 
 TEST_F(GameGuiTest, EverythingBelowTheForegroundWindowIsDrawnDarker) {
     gui_->ShowGameScreen();

@@ -32,24 +32,18 @@ namespace {
 using lumora::i16;
 using lumora::i32;
 
-// The main menu on screen after accepted terms, in the landscape screen; the master endpoint points at a
-// port nobody listens on until a test sets it.
-class MainRoadTest : public MenuTest {
+// The master endpoint points at a port nobody listens on until a test sets it.
+class MainRoadTest : public MainMenuTest {
 protected:
     void SetUp() override {
-        MenuTest::SetUp();
-        SetUpScreen(kLandscape);
-        config_.SetAgreementAccepted();
-        InitGui();
+        MainMenuTest::SetUp();
         SetMasterEndpointForTests("127.0.0.1", 9);
     }
     void TearDown() override {
-        DestroyConnectManager(&data_);
+        MainMenuTest::TearDown();
         ResetMasterEndpointForTests();
-        MenuTest::TearDown();
     }
 
-    std::u16string GuiText(i32 id) const { return U16(language_.GetGuiString(id)); }
     // Play on the main menu: the login window with the main menu as acceptor.
     void OpenLogin() {
         ASSERT_TRUE(gui_->menu_main->btn_play.IsFocused());

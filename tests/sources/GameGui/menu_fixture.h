@@ -17,6 +17,7 @@
 #include "sources/GameGraphics.h"
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuBase.h"
+#include "sources/GameProject.h"
 #include "sources/GlobalData.h"
 #include "sources/Language.h"
 #include "tests/engine/render/sprite_fixture.h"
@@ -174,6 +175,9 @@ protected:
             gui_->Update();
     }
 
+    // The menu string of the current language.
+    std::u16string GuiText(lumora::i32 id) const { return U16(language_.GetGuiString(id)); }
+
     // The RGB565 colour at that pixel of the back buffer.
     lumora::u32 Pixel(lumora::i32 x, lumora::i32 y) const {
         return render_.back_buffer[y * render_.width + x] & 0xFFFF;
@@ -188,6 +192,22 @@ protected:
     std::unique_ptr<GameGui> gui_;
     std::deque<lumora::ImageFrame> frames_;
     std::deque<lumora::Picture> pictures_;
+};
+
+// The landscape screen with the terms accepted: the GUI started on the main menu. A master session the test
+// leaves is deleted with the fixture.
+class MainMenuTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        SetUpScreen(kLandscape);
+        config_.SetAgreementAccepted();
+        InitGui();
+    }
+    void TearDown() override {
+        DestroyConnectManager(&data_);
+        MenuTest::TearDown();
+    }
 };
 
 }  // namespace game_test

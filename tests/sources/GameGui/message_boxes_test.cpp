@@ -24,22 +24,7 @@ using lumora::i32;
 using lumora::InputEvent;
 using lumora::u16;
 
-// The main menu on screen after accepted terms, in the landscape screen.
-class MessageBoxTest : public MenuTest {
-protected:
-    void SetUp() override {
-        MenuTest::SetUp();
-        SetUpScreen(kLandscape);
-        config_.SetAgreementAccepted();
-        InitGui();
-    }
-    void TearDown() override {
-        DestroyConnectManager(&data_);
-        MenuTest::TearDown();
-    }
-
-    std::u16string GuiText(i32 id) const { return U16(language_.GetGuiString(id)); }
-};
+class MessageBoxTest : public MainMenuTest {};
 
 struct CloseCase {
     const char* name;
