@@ -278,7 +278,7 @@ TEST_F(ConnectManagerGuiTest, ATemporaryBanShowsTheFilledTemplate) {
     manager().Start(ConnectAction::ListServers);
     ASSERT_TRUE(RunUntil([&] { return gui_->menu_error->Visible(); }));
     EXPECT_EQ(gui_->menu_error->string_id, -1);
-    EXPECT_EQ(std::u16string(gui_->menu_error->text.c_str()), u"Your account is blocked for 2 d 5 h 30 min.");
+    EXPECT_EQ(std::u16string(gui_->menu_error->text_box.text.c_str()), u"Your account is blocked for 2 d 5 h 30 min.");
     EXPECT_EQ(gui_->menu_error->severity, kError);
 }
 
