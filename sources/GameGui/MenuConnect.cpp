@@ -75,7 +75,10 @@ void MenuConnect::Layout() {
     CenterWindowFrame(this, window_frame.Picture());
     lb_caption.SetPosition(0, kCaptionY);
     lb_caption.SetSize(window_frame.width, kCaptionHeight);
-    LM_ASSERT(cf_progress.background.Picture());
+    if (!cf_progress.background.Picture()) {
+        ReportAssertFailure("cf_progress.GetFrame()->Picture()", __FILE__, __LINE__);
+        return;
+    }
     cf_progress.SetPosition(kProgressX, kProgressY);
     cf_progress.SetSize(kProgressWidth, kProgressHeight);
     i16 picture_w = 0;
