@@ -99,7 +99,7 @@ TEST_F(MainRoadTest, MainMenuHoldsTheMainWindowPicturesOnlyWhileShown) {
     EXPECT_EQ(menu->client_area.width, 320);
     EXPECT_EQ(menu->client_area.height, 240);
 
-    gui_->ShowServerChoose();
+    gui_->ShowGameScreen();
     EXPECT_EQ(graphics_->main_wnd_resource, nullptr);
     for (const GuiPictureId slot : {GPI_MAIN_BACK, GPI_BTN_MAIN, GPI_BTN_MAIN_FOCUSED, GPI_BTN_MAIN_PRESS})
         EXPECT_EQ(graphics_->pictures[slot], nullptr) << slot;

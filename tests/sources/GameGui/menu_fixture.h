@@ -97,14 +97,15 @@ protected:
         OpenTextPack();
     }
 
-    // The fonts, the languages with their menu strings (language 0 current) and a main window tree of
-    // the test sizes, from a pack opened in the program folder.
+    // The fonts, the languages with their menu strings (language 0 current) and terms of use, and a main
+    // window tree of the test sizes, from a pack opened in the program folder.
     void OpenTextPack() {
         static const gamedata::Bytes bytes = [] {
             gamedata::PackBuilder pack;
             gamedata::fixtures::AddFonts(pack);
             gamedata::fixtures::AddLanguages(pack);
             gamedata::fixtures::AddStringTables(pack);
+            gamedata::fixtures::AddLicenses(pack);
             gamedata::PictureSet main_wnd("ingame/main_wnd");
             for (const GuiPictureId slot : {GPI_MAIN_BACK, GPI_BTN_MAIN, GPI_BTN_MAIN_FOCUSED}) {
                 const auto wh = TestPictureSizes().at(slot);
