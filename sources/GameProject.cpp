@@ -48,6 +48,7 @@ GameProject::GameProject(lumora::System* system) : system(system), render(new lu
     global_data.path_finder = path_finder;
     global_data.sin_cos_tables = &sin_cos_tables;
     global_data.sound_manager = &sound_manager;
+    global_data.help_manager = &help_manager;
     global_data.console = &console;
     global_data.language = &language;
     global_data.kbd_mapper = &kbd_mapper;
@@ -86,6 +87,7 @@ lumora::i32 GameProject::Init() {
         return 0;
 
     sound_manager.Init(&global_data);
+    help_manager.g_data = &global_data;
     kbd_mapper.commit_ms = kMultiTapCommitMs;
     game_config.Bind(&global_data);
     game_config.Load();

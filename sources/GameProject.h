@@ -15,6 +15,7 @@
 #include "sources/GameGui/MultiTapInput.h"
 #include "sources/GameGui/TextInputSwitch.h"
 #include "sources/GlobalData.h"
+#include "sources/HelpManager.h"
 #include "sources/Language.h"
 #include "sources/Sound/SoundManager.h"
 #include "sources/Tables/BonusData.h"
@@ -71,6 +72,7 @@ public:
     lumora::Font font_digits;
     GameGraphics game_graphics;
     SoundManager sound_manager;
+    HelpManager help_manager;  // reads its state file as it is built
     lumora::u8 path_finder[784] = {};  // the path finder's wave grid
     lumora::SinCosTables sin_cos_tables;
     GameGui game_gui;

@@ -666,7 +666,7 @@ void GameGui::ShowIgnoreList(u32 mode) {
 }
 
 void GameGui::ShowHelp(i32 topic) {
-    menu_help->topic = topic;
+    menu_help->topic_id = topic;
     ShowOnRoot(menu_help);
 }
 

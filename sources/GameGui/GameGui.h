@@ -162,6 +162,7 @@ public:
     // Mode 3 (allotting a leader-loot item) may be the foreground window, the others may not.
     void ShowGroupMembers(lumora::u32 mode, lumora::u32 value);
     void ShowIgnoreList(lumora::u32 mode);
+    // The help window with the help manager's page of that topic.
     void ShowHelp(lumora::i32 topic);
     void ShowTradeItems(lumora::i32 target_slot);
     void ShowItems(lumora::u32 source);

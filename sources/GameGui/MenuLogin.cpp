@@ -10,6 +10,7 @@
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuWindow.h"
 #include "sources/GlobalData.h"
+#include "sources/HelpManager.h"
 #include "sources/Language.h"
 
 using namespace lumora;
@@ -58,6 +59,12 @@ void FillField(EditBox& field, const String& configured) {
 MenuLogin::MenuLogin() = default;
 
 MenuLogin::~MenuLogin() = default;
+
+void MenuLogin::OnShow() {
+    MenuBase::OnShow();
+    if (g_data && g_data->help_manager)
+        g_data->help_manager->ShowTopic(IDH_LOGIN_WND);
+}
 
 void MenuLogin::SetupWindowFrame() {
     MenuBase::SetupWindowFrame();

@@ -20,6 +20,8 @@ public:
     // Click of the registration button: the registration window replaces this one. The input-language
     // switch of the fields toggles the input language. The rest as a menu.
     void OnCommand(lumora::u16 command_id, lumora::u16 code) override;
+    // The common show steps, then the window's help page when it is due.
+    void OnShow() override;
     void SetupWindowFrame() override;
     void SetupLeftSoftKey() override;
     void SetupRightSoftKey() override;

@@ -8,6 +8,7 @@
 #include "sources/GameGui/ServerChooseBlock.h"
 #include "sources/GameProject.h"
 #include "sources/GlobalData.h"
+#include "sources/HelpManager.h"
 #include "sources/Network/ConnectManager.h"
 
 using namespace lumora;
@@ -144,7 +145,8 @@ void MenuServerChoose::OnShow() {
     sl_scroll.SetValue(sl_scroll.max_value);
     const ConnectManager* session = g_data ? g_data->connect_manager : nullptr;
     SetRightSoftKeyVisible(session && session->state == ConnectManagerState::Idle ? 1 : 0);
-    // The help page of this window (topic 8) is asked for here once the help manager exists.
+    if (g_data && g_data->help_manager)
+        g_data->help_manager->ShowTopic(IDH_SERVER_CHOOSE_WND);
 }
 
 void MenuServerChoose::OnHide() {

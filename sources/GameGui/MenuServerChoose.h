@@ -28,7 +28,7 @@ public:
     // The slider scrolls the rows; a row's Click chooses its server.
     void OnCommand(lumora::u16 command_id, lumora::u16 code) override;
     // Builds the rows, the common show steps, the list at its top, the reload key only while the session is
-    // idle.
+    // idle; then the window's help page when it is due.
     void OnShow() override;
     // The common hide steps, then the rows are deleted.
     void OnHide() override;

@@ -10,6 +10,7 @@
 #include "sources/GameGui/MenuLicense.h"
 #include "sources/GameGui/MenuWindow.h"
 #include "sources/GlobalData.h"
+#include "sources/HelpManager.h"
 #include "sources/Language.h"
 #include "sources/Sound/SoundManager.h"
 
@@ -299,8 +300,8 @@ void MenuSettings::OnCommand(u16 command_id, u16 code) {
         }
     }
     if (code == GuiCommands::Click && command_id == kResetHelpId) {
-        // The shown-topic bits of the help manager are cleared and saved here once the help manager
-        // exists; until then there is nothing to reset.
+        if (g_data && g_data->help_manager)
+            g_data->help_manager->ResetTopics();
         return;
     }
     MenuBase::OnCommand(command_id, code);

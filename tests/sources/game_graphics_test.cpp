@@ -5,18 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/data/dt_resource.h"
 #include "engine/render/color_remap.h"
 #include "engine/render/render2d.h"
+#include "engine/core/text.h"
 #include "sources/GlobalData.h"
 #include "sources/Tables/StringTable.h"
+#include "sources/TextReader.h"
 #include "tests/sources/render_data_fixture.h"
 #include "tools/gamedata/color_remap_writer.h"
 #include "tools/gamedata/fixtures.h"
 #include "tools/gamedata/gui_art.h"
+#include "tools/gamedata/help_topics.h"
 #include "tools/gamedata/string_table_writer.h"
 
 namespace game_test {
@@ -289,6 +293,41 @@ const FailureCase kFailures[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, GameGraphicsFailure, testing::ValuesIn(kFailures),
                          [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// The demo's help pages: text in both languages, and every picture they name among the loaded help pictures.
+TEST_F(GameGraphicsTest, DemoHelpPagesNameLoadedHelpPictures) {
+    PackBuilder pack = ArtPack();
+    gamedata::fixtures::AddHelp(pack);
+    Mount(pack);
+    ASSERT_TRUE(graphics_->Init(&data_));
+    const std::map<std::string, std::pair<lumora::i32, lumora::i32>> sizes = {
+        {"help_keys", {40, 30}}, {"help_radial", {40, 40}}, {"help_window", {64, 40}}, {"help_list", {80, 36}}};
+    EXPECT_EQ(graphics_->help_images.size(), sizes.size());
+    for (const auto& [name, size] : sizes) {
+        const auto it = graphics_->help_images.find(lumora::String(name.c_str()));
+        ASSERT_NE(it, graphics_->help_images.end()) << name;
+        lumora::i32 w = 0, h = 0;
+        lumora::GetPictureSize(it->value, w, h);
+        EXPECT_EQ(std::make_pair(w, h), size) << name;
+    }
+    for (const char* stem : gamedata::kHelpTopicStems) {
+        SCOPED_TRACE(stem);
+        TextReader reader;
+        reader.SetSystem(&system_);
+        ASSERT_TRUE(reader.Load(lumora::String((std::string("help/") + stem + ".top").c_str())));
+        lumora::Vector<lumora::WString> sections;
+        reader.GetSectionNames(sections);
+        EXPECT_FALSE(sections.empty());
+        for (const lumora::WString& section : sections) {
+            EXPECT_FALSE(reader.GetValue(section, u"text_eng").empty());
+            EXPECT_FALSE(reader.GetValue(section, u"text_rus").empty());
+            const lumora::WString pic = reader.GetValue(section, u"pic");
+            if (!pic.empty())
+                EXPECT_NE(graphics_->help_images.find(lumora::WStrToUtf8(pic)), graphics_->help_images.end());
+        }
+    }
+    EXPECT_FALSE(system_.IsQuitRequested());
+}
 
 TEST_F(GameGraphicsTest, OptionalPicturesLeaveSlotsEmpty) {
     PackBuilder pack = ArtPack();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,6 +129,28 @@ TEST_F(GameProjectTest, HandsItsRendererToTheSystemAndStopsAtTheQuitFlag) {
         EXPECT_EQ(game.Update(), 0);
     }
     system.Shutdown();
+}
+
+// The help manager reads the read help topics as the game object is built and writes them when it goes.
+TEST_F(GameProjectTest, KeepsTheReadHelpTopicsAcrossTheRun) {
+    {
+        std::ofstream out(std::string(folder_.path()) + "dm_help.hst", std::ios::binary);
+        out.write("\0\0\0\0\1\0\0\0\5\14", 10);
+    }
+    lumora::System system;
+    system.Init("Duskmere", 0x159000);
+    {
+        GameProject game(&system);
+        EXPECT_EQ(game.g_data->help_manager, &game.help_manager);
+        EXPECT_TRUE(game.help_manager.IsShown(5));
+        EXPECT_TRUE(game.help_manager.IsShown(12));
+        EXPECT_FALSE(game.help_manager.IsShown(0));
+        game.help_manager.shown_topics |= 1;
+    }
+    system.Shutdown();
+    std::ifstream in(std::string(folder_.path()) + "dm_help.hst", std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(saved, std::string("\0\0\0\0\1\0\0\0\0\5\14", 11));
 }
 
 // A master session whose step reports its end is deleted in that step; one still alive goes with the game.

@@ -8,6 +8,7 @@
 #include "tools/gamedata/font_builder.h"
 #include "tools/gamedata/game_tables.h"
 #include "tools/gamedata/gui_art.h"
+#include "tools/gamedata/help_topics.h"
 #include "tools/gamedata/sectioned_text_writer.h"
 #include "tools/gamedata/sound_descr_writer.h"
 #include "tools/gamedata/text_catalogue.h"
@@ -170,6 +171,13 @@ void AddLicenses(PackBuilder& pack) {
                  LicenseFile(language));
 }
 
+void AddHelp(PackBuilder& pack) {
+    pack.Add(HelpTopicFiles());
+    for (const NamedFile& file : GuiArt().Build())
+        pack.Remove(file.name);
+    pack.Add(GuiArt(true).Build());
+}
+
 void AddGuiGraphics(PackBuilder& pack) {
     pack.Add(GuiArt().Build());
 }
@@ -236,6 +244,7 @@ PackBuilder MainMenuPack() {
 PackBuilder DemoPack() {
     PackBuilder pack = MainMenuPack();
     AddWorldGraphics(pack);
+    AddHelp(pack);
     return pack;
 }
 

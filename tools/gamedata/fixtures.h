@@ -20,8 +20,8 @@ PackBuilder StartupPack();
 // StartupPack and what the main menu and the terms of use need: the terms of use of every language, the
 // channel file of registrations and the main window's pictures (AddMainMenuPictures). No help topics.
 PackBuilder MainMenuPack();
-// The demo pack the programs run with ("duskmere.pak" in the build folder): MainMenuPack and the world's
-// shared pictures (AddWorldGraphics).
+// The demo pack the programs run with ("duskmere.pak" in the build folder): MainMenuPack, the world's
+// shared pictures (AddWorldGraphics) and the help pages (AddHelp).
 PackBuilder DemoPack();
 
 // The six fonts: "fonts/<font>.fnt" and their glyph images "fonts/<font>0.imgp", ...
@@ -42,6 +42,9 @@ void AddMonsterTrees(PackBuilder& pack);
 void AddSoundDescriptions(PackBuilder& pack);
 // "license/license_<s>.lic" of both languages.
 void AddLicenses(PackBuilder& pack);
+// The 13 help topic files "help/<stem>.top", and "ingame/gui" with the help pictures they name in place of
+// the tree without them, which the pack must hold (AddGuiGraphics).
+void AddHelp(PackBuilder& pack);
 
 // The distribution channel the demo data registers accounts under: "channel.ini", section "channel" with
 // "channel_id" and "event_id".

@@ -403,6 +403,39 @@ void AddMarkers(PictureSet& set) {
         set.AddAnimation("palette/markers", marker.name, Pulse(10, marker.color, marker.symbol, 8));
 }
 
+// The pictures the help pages name: two narrower than 58 pixels (text beside them) and two wider (text
+// below them).
+void AddHelpPictures(PictureSet& set) {
+    const char* path = "palette/help";
+    Canvas keys = MakePanel(40, 30, kSlotFill, kPanelBorder);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column)
+            keys.FillRect(5 + column * 11, 4 + row * 8, 8, 6, kButtonFill);
+    }
+    keys.FillRect(16, 12, 8, 6, kAccents[3]);
+    set.AddPicture(path, "help_keys", keys);
+
+    Canvas radial(40, 40);
+    radial.FillCircle(19, 19, 18, kPanelFill);
+    const int spots[5][2] = {{19, 6}, {6, 19}, {32, 19}, {19, 32}, {19, 19}};
+    for (int i = 0; i < 5; ++i)
+        radial.FillCircle(spots[i][0], spots[i][1], 4, kAccents[i]);
+    set.AddPicture(path, "help_radial", radial);
+
+    Canvas window = MakePanel(64, 40, kPanelFill, kPanelBorder);
+    window.FillRect(2, 2, 60, 8, kTitleFill);
+    window.FillRect(2, 31, 14, 7, kAccents[0]);
+    window.FillRect(48, 31, 14, 7, kAccents[1]);
+    set.AddPicture(path, "help_window", window);
+
+    Canvas list = MakePanel(80, 36, kSlotFill, kPanelBorder);
+    for (int row = 0; row < 3; ++row) {
+        list.FillRect(4, 4 + row * 10, 60, 8, row == 0 ? kFocusFill : kButtonFill);
+        list.FillRect(66, 5 + row * 10, 8, 6, kAccents[(row * 4 + 1) % std::size(kAccents)]);
+    }
+    set.AddPicture(path, "help_list", list);
+}
+
 }  // namespace
 
 const std::vector<std::string>& DemoFlagCodes() {
@@ -425,14 +458,17 @@ const std::vector<int>& DemoItemIconIds() {
     return ids;
 }
 
-PictureSet GuiArt() {
+PictureSet GuiArt(bool with_help_pictures) {
     PictureSet set("ingame/gui");
     AddButtons(set);
     AddBackgroundsAndFrames(set);
     AddSmallParts(set);
     AddWindows(set);
     AddIconPalette(set);
-    set.AddGroup("palette/help");
+    if (with_help_pictures)
+        AddHelpPictures(set);
+    else
+        set.AddGroup("palette/help");
     AddMarkers(set);
     return set;
 }

@@ -21,7 +21,10 @@ const std::vector<std::string>& DemoFlagCodes();
 const std::vector<int>& DemoItemIconIds();
 
 // Each tree as a picture set, before it is built into its ".dt" and image pages.
-PictureSet GuiArt();        // "ingame/gui": the pictures of slots 4..293 (no pressed copies), empty "help"
+// "ingame/gui": the pictures of slots 4..293 (no pressed copies); "palette/help" empty, or with the help
+// pages' pictures "help_keys" (40 x 30), "help_radial" (40 x 40), "help_window" (64 x 40) and "help_list"
+// (80 x 36).
+PictureSet GuiArt(bool with_help_pictures = false);
 PictureSet FlagsArt();      // "ingame/flags": node "flags"
 PictureSet MainWndArt();    // "ingame/main_wnd": "main_back", "btn_main", "btn_main_focused"
 PictureSet InGameArt();     // "ingame/ingame": cursors, corpses, shadows, ground markers, missiles

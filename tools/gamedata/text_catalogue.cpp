@@ -65,6 +65,7 @@ TextCatalogue MakeDemoTexts() {
     c.Add(menu, 50, u"Show names", u"Показывать имена");
     c.Add(menu, 84, u"Show rank icons", u"Показывать звания");
     c.Add(menu, 132, u"Context help", u"Подсказки");
+    c.Add(menu, 133, u"Help", u"Справка");
     c.Add(menu, 134, u"Show every help hint again", u"Снова показать все подсказки");
     c.Add(menu, 135, u"Reset", u"Сбросить");
     // Message boxes and the master session's failures and messages.

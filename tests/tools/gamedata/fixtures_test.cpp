@@ -34,6 +34,7 @@
 #include "tools/gamedata/alphabet.h"
 #include "tools/gamedata/font_builder.h"
 #include "tools/gamedata/game_tables.h"
+#include "tools/gamedata/help_topics.h"
 #include "tools/gamedata/pack_format.h"
 #include "tools/gamedata/text_catalogue.h"
 
@@ -130,6 +131,8 @@ std::vector<std::string> DemoEntries() {
     std::vector<std::string> names = MainMenuEntries();
     for (const char* tree : {"ingame/ingame", "fxs/effects", "icons/bufficons"})
         names.insert(names.end(), {std::string(tree) + ".dt", std::string(tree) + "0.imgp"});
+    for (const char* stem : kHelpTopicStems)
+        names.push_back(std::string("help/") + stem + ".top");
     return names;
 }
 
@@ -230,6 +233,12 @@ TEST(DemoTexts, UseOnlyCodesTheFontsDraw) {
         for (size_t i = 0; i + 1 < license.size(); i += 2)
             units += static_cast<char16_t>(U16At(license, i));
         texts.emplace_back("license", units);
+    }
+    for (const NamedFile& page : HelpTopicFiles()) {
+        std::u16string units;
+        for (size_t i = 0; i + 1 < page.bytes.size(); i += 2)
+            units += static_cast<char16_t>(U16At(page.bytes, i));
+        texts.emplace_back(page.name, units);
     }
     for (const KbdCodes& codes : {fixtures::EnglishKeyboard(), fixtures::RussianKeyboard()})
         texts.emplace_back("keyboard", std::u16string(codes.begin(), codes.end()));

@@ -1,0 +1,27 @@
+// The demo help pages: one sectioned text file per help topic, each section a paragraph with its text in
+// both demo languages and an optional help picture.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "tools/gamedata/named_file.h"
+
+namespace gamedata {
+
+// The file stems of the 13 help topics, in topic order.
+inline constexpr std::array<const char*, 13> kHelpTopicStems = {
+    "idh_game_wnd",          "idh_main_menu1_wnd", "idh_main_menu2_wnd",  "idh_main_menu3_wnd",
+    "idh_hero_choose_wnd",   "idh_quest_dlg_wnd",  "idh_quest_list_wnd",  "idh_quest_menu_wnd",
+    "idh_server_choose_wnd", "idh_skills_wnd",     "idh_hotkey_menu_wnd", "idh_group_menu_wnd",
+    "idh_login_wnd",
+};
+
+// "help/<stem>.top" of one topic: sections "p1", "p2", ... with "text_eng", "text_rus" and "pic" (a
+// picture of GuiArt(true)'s "palette/help", or empty).
+NamedFile HelpTopicFile(size_t topic);
+// The files of all 13 topics.
+std::vector<NamedFile> HelpTopicFiles();
+
+}  // namespace gamedata
