@@ -18,6 +18,7 @@
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/MenuGroupMembers.h"
+#include "sources/GameGui/MenuHelp.h"
 #include "sources/GameGui/MenuInventory.h"
 #include "sources/GameGui/MenuLicense.h"
 #include "sources/GameGui/MenuLogin.h"
@@ -125,7 +126,9 @@ std::set<const Widget*> PlacedLoose(const GameGui& gui) {
             &gui.menu_license->w_text,
             &gui.menu_license->sl_text,
             &gui.menu_server_choose->blocks_content,
-            &gui.menu_server_choose->sl_scroll};
+            &gui.menu_server_choose->sl_scroll,
+            &gui.menu_help->content,
+            &gui.menu_help->slider};
 }
 
 // Walks the tree below widget; reports every child outside its parent's rectangle (except the loose ones)
