@@ -303,7 +303,7 @@ void AddWindows(PictureSet& set) {
         {"mnu_map_legend", "Map legend"},
         {"mnu_repair", "Repair"},
         {"mnu_trade", "Trade"},
-        {"mnu_help", "Help"},
+        {"mnu_help", ""},  // the help window writes its own title
     };
     for (const WindowArt& window : windows)
         set.AddPicture("palette/windows", window.name, Window(window.w, window.h, window.title));
