@@ -8,20 +8,9 @@
 #include "sources/GameGui/TextDrawScope.h"
 #include "sources/GameGui/TextEntry.h"
 #include "sources/GameGui/TextLayout.h"
+#include "sources/GameGui/TextLines.h"
 
 using namespace lumora;
-
-namespace {
-
-i32 LineLength(const Vector<WString>& lines, i32 index) {
-    return static_cast<i32>(lines[static_cast<u32>(index)].length());
-}
-
-bool HasGlyph(const WString& line, i32 index) {
-    return Font::IsKnownChar(line[static_cast<u32>(index)]);
-}
-
-}  // namespace
 
 TextBox::TextBox() {
     SetFocusable(true);
@@ -103,12 +92,7 @@ void TextBox::Reflow() {
 }
 
 void TextBox::Layout() {
-    lines.clear();
-    line_widths.clear();
-    if (text.empty())
-        return;
-    TextLayout layout(font, width - margin_left - margin_right, wrap, lines, line_widths);
-    layout.Run(text, max_length);
+    text_lines::LayOut(*this);
 }
 
 u16 TextBox::TextHeight() const {
@@ -121,96 +105,25 @@ u16 TextBox::TextHeight() const {
 }
 
 i32 TextBox::LineHeight() const {
-    if (!font)
-        return -1;
-    i32 w = 0;
-    i32 h = 0;
-    font->GetTextSize(u"", w, h);
-    return h;
+    return text_lines::LineHeight(font);
 }
 
 // --- Caret ---
 
-void TextBox::RestartBlink() {
-    RestartCaretBlink(*this);
-}
-
 void TextBox::ClampCaret() {
-    const i32 count = static_cast<i32>(lines.size());
-    if (count == 0) {
-        caret_line = 0;
-        caret_col = 0;
-        return;
-    }
-    if (caret_line < 0)
-        caret_line = 0;
-    if (caret_col < 0)
-        caret_col = 0;
-    if (caret_line >= count) {
-        caret_line = count - 1;
-        caret_col = LineLength(lines, caret_line);
-    } else if (caret_col > LineLength(lines, caret_line)) {
-        caret_col = LineLength(lines, caret_line);
-    }
+    text_lines::ClampCaret(*this);
 }
 
 i32 TextBox::CaretPosition() const {
-    i32 pos = 0;
-    const i32 count = static_cast<i32>(lines.size());
-    for (i32 i = 0; i < caret_line && i < count; ++i)
-        pos += LineLength(lines, i);
-    return pos + caret_col;
+    return text_lines::CaretPosition(*this);
 }
 
 i32 TextBox::CaretRight() {
-    const i32 count = static_cast<i32>(lines.size());
-    if (count == 0 || caret_line < 0 || caret_line >= count)
-        return 0;
-    const WString& line = lines[static_cast<u32>(caret_line)];
-    const i32 length = static_cast<i32>(line.length());
-    i32 col = caret_col < 0 ? 0 : caret_col;
-    while (col < length && !HasGlyph(line, col))
-        ++col;
-    if (col < length) {
-        caret_col = col + 1;
-        RestartBlink();
-        return 1;
-    }
-    if (caret_line + 1 < count) {
-        ++caret_line;
-        caret_col = 0;
-        RestartBlink();
-        return 1;
-    }
-    caret_col = length;
-    return 0;
+    return text_lines::CaretRight(*this);
 }
 
 i32 TextBox::CaretLeft() {
-    const i32 count = static_cast<i32>(lines.size());
-    if (count == 0 || caret_line < 0 || caret_line > count)
-        return 0;
-    if (caret_col <= 0 || caret_line == count) {
-        if (caret_line == 0)
-            return 0;
-        --caret_line;
-        const WString& line = lines[static_cast<u32>(caret_line)];
-        i32 col = static_cast<i32>(line.length());
-        while (col > 0 && !HasGlyph(line, col - 1))
-            --col;
-        caret_col = col;
-        RestartBlink();
-        return 1;
-    }
-    const WString& line = lines[static_cast<u32>(caret_line)];
-    i32 col = caret_col > static_cast<i32>(line.length()) ? static_cast<i32>(line.length()) : caret_col;
-    while (col > 0 && !HasGlyph(line, col - 1))
-        --col;
-    if (col > 0)
-        --col;
-    caret_col = col;
-    RestartBlink();
-    return 1;
+    return text_lines::CaretLeft(*this);
 }
 
 void TextBox::CaretHome() {
@@ -223,120 +136,24 @@ void TextBox::CaretEnd() {
     }
 }
 
-void TextBox::PlaceCaretInside(i32 pos) {
-    const i32 count = static_cast<i32>(lines.size());
-    for (i32 i = 0; i < count; ++i) {
-        const i32 length = LineLength(lines, i);
-        if (pos < length) {
-            caret_line = i;
-            caret_col = pos;
-            return;
-        }
-        pos -= length;
-    }
-    caret_line = count > 0 ? count - 1 : 0;
-    caret_col = count > 0 ? LineLength(lines, caret_line) : 0;
-}
-
 // --- Editing ---
 
 void TextBox::InsertChar(u16 c) {
-    if (c == 13)
-        c = 10;
-    if (!TakesChar(*this, c, true) || max_lines <= 0)
+    if (digits_only && (c < u'0' || c > u'9'))
         return;
-    const i32 count = static_cast<i32>(lines.size());
-    if (max_lines == 1 && count == 0 && c == 10)
-        return;
-    if (count >= max_lines) {
-        if (c == 10)
-            return;
-        if (wrap) {
-            i32 w = 0;
-            i32 h = 0;
-            font->GetTextSize(lines.back().c_str(), w, h);
-            last_line_width = static_cast<i16>(w);
-            if (i64{w} + font->char_spacing + TextLayout::CharWidth(font, c) >= width)
-                return;
-        }
-    }
-    dirty = 1;
-    if (count > 0) {
-        const i32 length = static_cast<i32>(text.length());
-        const i32 at = CaretPosition();
-        const i32 pos = at < 0 ? 0 : (at > length ? length : at);
-        text.insert(static_cast<u32>(pos), static_cast<char16_t>(c));
-        Layout();
-        PlaceCaretInside(pos);
-    } else {
-        text.clear();
-        text += static_cast<char16_t>(c);
-        Layout();
-        caret_line = 0;
-        caret_col = 0;
-    }
-    CaretRight();
-    SendCommand(GuiCommands::Changed);
+    if (text_lines::InsertChar(*this, c))
+        SendCommand(GuiCommands::Changed);
 }
 
 void TextBox::DeleteBack() {
-    if (lines.empty())
-        return;
-    const i32 pos = CaretPosition();
-    const bool removed = pos > 0 && pos <= static_cast<i32>(text.length());
-    if (removed)
-        text.erase(static_cast<u32>(pos - 1), 1);
-    Layout();
-    const i32 count = static_cast<i32>(lines.size());
-    i32 rest = pos;
-    caret_line = count;
-    caret_col = 0;
-    for (i32 i = 0; i < count; ++i) {
-        const i32 length = LineLength(lines, i);
-        if (length >= rest) {
-            caret_line = i;
-            caret_col = rest;
-            break;
-        }
-        rest -= length;
-    }
-    CaretLeft();
-    if (caret_line >= count)
-        ClampCaret();
-    dirty = 1;
-    if (removed)
+    if (text_lines::DeleteBack(*this))
         SendCommand(GuiCommands::Changed);
 }
 
 // --- Input, focus, blink ---
 
-void TextBox::CancelPending() {
-    CancelPendingLetter(*this);
-}
-
 void TextBox::HandleEvent(InputEvent& event) {
-    if (event.handled)
-        return;
-    if (event.type == PenDown && IsFocusable() && (flags & WidgetFlags::kHiddenOrDisabled) == 0) {
-        SetFocus();
-        event.handled = 1;
-    }
-    if (HandleEditingKey(*this, event) || event.type != Char)
-        return;
-    const u16 c = static_cast<u16>(event.x);
-    if (c == 8) {
-        DeleteBack();
-        CancelPending();
-        event.handled = 1;
-        return;
-    }
-    if (multitap && kbd_mapper && !digits_only) {
-        if (TypeThroughMultiTap(*this, c))
-            event.handled = 1;
-        return;
-    }
-    InsertChar(c);
-    event.handled = 1;
+    text_lines::HandleEvent(*this, event, digits_only == 0);
 }
 
 void TextBox::OnFocusChanged() {

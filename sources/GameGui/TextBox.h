@@ -111,11 +111,4 @@ public:
 private:
     // The lines and the caret (or the caret alone in an empty box), inside the drawing scope.
     void DrawLines(lumora::Render2D* render);
-    // MultiTapInput::CancelPending while multi-tap is on with a mapper.
-    void CancelPending();
-    // The caret at absolute position pos: the line in which pos lies before the line's end.
-    void PlaceCaretInside(lumora::i32 pos);
-    void RestartBlink();
-    // Step 7 of the character handling: a character through the multi-tap entry; false when unhandled.
-    bool HandleMultiTap(lumora::u16 c);
 };

@@ -1,5 +1,5 @@
-// TextEntry: what TextBox and EditBox share: the editing keys, the multi-tap typing rule, the caret's
-// blink and drawing, and the focus notifications.
+// TextEntry: what the text entry boxes (TextBox, EditBox, ChatTextBox) share: the editing keys, the multi-tap
+// typing rule, the caret's blink and drawing, and the focus notifications.
 #pragma once
 
 #include "engine/core/types.h"
@@ -33,15 +33,21 @@ void DrawTextCaret(const Box& box, lumora::Render2D* render, lumora::i32 x, lumo
     render->DrawLine(line_x, y + 1, line_x, y - h + 1, static_cast<lumora::u32>(box.caret_color), 0);
 }
 
-// Whether a box may take c by the character rules both boxes share: a font is set, c has a glyph (or is
-// a line break the box allows), digits only where asked, and the length limit (-1 none) not reached.
+// Whether a box may take c by the character rules every text box shares: a font is set, c has a glyph
+// (or is a line break the box allows), and the length limit (-1 none) is not reached.
 template <typename Box>
-bool TakesChar(const Box& box, lumora::u16 c, bool line_break_allowed) {
+bool FitsChar(const Box& box, lumora::u16 c, bool line_break_allowed) {
     if (!box.font || (!lumora::Font::IsKnownChar(c) && !(line_break_allowed && c == 10)))
         return false;
+    return box.max_length < 0 || static_cast<lumora::i64>(box.text.length()) < box.max_length;
+}
+
+// FitsChar, and only the digits 0 to 9 in a box that asks for digits only.
+template <typename Box>
+bool TakesChar(const Box& box, lumora::u16 c, bool line_break_allowed) {
     if (box.digits_only && (c < u'0' || c > u'9'))
         return false;
-    return box.max_length < 0 || static_cast<lumora::i64>(box.text.length()) < box.max_length;
+    return FitsChar(box, c, line_break_allowed);
 }
 
 // Ends the box's pending multi-tap letter while multi-tap is on with a mapper; the letter shown stays.
@@ -132,18 +138,26 @@ void StepCaretBlink(Box& box) {
     }
 }
 
-// Gaining focus: caret to the end, FocusGained, the blink afresh. Losing it: the pending letter ends,
-// FocusLost.
+// Gaining focus: caret to the end, FocusGained (when notify), the blink afresh. Losing it: the pending
+// letter ends, FocusLost (when notify).
 template <typename Box>
-void NotifyEntryFocus(Box& box) {
+void FollowEntryFocus(Box& box, bool notify) {
     if (box.IsFocused()) {
         box.CaretEnd();
-        box.SendCommand(GuiCommands::FocusGained);
+        if (notify)
+            box.SendCommand(GuiCommands::FocusGained);
         RestartCaretBlink(box);
     } else {
         CancelPendingLetter(box);
-        box.SendCommand(GuiCommands::FocusLost);
+        if (notify)
+            box.SendCommand(GuiCommands::FocusLost);
     }
+}
+
+// FollowEntryFocus with FocusGained and FocusLost sent.
+template <typename Box>
+void NotifyEntryFocus(Box& box) {
+    FollowEntryFocus(box, true);
 }
 
 // The update step length at the application's rate: 1000 / updates per second.
