@@ -4,7 +4,6 @@
 #include "engine/render/font.h"
 #include "engine/render/render2d.h"
 #include "sources/GameGui/MultiTapInput.h"
-#include "sources/GameGui/TextDrawScope.h"
 #include "sources/GameGui/TextEntry.h"
 #include "sources/GameGui/TextLines.h"
 
@@ -131,19 +130,7 @@ void ChatTextBox::DrawCaret(Render2D* render, i32 caret_x, i32 caret_y) {
 }
 
 void ChatTextBox::Draw(Render2D* render) {
-    if (!font) {
-        DrawChildren(render);
-        dirty = 0;
-        return;
-    }
-    {
-        TextDrawScope scope(render, *this, font, alpha, tint);
-        if (!scope.Open())
-            return;
-        DrawLines(render);
-    }
-    DrawChildren(render);
-    dirty = 0;
+    text_lines::Draw(*this, render, [this, render] { DrawLines(render); });
 }
 
 void ChatTextBox::DrawLines(Render2D* render) {

@@ -5,7 +5,6 @@
 #include "engine/render/font.h"
 #include "engine/render/render2d.h"
 #include "sources/GameGui/MultiTapInput.h"
-#include "sources/GameGui/TextDrawScope.h"
 #include "sources/GameGui/TextEntry.h"
 #include "sources/GameGui/TextLayout.h"
 #include "sources/GameGui/TextLines.h"
@@ -172,19 +171,7 @@ void TextBox::DrawCaret(Render2D* render, i32 caret_x, i32 caret_y) {
 }
 
 void TextBox::Draw(Render2D* render) {
-    if (!font) {
-        DrawChildren(render);
-        dirty = 0;
-        return;
-    }
-    {
-        TextDrawScope scope(render, *this, font, alpha, tint);
-        if (!scope.Open())
-            return;
-        DrawLines(render);
-    }
-    DrawChildren(render);
-    dirty = 0;
+    text_lines::Draw(*this, render, [this, render] { DrawLines(render); });
 }
 
 void TextBox::DrawLines(Render2D* render) {

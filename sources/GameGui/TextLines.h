@@ -6,7 +6,9 @@
 #include "engine/core/types.h"
 #include "engine/core/vector.h"
 #include "engine/render/font.h"
+#include "engine/render/render2d.h"
 #include "engine/system/input_event.h"
+#include "sources/GameGui/TextDrawScope.h"
 #include "sources/GameGui/TextEntry.h"
 #include "sources/GameGui/TextLayout.h"
 #include "sources/GameGui/Widget.h"
@@ -256,6 +258,21 @@ void HandleEvent(Box& box, lumora::InputEvent& event, bool multitap_typing) {
     }
     box.InsertChar(c);
     event.handled = 1;
+}
+
+// A box's drawing: without a font only the children; else draw_lines() inside the box's TextDrawScope
+// (nothing at all, children included, when the box lies outside the visible area), then the children.
+// The dirty flag is cleared once the box has drawn.
+template <typename Box, typename DrawLines>
+void Draw(Box& box, lumora::Render2D* render, DrawLines draw_lines) {
+    if (box.font) {
+        TextDrawScope scope(render, box, box.font, box.alpha, box.tint);
+        if (!scope.Open())
+            return;
+        draw_lines();
+    }
+    box.DrawChildren(render);
+    box.dirty = 0;
 }
 
 }  // namespace text_lines

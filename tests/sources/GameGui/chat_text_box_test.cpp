@@ -10,6 +10,7 @@
 #include "sources/GameGui/MultiTapInput.h"
 #include "tests/sources/GameGui/gui_probe.h"
 #include "tests/sources/GameGui/gui_render_fixture.h"
+#include "tests/sources/GameGui/text_box_fixture.h"
 
 namespace game_test {
 namespace {
@@ -17,70 +18,13 @@ namespace {
 using lumora::i16;
 using lumora::i32;
 
-std::u16string Str(const lumora::WString& s) {
-    return std::u16string(s.c_str(), s.length());
-}
-
-std::vector<std::u16string> Lines(const ChatTextBox& box) {
-    std::vector<std::u16string> lines;
-    for (const lumora::WString& line : box.lines)
-        lines.push_back(Str(line));
-    return lines;
-}
-
-std::vector<i16> Widths(const ChatTextBox& box) {
-    return std::vector<i16>(box.line_widths.begin(), box.line_widths.end());
-}
-
-lumora::InputEvent CharEvent(char16_t c) {
-    return Event(lumora::Char, static_cast<i16>(c));
-}
-
-// A box of the monospace font (each character 6 wide in the wrap, line spacing 10) at (10, 20) in a
-// screen widget that logs every command reaching it.
-class ChatTextBoxTest : public GuiRenderTest {
+// The box in a focusable screen widget, so that it can take the focus.
+class ChatTextBoxTest : public LinedBoxTest<ChatTextBox> {
 protected:
     void SetUp() override {
-        GuiRenderTest::SetUp();
-        FillMonospaceFont(font_);
-        font_.line_spacing = 10;
-        font_.file_line_spacing = 10;
-        font_.render = &render_;
-        screen_.AddChild(&box_);
+        LinedBoxTest<ChatTextBox>::SetUp();
         screen_.SetFocusable(true);
-        box_.id = 7;
-        box_.SetPosition(10, 20);
-        box_.SetSize(100, 40);
-        box_.SetFont(&font_);
     }
-    void TearDown() override {
-        screen_.RemoveAllChildren();
-        GuiRenderTest::TearDown();
-    }
-
-    // An editable box holding text with the caret at its end, the log cleared.
-    void Editable(const char16_t* text, i16 max_lines = 5) {
-        box_.max_lines = max_lines;
-        box_.SetText(text);
-        box_.CaretEnd();
-        log_.clear();
-    }
-    void Send(lumora::InputEvent event) {
-        box_.HandleEvent(event);
-        last_handled_ = event.handled != 0;
-    }
-    void Type(const std::u16string& chars) {
-        for (char16_t c : chars)
-            Send(CharEvent(c));
-    }
-    std::pair<i32, i32> Caret() const { return {box_.caret_line, box_.caret_col}; }
-    std::u16string Text() const { return Str(box_.text); }
-
-    lumora::Font font_;
-    Log log_;
-    CommandLog screen_{&log_};
-    ChatTextBox box_;
-    bool last_handled_ = false;
 };
 
 // --- The wrap ---
