@@ -29,51 +29,27 @@ protected:
 
 // --- The wrap ---
 
-struct ChatWrapCase {
-    const char* name;
-    std::u16string text;
-    i16 width;
-    i32 wrap;
-    std::vector<std::u16string> lines;
-    std::vector<i16> widths;
-};
-
-class ChatWrap : public ChatTextBoxTest, public testing::WithParamInterface<ChatWrapCase> {};
+class ChatWrap : public ChatTextBoxTest, public testing::WithParamInterface<WrapCase> {};
 
 TEST_P(ChatWrap, BreaksIntoLinesThatKeepEveryCharacter) {
-    const ChatWrapCase& c = GetParam();
-    box_.SetWidth(c.width);
-    box_.wrap = c.wrap;
-    box_.SetText(c.text.c_str());
-    EXPECT_EQ(Lines(box_), c.lines);
-    EXPECT_EQ(Widths(box_), c.widths);
+    CheckWrap(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ChatWrap,
-    testing::Values(
-        ChatWrapCase{"empty_text_has_no_line", u"", 100, 1, {}, {}},
-        ChatWrapCase{"line_breaks_end_lines", u"a\n\nb", 100, 1, {u"a\n", u"\n", u"b"}, {6, 0, 6}},
-        ChatWrapCase{"trailing_break_leaves_empty_last_line", u"ab\n", 100, 1, {u"ab\n", u""}, {12, 0}},
-        ChatWrapCase{"words_move_whole", u"ab cd", 20, 1, {u"ab ", u"cd"}, {18, 12}},
-        ChatWrapCase{"long_word_broken_where_it_stops_fitting",
-                     u"abcdefg",
-                     20,
-                     1,
-                     {u"abc", u"def", u"g"},
-                     {18, 18, 6}},
-        // the markers take no room, so "ab" + both markers + " " still fits before "cd" moves on
-        ChatWrapCase{"markers_measure_nothing",
-                     u"\x1e"
-                     u"ab\x1f cd",
-                     30,
-                     1,
-                     {u"\x1e"
-                      u"ab\x1f ",
-                      u"cd"},
-                     {18, 12}},
-        ChatWrapCase{"wrap_off_ignores_width", u"abcdef gh\nij", 20, 0, {u"abcdef gh\n", u"ij"}, {54, 12}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ChatWrap, testing::ValuesIn(SharedWrapCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The markers take no room, so "ab", both markers and " " still fit before "cd" moves on.
+INSTANTIATE_TEST_SUITE_P(Markers, ChatWrap,
+                         testing::Values(WrapCase{"markers_measure_nothing",
+                                                  u"\x1e"
+                                                  u"ab\x1f cd",
+                                                  30,
+                                                  1,
+                                                  {u"\x1e"
+                                                   u"ab\x1f ",
+                                                   u"cd"},
+                                                  {18, 12}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChatTextBoxTest, TheLeftMarginNarrowsTheWrapAndTheTextIsCutToItsLimit) {
     box_.SetWidth(30);
@@ -137,45 +113,24 @@ TEST_F(ChatTextBoxTest, TextHeightCountsLinesOnlyAndLineHeightIsTheFonts) {
 
 // --- The caret ---
 
-struct ChatCaretCase {
-    const char* name;
-    std::u16string text;
-    i32 line, col;              // where the caret starts
-    std::vector<i32> keys;      // key downs
-    std::pair<i32, i32> caret;  // where it ends
-};
-
-class ChatCaret : public ChatTextBoxTest, public testing::WithParamInterface<ChatCaretCase> {};
+class ChatCaret : public ChatTextBoxTest, public testing::WithParamInterface<CaretCase> {};
 
 TEST_P(ChatCaret, MovesOverVisibleCharactersAcrossLines) {
-    const ChatCaretCase& c = GetParam();
-    box_.SetText(c.text.c_str());
-    box_.caret_line = c.line;
-    box_.caret_col = c.col;
-    for (i32 key : c.keys) {
-        Send(Key(key));
-        EXPECT_TRUE(last_handled_);
-    }
-    EXPECT_EQ(Caret(), c.caret);
-    EXPECT_EQ(Text(), c.text);
+    CheckCaret(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ChatCaret,
-    testing::Values(
-        ChatCaretCase{"left_inside_a_line", u"abc", 0, 2, {lumora::Left}, {0, 1}},
-        ChatCaretCase{"left_at_line_start_stops_before_the_break", u"ab\ncd", 1, 0, {lumora::Left}, {0, 2}},
-        ChatCaretCase{"right_over_the_marker_and_a_letter",
-                      u"a\x1f"
-                      u"b",
-                      0,
-                      1,
-                      {lumora::Right},
-                      {0, 3}},
-        ChatCaretCase{"right_over_the_break_to_the_next_line", u"ab\ncd", 0, 2, {lumora::Right}, {1, 0}},
-        ChatCaretCase{"home_goes_to_the_start_of_the_text", u"ab\ncd\nef", 2, 1, {36}, {0, 0}},
-        ChatCaretCase{"end_goes_to_the_end_of_the_text", u"ab\ncd\nef", 0, 1, {35}, {2, 2}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ChatCaret, testing::ValuesIn(SharedCaretCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Markers, ChatCaret,
+                         testing::Values(CaretCase{"right_over_the_marker_and_a_letter",
+                                                   u"a\x1f"
+                                                   u"b",
+                                                   0,
+                                                   1,
+                                                   {lumora::Right},
+                                                   {0, 3}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Editing ---
 
@@ -358,14 +313,6 @@ protected:
                                         TintSteps(item.item_palette_steps, item.item_palette_steps + 3)});
         }
         return glyphs;
-    }
-    std::vector<lumora::DrawItem> CaretLines() const {
-        std::vector<lumora::DrawItem> lines;
-        for (const lumora::DrawItem& item : Items()) {
-            if (item.kind == lumora::kItemLine)
-                lines.push_back(item);
-        }
-        return lines;
     }
 };
 

@@ -23,45 +23,14 @@ using TextBoxTest = LinedBoxTest<TextBox>;
 
 // --- The wrap ---
 
-struct WrapCase {
-    const char* name;
-    std::u16string text;
-    i16 width;
-    i32 wrap;
-    std::vector<std::u16string> lines;
-    std::vector<i16> widths;
-};
-
 class TextWrap : public TextBoxTest, public testing::WithParamInterface<WrapCase> {};
 
 TEST_P(TextWrap, BreaksIntoLinesThatKeepEveryCharacter) {
-    const WrapCase& c = GetParam();
-    box_.SetWidth(c.width);
-    box_.wrap = c.wrap;
-    box_.SetText(c.text.c_str());
-    EXPECT_EQ(Lines(box_), c.lines);
-    EXPECT_EQ(Widths(box_), c.widths);
+    CheckWrap(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TextWrap,
-    testing::Values(
-        WrapCase{"empty_text_has_no_line", u"", 100, 1, {}, {}},
-        WrapCase{"line_breaks_end_lines", u"a\n\nb", 100, 1, {u"a\n", u"\n", u"b"}, {6, 0, 6}},
-        WrapCase{"trailing_break_leaves_empty_last_line", u"ab\n", 100, 1, {u"ab\n", u""}, {12, 0}},
-        WrapCase{"words_move_whole", u"ab cd", 20, 1, {u"ab ", u"cd"}, {18, 12}},
-        WrapCase{"fit_is_strict", u"abc", 18, 1, {u"ab", u"c"}, {12, 6}},
-        WrapCase{"long_word_broken_where_it_stops_fitting",
-                 u"abcdefg",
-                 20,
-                 1,
-                 {u"abc", u"def", u"g"},
-                 {18, 18, 6}},
-        WrapCase{"space_after_full_word_starts_next_line", u"abc d", 20, 1, {u"abc", u" d"}, {18, 12}},
-        WrapCase{"zero_width_first_emits_an_empty_line", u"ab", 0, 1, {u"", u"a", u"b"}, {0, 6, 6}},
-        WrapCase{"wrap_off_ignores_width", u"abcdef gh\nij", 20, 0, {u"abcdef gh\n", u"ij"}, {54, 12}},
-        WrapCase{"wrap_off_at_zero_width", u"abc", 0, 0, {u"abc"}, {18}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TextWrap, testing::ValuesIn(SharedWrapCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextBoxTest, MarginsNarrowTheWrapAndTheTextIsCutToItsLimit) {
     box_.SetWidth(30);
@@ -114,42 +83,14 @@ TEST_F(TextBoxTest, TextHeightCountsLinesAndTheMarginOfTheAlignment) {
 
 // --- The caret ---
 
-struct CaretCase {
-    const char* name;
-    std::u16string text;
-    i32 line, col;              // where the caret starts
-    std::vector<i32> keys;      // key downs
-    std::pair<i32, i32> caret;  // where it ends
-};
-
 class TextCaret : public TextBoxTest, public testing::WithParamInterface<CaretCase> {};
 
 TEST_P(TextCaret, MovesOverVisibleCharactersAcrossLines) {
-    const CaretCase& c = GetParam();
-    box_.SetText(c.text.c_str());
-    box_.caret_line = c.line;
-    box_.caret_col = c.col;
-    for (i32 key : c.keys) {
-        Send(Key(key));
-        EXPECT_TRUE(last_handled_);
-    }
-    EXPECT_EQ(Caret(), c.caret);
-    EXPECT_EQ(Text(), c.text);
+    CheckCaret(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TextCaret,
-    testing::Values(
-        CaretCase{"left_inside_a_line", u"abc", 0, 2, {lumora::Left}, {0, 1}},
-        CaretCase{"left_at_line_start_stops_before_the_break", u"ab\ncd", 1, 0, {lumora::Left}, {0, 2}},
-        CaretCase{"left_onto_a_line_of_only_a_break", u"a\n\nb", 2, 0, {lumora::Left}, {1, 0}},
-        CaretCase{"left_at_the_start_stays", u"ab", 0, 0, {lumora::Left}, {0, 0}},
-        CaretCase{"right_over_the_break_to_the_next_line", u"ab\ncd", 0, 2, {lumora::Right}, {1, 0}},
-        CaretCase{"right_at_the_end_stays", u"ab\ncd", 1, 2, {lumora::Right}, {1, 2}},
-        CaretCase{"home_goes_to_the_start_of_the_text", u"ab\ncd\nef", 2, 1, {36}, {0, 0}},
-        CaretCase{"end_goes_to_the_end_of_the_text", u"ab\ncd\nef", 0, 1, {35}, {2, 2}},
-        CaretCase{"end_after_a_trailing_break", u"ab\n", 0, 0, {35}, {1, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TextCaret, testing::ValuesIn(SharedCaretCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextBoxTest, SetTextKeepsTheCaretOnTheNewLines) {
     box_.SetText(u"abc\ndef");
@@ -385,7 +326,7 @@ protected:
         ClearItems();
         box_.Draw(&render_);
     }
-    // Top-left corners of the glyphs and the lines drawn by the last draw.
+    // Top-left corners of the glyphs drawn by the last draw.
     std::vector<std::pair<i16, i16>> Glyphs() const {
         std::vector<std::pair<i16, i16>> corners;
         for (const lumora::DrawItem& item : Items()) {
@@ -393,14 +334,6 @@ protected:
                 corners.emplace_back(item.item_corners[0], item.item_corners[1]);
         }
         return corners;
-    }
-    std::vector<lumora::DrawItem> CaretLines() const {
-        std::vector<lumora::DrawItem> lines;
-        for (const lumora::DrawItem& item : Items()) {
-            if (item.kind == lumora::kItemLine)
-                lines.push_back(item);
-        }
-        return lines;
     }
 };
 
