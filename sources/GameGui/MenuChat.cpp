@@ -45,6 +45,7 @@ void MenuChat::Layout() {
     PictureSize(GuiPicture(GPI_BCK_SLIDER_V), track_width, track_height);
     ctb_history.SetPosition(2, 0);
     ctb_history.SetWidth(static_cast<i16>(w - track_width - 2));
+    w_history.SetWidth(vf_history.width);
     if (!Visible())
         return;
     ctb_history.Rewrap();

@@ -63,6 +63,7 @@ TEST_F(MenuChatTest, TheHistoryBoxSitsInItsClippingFrameWithTheChatFontAndSender
     EXPECT_EQ(std::vector<i16>({frame.x, frame.y, frame.width, frame.height}),
               std::vector<i16>({0, 22, 320, 178}));
     EXPECT_EQ(std::vector<i16>({box.x, box.y, box.width}), std::vector<i16>({2, 0, 302}));
+    EXPECT_EQ(chat_->w_history.width, 320);
 }
 
 TEST_F(MenuChatTest, ShowingWrapsTheHistoryAgainAndSizesItToItsLines) {
