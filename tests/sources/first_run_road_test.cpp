@@ -4,9 +4,11 @@
 // (a wrong game version, a refused login, a dropped connection) ending at the main menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -163,6 +165,17 @@ protected:
         EXPECT_EQ(Text(box.text), text);
     }
 
+    // The distinct colours of the back buffer in the rectangle, clipped to the screen.
+    size_t ColoursIn(i32 x, i32 y, i32 w, i32 h) const {
+        const lumora::Render2D& render = *game_->render;
+        std::set<lumora::u32> colours;
+        for (i32 row = std::max(y, 0); row < std::min(y + h, render.height); ++row) {
+            for (i32 column = std::max(x, 0); column < std::min(x + w, render.width); ++column)
+                colours.insert(render.back_buffer[row * render.width + column] & 0xFFFF);
+        }
+        return colours.size();
+    }
+
     std::string Log() const { return ReadFile("Duskmere_systemlog.txt"); }
     std::string ReadFile(const std::string& name) const {
         std::ifstream in(std::string(folder_.path()) + name, std::ios::binary);
@@ -296,6 +309,13 @@ TEST_F(FirstRunRoadTest, ANewPlayerGoesFromTheSettingsToTheChosenServersSessionC
         EXPECT_EQ(block->lb_name.tint, tint) << i;
     }
     EXPECT_TRUE(list->blocks[0]->IsFocused());
+    // The frame shows each name (the window's border is drawn over the rows): where the name starts,
+    // more than the one colour of something covering it.
+    for (const ServerChooseBlock* block : list->blocks) {
+        const LabelBox& name = block->lb_name;
+        EXPECT_GT(ColoursIn(name.screen_x + 2, name.screen_y + 2, 40, name.height - 4), 1u)
+            << testing::PrintToString(Text(name.text));
+    }
 
     // The offline server cannot be chosen; the last one can.
     Press(lumora::Down);
