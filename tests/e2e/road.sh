@@ -13,42 +13,20 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 port=15125
-
-# wait_for SECONDS COMMAND...: runs the command until it succeeds; false when the seconds pass first.
-wait_for() {
-    local end=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < end)) || return 1
-        sleep 0.1
-    done
-}
+# shellcheck source=common.sh
+. "$here/common.sh"
 
 if [ "${1:-}" != --inside ]; then
     [ $# -eq 2 ] || { echo "usage: $0 BUILD_FOLDER ARTEFACT_FOLDER" >&2; exit 2; }
-    for tool in xvfb-run xauth xdotool import convert compare identify od; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "SKIP: $tool is not installed (tools/deps.sh installs it)"
-            exit 77
-        fi
-    done
+    need_tools xvfb-run xauth xdotool import convert compare identify od
     build=$(cd "$1" && pwd)
     artefacts=$2
     rm -rf "$artefacts"
     mkdir -p "$artefacts"
     artefacts=$(cd "$artefacts" && pwd)
-    # xvfb-run -a can lose a race for a display number with another X server starting at the same moment:
-    # then the run never started and is tried again.
-    started="$artefacts/started"
-    for attempt in 1 2 3; do
-        status=0
-        xvfb-run -a -e "$artefacts/xvfb.txt" -s "-screen 0 1024x768x24 -nolisten tcp" \
-            "$0" --inside "$build" "$artefacts" "$started" || status=$?
-        [ -e "$started" ] && break
-        echo "Xvfb did not start (attempt $attempt)"
-    done
-    [ -e "$started" ] || { echo "FAIL: no X server"; exit 1; }
-    rm -f "$started"
+    status=0
+    in_xvfb 24 "$artefacts/started" "$artefacts/xvfb.txt" "$0" --inside "$build" "$artefacts" || status=$?
+    rm -f "$artefacts/started"
     [ "$status" -eq 0 ] || exit "$status"
     echo "PASS: from the first run to the server list; screenshot in $artefacts/server-list.png"
     exit 0
@@ -58,10 +36,7 @@ fi
 build=$2
 kept=$3
 touch "$4"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-export ASAN_OPTIONS="detect_leaks=1"
-export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1"
+sanitize_runs
 
 work=$(mktemp -d)
 program_pid=""
@@ -85,28 +60,11 @@ finish() {
     local status=$?
     stop "$program_pid"
     stop "$server_pid"
-    if [ "$status" -ne 0 ]; then
-        cp -f "$work"/*.txt "$work"/*.png "$kept/" 2>/dev/null || true
-        echo "FAIL at $step; kept in $kept:"
-        ls "$kept"
-        for file in "$kept"/*.txt; do
-            [ -s "$file" ] && { echo "--- $file"; tail -n 40 "$file"; }
-        done
-    fi
+    [ "$status" -eq 0 ] || keep_files "$work" "$kept" "$step"
     rm -rf "$work"
     exit "$status"
 }
 trap finish EXIT
-
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
-
-# The process has ended (an unreaped child stays as a zombie).
-ended() {
-    [ ! -e "/proc/$1" ] || [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" = Z ]
-}
 
 # True when a TCP socket listens on the port (read from the kernel's tables, without connecting).
 listening() {

@@ -5,11 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +31,7 @@
 #include "sources/Network/ConnectManager.h"
 #include "sources/Network/MasterEndpoint.h"
 #include "tests/platform/host/net/loopback_peer.h"
+#include "tests/sources/program_folder_fixture.h"
 #include "tools/gamedata/config_files.h"
 #include "tools/gamedata/fixtures.h"
 #include "tools/testserver/crypto.h"
@@ -55,14 +54,10 @@ const char kWorld[] =
 
 // The game as the desktop shell starts it (system, pack, game object, renderer, Init) in a temporary
 // program folder, stepped by hand on the manual clock, beside a test master on an ephemeral port.
-class FirstRunRoadTest : public testing::Test {
+class FirstRunRoadTest : public game_test::ProgramFolderTest {
 protected:
     void SetUp() override {
-        host::test::ResetAll();
-        host::test::SetModuleFileName((std::string(folder_.path()) + "program").c_str());
-        host::test::SetInstanceNamespace(testing::UnitTest::GetInstance()->current_test_info()->name());
-        host::test::UseManualClock(true);
-        host::test::SetTickBase(1000);
+        ProgramFolderTest::SetUp();
         gamedata::fixtures::MainMenuPack().WriteTo(folder_.path());
         server_.SetClock([this] { return now_ms_; });
     }
@@ -75,7 +70,7 @@ protected:
             delete system_;
         }
         ResetMasterEndpointForTests();
-        host::test::ResetAll();
+        ProgramFolderTest::TearDown();
     }
 
     void StartGame(const std::string& scenario) {
@@ -176,11 +171,6 @@ protected:
         return colours.size();
     }
 
-    std::string Log() const { return ReadFile("Duskmere_systemlog.txt"); }
-    std::string ReadFile(const std::string& name) const {
-        std::ifstream in(std::string(folder_.path()) + name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     std::u16string Text(const lumora::WString& text) const { return std::u16string(text.c_str()); }
     std::u16string GuiText(i32 id) const { return Text(game_->language.GetGuiString(id)); }
     void ExpectNoFindings() {
@@ -210,7 +200,6 @@ protected:
     }
 
     nettest::NetReset net_reset_;
-    host::test::TempProgramFolder folder_;
     testserver::Server server_;
     int64_t now_ms_ = 0;
     lumora::System* system_ = nullptr;
@@ -368,9 +357,7 @@ TEST_P(FirstRunRoadFailures, ShowTheirErrorAndReturnToTheMainMenu) {
     config.language_id = 0;
     config.help_hints = 0;
     config.agreement = {0, 4, 4};
-    const gamedata::Bytes bytes = gamedata::WriteConfigFile(config);
-    std::ofstream(std::string(folder_.path()) + "dm_common.cfg", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    WriteConfig(config);
     StartGame(std::string(kWorld) + GetParam().scenario);
     ASSERT_EQ(Front(), gui().menu_main);
 
