@@ -16,6 +16,16 @@ port=15125
 # shellcheck source=common.sh
 . "$here/common.sh"
 
+# Where it can, the run takes a network of its own (user and network namespaces, the loopback brought up)
+# so that the fixed master port meets no other program; elsewhere it takes the port as it finds it.
+if [ "${1:-}" = --own-network ]; then
+    shift
+    ip link set lo up
+elif [ "${1:-}" != --inside ] && command -v unshare >/dev/null && command -v ip >/dev/null &&
+    unshare -rn true 2>/dev/null; then
+    exec unshare -rn "$0" --own-network "$@"
+fi
+
 if [ "${1:-}" != --inside ]; then
     [ $# -eq 2 ] || { echo "usage: $0 BUILD_FOLDER ARTEFACT_FOLDER" >&2; exit 2; }
     need_tools xvfb-run xauth xdotool import convert compare identify od

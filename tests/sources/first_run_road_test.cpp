@@ -62,8 +62,8 @@ protected:
         server_.SetClock([this] { return now_ms_; });
     }
     void TearDown() override {
-        if (game_) {
-            delete game_;
+        delete game_;
+        if (system_) {
             system_->SetPackDir(nullptr);
             delete pack_dir_;
             system_->Shutdown();
@@ -348,11 +348,11 @@ struct RoadFailure {
     i32 string_id;  // of the Error box
 };
 
-class FirstRunRoadFailures : public FirstRunRoadTest, public testing::WithParamInterface<RoadFailure> {};
+class RoadFailures : public FirstRunRoadTest, public testing::WithParamInterface<RoadFailure> {};
 
 // From the main menu of a player who accepted the terms: the Error box with its menu string over the
 // connection window, and its key back to the main menu with the session gone.
-TEST_P(FirstRunRoadFailures, ShowTheirErrorAndReturnToTheMainMenu) {
+TEST_P(RoadFailures, ShowTheirErrorAndReturnToTheMainMenu) {
     gamedata::ConfigFile config;
     config.language_id = 0;
     config.help_hints = 0;
@@ -385,7 +385,7 @@ TEST_P(FirstRunRoadFailures, ShowTheirErrorAndReturnToTheMainMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Endings, FirstRunRoadFailures,
+    Endings, RoadFailures,
     testing::Values(RoadFailure{"wrong_game_version",
                                 "send master SVP_MASTER_SERVER_INFO protocol=3\n"
                                 "send master SVP_MASTER_GAME_VERSION major=0 minor=4 build=5\n",
