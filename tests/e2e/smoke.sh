@@ -12,42 +12,21 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-
-# wait_for SECONDS COMMAND...: runs the command until it succeeds; false when the seconds pass first.
-wait_for() {
-    local end=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < end)) || return 1
-        sleep 0.1
-    done
-}
+# shellcheck source=common.sh
+. "$here/common.sh"
 
 if [ "${1:-}" != --inside ]; then
     [ $# -eq 2 ] || { echo "usage: $0 BUILD_FOLDER ARTEFACT_FOLDER" >&2; exit 2; }
-    for tool in xvfb-run xauth xdotool import display convert compare identify; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "SKIP: $tool is not installed (tools/deps.sh installs it)"
-            exit 77
-        fi
-    done
+    need_tools xvfb-run xauth xdotool import display convert compare identify
     build=$(cd "$1" && pwd)
     artefacts=$2
     rm -rf "$artefacts"
     mkdir -p "$artefacts"
     artefacts=$(cd "$artefacts" && pwd)
     for depth in 24 16; do
-        # xvfb-run -a can lose a race for a display number with another X server starting at the same
-        # moment: then the check never started and is tried again.
-        started="$artefacts/started-$depth"
-        for attempt in 1 2 3; do
-            status=0
-            xvfb-run -a -e "$artefacts/xvfb-$depth.txt" -s "-screen 0 1024x768x$depth -nolisten tcp" \
-                "$0" --inside "$depth" "$build" "$artefacts" "$started" || status=$?
-            [ -e "$started" ] && break
-            echo "Xvfb at $depth bits did not start (attempt $attempt)"
-        done
-        [ -e "$started" ] || { echo "FAIL: no X server at $depth bits"; exit 1; }
+        status=0
+        in_xvfb "$depth" "$artefacts/started-$depth" "$artefacts/xvfb-$depth.txt" \
+            "$0" --inside "$depth" "$build" "$artefacts" || status=$?
         [ "$status" -eq 0 ] || exit "$status"
     done
     rm -rf "$artefacts"
@@ -60,10 +39,7 @@ depth=$2
 build=$3
 kept="$4/$depth"
 touch "$5"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-export ASAN_OPTIONS="detect_leaks=1"
-export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1"
+sanitize_runs
 
 work=$(mktemp -d)
 program_pid=""
@@ -77,24 +53,11 @@ finish() {
         kill -KILL "$program_pid" 2>/dev/null || true
         wait "$program_pid" 2>/dev/null || true
     fi
-    if [ "$status" -ne 0 ]; then
-        mkdir -p "$kept"
-        cp -f "$work"/*.txt "$work"/*.png "$kept/" 2>/dev/null || true
-        echo "FAIL at $depth bits, $step; kept in $kept:"
-        ls "$kept"
-        for file in "$kept"/*.txt; do
-            [ -s "$file" ] && { echo "--- $file"; tail -n 40 "$file"; }
-        done
-    fi
+    [ "$status" -eq 0 ] || keep_files "$work" "$kept" "$depth bits, $step"
     rm -rf "$work"
     exit "$status"
 }
 trap finish EXIT
-
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
 
 # The window's client size is exactly WxH.
 has_size() {
@@ -141,11 +104,6 @@ presents_frames() {
     wait_for 10 shows red "$size" "$name-stopped" || fail "the stopped window could not be painted red"
     kill -CONT "$program_pid"
     wait_for 30 covers_red "$size" "$name" || fail "the frames do not cover the $size window"
-}
-
-# The process has ended (an unreaped child stays as a zombie).
-ended() {
-    [ ! -e "/proc/$1" ] || [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" = Z ]
 }
 
 step="preparing the run folder"

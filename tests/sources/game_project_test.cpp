@@ -21,6 +21,7 @@
 #include "sources/GameGui/MenuMain.h"
 #include "sources/GameGui/MenuSettings.h"
 #include "sources/Network/ConnectManager.h"
+#include "tests/sources/program_folder_fixture.h"
 #include "tools/gamedata/config_files.h"
 #include "tools/gamedata/fixtures.h"
 
@@ -28,35 +29,13 @@ namespace {
 
 const std::string kTitle = std::string("Duskmere Online [") + DM_WEB_SITE_SETTING + "]";
 
-class GameProjectTest : public testing::Test {
+class GameProjectTest : public game_test::ProgramFolderTest {
 protected:
-    void SetUp() override {
-        host::test::ResetAll();
-        host::test::SetModuleFileName((std::string(folder_.path()) + "program").c_str());
-        host::test::SetInstanceNamespace(testing::UnitTest::GetInstance()->current_test_info()->name());
-        host::test::UseManualClock(true);
-        host::test::SetTickBase(1000);
-    }
-    void TearDown() override {
-        host::test::OnPresent(nullptr, nullptr);
-        host::test::ResetAll();
-    }
-    std::string Log() const {
-        std::ifstream in(std::string(folder_.path()) + "Duskmere_systemlog.txt", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     void WriteAcceptedTerms() {
         gamedata::ConfigFile config;
         config.agreement = {0, 4, 4};
-        const gamedata::Bytes bytes = gamedata::WriteConfigFile(config);
-        std::ofstream out(std::string(folder_.path()) + "dm_common.cfg", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        WriteConfig(config);
     }
-
-    host::test::TempProgramFolder folder_;
 };
 
 // What the run sees at its presents; every check runs inside the run, where the game object exists.

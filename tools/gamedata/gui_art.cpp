@@ -192,7 +192,9 @@ void AddBackgroundsAndFrames(PictureSet& set) {
 
     const char* frames = "palette/common/frames";
     set.AddPicture(frames, "fr_menu", MakePanel(kMenuWidth, kMenuHeight, kPanelFill, kPanelBorder));
+    // The list windows draw this one over their rows as their border: open inside.
     Canvas cut = MakePanel(kMenuWidth, kMenuHeight, kPanelFill, kPanelBorder);
+    cut.FillRect(2, 2, kMenuWidth - 4, kMenuHeight - 4, 0);
     cut.FillRect(1, kMenuHeight - 26, kMenuWidth - 2, 1, kPanelBorder);
     set.AddPicture(frames, "fr_menu_cut_2", cut);
     struct Sized {

@@ -1,0 +1,212 @@
+#!/usr/bin/env bash
+# The road of a new player in a real window: the desktop program with the demo data and no configuration,
+# beside the demo test server on 127.0.0.1:15125, driven with keys on a 24-bit X screen through the
+# first-run settings (help hints switched off), the terms of use (read to the end, accepted), the main
+# menu and the login (demo / demo) to the server list. The server list counts as reached when the test
+# server's transcript shows the login and the server list request and the window shows a new screen.
+#
+# usage: road.sh BUILD_FOLDER ARTEFACT_FOLDER
+# Needs xvfb-run, xauth, xdotool and ImageMagick; exits 77 (skipped) without them. Leaves the screenshot of
+# the server list in ARTEFACT_FOLDER/server-list.png; failures also leave the log, the program's output,
+# the test server's transcript and the screenshots there.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+port=15125
+# shellcheck source=common.sh
+. "$here/common.sh"
+
+# Where it can, the run takes a network of its own (user and network namespaces, the loopback brought up)
+# so that the fixed master port meets no other program; elsewhere it takes the port as it finds it.
+if [ "${1:-}" = --own-network ]; then
+    shift
+    ip link set lo up
+elif [ "${1:-}" != --inside ] && command -v unshare >/dev/null && command -v ip >/dev/null &&
+    unshare -rn true 2>/dev/null; then
+    exec unshare -rn "$0" --own-network "$@"
+fi
+
+if [ "${1:-}" != --inside ]; then
+    [ $# -eq 2 ] || { echo "usage: $0 BUILD_FOLDER ARTEFACT_FOLDER" >&2; exit 2; }
+    need_tools xvfb-run xauth xdotool import convert compare identify od
+    build=$(cd "$1" && pwd)
+    artefacts=$2
+    rm -rf "$artefacts"
+    mkdir -p "$artefacts"
+    artefacts=$(cd "$artefacts" && pwd)
+    status=0
+    in_xvfb 24 "$artefacts/started" "$artefacts/xvfb.txt" "$0" --inside "$build" "$artefacts" || status=$?
+    rm -f "$artefacts/started"
+    [ "$status" -eq 0 ] || exit "$status"
+    echo "PASS: from the first run to the server list; screenshot in $artefacts/server-list.png"
+    exit 0
+fi
+
+# --- Inside the X server ---
+build=$2
+kept=$3
+touch "$4"
+sanitize_runs
+
+work=$(mktemp -d)
+program_pid=""
+server_pid=""
+log="$work/Duskmere_systemlog.txt"
+transcript="$work/testserver.txt"
+config="$work/dm_common.cfg"
+step="set-up"
+
+stop() {
+    local pid=$1
+    [ -n "$pid" ] || return 0
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -TERM "$pid" 2>/dev/null || true
+        wait_for 20 ended "$pid" || kill -KILL "$pid" 2>/dev/null || true
+    fi
+    wait "$pid" 2>/dev/null || true
+}
+
+finish() {
+    local status=$?
+    stop "$program_pid"
+    stop "$server_pid"
+    [ "$status" -eq 0 ] || keep_files "$work" "$kept" "$step"
+    rm -rf "$work"
+    exit "$status"
+}
+trap finish EXIT
+
+# True when a TCP socket listens on the port (read from the kernel's tables, without connecting).
+listening() {
+    awk -v port=":$(printf '%04X' "$1")" \
+        'substr($2, length($2) - 4) == port && $4 == "0A" { found = 1 } END { exit !found }' /proc/net/tcp
+}
+
+# shot NAME: the window into NAME.png.
+shot() {
+    import -window "$window" "$work/$1.png" 2>/dev/null &&
+        [ "$(identify -format '%wx%h' "$work/$1.png")" = 640x480 ]
+}
+
+# differs NAME OTHER: a new screenshot NAME differs from OTHER.png in more than a few pixels (the caret's
+# blink alone does not count).
+differs() {
+    local changed
+    shot "$1" || return 1
+    changed=$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1) || true
+    [ "${changed%% *}" -gt 200 ] 2>/dev/null
+}
+
+# settled NAME OTHER: the window shows the same screen twice a third of a second apart (the connection
+# window's progress slides at every update), and it differs from OTHER.png.
+settled() {
+    local changed
+    shot "$1-before" || return 1
+    sleep 0.3
+    differs "$1" "$2" || return 1
+    changed=$(compare -metric AE "$work/$1.png" "$work/$1-before.png" null: 2>&1) || true
+    [ "${changed%% *}" -le 200 ] 2>/dev/null
+}
+
+# The window shows more than two colours: a menu is drawn, not only the cleared frame.
+drawn() {
+    shot "$1" && [ "$(convert "$work/$1.png" -format '%k' info:)" -gt 2 ]
+}
+
+# config_bytes OFFSET COUNT: bytes of the configuration file as decimal numbers on one line.
+config_bytes() {
+    od -An -tu1 -j "$1" -N "$2" "$config" 2>/dev/null | tr -s ' ' | sed 's/^ //; s/ $//'
+}
+saved() {
+    [ "$(config_bytes "$1" "$2")" = "$3" ]
+}
+
+key() {
+    xdotool key --window "$window" --delay 60 "$@"
+}
+
+# A window just shown takes no keys for its first 10 updates (a third of a second at 30 updates a
+# second); nothing outside shows when they are over, so the road waits a bounded second.
+wait_input_lock() {
+    sleep 1
+}
+
+step="preparing the run folder"
+"$root/tools/run-demo.sh" --prepare "$work" "$build"
+[ ! -e "$config" ] || fail "the run folder has a configuration"
+
+step="starting the test server"
+if listening "$port"; then
+    fail "something already listens on 127.0.0.1:$port"
+fi
+"$build/tools/dm-testserver" --listen "127.0.0.1:$port" --scenario "$root/tools/testserver/scenarios/demo.scn" \
+    >"$transcript" 2>&1 &
+server_pid=$!
+wait_for 20 listening "$port" || fail "the test server does not listen on 127.0.0.1:$port"
+
+step="start-up"
+"$work/duskmere-desktop" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+program_pid=$!
+window=$(timeout 60 xdotool search --sync --name '^Duskmere Online' | head -n 1) || fail "no window appeared"
+[ -n "$window" ] || fail "no window appeared"
+xdotool windowfocus --sync "$window"
+
+step="first-run settings"
+wait_for 30 drawn settings || fail "the settings are not drawn"
+wait_input_lock
+# Down four times from the input mode row to the help hints box; Return switches it off; F2 is OK.
+key Down Down Down Down Return
+wait_for 10 differs settings-hints-off settings || fail "the settings did not change on the keys"
+key F2
+wait_for 20 saved 22 4 "0 0 0 0" || fail "the configuration was not saved with the help hints off"
+
+step="terms of use"
+wait_for 20 differs terms settings-hints-off || fail "the terms of use did not appear"
+wait_input_lock
+# Down until the text no longer moves: its end, where accepting is offered.
+shot terms-read
+for round in $(seq 1 40); do
+    key Down Down Down Down Down Down Down Down Down Down
+    sleep 0.3
+    differs terms-scrolled terms-read || break
+    mv -f "$work/terms-scrolled.png" "$work/terms-read.png"
+    ((round < 40)) || fail "the terms of use do not come to an end"
+done
+key F2
+wait_for 20 saved 26 6 "0 0 4 0 4 0" || fail "accepting the terms did not store 0.4.4"
+
+step="main menu"
+wait_for 20 differs main-menu terms-read || fail "the main menu did not appear"
+wait_input_lock
+key Return
+
+step="login"
+wait_for 20 differs login main-menu || fail "play did not open the login window"
+wait_input_lock
+# The fields offer a login and a password of their own: erased with BackSpace before typing.
+erase="BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace"
+key $erase
+xdotool type --window "$window" --delay 60 demo
+key Return $erase
+xdotool type --window "$window" --delay 60 demo
+wait_for 10 differs login-typed login || fail "the typed account does not show"
+key F2
+
+step="server list"
+wait_for 30 grep -q 'CLP_MASTER_GET_SERVERS' "$transcript" ||
+    fail "the test server got no server list request"
+grep -q '> CLP_MASTER_LOGIN ' "$transcript" || fail "the test server's transcript has no login"
+wait_for 30 grep -q 'SVP_MASTER_GAME_SERVERS_END' "$transcript" || fail "the test server did not end the list"
+wait_for 20 settled server-list login-typed || fail "the window does not settle on a new screen after the login"
+# The rows of the list (names, flags, bars) inside the window, left of its scroll bar: more than the few
+# colours of an empty or covered list.
+colours=$(convert "$work/server-list.png" -crop 300x250+150+40 +repage -format '%k' info:)
+[ "$colours" -gt 4 ] || fail "the server list shows no rows ($colours colours where they stand)"
+if grep -q '^!! ' "$transcript"; then
+    fail "the test server has findings"
+fi
+if grep -q 'ERROR' "$log"; then
+    fail "the log has errors"
+fi
+cp -f "$work/server-list.png" "$transcript" "$log" "$kept/"
+echo "server list reached; screenshot in $kept/server-list.png"

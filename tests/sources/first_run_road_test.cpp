@@ -1,0 +1,402 @@
+// The whole road of a new player through the real game object against the test master in the same
+// process: the first-run settings, the terms of use, the main menu, the login typed into its fields, the
+// connection window, the server list and the chosen server's session code; and the failures on that road
+// (a wrong game version, a refused login, a dropped connection) ending at the main menu.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/net/socket_manager.h"
+#include "engine/pack/pack_dir.h"
+#include "engine/render/render2d.h"
+#include "engine/shell/shell.h"
+#include "engine/system/system.h"
+#include "host/testing.h"
+#include "host/win_user.h"
+#include "sources/GameGui/MenuConnect.h"
+#include "sources/GameGui/MenuError.h"
+#include "sources/GameGui/MenuLicense.h"
+#include "sources/GameGui/MenuLogin.h"
+#include "sources/GameGui/MenuMain.h"
+#include "sources/GameGui/MenuServerChoose.h"
+#include "sources/GameGui/MenuSettings.h"
+#include "sources/GameGui/MessageSeverity.h"
+#include "sources/GameGui/ServerChooseBlock.h"
+#include "sources/GameProject.h"
+#include "sources/Network/ConnectManager.h"
+#include "sources/Network/MasterEndpoint.h"
+#include "tests/platform/host/net/loopback_peer.h"
+#include "tests/sources/program_folder_fixture.h"
+#include "tools/gamedata/config_files.h"
+#include "tools/gamedata/fixtures.h"
+#include "tools/testserver/crypto.h"
+#include "tools/testserver/server.h"
+
+namespace {
+
+using lumora::i32;
+
+constexpr lumora::u32 kStepMs = 33;
+constexpr int kMaxSteps = 3000;
+
+const char kWorld[] =
+    "option seed 7\n"
+    "option strict on\n"
+    "account tester password=secret1\n"
+    "server 1 name=\"Northwind\" flag=nw online=1 load=1 heroes=2/6\n"
+    "server 2 name=\"Southmere\" flag=sm online=0\n"
+    "server 3 name=\"Eastreach\" flag=er online=1 load=3 heroes=0/6\n";
+
+// The game as the desktop shell starts it (system, pack, game object, renderer, Init) in a temporary
+// program folder, stepped by hand on the manual clock, beside a test master on an ephemeral port.
+class FirstRunRoadTest : public game_test::ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        gamedata::fixtures::MainMenuPack().WriteTo(folder_.path());
+        server_.SetClock([this] { return now_ms_; });
+    }
+    void TearDown() override {
+        delete game_;
+        if (system_) {
+            system_->SetPackDir(nullptr);
+            delete pack_dir_;
+            system_->Shutdown();
+            delete system_;
+        }
+        ResetMasterEndpointForTests();
+        ProgramFolderTest::TearDown();
+    }
+
+    void StartGame(const std::string& scenario) {
+        server_.LoadText(scenario);
+        server_.Listen("127.0.0.1", 0);
+        SetMasterEndpointForTests("127.0.0.1", server_.MasterPort());
+        lumora::AppInfo info;
+        GetAppInfo(info);
+        system_ = new lumora::System;
+        system_->Init(info.log_name.c_str(), static_cast<i32>(info.pool_size + 320 * 240 * 4));
+        pack_dir_ = new lumora::PackDir(system_);
+        ASSERT_TRUE(pack_dir_->OpenPack(info.pack_name));
+        system_->SetPackDir(pack_dir_);
+        game_ = static_cast<GameProject*>(CreateGame(system_));
+        ASSERT_TRUE(system_->render->Init(5, 6, 5));
+        ASSERT_EQ(game_->Init(), 1) << Log();
+    }
+
+    // One fixed step as the shell runs it: the sockets around the game's update, then the frame.
+    void Step() {
+        server_.Poll(1);
+        system_->update_tick = win::GetTickCount();
+        system_->socket_manager->Update();
+        game_->Update();
+        system_->socket_manager->Update();
+        game_->Draw();
+        server_.Poll(0);
+        host::test::Advance(kStepMs);
+        now_ms_ += kStepMs;
+    }
+    // Steps until done holds; false when max_steps pass first.
+    bool RunUntil(const std::function<bool()>& done, int max_steps = kMaxSteps) {
+        for (int i = 0; i < max_steps; ++i) {
+            if (done())
+                return true;
+            Step();
+        }
+        return done();
+    }
+
+    GameGui& gui() { return game_->game_gui; }
+    // The topmost shown menu, once its input lock has run out.
+    MenuBase* Front() {
+        MenuBase* front = gui().Children().empty() ? nullptr : MenuBase::FromWidget(gui().Children().back());
+        if (front) {
+            EXPECT_TRUE(RunUntil([front] { return front->input_lock == 0; }, 20));
+        }
+        return front;
+    }
+    void Deliver(lumora::InputEvent event) { game_->OnInput(&event); }
+    // A key pressed and released, then the steps of the form's press delay.
+    void Press(i32 key) {
+        Front();
+        lumora::InputEvent event;
+        event.type = lumora::KeyDown;
+        event.x = static_cast<lumora::i16>(key);
+        Deliver(event);
+        event.type = lumora::KeyUp;
+        Deliver(event);
+        for (lumora::u32 i = 0; i <= Form::kPressDelayTicks; ++i)
+            Step();
+    }
+    // Text as the desktop's character messages bring it.
+    void Type(const std::u16string& text) {
+        for (const char16_t c : text) {
+            lumora::InputEvent event;
+            event.type = lumora::Char;
+            event.x = static_cast<lumora::i16>(c);
+            Deliver(event);
+            Step();
+        }
+    }
+    // The backspace key as the desktop brings it (key down, its character, key up) until the field is
+    // empty, then the text typed.
+    void Retype(const EditBox& box, const std::u16string& text) {
+        for (lumora::u32 left = box.text.size(); left > 0; --left) {
+            lumora::InputEvent event;
+            event.x = 8;
+            for (const auto type : {lumora::KeyDown, lumora::Char, lumora::KeyUp}) {
+                event.type = type;
+                Deliver(event);
+            }
+            Step();
+        }
+        EXPECT_EQ(Text(box.text), u"");
+        Type(text);
+        EXPECT_EQ(Text(box.text), text);
+    }
+
+    // The distinct colours of the back buffer in the rectangle, clipped to the screen.
+    size_t ColoursIn(i32 x, i32 y, i32 w, i32 h) const {
+        const lumora::Render2D& render = *game_->render;
+        std::set<lumora::u32> colours;
+        for (i32 row = std::max(y, 0); row < std::min(y + h, render.height); ++row) {
+            for (i32 column = std::max(x, 0); column < std::min(x + w, render.width); ++column)
+                colours.insert(render.back_buffer[row * render.width + column] & 0xFFFF);
+        }
+        return colours.size();
+    }
+
+    std::u16string Text(const lumora::WString& text) const { return std::u16string(text.c_str()); }
+    std::u16string GuiText(i32 id) const { return Text(game_->language.GetGuiString(id)); }
+    void ExpectNoFindings() {
+        for (const testserver::Finding& finding : server_.Findings())
+            ADD_FAILURE() << finding.ToString();
+    }
+
+    // Play on the main menu, the account typed into the login window over what it offers, OK: the
+    // connection window.
+    void LogIn(const std::u16string& account, const std::u16string& password) {
+        MenuMain* main = gui().menu_main;
+        ASSERT_EQ(gui().ForegroundWindow(), main);
+        ASSERT_TRUE(main->btn_play.IsFocused());
+        Press(lumora::Fire);
+        MenuLogin* login = gui().menu_login;
+        ASSERT_EQ(gui().ForegroundWindow(), login);
+        ASSERT_TRUE(login->eb_login.IsFocused());
+        Retype(login->eb_login, account);
+        Press(lumora::Fire);
+        ASSERT_TRUE(login->eb_password.IsFocused());
+        Retype(login->eb_password, password);
+        Press(lumora::RightSoft);
+        EXPECT_FALSE(login->Visible());
+        ASSERT_EQ(gui().ForegroundWindow(), gui().menu_connect);
+        EXPECT_EQ(Text(gui().menu_connect->lb_caption.text), GuiText(3));
+        ASSERT_NE(game_->g_data->connect_manager, nullptr);
+    }
+
+    nettest::NetReset net_reset_;
+    testserver::Server server_;
+    int64_t now_ms_ = 0;
+    lumora::System* system_ = nullptr;
+    lumora::PackDir* pack_dir_ = nullptr;
+    GameProject* game_ = nullptr;
+};
+
+// The configuration's switches and terms version: help hints at +22, the terms' major, minor and build at
+// +26.
+struct SavedSwitches {
+    std::vector<unsigned char> help_hints;
+    std::vector<unsigned char> terms;
+};
+
+SavedSwitches ReadSwitches(const std::string& bytes) {
+    SavedSwitches saved;
+    if (bytes.size() >= 32) {
+        saved.help_hints.assign(bytes.begin() + 22, bytes.begin() + 26);
+        saved.terms.assign(bytes.begin() + 26, bytes.begin() + 32);
+    }
+    return saved;
+}
+
+TEST_F(FirstRunRoadTest, ANewPlayerGoesFromTheSettingsToTheChosenServersSessionCode) {
+    ASSERT_TRUE(ReadFile("dm_common.cfg").empty());
+    StartGame(std::string(kWorld) +
+              "use stock master\n"
+              "expect master CLP_MASTER_GET_SERVERS\n"
+              "expect master CLP_MASTER_CONNECT_TO_GAME srv_id=3\n");
+
+    // The settings in their first-run form: no cancel key, the help hints switched off before OK.
+    MenuSettings* settings = gui().menu_settings;
+    ASSERT_EQ(Front(), settings);
+    EXPECT_EQ(settings->layout_variant, 1);
+    EXPECT_FALSE(gui().menu_main->Visible());
+    EXPECT_FALSE(settings->left_soft_key.Visible());
+    EXPECT_TRUE(settings->right_soft_key.Visible());
+    EXPECT_TRUE(settings->ff_input_mode.IsFocused());
+    for (int i = 0; i < 4; ++i)
+        Press(lumora::Down);
+    ASSERT_TRUE(settings->ff_help_hints.IsFocused());
+    ASSERT_EQ(settings->cb_help_hints.checked, 1u);
+    Press(lumora::Fire);
+    EXPECT_EQ(settings->cb_help_hints.checked, 0u);
+    Press(lumora::RightSoft);
+    EXPECT_FALSE(settings->Visible());
+    EXPECT_EQ(ReadSwitches(ReadFile("dm_common.cfg")).help_hints, (std::vector<unsigned char>{0, 0, 0, 0}));
+
+    // The terms: accepting is offered only at the end of the text.
+    MenuLicense* license = gui().menu_license;
+    ASSERT_EQ(Front(), license);
+    EXPECT_EQ(gui().ForegroundWindow(), gui().root_form);  // the terms never darken what lies below
+    EXPECT_FALSE(license->right_soft_key.Visible());
+    EXPECT_TRUE(license->left_soft_key.Visible());
+    Press(lumora::RightSoft);
+    ASSERT_EQ(Front(), license);
+    EXPECT_FALSE(game_->game_config.IsAgreementAccepted());
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (license->sl_text.value != 0)
+                Press(lumora::Down);
+            return license->sl_text.value == 0;
+        },
+        1000));
+    EXPECT_TRUE(license->right_soft_key.Visible());
+    Press(lumora::RightSoft);
+    EXPECT_FALSE(license->Visible());
+    EXPECT_TRUE(game_->game_config.IsAgreementAccepted());
+    EXPECT_EQ(ReadSwitches(ReadFile("dm_common.cfg")).terms, (std::vector<unsigned char>{0, 0, 4, 0, 4, 0}));
+
+    // The main menu, the login and the connection window up to the server list.
+    ASSERT_EQ(Front(), gui().menu_main);
+    LogIn(u"tester", u"secret1");
+    MenuServerChoose* list = gui().menu_server_choose;
+    ASSERT_TRUE(RunUntil([&] { return gui().ForegroundWindow() == list; })) << server_.Transcript();
+    EXPECT_FALSE(gui().menu_connect->Visible());
+    EXPECT_FALSE(gui().menu_main->Visible());
+    EXPECT_FALSE(gui().menu_error->Visible());
+    EXPECT_EQ(std::string(game_->game_config.login.c_str()), "tester");
+
+    struct ShownServer {
+        std::u16string name;
+        bool online;
+        std::u16string heroes;
+    };
+    const ShownServer expected[] = {
+        {u"Northwind", true, u"2/6"}, {u"Southmere", false, u"--/--"}, {u"Eastreach", true, u"0/6"}};
+    ASSERT_EQ(list->blocks.size(), std::size(expected));
+    for (lumora::u32 i = 0; i < list->blocks.size(); ++i) {
+        const ServerChooseBlock* block = list->blocks[i];
+        EXPECT_EQ(Text(block->lb_name.text), expected[i].name) << i;
+        EXPECT_EQ(Text(block->lb_heroes.text), expected[i].heroes) << i;
+        EXPECT_EQ(block->fr_population.Visible(), expected[i].online) << i;
+        const lumora::ColorShift tint =
+            expected[i].online ? lumora::ColorShift{-125, 0, -125} : lumora::ColorShift{0, -125, -125};
+        EXPECT_EQ(block->lb_name.tint, tint) << i;
+    }
+    EXPECT_TRUE(list->blocks[0]->IsFocused());
+    // The frame shows each name (the window's border is drawn over the rows): where the name starts,
+    // more than the one colour of something covering it.
+    for (const ServerChooseBlock* block : list->blocks) {
+        const LabelBox& name = block->lb_name;
+        EXPECT_GT(ColoursIn(name.screen_x + 2, name.screen_y + 2, 40, name.height - 4), 1u)
+            << testing::PrintToString(Text(name.text));
+    }
+
+    // The offline server cannot be chosen; the last one can.
+    Press(lumora::Down);
+    ASSERT_TRUE(list->blocks[1]->IsFocused());
+    Press(lumora::Fire);
+    EXPECT_EQ(gui().ForegroundWindow(), list);
+    Press(lumora::Down);
+    ASSERT_TRUE(list->blocks[2]->IsFocused());
+    Press(lumora::Fire);
+    EXPECT_EQ(list->srv_id, 3u);
+    EXPECT_EQ(gui().ForegroundWindow(), gui().menu_connect);
+    ConnectManager* session = game_->g_data->connect_manager;
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return session->has_ticket && session->state == ConnectManagerState::Idle; }))
+        << server_.Transcript();
+
+    // The session code is kept for the game session, whole; the connection window stays up until then.
+    const testserver::SessionCode* code =
+        server_.GetWorld().FindSessionCode(testserver::DoubleSha256("tester"), 3);
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(session->ticket.session_code), 32),
+              std::string(reinterpret_cast<const char*>(code->code.data()), 32));
+    const std::string line = "Game server \"Eastreach\" at 127.0.0.1:" + std::to_string(server_.GamePort(3)) +
+                             ", session code received\n";
+    EXPECT_NE(Log().find(line), std::string::npos) << Log();
+    for (int i = 0; i < 30; ++i)
+        Step();
+    EXPECT_EQ(gui().ForegroundWindow(), gui().menu_connect);
+    EXPECT_EQ(game_->g_data->connect_manager, session);
+    EXPECT_FALSE(system_->IsQuitRequested());
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+    EXPECT_TRUE(server_.StepsDone());
+    server_.ReportUnfinished();
+    ExpectNoFindings();
+}
+
+struct RoadFailure {
+    const char* name;
+    std::string scenario;  // after the world
+    std::u16string account;
+    i32 string_id;  // of the Error box
+};
+
+class RoadFailures : public FirstRunRoadTest, public testing::WithParamInterface<RoadFailure> {};
+
+// From the main menu of a player who accepted the terms: the Error box with its menu string over the
+// connection window, and its key back to the main menu with the session gone.
+TEST_P(RoadFailures, ShowTheirErrorAndReturnToTheMainMenu) {
+    gamedata::ConfigFile config;
+    config.language_id = 0;
+    config.help_hints = 0;
+    config.agreement = {0, 4, 4};
+    WriteConfig(config);
+    StartGame(std::string(kWorld) + GetParam().scenario);
+    ASSERT_EQ(Front(), gui().menu_main);
+
+    LogIn(GetParam().account, u"secret1");
+    MenuError* error = gui().menu_error;
+    // The session is over (deleted, or idle until the box closes).
+    ASSERT_TRUE(RunUntil([&] {
+        const ConnectManager* session = game_->g_data->connect_manager;
+        return error->Visible() && (!session || session->state == ConnectManagerState::Idle);
+    })) << server_.Transcript();
+    EXPECT_EQ(Front(), error);
+    EXPECT_EQ(error->string_id, GetParam().string_id);
+    EXPECT_EQ(error->severity, static_cast<i32>(MessageSeverity::Error));
+    EXPECT_EQ(Text(error->text_box.text), GuiText(GetParam().string_id));
+
+    Press(lumora::LeftSoft);
+    EXPECT_FALSE(error->Visible());
+    EXPECT_FALSE(gui().menu_connect->Visible());
+    EXPECT_EQ(Front(), gui().menu_main);
+    EXPECT_TRUE(gui().menu_main->btn_play.IsFocused());
+    EXPECT_EQ(game_->g_data->connect_manager, nullptr);
+    EXPECT_FALSE(system_->IsQuitRequested());
+    EXPECT_TRUE(server_.StepsDone());
+    ExpectNoFindings();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, RoadFailures,
+    testing::Values(RoadFailure{"wrong_game_version",
+                                "send master SVP_MASTER_SERVER_INFO protocol=3\n"
+                                "send master SVP_MASTER_GAME_VERSION major=0 minor=4 build=5\n",
+                                u"tester", 45},
+                    RoadFailure{"refused_login", "use stock master\n", u"nobody", 8},
+                    RoadFailure{"dropped_connection",
+                                "send master SVP_MASTER_PING value=5\n"
+                                "expect master CLP_MASTER_PONG value=5\n"
+                                "wait 100ms\n"
+                                "close master\n",
+                                u"tester", 42}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
