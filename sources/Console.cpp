@@ -114,10 +114,7 @@ i32 Console::Teleport(Console* console, const WString& params, WString& reply) {
 
 i32 Console::ClearLog(Console* console, const WString&, WString&) {
     LM_ASSERT(console->g_data && console->g_data->game_gui && console->g_data->game_gui->menu_chat, 0);
-    MenuChat* chat = console->g_data->game_gui->menu_chat;
-    chat->ctb_history.SetText(u"");
-    if (chat->Visible())
-        chat->FillContent();
+    console->g_data->game_gui->menu_chat->ClearHistory();
     return 1;
 }
 

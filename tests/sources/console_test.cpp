@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "sources/DebugInfo.h"
+#include "sources/GameGui/GameGui.h"
+#include "sources/GameGui/MenuChat.h"
 #include "sources/GlobalData.h"
 #include "tests/sources/GameGui/gui_render_fixture.h"
+#include "tests/sources/GameGui/menu_fixture.h"
 #include "tests/sources/game_data_fixture.h"
 
 namespace game_test {
@@ -182,6 +185,36 @@ TEST_F(ConsoleTest, TheCommandLineReachesEachHandlerByItsWord) {
     EXPECT_EQ(Text(reply_), u"ERROR: No handler registered for this command");
     EXPECT_EQ(calls.size(), 5u);
     record = nullptr;
+}
+
+// The clear command empties the chat window's history, refilled at once when the window is shown.
+class ConsoleClearLog : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        SetUpScreen(kLandscape);
+        InitGui();
+        gui_->CloseAll();
+        console_.g_data = &data_;
+    }
+    void TearDown() override {
+        if (gui_)
+            gui_->CloseAll();
+        MenuTest::TearDown();
+    }
+
+    Console console_;
+};
+
+TEST_F(ConsoleClearLog, EmptiesTheChatWindowsHistory) {
+    MenuChat* chat = gui_->menu_chat;
+    chat->ctb_history.SetText(u"ann\x1f hello\nbob\x1f hi\n");
+    gui_->root_form->ShowForm(chat);
+    ASSERT_GT(chat->w_history.height, 0);
+    WString reply;
+    EXPECT_EQ(console_.Execute(WString(u"/cls"), reply), 1);
+    EXPECT_TRUE(chat->ctb_history.text.empty());
+    EXPECT_EQ(chat->w_history.height, 0);
 }
 
 // --- The debug overlay ---
