@@ -1,4 +1,4 @@
-// Values the debug overlay shows, each written by the part of the game that measures it.
+// Values the debug overlay shows, each written by the part of the game that measures it, and the overlay.
 #pragma once
 
 #include "engine/core/string.h"
@@ -23,5 +23,13 @@ struct DebugInfo {
     lumora::u16 chase_range = 0;  // the local hero's
     lumora::u16 buff_count = 0;   // the local hero's
     lumora::u16 effect_count = 0;
-    lumora::String line;  // the overlay builds each line here
+    lumora::u16 buffs_to_remove = 0;     // the local hero's buffs waiting to be removed
+    lumora::u16 removals_confirmed = 0;  // the local hero's buff removals the server confirmed
+    lumora::String line;                 // the overlay builds each line here
 };
+
+struct GlobalData;
+
+// Draws the overlay's lines that the console's switches turn on over the world, in white with the small
+// bold font (its drawing state is put back afterwards). Resets the count of hero dolls drawn once shown.
+void DrawDebugInfo(GlobalData* g_data);

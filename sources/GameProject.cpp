@@ -89,6 +89,7 @@ lumora::i32 GameProject::Init() {
     sound_manager.Init(&global_data);
     help_manager.g_data = &global_data;
     kbd_mapper.commit_ms = kMultiTapCommitMs;
+    console.g_data = &global_data;
     game_config.Bind(&global_data);
     game_config.Load();
     game_config.ApplyVolume();
