@@ -247,7 +247,8 @@ void AddSmallParts(PictureSet& set) {
     set.AddPicture(misc, "energy_health_m", Bar(24, 3, kAccents[0]));
     set.AddPicture(misc, "energy_magic_m", Bar(24, 3, kAccents[2]));
     set.AddPicture(misc, "durability", Bar(20, 3, kAccents[6]));
-    set.AddPicture(misc, "population", Bar(28, 6, kAccents[1]));
+    // Grey, so that the load colours tint the filled bar and the empty bar stays neutral.
+    set.AddPicture(misc, "population", Bar(28, 6, kAccents[7]));
     set.AddPicture(misc, "map_mark_hero", MakeIcon(7, kAccents[3], u""));
     set.AddPicture(misc, "map_mark_quest", MakeIcon(7, kAccents[4], u""));
     set.AddPicture(misc, "map_mark_resp", MakeIcon(7, kAccents[1], u""));
