@@ -24,6 +24,15 @@ constexpr FlagWord kFlagWords[] = {
     {u"fps", kConsoleFps},   {u"fog", kConsoleFog},
 };
 
+// The switch bit of a command word; 0 for a word that names no switch.
+u32 FlagBit(const WString& word) {
+    for (const FlagWord& flag : kFlagWords) {
+        if (word == flag.word)
+            return flag.bit;
+    }
+    return 0;
+}
+
 constexpr const char16_t* kHelpLines[] = {
     u"Console command format: /<command> [param1] [param2]...",
     u"",
@@ -78,16 +87,14 @@ bool ParseTeleportTarget(const WString& params, TeleportTarget& target) {
 
 i32 Console::Toggle(Console* console, const WString& line, WString& reply) {
     u32 end = 0;
-    const WString word = CommandWord(line, end);
-    for (const FlagWord& flag : kFlagWords) {
-        if (word == flag.word) {
-            console->flags ^= flag.bit;
-            reply = u"'Toggle' command success.";
-            return 1;
-        }
+    const u32 bit = FlagBit(CommandWord(line, end));
+    if (bit == 0) {
+        reply = u"ERROR: Wrong command.";
+        return 0;
     }
-    reply = u"ERROR: Wrong command.";
-    return 0;
+    console->flags ^= bit;
+    reply = u"'Toggle' command success.";
+    return 1;
 }
 
 i32 Console::Help(Console*, const WString&, WString& reply) {
@@ -130,10 +137,8 @@ i32 Console::Execute(const WString& line, WString& reply) {
             ++end;
         return teleport(this, line.substr(end), reply);
     }
-    for (const FlagWord& flag : kFlagWords) {
-        if (word == flag.word)
-            return toggle(this, line, reply);
-    }
+    if (FlagBit(word) != 0)
+        return toggle(this, line, reply);
     reply = u"ERROR: No handler registered for this command";
     return 0;
 }
