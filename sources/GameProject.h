@@ -111,6 +111,8 @@ void ShowErrorText(GlobalData* g_data, const lumora::WString& text, lumora::i32 
 
 // Deletes the master session, if any, and clears its pointer.
 void DestroyConnectManager(GlobalData* g_data);
+// Deletes the game session, if any, and clears its pointer.
+void DestroyGamePlay(GlobalData* g_data);
 
 // The game's random numbers: advances seed and returns a value in 0..n-1; 0 for n = 0.
 lumora::u32 GameRandom(lumora::u32 n, lumora::u32& seed);

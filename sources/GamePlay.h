@@ -1,0 +1,92 @@
+// GamePlay: the session on one game server, from the master server's hand-over until the player leaves
+// the game or the connection fails.
+#pragma once
+
+#include "engine/core/string.h"
+#include "engine/core/types.h"
+#include "engine/core/vector.h"
+#include "engine/math/fixed.h"
+#include "sources/Network/AccountHero.h"
+#include "sources/Network/MasterPacketTypes.h"
+#include "sources/Network/NetClient.h"
+#include "sources/Network/PingMeter.h"
+#include "sources/Network/ServerPacketTypes.h"
+
+struct GlobalData;
+
+enum class GamePlayState : lumora::i32 {
+    None = 0,        // constructed, not initialised
+    Connecting = 1,  // Init started the connection
+    LoggingIn = 2,   // CLP_LOGIN sent
+    HeroChoice = 3,  // the first SVP_ACCOUNT_HERO arrived
+    InGame = 4,      // a location was entered
+};
+
+// Created by the master session when it hands the client over and reached as g_data->game_play, which is
+// null whenever no game session exists. The game object updates it once per step and deletes it when
+// Update returns 0 (DestroyGamePlay). Every step drains the received packets through a table of handlers
+// indexed by packet type.
+class GamePlay {
+public:
+    // Every member empty, main_player_id -1, no cooldown, state None; fills the handler table.
+    GamePlay();
+    // Saves the server's hotkeys, frees the location's sounds and closes the client (which logs the
+    // traffic lines).
+    ~GamePlay();
+    GamePlay(const GamePlay&) = delete;
+    GamePlay& operator=(const GamePlay&) = delete;
+
+    // Keeps the session's data, loads the game's shared graphics, reads the server's hotkeys and starts
+    // the one connection attempt (state Connecting). 0 when a graphics load or the client's Init fails.
+    lumora::i32 Init(const lumora::String& login, GlobalData* g_data,
+                     const lumora::u8 session_code[kSessionCodeSize], const lumora::u8 address[4],
+                     lumora::u16 port, const lumora::WString& server_name);
+    // One fixed step; 0 ends the session.
+    lumora::i32 Update();
+    // Handles every whole packet that has arrived; 0 when a handler stopped the step.
+    lumora::i32 UpdateServerPackets();
+
+    // The hero of that id leaves the account's list; a shown hero choice gets the new list.
+    void RemoveAccountHero(lumora::u16 hero_id);
+
+    // The shared item-use cooldown.
+    void SetItemCooldown(lumora::i32 seconds);
+    // The cooldown rounded up to whole seconds.
+    lumora::i32 ItemCooldownSeconds() const;
+    void OnItemCooldownChanged();
+
+    // Each line of message_lines in font_7 at x 10, y 42 + 18 i.
+    void DrawMessageLines();
+
+    // Packet handlers: 1 to go on with the next packet, 0 to stop the step.
+    lumora::i32 OnUnregisteredPacket(const lumora::u8* packet);
+    lumora::i32 OnServerInfo(const lumora::u8* packet);
+    lumora::i32 OnLoginData(const lumora::u8* packet);
+    lumora::i32 OnPing(const lumora::u8* packet);
+    lumora::i32 OnPong(const lumora::u8* packet);
+    lumora::i32 OnMessage(const lumora::u8* packet);
+    lumora::i32 OnCommand(const lumora::u8* packet);
+    lumora::i32 OnAccountHero(const lumora::u8* packet);
+
+    using PacketHandler = lumora::i32 (GamePlay::*)(const lumora::u8* packet);
+
+    NetClient net_client;  // the game server's connection
+    PingMeter ping_meter;
+    lumora::i32 main_player_id = -1;  // the chosen hero's id; -1 until a hero is chosen
+    lumora::Vector<lumora::String> message_lines;
+    lumora::WString game_server_nick;  // the server's name as the master gave it; part of per-server file names
+    GlobalData* g_data = nullptr;
+    GamePlayState state = GamePlayState::None;
+    lumora::String login;  // the account name, UTF-8
+    // The one-time code from the master, the key of the login answer; binary, all bytes meaningful.
+    lumora::u8 session_code[kSessionCodeSize] = {};
+    lumora::Vector<AccountHero> account_heroes;  // at most HEROES_PER_ACCOUNT, in arrival order
+    lumora::Fixed item_cooldown = 0;             // seconds, >= 0
+    PacketHandler packet_handlers[PT_SERVER_COUNT];
+
+private:
+    void RegisterPacketHandlers();
+    lumora::i32 ConnectStep();
+    lumora::i32 UpdateHeroChoice();
+    lumora::i32 UpdateInGame();
+};
