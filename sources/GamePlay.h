@@ -74,7 +74,8 @@ public:
     PingMeter ping_meter;
     lumora::i32 main_player_id = -1;  // the chosen hero's id; -1 until a hero is chosen
     lumora::Vector<lumora::String> message_lines;
-    lumora::WString game_server_nick;  // the server's name as the master gave it; part of per-server file names
+    lumora::WString
+        game_server_nick;  // the server's name as the master gave it; part of per-server file names
     GlobalData* g_data = nullptr;
     GamePlayState state = GamePlayState::None;
     lumora::String login;  // the account name, UTF-8

@@ -188,6 +188,11 @@ void DestroyConnectManager(GlobalData* g_data) {
     g_data->connect_manager = nullptr;
 }
 
+void DestroyGamePlay(GlobalData* g_data) {
+    delete g_data->game_play;
+    g_data->game_play = nullptr;
+}
+
 lumora::LMGame* CreateGame(lumora::System* system) {
     return new GameProject(system);
 }

@@ -67,6 +67,7 @@
 #include "sources/GameGui/MenuTargets.h"
 #include "sources/GameGui/MenuTrade.h"
 #include "sources/GameGui/MenuTradeItems.h"
+#include "sources/GamePlay.h"
 #include "sources/GlobalData.h"
 #include "sources/Tables/BonusData.h"
 #include "sources/Tables/SkillData.h"
@@ -547,6 +548,12 @@ void GameGui::ShowRegistration() {
 void GameGui::ShowHeroCreate() {
     CloseAll();
     ShowOnRoot(menu_hero_create);
+}
+
+void GameGui::ShowHeroChoose() {
+    CloseAll();
+    menu_hero_choose->SetHeroes(g_data->game_play ? &g_data->game_play->account_heroes : nullptr);
+    ShowOnRoot(menu_hero_choose);
 }
 
 void GameGui::ShowGameScreen() {

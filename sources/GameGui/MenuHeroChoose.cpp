@@ -1,7 +1,9 @@
 // MenuHeroChoose: the hero choice of the account.
 #include "sources/GameGui/MenuHeroChoose.h"
 
+#include "engine/system/assert.h"
 #include "sources/GameGui/MenuWindow.h"
+#include "sources/Network/AccountHero.h"
 
 MenuHeroChoose::MenuHeroChoose() = default;
 
@@ -21,4 +23,10 @@ void MenuHeroChoose::Layout() {
     MenuBase::Layout();
     CenterWindowFrame(this, GuiPicture(GPI_FR_MENU_CUT_2));
     PlaceFakeWindowFrame(&fr_fake_window_frame, this);
+}
+
+void MenuHeroChoose::SetHeroes(const lumora::Vector<AccountHero>* heroes) {
+    if (heroes)
+        LM_ASSERT(heroes->size() <= HEROES_PER_ACCOUNT);
+    account_heroes_list = heroes;
 }

@@ -21,9 +21,9 @@ struct AccountHero {
     // UTF-8, zero-padded; not terminated when all bytes are used.
     lumora::u8 name[kHeroNameSize] = {};
     lumora::u8 class_id = 0;
-    lumora::u8 faction = 0;     // 1..4
-    lumora::u8 gender = 0;      // 0 or 1
-    lumora::u8 hair_style = 0;  // gender + 2 x haircut, 0..7
+    lumora::u8 faction = 0;              // 1..4
+    lumora::u8 gender = 0;               // 0 or 1
+    lumora::u8 hair_style = 0;           // gender + 2 x haircut, 0..7
     lumora::u16 items[kDollSlots] = {};  // item ids of the visible equipment; 0 for an empty slot
 };
 

@@ -47,15 +47,15 @@ enum ClientPacketType : lumora::u8 {
 // Record size of each type in bytes, header included; for the three variable records (cache request,
 // chat line, trade offer) the size without elements. Type 2 has no record.
 constexpr lumora::u8 kClientPacketSizes[PT_CLIENT_COUNT] = {
-    34, 12, 0, 8, 8, 8, 4, 7, 9, 12, 2, 6, 6, 6, 2, 4, 7, 8, 6,
-    10, 6,  18, 8, 7, 12, 4, 4, 4, 5, 8, 8, 8, 6, 8, 2, 12, 4,
+    34, 12, 0,  8, 8, 8,  4, 7, 9, 12, 2, 6, 6, 6, 2, 4, 7,  8, 6,
+    10, 6,  18, 8, 7, 12, 4, 4, 4, 5,  8, 8, 8, 6, 8, 2, 12, 4,
 };
 
 // Field sizes of the records.
-constexpr lumora::u32 kLoginHashSize = 32;      // CLP_LOGIN
-constexpr lumora::u32 kLoginAnswerSize = 8;     // CLP_LOGIN_ANSWER
-constexpr lumora::u32 kHeroNameSize = 10;       // UTF-8 hero names of every record, zero-padded
-constexpr lumora::u32 kMaxChatChars = 60;       // CLP_CHAT_MSG, UTF-16 units
-constexpr lumora::u32 kMaxCacheRequests = 20;   // CLP_CACHE_REQUEST elements
+constexpr lumora::u32 kLoginHashSize = 32;     // CLP_LOGIN
+constexpr lumora::u32 kLoginAnswerSize = 8;    // CLP_LOGIN_ANSWER
+constexpr lumora::u32 kHeroNameSize = 10;      // UTF-8 hero names of every record, zero-padded
+constexpr lumora::u32 kMaxChatChars = 60;      // CLP_CHAT_MSG, UTF-16 units
+constexpr lumora::u32 kMaxCacheRequests = 20;  // CLP_CACHE_REQUEST elements
 constexpr lumora::u32 kCacheRequestElementSize = 12;
-constexpr lumora::u32 kTradeOfferSlots = 5;     // CLP_TRADE_OFFER
+constexpr lumora::u32 kTradeOfferSlots = 5;  // CLP_TRADE_OFFER
