@@ -10,6 +10,7 @@
 #include "host/win_user.h"
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuGame.h"
+#include "sources/GamePlay.h"
 #include "sources/Network/ConnectManager.h"
 
 namespace {
