@@ -10,6 +10,7 @@
 #include "engine/render/color_remap.h"
 #include "engine/system/assert.h"
 #include "engine/system/system.h"
+#include "sources/Animation/HeroAnimationDB.h"
 #include "sources/GlobalData.h"
 #include "sources/Tables/StringTable.h"
 
@@ -223,7 +224,25 @@ bool GameGraphics::LoadInGameResources() {
 }
 
 bool GameGraphics::LoadAnimationDB() {
-    return false;
+    HeroAnimationDB* db = g_data ? g_data->hero_animation_db : nullptr;
+    if (!db)
+        return false;
+    // A load that failed stays failed: its tables are incomplete.
+    if (db->bound)
+        return db->load_failed == 0;
+    db->SetSystem(g_data->system);
+    if (!db->bound)
+        return false;
+    while (db->load_step < kHeroLoadStepCount) {
+        if (!db->LoadStep())
+            return false;
+    }
+    if (!db->LoadDescription() || !db->LoadSkinPalettes()) {
+        db->load_failed = 1;
+        return false;
+    }
+    db->SortTables();
+    return true;
 }
 
 bool GameGraphics::LoadEffectsGraphic() {

@@ -58,8 +58,9 @@ public:
     // The world stage, called in this order at the first game session; each returns true at once while
     // its resource exists. Missing nodes and pictures only leave slots null.
     bool LoadInGameResources();
-    // Open seam: the hero animation data (HeroAnimationDB) is not built yet, so this loads nothing and
-    // returns false.
+    // The hero animation data of g_data: binds it to the system once and loads it (the 17 animation steps,
+    // the descriptions, the skin colours, then the sort); later calls repeat the first call's result
+    // without reading anything.
     bool LoadAnimationDB();
     bool LoadEffectsGraphic();
     bool LoadBuffIcons();

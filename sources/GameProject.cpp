@@ -34,6 +34,7 @@ GameProject::GameProject(lumora::System* system) : system(system), render(new lu
     global_data.render = render;
     global_data.system2 = system;
     global_data.game_graphics = &game_graphics;
+    global_data.hero_animation_db = &hero_animation_db;
     global_data.game_gui = &game_gui;
     global_data.game_config = &game_config;
     global_data.items_table = &items_table;

@@ -8,6 +8,7 @@
 #include "engine/render/font.h"
 #include "engine/shell/lm_game.h"
 #include "engine/shell/shell.h"
+#include "sources/Animation/HeroAnimationDB.h"
 #include "sources/Console.h"
 #include "sources/GameConfig.h"
 #include "sources/GameGraphics.h"
@@ -71,8 +72,9 @@ public:
     lumora::Font font_chat;
     lumora::Font font_digits;
     GameGraphics game_graphics;
+    HeroAnimationDB hero_animation_db;
     SoundManager sound_manager;
-    HelpManager help_manager;  // reads its state file as it is built
+    HelpManager help_manager;          // reads its state file as it is built
     lumora::u8 path_finder[784] = {};  // the path finder's wave grid
     lumora::SinCosTables sin_cos_tables;
     GameGui game_gui;

@@ -494,7 +494,7 @@ TEST_F(MonsterPalettes, AMissingFileIsCachedEmpty) {
     EXPECT_TRUE(Asserted("palette"));
 }
 
-TEST_F(GameGraphicsTest, HeroAnimationDataIsNotLoadedYet) {
+TEST_F(GameGraphicsTest, HeroAnimationDataNeedsItsRecord) {
     graphics_->g_data = &data_;
     EXPECT_FALSE(graphics_->LoadAnimationDB());
 }

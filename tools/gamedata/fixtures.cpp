@@ -9,6 +9,7 @@
 #include "tools/gamedata/game_tables.h"
 #include "tools/gamedata/gui_art.h"
 #include "tools/gamedata/help_topics.h"
+#include "tools/gamedata/hero_art.h"
 #include "tools/gamedata/sectioned_text_writer.h"
 #include "tools/gamedata/sound_descr_writer.h"
 #include "tools/gamedata/text_catalogue.h"
@@ -200,6 +201,12 @@ void AddWorldGraphics(PackBuilder& pack) {
     pack.Add(BuffIconsArt().Build());
 }
 
+void AddHeroAnimations(PackBuilder& pack) {
+    pack.Add(HeroAnimationFiles());
+    pack.Add("man/description.dat", HeroDescriptionFile());
+    pack.Add("man/skin_plt.dat", HeroSkinFile());
+}
+
 void AddChannelFile(PackBuilder& pack) {
     const std::string channel_id = std::to_string(kDemoChannelId);
     const std::string event_id = std::to_string(kDemoEventId);
@@ -244,6 +251,7 @@ PackBuilder MainMenuPack() {
 PackBuilder DemoPack() {
     PackBuilder pack = MainMenuPack();
     AddWorldGraphics(pack);
+    AddHeroAnimations(pack);
     AddHelp(pack);
     return pack;
 }

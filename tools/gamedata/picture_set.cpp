@@ -130,6 +130,11 @@ void PictureSet::AddGroup(std::string_view path) {
     entries_.push_back({Entry::Kind::kGroup, SplitPath(path), {}, {}});
 }
 
+void PictureSet::AddBlockGroup(std::string_view path) {
+    block_paths_.insert(SplitPath(path));
+    AddGroup(path);
+}
+
 std::vector<NamedFile> PictureSet::Build(ImageFormat format) const {
     // Image-list entries: the distinct piece images in first-use order.
     std::vector<Canvas> images;
@@ -164,7 +169,11 @@ std::vector<NamedFile> PictureSet::Build(ImageFormat format) const {
         for (const std::string& part : path) {
             prefix.push_back(part);
             auto found = groups.find(prefix);
-            node = found != groups.end() ? found->second : groups[prefix] = tree.AddGroup(node, part);
+            if (found != groups.end())
+                node = found->second;
+            else
+                node = groups[prefix] =
+                    block_paths_.count(prefix) ? tree.AddBlock(node, part) : tree.AddGroup(node, part);
         }
         return node;
     };

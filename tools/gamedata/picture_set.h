@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,9 @@ public:
 
     // The group at `path` even when no picture is added under it (an empty node the client can enter).
     void AddGroup(std::string_view path);
+    // The node at `path` written as a block without an image of its own instead of a group, for readers
+    // that walk a level's blocks; the pictures added under it become its child blocks.
+    void AddBlockGroup(std::string_view path);
 
     // "<tree>.dt" and the pages "<image>0", "<image>1", ... Identical piece images are stored once. Pages
     // hold at most 256 colours in one ascending palette; in ".imgp" pages an image with partly
@@ -63,6 +67,7 @@ private:
     std::string tree_name_;
     std::string image_name_;
     std::vector<Entry> entries_;
+    std::set<std::vector<std::string>> block_paths_;
 };
 
 }  // namespace gamedata

@@ -4,14 +4,11 @@
 #include <charconv>
 #include <string_view>
 
+#include "tools/gamedata/marked_block.h"
+
 namespace gamedata {
 
 namespace {
-
-void PutText(Bytes& out, const std::string& text) {
-    out.insert(out.end(), text.begin(), text.end());
-    PutU8(out, 0);
-}
 
 void CheckText(WriteMode mode, const std::string& text, const std::string& what) {
     Check(mode, text.find('\0') == std::string::npos, what + " holds a zero byte");
@@ -38,22 +35,6 @@ bool IsPositionText(std::string_view text) {
            IsPositionField(text.substr(second + 1));
 }
 
-// Writes the marker and the block end around a body written by body(out), which starts after them.
-template <typename Body>
-void PutBlock(Bytes& out, WriteMode mode, const std::optional<uint32_t>& marker,
-              const std::optional<uint32_t>& block_end, Body body) {
-    Check(mode, !marker || *marker == kSoundDescrMarker, "block marker other than 0xAAAAAAAA");
-    const size_t head = out.size();
-    PutU32(out, marker.value_or(kSoundDescrMarker));
-    PutU32(out, 0);
-    body(out);
-    const auto end = static_cast<uint32_t>(out.size());
-    Check(mode, !block_end || *block_end == end, "block end other than the block's end");
-    const uint32_t written = block_end.value_or(end);
-    for (size_t i = 0; i < 4; ++i)
-        out[head + 4 + i] = static_cast<uint8_t>(written >> (8 * i));
-}
-
 }  // namespace
 
 std::string PositionText(int x, int y, int z) {
@@ -66,8 +47,8 @@ Bytes WriteEnvLocations(const std::vector<EnvLocationSound>& sounds, WriteMode m
         CheckText(mode, sound.name, "sound name");
         Check(mode, !sound.name.empty(), "empty sound name");
         CheckTimes(mode, sound.time_min, sound.time_max);
-        PutBlock(out, mode, sound.marker, sound.block_end, [&](Bytes& block) {
-            PutText(block, sound.name);
+        PutMarkedBlock(out, mode, sound.marker, sound.block_end, [&](Bytes& block) {
+            PutZeroText(block, sound.name);
             PutU32(block, sound.time_min);
             PutU32(block, sound.time_max);
             PutU32(block, static_cast<uint32_t>(sound.sets.size()));
@@ -81,7 +62,7 @@ Bytes WriteEnvLocations(const std::vector<EnvLocationSound>& sounds, WriteMode m
                 PutU32(block, set.mode);
                 for (const std::string& position : set.positions) {
                     Check(mode, IsPositionText(position), "position text other than x:y:z of 0 to 255");
-                    PutText(block, position);
+                    PutZeroText(block, position);
                 }
             }
         });
@@ -95,16 +76,16 @@ Bytes WriteEnvBuildings(const std::vector<EnvBuildingGroup>& groups, WriteMode m
         Check(mode, group.group == "shop", "building group other than shop");
         for (const std::string* text : {&group.group, &group.enter_sound, &group.leave_sound})
             CheckText(mode, *text, "building text");
-        PutBlock(out, mode, group.marker, group.block_end, [&](Bytes& block) {
-            PutText(block, group.group);
-            PutText(block, group.enter_sound);
-            PutText(block, group.leave_sound);
+        PutMarkedBlock(out, mode, group.marker, group.block_end, [&](Bytes& block) {
+            PutZeroText(block, group.group);
+            PutZeroText(block, group.enter_sound);
+            PutZeroText(block, group.leave_sound);
             PutU32(block, static_cast<uint32_t>(group.sounds.size()));
             for (const EnvBuildingSound& sound : group.sounds) {
                 CheckText(mode, sound.name, "sound name");
                 Check(mode, !sound.name.empty(), "empty sound name");
                 CheckTimes(mode, sound.time_min, sound.time_max);
-                PutText(block, sound.name);
+                PutZeroText(block, sound.name);
                 PutU32(block, sound.time_min);
                 PutU32(block, sound.time_max);
             }

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "tools/gamedata/bytes.h"
+#include "tools/gamedata/marked_block.h"
 #include "tools/gamedata/write_mode.h"
 
 namespace gamedata {
 
 // Every block of both files starts with this marker and then the file offset at which the block ends.
-inline constexpr uint32_t kSoundDescrMarker = 0xAAAAAAAA;
+inline constexpr uint32_t kSoundDescrMarker = kBlockMarker;
 
 // Times are unsigned 16.16 fixed-point seconds.
 constexpr uint32_t SoundSeconds(double seconds) {

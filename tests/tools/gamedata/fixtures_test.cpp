@@ -35,6 +35,7 @@
 #include "tools/gamedata/font_builder.h"
 #include "tools/gamedata/game_tables.h"
 #include "tools/gamedata/help_topics.h"
+#include "tools/gamedata/hero_art.h"
 #include "tools/gamedata/pack_format.h"
 #include "tools/gamedata/text_catalogue.h"
 
@@ -133,6 +134,9 @@ std::vector<std::string> DemoEntries() {
         names.insert(names.end(), {std::string(tree) + ".dt", std::string(tree) + "0.imgp"});
     for (const char* stem : kHelpTopicStems)
         names.push_back(std::string("help/") + stem + ".top");
+    for (const HeroTreeDesign& tree : HeroTrees())
+        names.insert(names.end(), {tree.tree + ".dt", tree.sprite_tree + ".dt", tree.sprite_tree + "0.imgp"});
+    names.insert(names.end(), {"man/description.dat", "man/skin_plt.dat"});
     return names;
 }
 

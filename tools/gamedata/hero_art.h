@@ -1,0 +1,52 @@
+// The hero doll of the demo data, drawn in code: the 17 animation trees under "man/" with their sprite
+// trees, the strike descriptions "man/description.dat" and the skin colours "man/skin_plt.dat".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/gamedata/bytes.h"
+#include "tools/gamedata/colors.h"
+#include "tools/gamedata/named_file.h"
+
+namespace gamedata {
+
+// The colours the bare body parts (body, head, ears, hands, legs) are drawn with; every skin set of
+// "man/skin_plt.dat" replaces both.
+inline constexpr uint32_t kSkinLight = Rgb(0xE8, 0xB8, 0x90);
+inline constexpr uint32_t kSkinShade = Rgb(0xB0, 0x80, 0x60);
+
+// Skin set names by faction 1..4.
+inline constexpr const char* kSkinSetNames[4] = {"skin-human", "skin-mountain", "skin-elf", "skin-undead"};
+
+// One animation tree of the doll: its sprite tree, its doll layer and the item graphic ids the sprite tree
+// holds pictures for.
+struct HeroTreeDesign {
+    std::string tree;         // such as "man/body"
+    std::string sprite_tree;  // such as "man/bodyspr"
+    int layer = 0;
+    std::vector<int> item_graphic_ids;
+};
+
+// The 17 trees in the client's load order. Bare parts are numbered as the doll numbers them (body, head,
+// hands, legs 0..7 by gender and faction, ears 0..2, hair 0..7 by style and gender, shadow, blood and bow
+// effect 0); item graphics by the demo items' doll picture ids.
+const std::vector<HeroTreeDesign>& HeroTrees();
+
+// The picture names of the four poses every sprite holds; the animations show them by name.
+inline constexpr const char* kHeroPoses[4] = {"stand", "step_a", "step_b", "strike"};
+// The state codes every animation tree has an animation for, each in all four directions for every hand
+// context ("<state>_*_<direction>").
+inline constexpr const char* kHeroStateCodes[11] = {"i",  "m",  "ah", "as", "ap", "ab",
+                                                    "at", "ac", "co", "cd", "d"};
+
+// Each animation tree (without images: the client takes every picture from the sprite trees) and each
+// sprite tree with its image pages.
+std::vector<NamedFile> HeroAnimationFiles();
+// The strike descriptions of the attack and cast states.
+Bytes HeroDescriptionFile();
+// The four skin sets.
+Bytes HeroSkinFile();
+
+}  // namespace gamedata
