@@ -11,6 +11,7 @@
 #include "engine/render/picture.h"
 #include "sources/GameGraphics.h"
 #include "tests/sources/render_data_fixture.h"
+#include "tests/tools/gamedata/test_bytes.h"
 #include "tools/gamedata/color_remap_writer.h"
 #include "tools/gamedata/dt_writer.h"
 #include "tools/gamedata/fixtures.h"
@@ -23,6 +24,7 @@ namespace {
 
 using gamedata::Canvas;
 using gamedata::PackBuilder;
+using gamedata::test::Join;
 using Key = std::tuple<int, int, int, int>;  // layer, direction, state, context
 
 class HeroAnimationDBTest : public RenderDataTest {
@@ -246,12 +248,6 @@ gamedata::Bytes U32(uint32_t v) {
 gamedata::Bytes Z(const std::string& text) {
     gamedata::Bytes out(text.begin(), text.end());
     out.push_back(0);
-    return out;
-}
-gamedata::Bytes Join(std::initializer_list<gamedata::Bytes> parts) {
-    gamedata::Bytes out;
-    for (const auto& part : parts)
-        out.insert(out.end(), part.begin(), part.end());
     return out;
 }
 
