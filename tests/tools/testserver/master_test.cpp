@@ -9,30 +9,13 @@
 #include <memory>
 #include <sstream>
 
-#include "sources/Network/Gost.h"
-#include "sources/Network/Sha256.h"
+#include "tests/tools/testserver/client_packets.h"
 #include "tests/tools/testserver/test_client.h"
 
 namespace testserver {
 namespace {
 
-// ---- the client's side, written from the master's packet tables
-
-uint16_t U16At(const Bytes& p, size_t at) {
-    return static_cast<uint16_t>(p.at(at) | p.at(at + 1) << 8);
-}
-
-uint32_t U32At(const Bytes& p, size_t at) {
-    return U16At(p, at) | static_cast<uint32_t>(U16At(p, at + 2)) << 16;
-}
-
-// Narrow text of a `count`-byte field, up to its first zero byte.
-std::string TextAt(const Bytes& p, size_t at, size_t count) {
-    std::string text;
-    for (size_t i = at; i < at + count && p.at(i) != 0; ++i)
-        text += static_cast<char>(p[i]);
-    return text;
-}
+// ---- the client's side of the master, written from its packet tables
 
 // UTF-16 text of a `count`-unit field, up to its first zero unit.
 std::u16string Utf16At(const Bytes& p, size_t at, size_t count) {
@@ -42,70 +25,6 @@ std::u16string Utf16At(const Bytes& p, size_t at, size_t count) {
     return text;
 }
 
-Bytes Slice(const Bytes& p, size_t at, size_t count) {
-    return Bytes(p.begin() + static_cast<long>(at), p.begin() + static_cast<long>(at + count));
-}
-
-Bytes DoubleHash(std::string_view text) {
-    Bytes digest(kSha256Size);
-    Sha256Bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size(), digest.data());
-    Sha256Bytes(digest.data(), digest.size(), digest.data());
-    return digest;
-}
-
-Digest ToDigest(const Bytes& bytes) {
-    Digest digest{};
-    std::copy_n(bytes.begin(), std::min(bytes.size(), digest.size()), digest.begin());
-    return digest;
-}
-
-Bytes Decipher(const Bytes& key, const Bytes& synchro, const Bytes& data) {
-    Bytes plain(data.size());
-    GostGammaCrypt(data.data(), synchro.data(), plain.data(), static_cast<uint32_t>(data.size()), key.data());
-    return plain;
-}
-
-// A client packet as the client's writers make it: a zeroed record of the type's size, the header, then
-// each field at its offset.
-class ClientPacket {
-public:
-    ClientPacket(uint8_t size, uint8_t type) : bytes_(size, 0) {
-        bytes_[0] = size;
-        bytes_[1] = type;
-    }
-    ClientPacket& Put(size_t at, const Bytes& data) {
-        std::copy(data.begin(), data.end(), bytes_.begin() + static_cast<long>(at));
-        return *this;
-    }
-    ClientPacket& Put(size_t at, std::string_view text) { return Put(at, Bytes(text.begin(), text.end())); }
-    ClientPacket& U32(size_t at, uint32_t value) {
-        for (size_t i = 0; i < 4; ++i)
-            bytes_[at + i] = static_cast<uint8_t>(value >> (8 * i));
-        return *this;
-    }
-    operator Bytes() const { return bytes_; }
-
-private:
-    Bytes bytes_;
-};
-
-Bytes LoginPacket(std::string_view login, uint32_t client_kind) {
-    return ClientPacket(40, 0).Put(2, DoubleHash(login)).U32(36, client_kind);
-}
-// The answer to SVP_MASTER_LOGIN_DATA under the password's key.
-Bytes LoginAnswer(const Bytes& login_data, std::string_view password) {
-    Bytes key = DoubleHash(password);
-    Bytes plain = Decipher(key, Slice(login_data, 4, 8), Slice(login_data, 12, 240));
-    Bytes answer(8);
-    GostMac30(plain.data(), answer.data(), key.data());
-    return ClientPacket(12, 1).Put(4, answer);
-}
-Bytes GetServers() {
-    return ClientPacket(2, 2);
-}
-Bytes ConnectToGame(uint32_t server_id) {
-    return ClientPacket(8, 3).U32(4, server_id);
-}
 Bytes Pong(uint32_t value) {
     return ClientPacket(8, 4).U32(4, value);
 }
@@ -122,12 +41,6 @@ Bytes Register(std::string_view login, std::string_view password, uint32_t chann
 }
 Bytes CodeAnswer(std::string_view code) {
     return ClientPacket(6, 7).Put(2, code);
-}
-
-Bytes Join(const Bytes& a, const Bytes& b) {
-    Bytes all = a;
-    all.insert(all.end(), b.begin(), b.end());
-    return all;
 }
 
 // Server packet types of the master.
