@@ -38,21 +38,12 @@ public:
     void OnClose(Session& session) override { exchanges_.erase(session.Id()); }
 
     void OnTick(int64_t now_ms) override {
+        ReportOverduePings(server_, SessionKind::kMaster, now_ms, kPongDeadlineMs);
         for (const auto& session : server_.Sessions()) {
             if (session->Kind() != SessionKind::kMaster || !session->IsOpen())
                 continue;
-            for (PendingPing& ping : session->State().pings) {
-                if (ping.overdue || now_ms - ping.sent_ms < kPongDeadlineMs)
-                    continue;
-                ping.overdue = true;
-                server_.AddFinding(
-                    session.get(), "expect",
-                    "no CLP_MASTER_PONG for SVP_MASTER_PING value=" + std::to_string(ping.value) +
-                        " within " + std::to_string(kPongDeadlineMs) + "ms",
-                    {});
-            }
             auto it = exchanges_.find(session->Id());
-            if (session->IsOpen() && it != exchanges_.end() && it->second.phase == Phase::kEnding &&
+            if (it != exchanges_.end() && it->second.phase == Phase::kEnding &&
                 now_ms - it->second.ending_since >= kEndingGraceMs)
                 session->Close();
         }

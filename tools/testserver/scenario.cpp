@@ -202,7 +202,7 @@ Hero ParseHero(const std::vector<std::string>& tokens) {
     if (tokens.size() < 2)
         throw Error("hero needs an id");
     Hero hero;
-    hero.id = static_cast<uint32_t>(ParseInteger(tokens[1], 1, 0xFFFFFFFF, "hero id"));
+    hero.id = static_cast<uint32_t>(ParseInteger(tokens[1], 1, kMaxHeroId, "hero id"));
     Settings settings(tokens, 2);
     hero.account = settings.Text("account");
     if (hero.account.empty())
@@ -225,6 +225,8 @@ Hero ParseHero(const std::vector<std::string>& tokens) {
         }
     }
     settings.Finish();
+    // The game server lists the hero with its name; refuse one that would not fit there.
+    CheckFields(*FindRecord("SVP_ACCOUNT_HERO"), {{"name", hero.name}}, false);
     return hero;
 }
 

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "tools/testserver/game_behaviour.h"
 #include "tools/testserver/master_behaviour.h"
 
 namespace testserver {
@@ -85,6 +86,7 @@ std::string Finding::ToString() const {
 
 Server::Server(ServerOptions options) : options_(options) {
     RegisterMasterBehaviour(*this);
+    RegisterGameBehaviour(*this);
 }
 
 Server::~Server() {
@@ -294,25 +296,35 @@ void Server::HandlePacket(Session& session, const Bytes& bytes) {
                        : "type " + std::to_string(bytes[1]) + " is no client packet of the " +
                              (protocol == Protocol::kMaster ? "master" : "game") + " server",
                    bytes);
+        Refuse(session, bytes);
         return;
     }
     if (std::string problem = CheckState(session, *record); !problem.empty()) {
         Note(label + record->name + " " + HexDump(bytes));
         AddFinding(&session, "state", problem, bytes);
+        Refuse(session, bytes);
         return;
     }
     if (std::string problem = CheckClientPacket(*record, bytes); !problem.empty()) {
         Note(label + record->name + " " + HexDump(bytes));
         AddFinding(&session, "schema", problem, bytes);
+        Refuse(session, bytes);
         return;
     }
     Packet packet(*record, bytes);
     Note(label + packet.Describe());
     if (std::string problem = CheckSemantics(session, packet); !problem.empty()) {
         AddFinding(&session, "semantics", problem, bytes);
+        Refuse(session, bytes);
         return;
     }
     Dispatch(session, packet);
+}
+
+void Server::Refuse(Session& session, const Bytes& bytes) {
+    for (Running& running : behaviours_)
+        if (running.kind == session.Kind())
+            running.behaviour->OnRefused(session, bytes);
 }
 
 void Server::Dispatch(Session& session, const Packet& packet) {

@@ -94,6 +94,10 @@ private:
 
 bool Selects(const SessionSelector& selector, const Session& session);
 
+// Reports as an "expect" finding, once each, every ping to an open session of `kind` that has waited
+// `deadline_ms` or more for its pong.
+void ReportOverduePings(Server& server, SessionKind kind, int64_t now_ms, int64_t deadline_ms);
+
 // A violation of the protocol or of the scenario. Every finding fails the test.
 struct Finding {
     int session = 0;            // the session's id; 0 when the finding belongs to no connection
@@ -114,6 +118,8 @@ public:
     virtual void OnConnect(Session&) {}
     // True when the behaviour took the packet, which then needs no rule or expectation.
     virtual bool OnPacket(Session&, const Packet&) { return false; }
+    // A client packet broke a protocol rule (its finding is recorded) and was not dispatched.
+    virtual void OnRefused(Session&, const Bytes& /*packet*/) {}
     virtual void OnClose(Session&) {}
     // Once per Poll, with the server's clock in milliseconds.
     virtual void OnTick(int64_t /*now_ms*/) {}
@@ -236,6 +242,8 @@ private:
     void ReadFrom(Session& session);
     void TakePackets(Session& session);
     void HandlePacket(Session& session, const Bytes& bytes);
+    // Tells the behaviours of the session's kind that a client packet was refused.
+    void Refuse(Session& session, const Bytes& bytes);
     std::string CheckState(Session& session, const Record& record);
     std::string CheckSemantics(Session& session, const Packet& packet);
     void Dispatch(Session& session, const Packet& packet);

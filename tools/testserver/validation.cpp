@@ -257,6 +257,24 @@ std::string Server::CheckSemantics(Session& session, const Packet& packet) {
     return "";
 }
 
+void ReportOverduePings(Server& server, SessionKind kind, int64_t now_ms, int64_t deadline_ms) {
+    const bool master = kind == SessionKind::kMaster;
+    for (const auto& session : server.Sessions()) {
+        if (session->Kind() != kind || !session->IsOpen())
+            continue;
+        for (PendingPing& ping : session->State().pings) {
+            if (ping.overdue || now_ms - ping.sent_ms < deadline_ms)
+                continue;
+            ping.overdue = true;
+            server.AddFinding(
+                session.get(), "expect",
+                std::string(master ? "no CLP_MASTER_PONG for SVP_MASTER_PING" : "no CLP_PONG for SVP_PING") +
+                    " value=" + std::to_string(ping.value) + " within " + std::to_string(deadline_ms) + "ms",
+                {});
+        }
+    }
+}
+
 void Server::NoteSent(Session& session, const Record& record, const Bytes& bytes) {
     ProtocolState& state = session.State();
     Packet packet(record, bytes);

@@ -53,6 +53,25 @@ Hero* World::FindHero(uint32_t id) {
     return nullptr;
 }
 
+const Hero* World::FindHeroByName(std::string_view name) const {
+    for (const Hero& hero : heroes_)
+        if (hero.name == name)
+            return &hero;
+    return nullptr;
+}
+
+std::optional<uint32_t> World::NextHeroId() const {
+    uint32_t highest = 0;
+    for (const Hero& hero : heroes_)
+        highest = std::max(highest, hero.id);
+    if (highest < kMaxHeroId)
+        return highest + 1;
+    for (uint32_t id = 1; id <= kMaxHeroId; ++id)
+        if (!std::any_of(heroes_.begin(), heroes_.end(), [id](const Hero& hero) { return hero.id == id; }))
+            return id;
+    return std::nullopt;
+}
+
 bool World::RemoveHero(uint32_t id) {
     return std::erase_if(heroes_, [id](const Hero& hero) { return hero.id == id; }) > 0;
 }

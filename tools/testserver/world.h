@@ -33,8 +33,11 @@ struct GameServer {
     uint16_t port = 0;  // the port to listen on; 0 for an ephemeral one
 };
 
+// Hero ids travel as 16-bit values.
+constexpr uint32_t kMaxHeroId = 0xFFFF;
+
 struct Hero {
-    uint32_t id = 0;
+    uint32_t id = 0;  // 1..kMaxHeroId
     std::string account;
     uint32_t server_id = 0;  // 0: the hero is on every game server
     std::string name;
@@ -91,6 +94,10 @@ public:
     // Adds a hero or replaces the one of that id.
     Hero& AddHero(const Hero& hero);
     Hero* FindHero(uint32_t id);
+    const Hero* FindHeroByName(std::string_view name) const;
+    // The id a new hero gets: one above the highest, or the lowest unused one once the highest is
+    // kMaxHeroId; none when every id is taken.
+    std::optional<uint32_t> NextHeroId() const;
     bool RemoveHero(uint32_t id);
     // The heroes of an account on a game server, in the order they were added.
     std::vector<const Hero*> HeroesOf(std::string_view account, uint32_t server_id) const;

@@ -70,7 +70,7 @@ world demo                     # the shared world module
 account tester password=secret1
 server 1 name="Northwind" flag=nw online=1 load=1 heroes=2/6
 server 2 name="Southmere" flag=sm online=0
-hero 11 account=tester name="Ann" class=1 faction=1 gender=1 hair=2 color=1 items=0,0,10,20,0,0,0
+hero 11 account=tester server=1 name="Ann" class=2 faction=3 gender=1 hair=2 color=1 items=0,0,10,20,0,0,0
 use stock master
 use stock game
 on game CLP_ACTION kind=2 target=701 -> stock shop 10,11,12
@@ -108,6 +108,9 @@ TEST(ScenarioText, ParsesDeclarationsRulesAndSteps) {
     EXPECT_EQ(ann.id, 11u);
     EXPECT_EQ(ann.account, "tester");
     EXPECT_EQ(ann.name, "Ann");
+    EXPECT_EQ(ann.server_id, 1u);
+    EXPECT_EQ(ann.class_id, 2);
+    EXPECT_EQ(ann.faction, 3);
     EXPECT_EQ(ann.gender, 1);
     EXPECT_EQ(ann.hair_style, 2);
     EXPECT_EQ(ann.hair_color, 1);
@@ -233,6 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"short_picture_code", "registration code=427", "is not four digits"},
                     BadLine{"hero_account", "hero 11 name=\"Ann\"", "hero needs account="},
                     BadLine{"hero_items", "hero 11 account=a items=1,2,3,4,5,6,7,8", "at most 7"},
+                    BadLine{"hero_id", "hero 65536 account=a", "hero id 65536 is not a number in 1..65535"},
+                    BadLine{"hero_name", "hero 11 account=a name=\"Bartholomew\"", "longer than 10 bytes"},
                     BadLine{"rule_arrow", "on game CLP_MOVE send SVP_STOP", "a rule is"},
                     BadLine{"rule_action", "on game CLP_MOVE -> dance", "unknown action dance"},
                     BadLine{"quote", "account \"tester password=x", "unterminated text"},
