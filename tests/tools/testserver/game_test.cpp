@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "tests/tools/testserver/client_packets.h"
 #include "tests/tools/testserver/test_client.h"
@@ -40,7 +38,7 @@ Bytes CreateHero(uint16_t hair_color, std::string_view name, uint8_t faction, ui
         .U8(16, hair_style);
 }
 
-enum : uint8_t { kServerInfo = 0, kLoginData = 1, kPing = 2, kMessage = 4, kCommand = 5, kAccountHero = 6 };
+enum : uint8_t { kCommand = 5, kAccountHero = 6 };
 enum : uint8_t { kMasterConnectToGame = 8 };
 
 const char kHeroesEnd[] = "04 05 00 00";
@@ -59,6 +57,35 @@ const char kWorld[] =
     "use stock master\n"
     "use stock game\n";
 
+// The session code the master hands to the account for the game server, deciphered as the client does.
+Bytes IssueCode(Server& server, std::string_view account, std::string_view password, uint32_t server_id) {
+    PlainSocketClient master;
+    EXPECT_TRUE(master.Connect(server.MasterPort()));
+    EXPECT_TRUE(ReceiveNext(server, master) && ReceiveNext(server, master));
+    EXPECT_TRUE(master.SendPacket(LoginPacket(account, 1)));
+    std::optional<Bytes> login_data = ReceiveNext(server, master);
+    EXPECT_TRUE(login_data);
+    EXPECT_TRUE(master.SendPacket(
+        Join(LoginAnswer(login_data.value_or(Bytes(252)), password), ConnectToGame(server_id))));
+    std::optional<Bytes> hand_over = ReceiveNext(server, master);
+    EXPECT_TRUE(hand_over && hand_over->at(1) == kMasterConnectToGame) << server.Transcript();
+    if (!hand_over || hand_over->size() != 68)
+        return Bytes(32);
+    EXPECT_EQ(U16At(*hand_over, 6), server.GamePort(server_id));
+    return Decipher(DoubleHash(password), Slice(*hand_over, 40, 8), Slice(*hand_over, 8, 32));
+}
+
+// Sends CLP_LOGIN and takes the version and the login data, which come at once.
+Bytes SendGameLogin(Server& server, PlainSocketClient& client, std::string_view account) {
+    EXPECT_TRUE(client.SendPacket(GameLogin(account)));
+    std::optional<Bytes> info = ReceiveNext(server, client);
+    EXPECT_EQ(HexDump(info.value_or(Bytes{})), "06 00 00 04 04 00") << server.Transcript();
+    Bytes login_data = ReceiveNext(server, client).value_or(Bytes(252));
+    EXPECT_EQ(login_data.size(), 252u);
+    EXPECT_EQ(HexDump(Slice(login_data, 0, 4)), "fc 01 00 00");
+    return login_data;
+}
+
 // The master hands out session codes; game clients log in with them, on the manual clock.
 class StockGame : public testing::Test {
 protected:
@@ -66,24 +93,6 @@ protected:
         server_.SetClock([this] { return now_; });
         server_.LoadText(kWorld);
         server_.Listen("127.0.0.1", 0);
-    }
-
-    // The session code the master hands to the account for the game server, deciphered as the client does.
-    Bytes IssueCode(std::string_view account, std::string_view password, uint32_t server_id) {
-        PlainSocketClient master;
-        EXPECT_TRUE(master.Connect(server_.MasterPort()));
-        EXPECT_TRUE(ReceiveNext(server_, master) && ReceiveNext(server_, master));
-        EXPECT_TRUE(master.SendPacket(LoginPacket(account, 1)));
-        std::optional<Bytes> login_data = ReceiveNext(server_, master);
-        EXPECT_TRUE(login_data);
-        EXPECT_TRUE(master.SendPacket(
-            Join(LoginAnswer(login_data.value_or(Bytes(252)), password), ConnectToGame(server_id))));
-        std::optional<Bytes> hand_over = ReceiveNext(server_, master);
-        EXPECT_TRUE(hand_over && hand_over->at(1) == kMasterConnectToGame) << server_.Transcript();
-        if (!hand_over || hand_over->size() != 68)
-            return Bytes(32);
-        EXPECT_EQ(U16At(*hand_over, 6), server_.GamePort(server_id));
-        return Decipher(DoubleHash(password), Slice(*hand_over, 40, 8), Slice(*hand_over, 8, 32));
     }
 
     void ConnectGame(uint32_t server_id) {
@@ -95,30 +104,13 @@ protected:
         EXPECT_TRUE(packet.has_value()) << server_.Transcript();
         return packet.value_or(Bytes{0, 0xff});
     }
-    // Sends CLP_LOGIN and takes the version and the login data.
-    Bytes SendLogin(std::string_view account) {
-        EXPECT_TRUE(client_->SendPacket(GameLogin(account)));
-        EXPECT_EQ(HexDump(Next()), "06 00 00 04 04 00");
-        Bytes login_data = Next();
-        EXPECT_EQ(login_data.size(), 252u);
-        EXPECT_EQ(HexDump(Slice(login_data, 0, 4)), "fc 01 00 00");
-        return login_data;
-    }
+    Bytes SendLogin(std::string_view account) { return SendGameLogin(server_, *client_, account); }
     // The packets up to and including SVP_COMMAND, or up to the connection's end.
-    std::vector<Bytes> UntilCommand() {
-        std::vector<Bytes> packets;
-        while (packets.empty() || packets.back()[1] != kCommand) {
-            std::optional<Bytes> packet = ReceiveNext(server_, *client_);
-            if (!packet)
-                break;
-            packets.push_back(*packet);
-        }
-        return packets;
-    }
+    std::vector<Bytes> UntilCommand() { return ReceiveThrough(server_, *client_, kCommand); }
     // Logs the account in to the game server with a fresh code and returns the hero list.
     std::vector<Bytes> LogIn(uint32_t server_id, std::string_view account = "tester",
                              std::string_view password = "secret1") {
-        Bytes code = IssueCode(account, password, server_id);
+        Bytes code = IssueCode(server_, account, password, server_id);
         ConnectGame(server_id);
         Bytes login_data = SendLogin(account);
         EXPECT_TRUE(client_->SendPacket(LoginAnswerUnder(login_data, code)));
@@ -175,7 +167,7 @@ TEST_F(StockGame, LogsInWithTheMastersCodeAndListsTheAccountsHeroesOnTheServer) 
 }
 
 TEST_F(StockGame, EveryLoginGetsAFreshChallenge) {
-    Bytes code = IssueCode("tester", "secret1", 1);
+    Bytes code = IssueCode(server_, "tester", "secret1", 1);
     ConnectGame(1);
     Bytes first = SendLogin("tester");
     ConnectGame(1);
@@ -219,7 +211,7 @@ TEST_P(RefusedGameLogins, AreAFindingAndClosed) {
     const RefusedGameLogin& c = GetParam();
     server_.SetStrict(false);
     if (c.issued_for)
-        IssueCode("tester", "secret1", c.issued_for);
+        IssueCode(server_, "tester", "secret1", c.issued_for);
     ConnectGame(1);
     if (c.answer_with_password) {
         Bytes login_data = SendLogin(c.account);
@@ -365,37 +357,22 @@ TEST_F(StockGame, PingsAfterTheLoginWantTheirValueBack) {
 }
 
 TEST(DemoScenario, OffersTheDemoAccountItsHeroesOnEachServer) {
-    std::ifstream file(DM_DEMO_SCENARIO);
-    ASSERT_TRUE(file) << DM_DEMO_SCENARIO;
-    std::stringstream text;
-    text << file.rdbuf();
+    std::string scenario = ReadDemoScenario();
+    ASSERT_FALSE(scenario.empty()) << DM_DEMO_SCENARIO;
     Server server;
-    server.LoadText(text.str());
+    server.LoadText(scenario);
     server.Listen("127.0.0.1", 0);
     for (auto [server_id, names] : {std::pair<uint32_t, std::vector<std::string>>{1, {"Aldric", "Wynne"}},
                                     std::pair<uint32_t, std::vector<std::string>>{3, {"Osric"}}}) {
-        PlainSocketClient master;
-        ASSERT_TRUE(master.Connect(server.MasterPort()));
-        ASSERT_TRUE(ReceiveNext(server, master) && ReceiveNext(server, master));
-        ASSERT_TRUE(master.SendPacket(LoginPacket("demo", 1)));
-        std::optional<Bytes> login_data = ReceiveNext(server, master);
-        ASSERT_TRUE(login_data);
-        ASSERT_TRUE(master.SendPacket(Join(LoginAnswer(*login_data, "demo"), ConnectToGame(server_id))));
-        std::optional<Bytes> hand_over = ReceiveNext(server, master);
-        ASSERT_TRUE(hand_over && hand_over->size() == 68u);
-        Bytes code = Decipher(DoubleHash("demo"), Slice(*hand_over, 40, 8), Slice(*hand_over, 8, 32));
-
+        Bytes code = IssueCode(server, "demo", "demo", server_id);
         PlainSocketClient game;
-        ASSERT_TRUE(game.Connect(U16At(*hand_over, 6)));
-        ASSERT_TRUE(game.SendPacket(GameLogin("demo")));
-        ASSERT_TRUE(ReceiveNext(server, game));
-        login_data = ReceiveNext(server, game);
-        ASSERT_TRUE(login_data);
-        ASSERT_TRUE(game.SendPacket(LoginAnswerUnder(*login_data, code)));
+        ASSERT_TRUE(game.Connect(server.GamePort(server_id)));
+        Bytes login_data = SendGameLogin(server, game, "demo");
+        ASSERT_TRUE(game.SendPacket(LoginAnswerUnder(login_data, code)));
         std::vector<std::string> listed;
-        for (std::optional<Bytes> packet;
-             (packet = ReceiveNext(server, game)) && (*packet)[1] == kAccountHero;)
-            listed.push_back(TextAt(*packet, 6, 10));
+        for (const Bytes& packet : ReceiveThrough(server, game, kCommand))
+            if (packet[1] == kAccountHero)
+                listed.push_back(TextAt(packet, 6, 10));
         EXPECT_EQ(listed, names);
     }
     EXPECT_TRUE(server.Findings().empty()) << server.Transcript();

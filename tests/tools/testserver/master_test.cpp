@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "tests/tools/testserver/client_packets.h"
 #include "tests/tools/testserver/test_client.h"
@@ -112,16 +110,7 @@ protected:
         ASSERT_TRUE(client_->SendPacket(Join(LoginAnswer(login_data, password), request)));
     }
     // The packets up to and including SVP_MASTER_END_SESSION.
-    std::vector<Bytes> UntilEndSession() {
-        std::vector<Bytes> packets;
-        while (packets.empty() || packets.back()[1] != kEndSession) {
-            std::optional<Bytes> packet = ReceiveNext(server_, *client_);
-            if (!packet)
-                break;
-            packets.push_back(*packet);
-        }
-        return packets;
-    }
+    std::vector<Bytes> UntilEndSession() { return ReceiveThrough(server_, *client_, kEndSession); }
     // The client drops the connection after SVP_MASTER_END_SESSION, as its handler does; nothing may have
     // followed that packet.
     void Hangup() {
@@ -428,12 +417,10 @@ TEST_F(StockMaster, ARegisteredAccountLogsIn) {
 }
 
 TEST(DemoScenario, ServesTheDemoAccountItsServersWithOneOffline) {
-    std::ifstream file(DM_DEMO_SCENARIO);
-    ASSERT_TRUE(file) << DM_DEMO_SCENARIO;
-    std::stringstream text;
-    text << file.rdbuf();
+    std::string scenario = ReadDemoScenario();
+    ASSERT_FALSE(scenario.empty()) << DM_DEMO_SCENARIO;
     Server server;
-    server.LoadText(text.str());
+    server.LoadText(scenario);
     server.Listen("127.0.0.1", 0);
     PlainSocketClient client;
     ASSERT_TRUE(client.Connect(server.MasterPort()));

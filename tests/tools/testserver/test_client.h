@@ -10,8 +10,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
+#include <vector>
 
 #include "tools/testserver/server.h"
 
@@ -109,6 +112,28 @@ std::optional<Bytes> ReceiveNext(Server& server, Client& client) {
     std::optional<Bytes> packet;
     PumpUntil(server, client, [&] { return (packet = client.Receive()).has_value(); });
     return packet;
+}
+
+// The packets from the server up to and including the first of `type`; fewer when none comes within five
+// seconds.
+template <typename Client>
+std::vector<Bytes> ReceiveThrough(Server& server, Client& client, uint8_t type) {
+    std::vector<Bytes> packets;
+    while (packets.empty() || packets.back()[1] != type) {
+        std::optional<Bytes> packet = ReceiveNext(server, client);
+        if (!packet)
+            break;
+        packets.push_back(*packet);
+    }
+    return packets;
+}
+
+// The text of the demo run's scenario file; empty when it cannot be read.
+inline std::string ReadDemoScenario() {
+    std::ifstream file(DM_DEMO_SCENARIO);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 }  // namespace testserver
