@@ -10,6 +10,9 @@ namespace testserver {
 
 namespace {
 
+constexpr uint8_t kLoginType = 0;        // CLP_LOGIN
+constexpr uint8_t kLoginAnswerType = 1;  // CLP_LOGIN_ANSWER
+
 Synchro ToSynchro(const Bytes& bytes) {
     Synchro synchro{};
     std::copy_n(bytes.begin(), std::min(bytes.size(), synchro.size()), synchro.begin());
@@ -101,9 +104,10 @@ bool GameBehaviour::OnPacket(Session& session, const Packet& packet) {
     return false;
 }
 
-void GameBehaviour::OnRefused(Session& session, const Bytes&) {
+void GameBehaviour::OnRefused(Session& session, const Bytes& packet) {
     auto it = phases_.find(session.Id());
-    if (it == phases_.end() || (it->second != Phase::kLogin && it->second != Phase::kAnswer))
+    const bool login = packet[1] == kLoginType || packet[1] == kLoginAnswerType;
+    if (it == phases_.end() || !login || (it->second != Phase::kLogin && it->second != Phase::kAnswer))
         return;
     Note(session, "login refused");
     session.Close();
