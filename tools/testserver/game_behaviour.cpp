@@ -116,6 +116,11 @@ void GameBehaviour::OnRefused(Session& session, const Bytes& packet) {
 void GameBehaviour::SendLoginData(Session& session) {
     World& world = server_.GetWorld();
     // Validation has taken the session code of the account the login names.
+    if (!session.State().session_code) {
+        Note(session, "the login names no session code");
+        session.Close();
+        return;
+    }
     const Digest& code = *session.State().session_code;
     Bytes synchro = world.RandomBytes(8);
     Bytes challenge = GammaCrypt(code, ToSynchro(synchro), world.RandomBytes(kChallengeSize));
