@@ -59,3 +59,12 @@ constexpr lumora::u32 kMaxChatChars = 60;      // CLP_CHAT_MSG, UTF-16 units
 constexpr lumora::u32 kMaxCacheRequests = 20;  // CLP_CACHE_REQUEST elements
 constexpr lumora::u32 kCacheRequestElementSize = 12;
 constexpr lumora::u32 kTradeOfferSlots = 5;  // CLP_TRADE_OFFER
+
+// What the local hero does to the target of CLP_ACTION.
+enum ClientActionKind : lumora::u8 {
+    CLIENT_ACTION_USE_SKILL = 0,  // the only kind that carries a skill id
+    CLIENT_ACTION_ATTACK = 1,
+    CLIENT_ACTION_TALK = 2,
+    CLIENT_ACTION_INTERACT = 3,  // with an interactive object
+    CLIENT_ACTION_TRADE_INVITE = 4,
+};
