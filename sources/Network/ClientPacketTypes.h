@@ -55,6 +55,7 @@ constexpr lumora::u8 kClientPacketSizes[PT_CLIENT_COUNT] = {
 constexpr lumora::u32 kLoginHashSize = 32;     // CLP_LOGIN
 constexpr lumora::u32 kLoginAnswerSize = 8;    // CLP_LOGIN_ANSWER
 constexpr lumora::u32 kHeroNameSize = 10;      // UTF-8 hero names of every record, zero-padded
+constexpr lumora::u32 kQuestNameSize = 10;     // CLP_ABANDON_QUEST, narrow, zero-padded
 constexpr lumora::u32 kMaxChatChars = 60;      // CLP_CHAT_MSG, UTF-16 units
 constexpr lumora::u32 kMaxCacheRequests = 20;  // CLP_CACHE_REQUEST elements
 constexpr lumora::u32 kCacheRequestElementSize = 12;

@@ -65,7 +65,7 @@ void Write(NetClient& client, const u8* record) {
     client.Send(record[0], record);
 }
 
-// The hero stops attacking after a move or stop request; the debug overlay shows its attack range.
+// After a move or stop request the local hero's attack range is 0; so is the copy the debug overlay shows.
 void ClearAttackRange(NetClient& client) {
     if (client.g_data)
         client.g_data->debug_info.chase_range = 0;
@@ -78,11 +78,12 @@ void SendU16Record(NetClient& client, ClientPacketType type, u16 value) {
     Write(client, record);
 }
 
-// The records whose payload is a u8 slot at 2 and a u16 item id at 4.
-void SendSlotItemRecord(NetClient& client, ClientPacketType type, u8 slot, u16 item_id) {
+// The records whose payload is a u8 slot at 2, a u8 at 3 and a u16 item id at 4.
+void SendSlotItemRecord(NetClient& client, ClientPacketType type, u8 slot, u8 target_slot, u16 item_id) {
     u8 record[kMaxPacketSize];
     StartRecord(record, type);
     record[2] = slot;
+    record[3] = target_slot;
     PutU16(record + 4, item_id);
     Write(client, record);
 }
@@ -190,20 +191,15 @@ void SendCancelAction(NetClient& client) {
 }
 
 void SendUseItem(NetClient& client, u8 slot, u8 target_slot, u16 item_id) {
-    u8 record[kMaxPacketSize];
-    StartRecord(record, CLP_USE_ITEM);
-    record[2] = slot;
-    record[3] = target_slot;
-    PutU16(record + 4, item_id);
-    Write(client, record);
+    SendSlotItemRecord(client, CLP_USE_ITEM, slot, target_slot, item_id);
 }
 
 void SendMoveItem(NetClient& client, u8 slot, u16 item_id) {
-    SendSlotItemRecord(client, CLP_MOVE_ITEM, slot, item_id);
+    SendSlotItemRecord(client, CLP_MOVE_ITEM, slot, 0, item_id);
 }
 
 void SendDiscardItem(NetClient& client, u8 slot, u16 item_id) {
-    SendSlotItemRecord(client, CLP_DISCARD_ITEM, slot, item_id);
+    SendSlotItemRecord(client, CLP_DISCARD_ITEM, slot, 0, item_id);
 }
 
 void SendRadialCommand(NetClient& client) {
@@ -271,7 +267,7 @@ void SendStop(NetClient& client, const Point& cell, const Vector3s& location) {
 void SendAbandonQuest(NetClient& client, const String& quest_name) {
     u8 record[kMaxPacketSize];
     StartRecord(record, CLP_ABANDON_QUEST);
-    for (u32 i = 0; i < quest_name.length() && i < kHeroNameSize && quest_name[i] != 0; ++i)
+    for (u32 i = 0; i < quest_name.length() && i < kQuestNameSize && quest_name[i] != 0; ++i)
         record[2 + i] = static_cast<u8>(quest_name[i]);
     Write(client, record);
 }
