@@ -493,7 +493,8 @@ std::string CheckClientRanges(const Packet& packet) {
         const RepeatedPart& part = record.repeated[0];
         if (part.IsText())
             return "";
-        for (const Value& element : packet.Get(part.name).list()) {
+        const Value elements = packet.Get(part.name);
+        for (const Value& element : elements.list()) {
             std::vector<Value> values =
                 part.element.size() == 1 ? std::vector<Value>{element} : element.list();
             for (size_t i = 0; i < part.element.size(); ++i)
