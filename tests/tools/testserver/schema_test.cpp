@@ -167,10 +167,11 @@ TEST_P(PinnedBytes, EncodeToTheHandWrittenBytesAndDecodeBack) {
     const PinCase& c = GetParam();
     const Record& record = *FindRecord(c.record);
     EXPECT_EQ(HexDump(Encode(record, c.fields)), HexDump(c.bytes));
+    Packet packet(record, c.bytes);
     if (record.direction == Direction::kClient) {
         EXPECT_EQ(CheckClientPacket(record, c.bytes), "");
+        EXPECT_EQ(CheckClientRanges(packet), "");
     }
-    Packet packet(record, c.bytes);
     for (const auto& [name, value] : c.fields)
         EXPECT_TRUE(value.Matches(packet.Get(name))) << name << ": " << packet.Get(name).ToString();
 }
