@@ -13,7 +13,7 @@
 #include "engine/data/tile_map.h"
 #include "sources/Console.h"
 #include "sources/Location.h"
-#include "tests/sources/render_data_fixture.h"
+#include "tests/sources/location_data_fixture.h"
 #include "tools/gamedata/fixtures.h"
 #include "tools/gamedata/tile_set_builder.h"
 #include "tools/gamedata/world_writer.h"
@@ -23,19 +23,8 @@ namespace {
 
 using lumora::Vector3s;
 
-class LocationLoaderTest : public RenderDataTest {
+class LocationLoaderTest : public LocationDataTest {
 protected:
-    void SetUp() override {
-        RenderDataTest::SetUp();
-        data_.console = &console_;
-        loader_ = std::make_unique<LocationLoader>();
-        loader_->g_data = &data_;
-    }
-    void TearDown() override {
-        loader_.reset();
-        RenderDataTest::TearDown();
-    }
-
     // A layer file marking the given locations.
     static gamedata::Bytes Layer(std::initializer_list<std::pair<int, int>> locations) {
         gamedata::LayerBits bits;
@@ -52,9 +41,6 @@ protected:
                 pairs.emplace_back(xy.x, xy.y);
         return pairs;
     }
-
-    Console console_;
-    std::unique_ptr<LocationLoader> loader_;
 };
 
 // --- Layer bit maps -------------------------------------------------------------------------------------

@@ -13,7 +13,7 @@
 #include "host/testing.h"
 #include "sources/Console.h"
 #include "sources/LocationLoader.h"
-#include "tests/sources/render_data_fixture.h"
+#include "tests/sources/location_data_fixture.h"
 #include "tools/gamedata/fixtures.h"
 #include "tools/gamedata/picture_set.h"
 #include "tools/gamedata/world_writer.h"
@@ -175,26 +175,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Loading --------------------------------------------------------------------------------------------
 
-class LocationLoadTest : public RenderDataTest {
+class LocationLoadTest : public LocationDataTest {
 protected:
     void SetUp() override {
-        RenderDataTest::SetUp();
-        data_.console = &console_;
-        loader_ = std::make_unique<LocationLoader>();
-        loader_->g_data = &data_;
-        data_.location_loader = loader_.get();
+        LocationDataTest::SetUp();
         location_ = std::make_unique<Location>();
         location_->g_data = &data_;
         gamedata::fixtures::AddWorld(pack_);
     }
     void TearDown() override {
         location_.reset();
-        loader_.reset();
-        RenderDataTest::TearDown();
+        LocationDataTest::TearDown();
     }
 
-    Console console_;
-    std::unique_ptr<LocationLoader> loader_;
     std::unique_ptr<Location> location_;
     gamedata::PackBuilder pack_;
 };
