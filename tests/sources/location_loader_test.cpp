@@ -236,7 +236,10 @@ TEST_F(TileSetTest, MissingTileSetAndMissingAnimationNode) {
 
     EXPECT_EQ(loader_->LoadAnimations(2, 1), nullptr);
     EXPECT_FALSE(LoggedError());
+    // The resource made for the animations comes with its palette, so that the layers find their tiles.
     EXPECT_EQ(loader_->cur_graph_set, 2);
+    ASSERT_FALSE(loader_->palette.empty());
+    EXPECT_STREQ(loader_->palette[0]->tree_ref, "grass");
     lumora::TileMap layer;
     EXPECT_TRUE(loader_->LoadMapLayer(&layer, lumora::String("floor"), {0, 0, 0}, 1, 2));
 
