@@ -49,6 +49,7 @@ GameProject::GameProject(lumora::System* system) : system(system), render(new lu
     global_data.monster_dts = &monster_dts;
     global_data.path_finder = path_finder;
     global_data.sin_cos_tables = &sin_cos_tables;
+    global_data.location_loader = &location_loader;
     global_data.sound_manager = &sound_manager;
     global_data.help_manager = &help_manager;
     global_data.console = &console;
@@ -88,6 +89,7 @@ lumora::i32 GameProject::Init() {
     if (!game_graphics.Init(&global_data) && StepFailed("game_graphics.Init(&global_data)", __LINE__))
         return 0;
 
+    location_loader.g_data = &global_data;
     sound_manager.Init(&global_data);
     help_manager.g_data = &global_data;
     kbd_mapper.commit_ms = kMultiTapCommitMs;

@@ -18,6 +18,7 @@
 #include "sources/GlobalData.h"
 #include "sources/HelpManager.h"
 #include "sources/Language.h"
+#include "sources/LocationLoader.h"
 #include "sources/Sound/SoundManager.h"
 #include "sources/Tables/BonusData.h"
 #include "sources/Tables/ClassData.h"
@@ -74,6 +75,7 @@ public:
     GameGraphics game_graphics;
     HeroAnimationDB hero_animation_db;
     SoundManager sound_manager;
+    LocationLoader location_loader;
     HelpManager help_manager;          // reads its state file as it is built
     lumora::u8 path_finder[784] = {};  // the path finder's wave grid
     lumora::SinCosTables sin_cos_tables;

@@ -67,6 +67,15 @@ protected:
         return false;
     }
 
+    // Whether any "ERROR: " line was logged.
+    bool LoggedError() const {
+        for (const std::string& line : Logged()) {
+            if (line.rfind("ERROR: ", 0) == 0)
+                return true;
+        }
+        return false;
+    }
+
     host::test::TempProgramFolder folder_;
     lumora::System system_;
     lumora::PackDir pack_{&system_};

@@ -13,6 +13,7 @@
 #include "tools/gamedata/sectioned_text_writer.h"
 #include "tools/gamedata/sound_descr_writer.h"
 #include "tools/gamedata/text_catalogue.h"
+#include "tools/gamedata/world.h"
 
 namespace gamedata::fixtures {
 namespace {
@@ -207,6 +208,10 @@ void AddHeroAnimations(PackBuilder& pack) {
     pack.Add("man/skin_plt.dat", HeroSkinFile());
 }
 
+void AddWorld(PackBuilder& pack) {
+    pack.Add(WorldFiles(DemoWorld()));
+}
+
 void AddChannelFile(PackBuilder& pack) {
     const std::string channel_id = std::to_string(kDemoChannelId);
     const std::string event_id = std::to_string(kDemoEventId);
@@ -253,6 +258,7 @@ PackBuilder DemoPack() {
     AddWorldGraphics(pack);
     AddHeroAnimations(pack);
     AddHelp(pack);
+    AddWorld(pack);
     return pack;
 }
 

@@ -135,6 +135,14 @@ void PictureSet::AddBlockGroup(std::string_view path) {
     AddGroup(path);
 }
 
+void PictureSet::AddTileLayer(std::string_view path, std::string_view name, const DtBlock& block,
+                              DtTileGrid grid) {
+    CheckNodeName(name);
+    Require(grid.cells_by_row.size() == size_t{grid.rows} * grid.columns, "tile grid of the wrong size");
+    entries_.push_back(
+        {Entry::Kind::kTileLayer, SplitPath(path), std::string(name), {}, block, std::move(grid)});
+}
+
 std::vector<NamedFile> PictureSet::Build(ImageFormat format) const {
     // Image-list entries: the distinct piece images in first-use order.
     std::vector<Canvas> images;
@@ -189,6 +197,10 @@ std::vector<NamedFile> PictureSet::Build(ImageFormat format) const {
         DtWriter::NodeId parent = group_of(entry.path);
         if (entry.kind == Entry::Kind::kGroup)
             continue;
+        if (entry.kind == Entry::Kind::kTileLayer) {
+            tree.AddTileGrid(tree.AddBlock(parent, entry.name, entry.layer_block), entry.name, entry.grid);
+            continue;
+        }
         if (entry.kind == Entry::Kind::kAnimation) {
             DtWriter::NodeId animation = tree.AddAnimation(parent, entry.name);
             for (size_t f = 0; f < entry.frames.size(); ++f)

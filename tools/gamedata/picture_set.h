@@ -50,6 +50,9 @@ public:
     // The node at `path` written as a block without an image of its own instead of a group, for readers
     // that walk a level's blocks; the pictures added under it become its child blocks.
     void AddBlockGroup(std::string_view path);
+    // A tile layer named `name` under `path`: a block (its depth and position those of the layer) whose
+    // only child is the grid, also named `name`.
+    void AddTileLayer(std::string_view path, std::string_view name, const DtBlock& block, DtTileGrid grid);
 
     // "<tree>.dt" and the pages "<image>0", "<image>1", ... Identical piece images are stored once. Pages
     // hold at most 256 colours in one ascending palette; in ".imgp" pages an image with partly
@@ -58,10 +61,12 @@ public:
 
 private:
     struct Entry {
-        enum class Kind { kPicture, kAnimation, kGroup } kind;
+        enum class Kind { kPicture, kAnimation, kGroup, kTileLayer } kind;
         std::vector<std::string> path;
         std::string name;
-        std::vector<AnimationFrame> frames;  // a picture has one frame, a group none
+        std::vector<AnimationFrame> frames;  // a picture has one frame, a group and a tile layer none
+        DtBlock layer_block{};
+        DtTileGrid grid{};
     };
 
     std::string tree_name_;

@@ -137,6 +137,9 @@ std::vector<std::string> DemoEntries() {
     for (const HeroTreeDesign& tree : HeroTrees())
         names.insert(names.end(), {tree.tree + ".dt", tree.sprite_tree + ".dt", tree.sprite_tree + "0.imgp"});
     names.insert(names.end(), {"man/description.dat", "man/skin_plt.dat"});
+    for (const char* world : {"world/world_0.dat", "world/world_1.dat", "world/10x10x0.map",
+                              "world/10x10x1.map", "sets/set1-1.dt", "sets/set1-2.dt", "sets/set10.imgp"})
+        names.push_back(world);
     return names;
 }
 
@@ -179,14 +182,19 @@ TEST_P(Compositions, EveryEntryObeysThePackRules) {
             EXPECT_EQ(Bytes(e.data.begin(), e.data.begin() + 4), (Bytes{'B', 'Z', 'h', '1'}));
         }
         EXPECT_EQ(Unpack(e), *pack.Get(e.name));
-        // Images are ".imgp" pages numbered 0..9 after the tree or font they belong to.
+        // Images are ".imgp" pages numbered 0..9 after the tree or font they belong to, or after the
+        // graphics set "sets/set<g>" that its tile sets "sets/set<g>-<s>.dt" share.
         EXPECT_FALSE(EndsWith(e.name, ".lmi") || EndsWith(e.name, ".pcx"));
         if (EndsWith(e.name, ".imgp")) {
             const std::string base = e.name.substr(0, e.name.size() - 5);
             ASSERT_FALSE(base.empty());
             EXPECT_TRUE(base.back() >= '0' && base.back() <= '9');
             const std::string owner = base.substr(0, base.size() - 1);
-            EXPECT_TRUE(pack.Contains(owner + ".fnt") || pack.Contains(owner + ".dt"));
+            const auto names = pack.Names();
+            const bool tile_set = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+                return name.rfind(owner + "-", 0) == 0 && EndsWith(name, ".dt");
+            });
+            EXPECT_TRUE(pack.Contains(owner + ".fnt") || pack.Contains(owner + ".dt") || tile_set);
         }
     }
     for (const std::string& name : GetParam().required)

@@ -1,0 +1,85 @@
+// Location: the current location of the game session: its cell grid, descriptor and three tile layers.
+#pragma once
+
+#include "engine/core/geometry.h"
+#include "engine/core/types.h"
+#include "engine/data/tile_map.h"
+
+namespace lumora {
+class Palette;
+struct Picture;
+}  // namespace lumora
+
+class GameGraphics;
+struct GlobalData;
+
+// A location is a square of this many cells on each side.
+constexpr lumora::i32 Map_Total_Cells = 28;
+// Bytes of a location's cell grid.
+constexpr lumora::u32 kSchemeSize = Map_Total_Cells * Map_Total_Cells;
+// Pixels on each side of a cell.
+constexpr lumora::i32 kCellSide = 24;
+
+// Kinds of a cell, the low nibble of its grid byte.
+constexpr lumora::u8 kCellRespawn = 3;
+constexpr lumora::u8 kCellEntranceFirst = 4;
+constexpr lumora::u8 kCellEntranceLast = 7;
+constexpr lumora::u8 kCellPassageUp = 9;
+constexpr lumora::u8 kCellPassageDown = 10;
+
+// The four bytes at the head of a location file, in file order.
+struct LocationDescriptor {
+    lumora::u8 loc_set = 0;    // the tile data set
+    lumora::u8 loc_g_set = 0;  // the tile graphics set, also the set of environment sounds
+    lumora::u8 loc_kind = 0;   // 0..4 in the data
+    lumora::u8 unused = 0;
+};
+
+// The index of cell (x, y) in a cell grid: the grids run by columns.
+inline lumora::u32 SchemeIndex(lumora::i32 x, lumora::i32 y) {
+    return static_cast<lumora::u32>(x * Map_Total_Cells + y);
+}
+
+// One per game session. A grid byte holds the cell's zone in its high nibble (0 blocked, 1..15 a walkable
+// area) and the cell's kind in its low nibble.
+class Location {
+public:
+    Location() = default;
+    Location(const Location&) = delete;
+    Location& operator=(const Location&) = delete;
+
+    // Reads the location file, the layer's existence bits and the three tile layers of world_pos, builds the
+    // cells' fade rectangles and uncovers the location. False, with an assertion, at the first failing step;
+    // what the earlier steps replaced stays.
+    bool Load(const lumora::Vector3s& world_pos);
+
+    // x and y in 0..27 and the cell's zone non-zero.
+    bool IsFree(lumora::i32 x, lumora::i32 y) const;
+    // Both cells in 0..27, a free and b in a's zone.
+    bool SameZone(lumora::i32 ax, lumora::i32 ay, lumora::i32 bx, lumora::i32 by) const;
+    // The cell's kind when it is an entrance (4..7), else 0; asserts the cell lies in the location.
+    lumora::i32 GetEntrance(lumora::i32 x, lumora::i32 y) const;
+    // Whether the cell leads to another layer, with up true for the layer above and false for the one
+    // below; asserts the cell lies in the location.
+    bool IsLayerPassage(lumora::i32 x, lumora::i32 y, bool& up) const;
+
+    // The cells around (x, y) over which the objects-layer picture lies, both ends inclusive: the hero
+    // standing there sees the object faded. Empty (x0 > x1 or y0 > y1) for an object no taller than its
+    // cell; {0, 0, 0, 0} without a picture.
+    static lumora::Rect FadeRect(const lumora::Picture* picture, lumora::i32 x, lumora::i32 y);
+
+    GlobalData* g_data = nullptr;
+    GameGraphics* game_graphics = nullptr;
+    lumora::Vector3s world_pos{-1, -1, -1};  // (-1, -1, -1) until the first load
+    lumora::u8 scheme[kSchemeSize] = {};     // cell (x, y) at SchemeIndex(x, y)
+    LocationDescriptor descriptor;
+    lumora::Rect fade_rects[kSchemeSize];        // indexed like scheme; both ends inclusive
+    lumora::Palette* tile_animations = nullptr;  // the loader's, or null
+    lumora::TileMap floor_layer;
+    lumora::TileMap misc_layer;
+    lumora::TileMap objects_layer;
+
+private:
+    // The fade rectangle of every cell from the objects layer.
+    void BuildCellInfo();
+};

@@ -1,0 +1,46 @@
+// The demo world: its locations as ASCII maps with a legend of cell symbols, and the world files and tile
+// sets made from them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "tools/gamedata/named_file.h"
+#include "tools/gamedata/world_writer.h"
+
+namespace gamedata {
+
+// What one map symbol stands for: the cell byte's zone and kind, and the tile of each layer (null for
+// none).
+struct CellLegend {
+    char symbol;
+    uint8_t zone;  // 0 blocked, else the walkable area
+    uint8_t kind;  // 3 respawn, 4..7 entrance, 9 passage up, 10 passage down, else 0
+    const char* floor;
+    const char* misc;
+    const char* objects;
+};
+
+// One location: its place, its descriptor and 28 rows of 28 symbols (row y, column x).
+struct WorldLocation {
+    int x, y, z;
+    uint8_t tile_set;
+    uint8_t graph_set;
+    uint8_t kind;
+    std::array<std::string_view, kLocationCells> rows;
+};
+
+// The legend of every map symbol.
+const std::vector<CellLegend>& WorldLegend();
+// Three locations side by side on layer 0 and, below the stairs of the first, one on layer 1.
+const std::vector<WorldLocation>& DemoWorld();
+
+// The location file of a map: its descriptor and the cell bytes of its symbols.
+LocationFile MakeLocationFile(const WorldLocation& location);
+// The layer files of every layer the locations lie on, the location files, and the tile sets with their
+// pictures.
+std::vector<NamedFile> WorldFiles(const std::vector<WorldLocation>& locations);
+
+}  // namespace gamedata
