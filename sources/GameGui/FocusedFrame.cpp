@@ -26,3 +26,17 @@ void FocusedFrame::HandleEvent(InputEvent& event) {
     if (event.type == PenDown && CanFocus())
         SetFocus();
 }
+
+void FocusedFrame::HandleChoiceEvent(InputEvent& event) {
+    const bool had_focus = IsFocused();
+    Widget::HandleEvent(event);
+    if (event.handled || !Enabled())
+        return;
+    const bool pen = event.type == PenDown;
+    if (pen && CanFocus())
+        SetFocus();
+    if (!(IsKeyDown(event, Fire) && IsFocused()) && !(pen && had_focus && IsFocused()))
+        return;
+    event.handled = 1;
+    SendCommand(GuiCommands::Click);
+}

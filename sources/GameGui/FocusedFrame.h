@@ -14,6 +14,10 @@ public:
     void HandleEvent(lumora::InputEvent& event) override;
     // Stores both pictures (not owned) and shows the one the state asks for.
     virtual void SetPictures(const lumora::Picture* normal, const lumora::Picture* focused);
+    // The input of a choosable row: the children first; a tap focuses the frame, and a tap on the frame
+    // that already had the focus, or Fire while focused, sends Click with the frame's id and marks the
+    // event handled. A first tap thus only selects.
+    void HandleChoiceEvent(lumora::InputEvent& event);
 
     // focused_picture while focused, or while disabled but still remembered (Selected) when
     // focus_when_selected is set; normal_picture otherwise.

@@ -688,7 +688,7 @@ void GameGui::ShowItems(u32 source) {
 }
 
 void GameGui::ShowHeroRemove(i32 hero_id) {
-    menu_hero_remove->hero_id = hero_id;
+    menu_hero_remove->SetHeroId(hero_id);
     ShowOnRoot(menu_hero_remove);
 }
 

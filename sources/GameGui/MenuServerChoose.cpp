@@ -15,8 +15,6 @@ using namespace lumora;
 
 namespace {
 
-constexpr i16 kSliderWidth = 20;
-constexpr i16 kSliderOverhang = 4;
 constexpr i16 kNoServersHeight = 50;
 
 }  // namespace
@@ -43,19 +41,13 @@ void MenuServerChoose::SetupRightSoftKey() {
 }
 
 void MenuServerChoose::CreateContent() {
-    window_frame.AddChild(&vf_blocks);
-    window_frame.AddChild(&fr_fake_window_frame);
-    window_frame.AddChild(&sl_scroll);
-    vf_blocks.SetFocusable(true);
-    vf_blocks.AddChild(&blocks_content);
+    AddScrolledList(this, &vf_blocks, &blocks_content, &fr_fake_window_frame, &sl_scroll, kScrollId);
     vf_blocks.AddChild(&tb_no_servers);
-    blocks_content.SetFocusable(true);
     tb_no_servers.SetFont(g_data ? g_data->font_7 : nullptr);
     tb_no_servers.SetAlignment(Alignment::kCentered);
     tb_no_servers.SetMargins(0, 0, 0, 7);
     tb_no_servers.SetFocusable(false);
     tb_no_servers.SetEnabled(false);
-    SetupScrollSlider(&sl_scroll, this, kScrollId);
     sl_scroll.SetMax(0);
     sl_scroll.SetValue(0);
     SetLayoutVariant(1);
@@ -92,14 +84,8 @@ void MenuServerChoose::Layout() {
     CenterWindowFrame(this, GuiPicture(GPI_FR_MENU_CUT_2));
     PlaceFakeWindowFrame(&fr_fake_window_frame, this);
     LM_ASSERT(fr_fake_window_frame.Picture());
-    const i16 w = window_frame.width;
     const i16 h = window_frame.height;
-    vf_blocks.SetPosition(0, 0);
-    vf_blocks.SetSize(w, h);
-    sl_scroll.SetSize(kSliderWidth, HeightAboveSoftKey(this));
-    sl_scroll.SetPosition(static_cast<i16>(w - kSliderWidth + kSliderOverhang), 0);
-    sl_scroll.Layout();
-    const i16 row_width = static_cast<i16>(w - sl_scroll.track.width);
+    const i16 row_width = PlaceScrolledList(this, &vf_blocks, &sl_scroll);
     tb_no_servers.SetPosition(0, static_cast<i16>((h - kNoServersHeight) / 2));
     tb_no_servers.SetSize(row_width, kNoServersHeight);
     for (u32 i = 0; i < blocks.size(); ++i) {
@@ -110,8 +96,7 @@ void MenuServerChoose::Layout() {
     blocks_content.SetSize(vf_blocks.width, static_cast<i16>(ServerChooseBlock::kHeight * blocks.size()));
 
     const i32 key_height = right_soft_key.height;
-    const i32 range = blocks_content.height - vf_blocks.height + key_height;
-    scroll_range = static_cast<i16>(range > 0 ? range : 0);
+    scroll_range = ScrollRange(blocks_content.height, vf_blocks.height, key_height);
     const i32 n = blocks_content.height + key_height - kListHeight;
     const i32 max =
         n > 0 ? kStepsPerRow * ((n + ServerChooseBlock::kHeight - 1) / ServerChooseBlock::kHeight) : 0;

@@ -5,6 +5,7 @@
 #include "sources/GameGui/Frame.h"
 #include "sources/GameGui/MenuBase.h"
 #include "sources/GameGui/Slider.h"
+#include "sources/GameGui/ViewportFrame.h"
 #include "sources/GlobalData.h"
 #include "sources/Language.h"
 
@@ -82,6 +83,34 @@ i16 HeightAboveSoftKey(const MenuBase* menu) {
     if (key.height > room_below && key.x < window.x + window.width)
         return static_cast<i16>(window.height - key.height);
     return window.height;
+}
+
+void AddScrolledList(MenuBase* menu, ViewportFrame* view, Widget* content, Frame* fake, Slider* slider,
+                     i16 slider_id) {
+    menu->window_frame.AddChild(view);
+    menu->window_frame.AddChild(fake);
+    menu->window_frame.AddChild(slider);
+    view->SetFocusable(true);
+    view->AddChild(content);
+    content->SetFocusable(true);
+    SetupScrollSlider(slider, menu, slider_id);
+}
+
+i16 PlaceScrolledList(MenuBase* menu, ViewportFrame* view, Slider* slider) {
+    constexpr i16 kSliderWidth = 20;
+    constexpr i16 kSliderOverhang = 4;
+    const i16 w = menu->window_frame.width;
+    view->SetPosition(0, 0);
+    view->SetSize(w, menu->window_frame.height);
+    slider->SetSize(kSliderWidth, HeightAboveSoftKey(menu));
+    slider->SetPosition(static_cast<i16>(w - kSliderWidth + kSliderOverhang), 0);
+    slider->Layout();
+    return static_cast<i16>(w - slider->track.width);
+}
+
+i16 ScrollRange(i32 content_height, i32 view_height, i32 key_height) {
+    const i32 range = content_height - view_height + key_height;
+    return static_cast<i16>(range > 0 ? range : 0);
 }
 
 i16 ScrolledY(i32 range, u16 value, u16 max) {

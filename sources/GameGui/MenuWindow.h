@@ -29,6 +29,8 @@ void SetupFakeWindowFrame(Frame* fake, const lumora::Picture* picture);
 void PlaceFakeWindowFrame(Frame* fake, const MenuBase* menu);
 
 class Slider;
+class ViewportFrame;
+class Widget;
 struct GlobalData;
 
 // GUI string id of the current language; empty without a language.
@@ -42,6 +44,16 @@ void SetupScrollSlider(Slider* slider, const MenuBase* menu, lumora::i16 slider_
 // key's height when that key reaches into the frame (taller than the room below the frame and starting
 // left of the frame's right edge).
 lumora::i16 HeightAboveSoftKey(const MenuBase* menu);
+
+// The scrolled list of a window: the view over the window frame holding the content, the window picture
+// over them and the scroll bar (slider_id) on top; the view and the content focusable.
+void AddScrolledList(MenuBase* menu, ViewportFrame* view, Widget* content, Frame* fake, Slider* slider,
+                     lumora::i16 slider_id);
+// Places that list: the view over the whole window frame, the scroll bar 20 wide at the frame's right edge
+// reaching 4 pixels beyond it, as high as HeightAboveSoftKey. Returns the width left to the rows.
+lumora::i16 PlaceScrolledList(MenuBase* menu, ViewportFrame* view, Slider* slider);
+// How far a content of that height can move up in the view: content - view + soft key height, at least 0.
+lumora::i16 ScrollRange(lumora::i32 content_height, lumora::i32 view_height, lumora::i32 key_height);
 
 // The content's y by the ratio rule: range x value / max - range in 16.16 fixed point, value / max taken
 // as 1 when max is 0, so max shows the top and 0 the content moved up by the whole range.

@@ -130,15 +130,5 @@ void ServerChooseBlock::Layout() {
 }
 
 void ServerChooseBlock::HandleEvent(InputEvent& event) {
-    const bool had_focus = IsFocused();
-    Widget::HandleEvent(event);
-    if (event.handled || !Enabled())
-        return;
-    const bool pen = event.type == PenDown;
-    if (pen && CanFocus())
-        SetFocus();
-    if (!(IsKeyDown(event, Fire) && IsFocused()) && !(pen && had_focus && IsFocused()))
-        return;
-    event.handled = 1;
-    SendCommand(GuiCommands::Click);
+    HandleChoiceEvent(event);
 }

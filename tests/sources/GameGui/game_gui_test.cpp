@@ -19,6 +19,7 @@
 #include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/MenuGroupMembers.h"
 #include "sources/GameGui/MenuHelp.h"
+#include "sources/GameGui/MenuHeroChoose.h"
 #include "sources/GameGui/MenuInventory.h"
 #include "sources/GameGui/MenuLicense.h"
 #include "sources/GameGui/MenuLogin.h"
@@ -127,6 +128,8 @@ std::set<const Widget*> PlacedLoose(const GameGui& gui) {
             &gui.menu_license->sl_text,
             &gui.menu_server_choose->blocks_content,
             &gui.menu_server_choose->sl_scroll,
+            &gui.menu_hero_choose->blocks_content,
+            &gui.menu_hero_choose->sl_scroll,
             &gui.menu_help->content,
             &gui.menu_help->slider};
 }

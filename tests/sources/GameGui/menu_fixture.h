@@ -48,7 +48,8 @@ inline const std::map<GuiPictureId, std::pair<lumora::i16, lumora::i16>>& TestPi
         {GPI_FR_MAP, {150, 150}},        {GPI_MNU_HELP, {176, 208}},         {GPI_FR_SLOT, {30, 30}},
         {GPI_FRAME_SLIM_LEFT, {2, 16}},  {GPI_FRAME_SLIM_RIGHT, {2, 16}},    {GPI_FRAME_SLIM_BOTTOM, {16, 2}},
         {GPI_BTN_MAIN, {100, 20}},       {GPI_BTN_MAIN_FOCUSED, {100, 20}},  {GPI_BTN_TEXT, {60, 16}},
-        {GPI_PROGRESS_VESK, {40, 10}},
+        {GPI_PROGRESS_VESK, {40, 10}},   {GPI_MNU_HERO_REMOVE, {160, 90}},   {GPI_FR_CHAR, {46, 49}},
+        {GPI_FR_NO_CHAR, {40, 45}},
     };
     return sizes;
 }
@@ -93,6 +94,7 @@ protected:
         data_.game_graphics = graphics_.get();
         data_.game_gui = gui_.get();
         data_.game_config = &config_;
+        data_.random_seed = &random_seed_;
         config_.Bind(&data_);
         OpenTextPack();
     }
@@ -190,6 +192,7 @@ protected:
     std::unique_ptr<GameGraphics> graphics_;
     GameConfig config_;
     GlobalData data_;
+    lumora::u32 random_seed_ = 1;
     std::unique_ptr<GameGui> gui_;
     std::deque<lumora::ImageFrame> frames_;
     std::deque<lumora::Picture> pictures_;

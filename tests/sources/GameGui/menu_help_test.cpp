@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "sources/GameGui/HelpBlock.h"
+#include "sources/GameGui/MenuHeroChoose.h"
 #include "sources/GameGui/MenuLogin.h"
 #include "sources/GameGui/MenuMain.h"
 #include "sources/GameGui/MenuServerChoose.h"
+#include "sources/GamePlay.h"
 #include "sources/GameProject.h"
 #include "sources/Network/ConnectManager.h"
 #include "tests/sources/GameGui/help_menu_fixture.h"
@@ -25,6 +27,7 @@ class MenuHelpTest : public HelpMenuTest {
 protected:
     void TearDown() override {
         DestroyConnectManager(&data_);
+        DestroyGamePlay(&data_);
         HelpMenuTest::TearDown();
     }
     void ShowPage(const std::vector<HelpSection>& sections) {
@@ -232,6 +235,13 @@ INSTANTIATE_TEST_SUITE_P(Windows, WindowHelp,
                                                                 data.connect_manager = new ConnectManager;
                                                             gui.ShowServerChoose();
                                                             return gui.menu_server_choose;
+                                                        }},
+                                         HelpWindowCase{"HeroChoice", IDH_HERO_CHOOSE_WND,
+                                                        [](GlobalData& data, GameGui& gui) -> MenuBase* {
+                                                            if (!data.game_play)
+                                                                data.game_play = new GamePlay;
+                                                            gui.ShowHeroChoose();
+                                                            return gui.menu_hero_choose;
                                                         }}),
                          [](const testing::TestParamInfo<HelpWindowCase>& info) {
                              return std::string(info.param.name);
