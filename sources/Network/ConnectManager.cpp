@@ -10,6 +10,8 @@
 #include "engine/system/system.h"
 #include "sources/FormattedText/FTextParser.h"
 #include "sources/GameConfig.h"
+#include "sources/GamePlay.h"
+#include "sources/GameProject.h"
 #include "sources/GlobalData.h"
 #include "sources/Language.h"
 #include "sources/Network/Gost.h"
@@ -36,6 +38,7 @@ constexpr i32 kStringConnectFailed = 41;
 constexpr i32 kStringConnectionLost = 42;
 constexpr i32 kStringInitFailed = 43;
 constexpr i32 kStringWrongVersion = 45;
+constexpr i32 kStringGamePlayFailed = 51;
 constexpr i32 kFormattedTmpBan = 3;
 
 void PutU32(u8* at, u32 value) {
@@ -195,7 +198,7 @@ bool ConnectManager::ProcessMasterPackets() {
     }
     if (state == ConnectManagerState::Idle || net_client.IsConnected() || handled)
         return true;
-    if (!IsErrorShown())
+    if (!IsErrorMessageShown(g_data))
         ShowMessage(kStringConnectionLost, kSeverityError);
     Disconnect();
     return false;
@@ -477,8 +480,21 @@ i32 ConnectManager::OnConnectToGame(const u8* packet) {
     line += UIntToStr(ticket.port);
     line += ", session code received";
     g_data->system->Log(line);
+    StartGamePlay();
     Disconnect();
     return 1;
+}
+
+void ConnectManager::StartGamePlay() {
+    // A second hand-over replaces the session of the first instead of losing it.
+    DestroyGamePlay(g_data);
+    g_data->game_play = new GamePlay;
+    if (g_data->game_play->Init(login, g_data, ticket.session_code, ticket.address, ticket.port,
+                                ticket.server_name))
+        return;
+    ShowMessage(kStringGamePlayFailed, kSeverityError);
+    g_data->system->Log("ERROR: Can not initialize gameplay.");
+    DestroyGamePlay(g_data);
 }
 
 i32 ConnectManager::OnPing(const u8* packet) {
