@@ -206,6 +206,7 @@ protected:
         InitGui();
     }
     void TearDown() override {
+        DestroyGamePlay(&data_);
         DestroyConnectManager(&data_);
         MenuTest::TearDown();
     }
