@@ -79,6 +79,7 @@ i32 GamePlay::Init(const String& account_login, GlobalData* data, const u8 code[
     account_heroes.clear();
 
     LM_ASSERT(g_data->game_graphics->LoadInGameResources(), 0);
+    LM_ASSERT(g_data->game_graphics->LoadAnimationDB(), 0);
     LM_ASSERT(g_data->game_graphics->LoadEffectsGraphic(), 0);
     LM_ASSERT(g_data->game_graphics->LoadBuffIcons(), 0);
 

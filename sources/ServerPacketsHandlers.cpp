@@ -17,7 +17,7 @@
 #include "sources/GameProject.h"
 #include "sources/GlobalData.h"
 #include "sources/Network/ClientPackets.h"
-#include "sources/Network/Gost.h"
+#include "sources/Network/LoginRecords.h"
 
 using namespace lumora;
 
@@ -43,11 +43,16 @@ constexpr char kHandlersSource[] = "..\\..\\..\\sources\\ServerPacketsHandlers";
 
 namespace {
 
-// The game version this program speaks.
-constexpr u8 kGameVersionMajor = 0;
-constexpr u8 kGameVersionMinor = 4;
-constexpr u16 kGameVersionBuild = 4;
 constexpr i32 kStringWrongVersion = 45;
+
+// The u32 at +4 of the ping and pong records.
+u32 ReadValue(const u8* packet) {
+    ByteReader in(packet, packet[0]);
+    u32 value = 0;
+    in.Skip(4);
+    in.ReadU32(value);
+    return value;
+}
 
 // ServerMessageCode: the menu string of each code below kMessageCodeCount; every other code shows
 // kUnknownMessageString.
@@ -82,15 +87,7 @@ void CloseIfShown(Form* menu) {
 
 i32 GamePlay::OnServerInfo(const u8* packet) {
     CHECK_PACKET_SIZE(packet, SVP_SERVER_INFO);
-    ByteReader in(packet, packet[0]);
-    u8 major = 0;
-    u8 minor = 0;
-    u16 build = 0;
-    in.Skip(2);
-    in.ReadU8(major);
-    in.ReadU8(minor);
-    in.ReadU16(build);
-    if (major == kGameVersionMajor && minor == kGameVersionMinor && build == kGameVersionBuild)
+    if (IsProgramVersion(packet))
         return 1;
     ShowErrorMessage(g_data, kStringWrongVersion, static_cast<i32>(MessageSeverity::Error));
     return 0;
@@ -98,35 +95,21 @@ i32 GamePlay::OnServerInfo(const u8* packet) {
 
 i32 GamePlay::OnLoginData(const u8* packet) {
     CHECK_PACKET_SIZE(packet, SVP_LOGIN_DATA);
-    ByteReader in(packet, packet[0]);
-    in.Skip(4);
-    const u8* synchro = in.Take(kGostBlockSize);
-    const u8* challenge = in.Take(kGostMac30Size);
-    u8 plain[kGostMac30Size];
-    GostGammaCrypt(challenge, synchro, plain, kGostMac30Size, session_code);
     u8 answer[kLoginAnswerSize];
-    GostMac30(plain, answer, session_code);
+    AnswerChallenge(packet, session_code, answer);
     SendLoginAnswer(net_client, answer);
     return 1;
 }
 
 i32 GamePlay::OnPing(const u8* packet) {
     CHECK_PACKET_SIZE(packet, SVP_PING);
-    ByteReader in(packet, packet[0]);
-    u32 value = 0;
-    in.Skip(4);
-    in.ReadU32(value);
-    SendPong(net_client, value);
+    SendPong(net_client, ReadValue(packet));
     return 1;
 }
 
 i32 GamePlay::OnPong(const u8* packet) {
     CHECK_PACKET_SIZE(packet, SVP_PONG);
-    ByteReader in(packet, packet[0]);
-    u32 tick = 0;
-    in.Skip(4);
-    in.ReadU32(tick);
-    ping_meter.OnPong(tick);
+    ping_meter.OnPong(ReadValue(packet));
     return 1;
 }
 

@@ -15,6 +15,7 @@
 #include "sources/GlobalData.h"
 #include "sources/Language.h"
 #include "sources/Network/Gost.h"
+#include "sources/Network/LoginRecords.h"
 #include "sources/Network/MasterEndpoint.h"
 #include "sources/Network/Sha256.h"
 #include "sources/TextReader.h"
@@ -314,16 +315,7 @@ i32 ConnectManager::OnServerInfo(const u8* packet) {
 
 i32 ConnectManager::OnGameVersion(const u8* packet) {
     CHECK_MASTER_PACKET(packet, SVP_MASTER_GAME_VERSION);
-    ByteReader in(packet, packet[0]);
-    u8 major = 0;
-    u8 minor = 0;
-    u16 build = 0;
-    in.Skip(2);
-    in.ReadU8(major);
-    in.ReadU8(minor);
-    in.ReadU16(build);
-    if (major != kMasterGameVersionMajor || minor != kMasterGameVersionMinor ||
-        build != kMasterGameVersionBuild) {
+    if (!IsProgramVersion(packet)) {
         ShowMessage(kStringWrongVersion, kSeverityError);
         return 0;
     }
@@ -351,17 +343,10 @@ i32 ConnectManager::OnGameVersion(const u8* packet) {
 
 i32 ConnectManager::OnLoginData(const u8* packet) {
     CHECK_MASTER_PACKET(packet, SVP_MASTER_LOGIN_DATA);
-    ByteReader in(packet, packet[0]);
-    in.Skip(4);
-    const u8* synchro = in.Take(kMasterSynchroSize);
-    const u8* challenge = in.Take(kMasterChallengeSize);
     String key;
     DoubleSha256(password, key);
-    const u8* key_bytes = reinterpret_cast<const u8*>(key.c_str());
-    u8 plain[kMasterChallengeSize];
-    GostGammaCrypt(challenge, synchro, plain, kMasterChallengeSize, key_bytes);
     u8 answer[kMasterAnswerSize];
-    GostMac30(plain, answer, key_bytes);
+    AnswerChallenge(packet, reinterpret_cast<const u8*>(key.c_str()), answer);
     SendLoginAnswer(answer);
     switch (action) {
         case ConnectAction::ListServers:

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/net/socket_manager.h"
+#include "sources/Animation/HeroAnimationDB.h"
 #include "sources/GamePlay.h"
 #include "sources/GameProject.h"
 #include "tests/platform/host/net/loopback_peer.h"
@@ -27,8 +29,11 @@ protected:
         SetUpScreen(kLandscape);
         gamedata::PackBuilder pack;
         gamedata::fixtures::AddWorldGraphics(pack);
+        gamedata::fixtures::AddHeroAnimations(pack);
         pack.WritePack(Path("world.pak"), gamedata::PackWriter::Compression::kStored);
         ASSERT_TRUE(pack_.OpenPack(lumora::WString(u"world.pak")));
+        system_.render = &render_;
+        data_.hero_animation_db = hero_animation_db_.get();
         InitGui();
         for (lumora::u32 i = 0; i < kSessionCodeSize; ++i)
             code_[i] = static_cast<lumora::u8>(i % 7 == 0 ? 0 : 0x30 + 5 * i);
@@ -36,6 +41,8 @@ protected:
     void TearDown() override {
         DestroyGamePlay(&data_);
         DestroyConnectManager(&data_);
+        hero_animation_db_.reset();
+        system_.render = nullptr;
         MenuTest::TearDown();
     }
 
@@ -93,6 +100,7 @@ protected:
         return peer_.Receive(size);
     }
 
+    std::unique_ptr<HeroAnimationDB> hero_animation_db_ = std::make_unique<HeroAnimationDB>();
     nettest::NetReset reset_;
     nettest::Listener listener_;
     nettest::Peer peer_;

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/net/socket_manager.h"
+#include "sources/Animation/HeroAnimationDB.h"
 #include "sources/GameGui/Form.h"
 #include "sources/GameGui/MenuCaptcha.h"
 #include "sources/GameGui/MenuConnect.h"
@@ -55,17 +57,22 @@ protected:
         gamedata::fixtures::AddStringTables(pack);
         gamedata::fixtures::AddChannelFile(pack);
         gamedata::fixtures::AddWorldGraphics(pack);
+        gamedata::fixtures::AddHeroAnimations(pack);
         pack.WritePack(Path("connect.pak"), gamedata::PackWriter::Compression::kStored);
         ASSERT_TRUE(pack_.OpenPack(lumora::WString(u"connect.pak")));
         ASSERT_TRUE(language_.Init(&system_));
         language_.SetLanguage(0);
         data_.language = &language_;
+        system_.render = &render_;
+        data_.hero_animation_db = hero_animation_db_.get();
         InitGui();
         server_.SetClock([this] { return now_ms_; });
     }
     void TearDown() override {
         DestroyGamePlay(&data_);
         DestroyConnectManager(&data_);
+        hero_animation_db_.reset();
+        system_.render = nullptr;
         ResetMasterEndpointForTests();
         MenuTest::TearDown();
     }
@@ -113,6 +120,7 @@ protected:
         EXPECT_EQ(gui_->menu_error->severity, severity);
     }
 
+    std::unique_ptr<HeroAnimationDB> hero_animation_db_ = std::make_unique<HeroAnimationDB>();
     nettest::NetReset reset_;
     Language language_;
     int64_t now_ms_ = 0;
