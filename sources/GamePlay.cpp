@@ -1,23 +1,187 @@
 // GamePlay: the session on one game server.
 #include "sources/GamePlay.h"
 
+#include <cstring>
+
 #include "engine/core/text.h"
+#include "engine/render/font.h"
+#include "engine/system/assert.h"
 #include "engine/system/system.h"
+#include "sources/GameConfig.h"
+#include "sources/GameGraphics.h"
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuHeroChoose.h"
+#include "sources/GameGui/MessageSeverity.h"
+#include "sources/GameProject.h"
 #include "sources/GlobalData.h"
+#include "sources/Network/ClientPackets.h"
+#include "sources/Network/Sha256.h"
+#include "sources/Sound/SoundManager.h"
 
 using namespace lumora;
+
+namespace {
+
+constexpr i32 kError = static_cast<i32>(MessageSeverity::Error);
+
+// Menu strings of the session's own failures.
+constexpr i32 kStringConnectFailed = 41;
+constexpr i32 kStringConnectionLost = 42;
+constexpr i32 kStringInitFailed = 43;
+
+// What one update step takes off a Fixed timer: a thirtieth of a second.
+constexpr Fixed kStepSeconds = 2184;
+// The longest cooldown a Fixed holds in whole seconds.
+constexpr i32 kMaxCooldownSeconds = 0x7FFF;
+
+// Where the message lines are drawn.
+constexpr i32 kMessageLinesX = 10;
+constexpr i32 kMessageLinesY = 42;
+constexpr i32 kMessageLineHeight = 18;
+
+}  // namespace
 
 GamePlay::GamePlay() {
     RegisterPacketHandlers();
 }
 
-GamePlay::~GamePlay() = default;
+GamePlay::~GamePlay() {
+    // A session that was never initialised owns nothing outside itself.
+    if (!g_data)
+        return;
+    if (g_data->game_config)
+        g_data->game_config->SaveServerConfig(game_server_nick);
+    if (g_data->sound_manager) {
+        g_data->sound_manager->FreeLocationSounds();
+        g_data->sound_manager->FreeBuildingSounds();
+    }
+    // The client closes as a member, after everything above (its traffic lines are the session's last).
+}
 
 void GamePlay::RegisterPacketHandlers() {
     for (PacketHandler& handler : packet_handlers)
         handler = &GamePlay::OnUnregisteredPacket;
+    packet_handlers[SVP_SERVER_INFO] = &GamePlay::OnServerInfo;
+    packet_handlers[SVP_LOGIN_DATA] = &GamePlay::OnLoginData;
+    packet_handlers[SVP_PING] = &GamePlay::OnPing;
+    packet_handlers[SVP_PONG] = &GamePlay::OnPong;
+    packet_handlers[SVP_MESSAGE] = &GamePlay::OnMessage;
+    packet_handlers[SVP_COMMAND] = &GamePlay::OnCommand;
+    packet_handlers[SVP_ACCOUNT_HERO] = &GamePlay::OnAccountHero;
+}
+
+i32 GamePlay::Init(const String& account_login, GlobalData* data, const u8 code[kSessionCodeSize],
+                   const u8 address[4], u16 port, const WString& server_name) {
+    g_data = data;
+    login = account_login;
+    memcpy(session_code, code, kSessionCodeSize);
+    game_server_nick = server_name;
+    account_heroes.clear();
+
+    LM_ASSERT(g_data->game_graphics->LoadInGameResources(), 0);
+    LM_ASSERT(g_data->game_graphics->LoadAnimationDB(), 0);
+    LM_ASSERT(g_data->game_graphics->LoadEffectsGraphic(), 0);
+    LM_ASSERT(g_data->game_graphics->LoadBuffIcons(), 0);
+
+    ping_meter.Init(g_data);
+    g_data->game_config->LoadServerConfig(game_server_nick);
+
+    if (!net_client.Init(address, g_data, port)) {
+        ShowErrorMessage(g_data, kStringInitFailed, kError);
+        g_data->system->Log("ERROR: GPRS initialization falls.");
+        return 0;
+    }
+    net_client.ConnectOnce();
+    state = GamePlayState::Connecting;
+    return 1;
+}
+
+i32 GamePlay::Update() {
+    net_client.Update();
+    switch (state) {
+        case GamePlayState::Connecting:
+            return ConnectStep();
+        case GamePlayState::LoggingIn:
+            return UpdateServerPackets() && net_client.IsConnected() ? 1 : 0;
+        case GamePlayState::HeroChoice:
+            return UpdateHeroChoice();
+        case GamePlayState::InGame:
+            return UpdateInGame();
+        case GamePlayState::None:
+            break;
+    }
+    return 0;
+}
+
+i32 GamePlay::ConnectStep() {
+    if (net_client.IsConnected()) {
+        state = GamePlayState::LoggingIn;
+        String login_hash;
+        Sha256String(login, login_hash);
+        Sha256String(login_hash, login_hash);
+        SendLogin(net_client, reinterpret_cast<const u8*>(login_hash.c_str()));
+        return 1;
+    }
+    if (!net_client.IsLost() && !net_client.IsFailed())
+        return 1;
+    g_data->system->Log("ERROR: network failure while connecting.");
+    ShowErrorMessage(g_data, kStringConnectFailed, kError);
+    return 0;
+}
+
+i32 GamePlay::UpdateServerPackets() {
+    while (net_client.Receive()) {
+        const u8* data = net_client.GetPacket();
+        const PacketHeader packet = ReadPacketHeader(data);
+        LM_ASSERT(packet.type < PT_SERVER_COUNT, 0);
+        if (!(this->*packet_handlers[packet.type])(data))
+            return 0;
+    }
+    if (!net_client.IsConnected() && !IsErrorMessageShown(g_data))
+        ShowErrorMessage(g_data, kStringConnectionLost, kError);
+    return 1;
+}
+
+i32 GamePlay::UpdateHeroChoice() {
+    LM_ASSERT(UpdateServerPackets(), 0);
+    return net_client.IsConnected() ? 1 : 0;
+}
+
+i32 GamePlay::UpdateInGame() {
+    LM_ASSERT(UpdateServerPackets(), 0);
+    if (item_cooldown > 0) {
+        const i32 seconds_before = ItemCooldownSeconds();
+        item_cooldown = item_cooldown > kStepSeconds ? item_cooldown - kStepSeconds : 0;
+        if (ItemCooldownSeconds() != seconds_before)
+            OnItemCooldownChanged();
+    }
+    return 1;
+}
+
+void GamePlay::SetItemCooldown(i32 seconds) {
+    if (seconds < 0)
+        seconds = 0;
+    if (seconds > kMaxCooldownSeconds)
+        seconds = kMaxCooldownSeconds;
+    const i32 seconds_before = ItemCooldownSeconds();
+    item_cooldown = seconds * kFixedOne;
+    if (seconds != seconds_before)
+        OnItemCooldownChanged();
+}
+
+i32 GamePlay::ItemCooldownSeconds() const {
+    return (item_cooldown >> 16) + ((item_cooldown & 0xFFFF) ? 1 : 0);
+}
+
+void GamePlay::OnItemCooldownChanged() {
+    // Nothing shows the seconds yet: the hotkeys and bag item radial menus have no item buttons.
+}
+
+void GamePlay::DrawMessageLines() {
+    for (u32 i = 0; i < message_lines.size(); ++i) {
+        g_data->font_7->DrawText(message_lines[i].c_str(), kMessageLinesX,
+                                 kMessageLinesY + kMessageLineHeight * static_cast<i32>(i));
+    }
 }
 
 i32 GamePlay::OnUnregisteredPacket(const u8* packet) {

@@ -37,7 +37,8 @@ public:
     GamePlay& operator=(const GamePlay&) = delete;
 
     // Keeps the session's data, loads the game's shared graphics, reads the server's hotkeys and starts
-    // the one connection attempt (state Connecting). 0 when a graphics load or the client's Init fails.
+    // the one connection attempt (state Connecting). 0 when a graphics load fails (an assertion) or the
+    // client's Init fails (menu string 43, logged).
     lumora::i32 Init(const lumora::String& login, GlobalData* g_data,
                      const lumora::u8 session_code[kSessionCodeSize], const lumora::u8 address[4],
                      lumora::u16 port, const lumora::WString& server_name);
@@ -49,10 +50,12 @@ public:
     // The hero of that id leaves the account's list; a shown hero choice gets the new list.
     void RemoveAccountHero(lumora::u16 hero_id);
 
-    // The shared item-use cooldown.
+    // The shared item-use cooldown becomes that many whole seconds (negative ones as 0, more than a Fixed
+    // holds as the most it does); a change of the rounded-up seconds is announced.
     void SetItemCooldown(lumora::i32 seconds);
     // The cooldown rounded up to whole seconds.
     lumora::i32 ItemCooldownSeconds() const;
+    // The rounded-up seconds changed.
     void OnItemCooldownChanged();
 
     // Each line of message_lines in font_7 at x 10, y 42 + 18 i.

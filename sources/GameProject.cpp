@@ -9,7 +9,9 @@
 #include "engine/system/system.h"
 #include "host/win_user.h"
 #include "sources/GameGui/GameGui.h"
+#include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuGame.h"
+#include "sources/GameGui/MessageSeverity.h"
 #include "sources/GamePlay.h"
 #include "sources/Network/ConnectManager.h"
 
@@ -67,6 +69,8 @@ GameProject::GameProject(lumora::System* system) : system(system), render(new lu
 }
 
 GameProject::~GameProject() {
+    // The game session goes first: it saves the server's hotkeys while everything it uses still exists.
+    DestroyGamePlay(g_data);
     DestroyConnectManager(g_data);
 }
 
@@ -152,8 +156,15 @@ lumora::i32 GameProject::Update() {
     sound_manager.Update();
     kbd_mapper.Update();
     game_gui.Update();
-    if (global_data.connect_manager && !global_data.connect_manager->Update())
+    // A session whose step ends it takes the other session with it, the failed one deleted first.
+    if (global_data.game_play && !global_data.game_play->Update()) {
+        DestroyGamePlay(g_data);
         DestroyConnectManager(g_data);
+    }
+    if (global_data.connect_manager && !global_data.connect_manager->Update()) {
+        DestroyConnectManager(g_data);
+        DestroyGamePlay(g_data);
+    }
     if (game_gui.menu_game)  // null while the GUI is not initialised
         game_gui.menu_game->tap_pending = 0;
     return 1;
@@ -226,6 +237,13 @@ void ShowErrorMessage(GlobalData* g_data, lumora::i32 string_id, lumora::i32 sev
 void ShowErrorText(GlobalData* g_data, const lumora::WString& text, lumora::i32 severity) {
     LM_ASSERT(g_data && g_data->game_gui);
     g_data->game_gui->ShowErrorText(severity, text);
+}
+
+bool IsErrorMessageShown(const GlobalData* g_data) {
+    if (!g_data || !g_data->game_gui)
+        return false;
+    const MenuError* box = g_data->game_gui->menu_error;
+    return box && box->Visible() && box->severity == static_cast<lumora::i32>(MessageSeverity::Error);
 }
 
 lumora::u32 GameRandom(lumora::u32 n, lumora::u32& seed) {

@@ -112,6 +112,8 @@ void GetAppInfo(lumora::AppInfo& info);
 // top of whatever is on screen.
 void ShowErrorMessage(GlobalData* g_data, lumora::i32 string_id, lumora::i32 severity);
 void ShowErrorText(GlobalData* g_data, const lumora::WString& text, lumora::i32 severity);
+// Whether the message box is shown with severity Error; false without a GUI.
+bool IsErrorMessageShown(const GlobalData* g_data);
 
 // Deletes the master session, if any, and clears its pointer.
 void DestroyConnectManager(GlobalData* g_data);

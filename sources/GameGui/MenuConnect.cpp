@@ -103,7 +103,7 @@ void MenuConnect::OnLeftSoftKey() {
     } else if (g_data->connect_manager) {
         g_data->connect_manager->Disconnect();
     }
-    // The game session ends here too once GamePlay exists.
+    DestroyGamePlay(g_data);
     if (Visible())
         Close();
 }

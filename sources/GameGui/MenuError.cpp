@@ -59,7 +59,7 @@ void MenuError::FillContent() {
 
 void MenuError::OnLeftSoftKey() {
     if (severity == static_cast<lumora::i32>(MessageSeverity::Error)) {
-        // The game session ends here too once GamePlay exists.
+        DestroyGamePlay(g_data);
         DestroyConnectManager(g_data);
         if (g_data && g_data->game_gui)
             g_data->game_gui->ShowMainMenu();

@@ -10,9 +10,12 @@
 #include "engine/system/system.h"
 #include "sources/FormattedText/FTextParser.h"
 #include "sources/GameConfig.h"
+#include "sources/GamePlay.h"
+#include "sources/GameProject.h"
 #include "sources/GlobalData.h"
 #include "sources/Language.h"
 #include "sources/Network/Gost.h"
+#include "sources/Network/LoginRecords.h"
 #include "sources/Network/MasterEndpoint.h"
 #include "sources/Network/Sha256.h"
 #include "sources/TextReader.h"
@@ -36,6 +39,7 @@ constexpr i32 kStringConnectFailed = 41;
 constexpr i32 kStringConnectionLost = 42;
 constexpr i32 kStringInitFailed = 43;
 constexpr i32 kStringWrongVersion = 45;
+constexpr i32 kStringGamePlayFailed = 51;
 constexpr i32 kFormattedTmpBan = 3;
 
 void PutU32(u8* at, u32 value) {
@@ -195,7 +199,7 @@ bool ConnectManager::ProcessMasterPackets() {
     }
     if (state == ConnectManagerState::Idle || net_client.IsConnected() || handled)
         return true;
-    if (!IsErrorShown())
+    if (!IsErrorMessageShown(g_data))
         ShowMessage(kStringConnectionLost, kSeverityError);
     Disconnect();
     return false;
@@ -311,16 +315,7 @@ i32 ConnectManager::OnServerInfo(const u8* packet) {
 
 i32 ConnectManager::OnGameVersion(const u8* packet) {
     CHECK_MASTER_PACKET(packet, SVP_MASTER_GAME_VERSION);
-    ByteReader in(packet, packet[0]);
-    u8 major = 0;
-    u8 minor = 0;
-    u16 build = 0;
-    in.Skip(2);
-    in.ReadU8(major);
-    in.ReadU8(minor);
-    in.ReadU16(build);
-    if (major != kMasterGameVersionMajor || minor != kMasterGameVersionMinor ||
-        build != kMasterGameVersionBuild) {
+    if (!IsProgramVersion(packet)) {
         ShowMessage(kStringWrongVersion, kSeverityError);
         return 0;
     }
@@ -348,17 +343,10 @@ i32 ConnectManager::OnGameVersion(const u8* packet) {
 
 i32 ConnectManager::OnLoginData(const u8* packet) {
     CHECK_MASTER_PACKET(packet, SVP_MASTER_LOGIN_DATA);
-    ByteReader in(packet, packet[0]);
-    in.Skip(4);
-    const u8* synchro = in.Take(kMasterSynchroSize);
-    const u8* challenge = in.Take(kMasterChallengeSize);
     String key;
     DoubleSha256(password, key);
-    const u8* key_bytes = reinterpret_cast<const u8*>(key.c_str());
-    u8 plain[kMasterChallengeSize];
-    GostGammaCrypt(challenge, synchro, plain, kMasterChallengeSize, key_bytes);
     u8 answer[kMasterAnswerSize];
-    GostMac30(plain, answer, key_bytes);
+    AnswerChallenge(packet, reinterpret_cast<const u8*>(key.c_str()), answer);
     SendLoginAnswer(answer);
     switch (action) {
         case ConnectAction::ListServers:
@@ -477,8 +465,21 @@ i32 ConnectManager::OnConnectToGame(const u8* packet) {
     line += UIntToStr(ticket.port);
     line += ", session code received";
     g_data->system->Log(line);
+    StartGamePlay();
     Disconnect();
     return 1;
+}
+
+void ConnectManager::StartGamePlay() {
+    // A second hand-over replaces the session of the first instead of losing it.
+    DestroyGamePlay(g_data);
+    g_data->game_play = new GamePlay;
+    if (g_data->game_play->Init(login, g_data, ticket.session_code, ticket.address, ticket.port,
+                                ticket.server_name))
+        return;
+    ShowMessage(kStringGamePlayFailed, kSeverityError);
+    g_data->system->Log("ERROR: Can not initialize gameplay.");
+    DestroyGamePlay(g_data);
 }
 
 i32 ConnectManager::OnPing(const u8* packet) {

@@ -117,7 +117,6 @@ private:
     // What the session shows and asks of the menus.
     void ShowMessage(lumora::i32 string_id, lumora::i32 severity);
     void ShowText(const lumora::WString& text, lumora::i32 severity);
-    bool IsErrorShown() const;
     void CloseConnectWindow();
     void ShowServerList();
     void RefreshServerList();
@@ -132,6 +131,9 @@ private:
     // Registration accepted: stores the new login with an empty password, saves the configuration,
     // clears the login window and shows the main menu.
     void CompleteRegistration();
+    // Creates the game session from the ticket and starts it; one that cannot start is shown as menu
+    // string 51, logged and deleted.
+    void StartGamePlay();
 
     Handler handlers[PT_SERVER_COUNT];  // by server packet type; OnUnknownPacket where none
 };

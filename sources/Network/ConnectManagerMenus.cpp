@@ -30,13 +30,6 @@ void ConnectManager::ShowText(const WString& text, i32 severity) {
         ShowErrorText(g_data, text, severity);
 }
 
-bool ConnectManager::IsErrorShown() const {
-    if (!g_data->game_gui)
-        return false;
-    const MenuError* box = g_data->game_gui->menu_error;
-    return box->Visible() && box->severity == static_cast<i32>(MessageSeverity::Error);
-}
-
 void ConnectManager::CloseConnectWindow() {
     if (g_data->game_gui)
         g_data->game_gui->menu_connect->Close();

@@ -27,6 +27,7 @@
 #include "sources/GameGui/MenuSettings.h"
 #include "sources/GameGui/MessageSeverity.h"
 #include "sources/GameGui/ServerChooseBlock.h"
+#include "sources/GamePlay.h"
 #include "sources/GameProject.h"
 #include "sources/Network/ConnectManager.h"
 #include "sources/Network/MasterEndpoint.h"
@@ -58,7 +59,11 @@ class FirstRunRoadTest : public game_test::ProgramFolderTest {
 protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
-        gamedata::fixtures::MainMenuPack().WriteTo(folder_.path());
+        // With the world's pictures and the hero doll a chosen server's game session can start.
+        gamedata::PackBuilder pack = gamedata::fixtures::MainMenuPack();
+        gamedata::fixtures::AddWorldGraphics(pack);
+        gamedata::fixtures::AddHeroAnimations(pack);
+        pack.WriteTo(folder_.path());
         server_.SetClock([this] { return now_ms_; });
     }
     void TearDown() override {
@@ -228,7 +233,8 @@ TEST_F(FirstRunRoadTest, ANewPlayerGoesFromTheSettingsToTheChosenServersSessionC
     StartGame(std::string(kWorld) +
               "use stock master\n"
               "expect master CLP_MASTER_GET_SERVERS\n"
-              "expect master CLP_MASTER_CONNECT_TO_GAME srv_id=3\n");
+              "expect master CLP_MASTER_CONNECT_TO_GAME srv_id=3\n"
+              "expect game:3 CLP_LOGIN\n");
 
     // The settings in their first-run form: no cancel key, the help hints switched off before OK.
     MenuSettings* settings = gui().menu_settings;
@@ -330,10 +336,17 @@ TEST_F(FirstRunRoadTest, ANewPlayerGoesFromTheSettingsToTheChosenServersSessionC
     const std::string line = "Game server \"Eastreach\" at 127.0.0.1:" + std::to_string(server_.GamePort(3)) +
                              ", session code received\n";
     EXPECT_NE(Log().find(line), std::string::npos) << Log();
+    // The game session takes the code to the chosen server and logs in; the master session waits for the
+    // end of the hero list.
+    ASSERT_NE(game_->g_data->game_play, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return game_->g_data->game_play->state == GamePlayState::LoggingIn; }))
+        << server_.Transcript();
     for (int i = 0; i < 30; ++i)
         Step();
     EXPECT_EQ(gui().ForegroundWindow(), gui().menu_connect);
     EXPECT_EQ(game_->g_data->connect_manager, session);
+    ASSERT_NE(game_->g_data->game_play, nullptr);
+    EXPECT_EQ(game_->g_data->game_play->state, GamePlayState::LoggingIn);
     EXPECT_FALSE(system_->IsQuitRequested());
     EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
     EXPECT_TRUE(server_.StepsDone());

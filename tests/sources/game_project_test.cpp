@@ -11,6 +11,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/render2d.h"
@@ -20,6 +21,7 @@
 #include "host/testing.h"
 #include "sources/GameGui/MenuMain.h"
 #include "sources/GameGui/MenuSettings.h"
+#include "sources/GamePlay.h"
 #include "sources/Network/ConnectManager.h"
 #include "tests/sources/program_folder_fixture.h"
 #include "tools/gamedata/config_files.h"
@@ -148,6 +150,79 @@ TEST_F(GameProjectTest, DeletesTheMasterSessionThatEnds) {
         EXPECT_EQ(game.g_data->connect_manager, nullptr);
         game.g_data->connect_manager = new ConnectManager;
     }
+    system.Shutdown();
+}
+
+// A game session that waits for its connection (its step goes on) and a master session whose connection is
+// gone (its step ends it); their traffic lines, written as they are deleted, tell them apart.
+struct TwoSessions {
+    GamePlay* game;
+    ConnectManager* master;
+
+    explicit TwoSessions(GlobalData* g_data, bool game_ends)
+        : game(new GamePlay), master(new ConnectManager) {
+        game->g_data = g_data;
+        game->net_client.g_data = g_data;
+        game->net_client.bytes_written = 11;
+        game->game_server_nick = u"Northwind";
+        game->state = game_ends ? GamePlayState::None : GamePlayState::Connecting;
+        master->g_data = g_data;
+        master->net_client.g_data = g_data;
+        master->net_client.bytes_written = 22;
+        master->state = game_ends ? ConnectManagerState::Idle : ConnectManagerState::InSession;
+        g_data->game_play = game;
+        g_data->connect_manager = master;
+    }
+};
+
+// Where each session's traffic line stands in the log; -1 when it was not written.
+std::pair<long, long> TrafficLinePositions(const std::string& log) {
+    const auto at = [&](const char* line) {
+        const size_t found = log.find(line);
+        return found == std::string::npos ? -1L : static_cast<long>(found);
+    };
+    return {at("Traffic @ Total Read: 0 Total Write: 11"), at("Traffic @ Total Read: 0 Total Write: 22")};
+}
+
+class GameProjectSessions : public GameProjectTest, public testing::WithParamInterface<bool> {};
+
+// The session whose step ends it is deleted first, the other right after, in the same step.
+TEST_P(GameProjectSessions, ASessionThatEndsTakesTheOtherWithIt) {
+    const bool game_ends = GetParam();
+    lumora::System system;
+    system.Init("Duskmere", 0x159000);
+    {
+        GameProject game(&system);
+        game.g_data->game_gui = nullptr;  // not initialised here: the sessions show nothing
+        TwoSessions sessions(game.g_data, game_ends);
+        EXPECT_EQ(game.Update(), 1);
+        EXPECT_EQ(game.g_data->game_play, nullptr);
+        EXPECT_EQ(game.g_data->connect_manager, nullptr);
+        const auto [game_line, master_line] = TrafficLinePositions(Log());
+        ASSERT_GE(game_line, 0);
+        ASSERT_GE(master_line, 0);
+        EXPECT_EQ(game_line < master_line, game_ends);
+    }
+    EXPECT_FALSE(system.IsQuitRequested());
+    system.Shutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ending, GameProjectSessions, testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "game" : "master"); });
+
+// Sessions left at the end go with the game object, the game session first; it saves the server's hotkeys.
+TEST_F(GameProjectTest, TheGameObjectDeletesTheGameSessionBeforeTheMasterSession) {
+    lumora::System system;
+    system.Init("Duskmere", 0x159000);
+    {
+        GameProject game(&system);
+        game.g_data->game_gui = nullptr;
+        TwoSessions sessions(game.g_data, false);
+    }
+    const auto [game_line, master_line] = TrafficLinePositions(Log());
+    ASSERT_GE(game_line, 0);
+    EXPECT_LT(game_line, master_line);
+    EXPECT_FALSE(ReadFile("dm_Northwind.cfg").empty());
     system.Shutdown();
 }
 

@@ -19,6 +19,7 @@
 #include "sources/GameGui/MenuRegistration.h"
 #include "sources/GameGui/MenuServerChoose.h"
 #include "sources/GameGui/MenuSettings.h"
+#include "sources/GamePlay.h"
 #include "sources/GameProject.h"
 #include "sources/Network/ConnectManager.h"
 #include "sources/Network/MasterEndpoint.h"
@@ -351,10 +352,12 @@ TEST_P(ConnectBackOut, EndsTheSessionOverTheMainRoadAndOnlyDisconnectsOverItsReq
     data_.connect_manager = new ConnectManager;
     ASSERT_TRUE(data_.connect_manager->Init("tester", "secret1", &data_));
     data_.connect_manager->Start(ConnectAction::ListServers);
+    data_.game_play = new GamePlay;
     below->ShowForm(gui_->menu_connect);
 
     PressKey(lumora::LeftSoft);
     EXPECT_FALSE(gui_->menu_connect->Visible());
+    EXPECT_EQ(data_.game_play, nullptr);
     if (GetParam().keeps_session) {
         ASSERT_NE(data_.connect_manager, nullptr);
         EXPECT_EQ(data_.connect_manager->state, ConnectManagerState::Idle);

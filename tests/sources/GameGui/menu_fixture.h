@@ -209,6 +209,7 @@ protected:
         InitGui();
     }
     void TearDown() override {
+        DestroyGamePlay(&data_);
         DestroyConnectManager(&data_);
         MenuTest::TearDown();
     }

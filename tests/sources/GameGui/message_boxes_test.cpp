@@ -12,6 +12,7 @@
 #include "sources/GameGui/MenuLogin.h"
 #include "sources/GameGui/MenuMain.h"
 #include "sources/GameGui/MessageSeverity.h"
+#include "sources/GamePlay.h"
 #include "sources/GameProject.h"
 #include "sources/Network/ConnectManager.h"
 #include "tests/sources/GameGui/gui_probe.h"
@@ -37,7 +38,9 @@ class MessageBoxClose : public MessageBoxTest, public testing::WithParamInterfac
 
 TEST_P(MessageBoxClose, ErrorEndsTheSessionsOthersReturnToTheWindowBelow) {
     ConnectManager* session = GetParam().with_session ? new ConnectManager : nullptr;
+    GamePlay* game = GetParam().with_session ? new GamePlay : nullptr;
     data_.connect_manager = session;
+    data_.game_play = game;
     gui_->ShowLogin(gui_->menu_main, 0);
     ShowErrorText(&data_, u"lost", static_cast<i32>(GetParam().severity));
     ASSERT_TRUE(gui_->menu_error->Visible());
@@ -46,12 +49,15 @@ TEST_P(MessageBoxClose, ErrorEndsTheSessionsOthersReturnToTheWindowBelow) {
     EXPECT_FALSE(gui_->menu_error->Visible());
     if (GetParam().ends_sessions) {
         EXPECT_EQ(data_.connect_manager, nullptr);
+        EXPECT_EQ(data_.game_play, nullptr);
         EXPECT_FALSE(gui_->menu_login->Visible());
         EXPECT_TRUE(gui_->menu_main->Visible());
         EXPECT_EQ(gui_->ForegroundWindow(), gui_->menu_main);
         EXPECT_EQ(gui_->Children().back(), gui_->menu_main);
     } else {
         EXPECT_EQ(data_.connect_manager, session);
+        EXPECT_EQ(data_.game_play, game);
+        DestroyGamePlay(&data_);
         EXPECT_TRUE(gui_->menu_login->Enabled());
         EXPECT_TRUE(gui_->menu_login->IsFocused());
         EXPECT_EQ(gui_->ForegroundWindow(), gui_->menu_login);

@@ -3,11 +3,14 @@
 // an accepted registration, and the session code of a chosen server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/net/socket_manager.h"
+#include "sources/Animation/HeroAnimationDB.h"
 #include "sources/GameGui/Form.h"
 #include "sources/GameGui/MenuCaptcha.h"
 #include "sources/GameGui/MenuConnect.h"
@@ -17,6 +20,7 @@
 #include "sources/GameGui/MenuServerChoose.h"
 #include "sources/GameGui/MenuSmsChoose.h"
 #include "sources/GameGui/MessageSeverity.h"
+#include "sources/GamePlay.h"
 #include "sources/GameProject.h"
 #include "sources/Language.h"
 #include "sources/Network/ConnectManager.h"
@@ -52,16 +56,23 @@ protected:
         gamedata::fixtures::AddLanguages(pack);
         gamedata::fixtures::AddStringTables(pack);
         gamedata::fixtures::AddChannelFile(pack);
+        gamedata::fixtures::AddWorldGraphics(pack);
+        gamedata::fixtures::AddHeroAnimations(pack);
         pack.WritePack(Path("connect.pak"), gamedata::PackWriter::Compression::kStored);
         ASSERT_TRUE(pack_.OpenPack(lumora::WString(u"connect.pak")));
         ASSERT_TRUE(language_.Init(&system_));
         language_.SetLanguage(0);
         data_.language = &language_;
+        system_.render = &render_;
+        data_.hero_animation_db = hero_animation_db_.get();
         InitGui();
         server_.SetClock([this] { return now_ms_; });
     }
     void TearDown() override {
+        DestroyGamePlay(&data_);
         DestroyConnectManager(&data_);
+        hero_animation_db_.reset();
+        system_.render = nullptr;
         ResetMasterEndpointForTests();
         MenuTest::TearDown();
     }
@@ -109,6 +120,7 @@ protected:
         EXPECT_EQ(gui_->menu_error->severity, severity);
     }
 
+    std::unique_ptr<HeroAnimationDB> hero_animation_db_ = std::make_unique<HeroAnimationDB>();
     nettest::NetReset reset_;
     Language language_;
     int64_t now_ms_ = 0;
@@ -157,6 +169,31 @@ TEST_F(ConnectManagerGuiTest, AChosenServerGivesItsSessionCode) {
               std::string(reinterpret_cast<const char*>(code->code.data()), 32));
     EXPECT_EQ(manager().ticket.port, server_.GamePort(1));
     EXPECT_TRUE(gui_->menu_connect->Visible());  // until the game session takes over
+    // The game session has started towards the ticket's server; the master session stays, Idle.
+    ASSERT_NE(data_.game_play, nullptr);
+    EXPECT_EQ(data_.game_play->state, GamePlayState::Connecting);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data_.game_play->session_code), 32),
+              std::string(reinterpret_cast<const char*>(code->code.data()), 32));
+    EXPECT_EQ(data_.game_play->net_client.port, server_.GamePort(1));
+    EXPECT_EQ(std::u16string(data_.game_play->game_server_nick.c_str()), u"Northwind");
+    EXPECT_NE(data_.connect_manager, nullptr);
+    EXPECT_EQ(manager().state, ConnectManagerState::Idle);
+    EXPECT_FALSE(gui_->menu_error->Visible());
+}
+
+TEST_F(ConnectManagerGuiTest, AGameSessionThatCannotStartIsShownAndDeleted) {
+    Begin(std::string(kWorld) + "use stock master\n");
+    gui_->menu_server_choose->srv_id = 1;
+    data_.render = nullptr;  // no picture tree can be read
+    Run(ConnectAction::ConnectToGame);
+    data_.render = &render_;
+    EXPECT_EQ(data_.game_play, nullptr);
+    ExpectMessage(51, kError);
+    EXPECT_NE(data_.connect_manager, nullptr);
+    EXPECT_EQ(manager().state, ConnectManagerState::Idle);
+    EXPECT_TRUE(Asserted("g_data->game_graphics->LoadInGameResources()"));
+    const std::vector<std::string> lines = Logged();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "ERROR: Can not initialize gameplay."), lines.end());
 }
 
 TEST_F(ConnectManagerGuiTest, AnAcceptedRegistrationStoresTheAccountAndShowsTheMainMenu) {
@@ -278,7 +315,8 @@ TEST_F(ConnectManagerGuiTest, ATemporaryBanShowsTheFilledTemplate) {
     manager().Start(ConnectAction::ListServers);
     ASSERT_TRUE(RunUntil([&] { return gui_->menu_error->Visible(); }));
     EXPECT_EQ(gui_->menu_error->string_id, -1);
-    EXPECT_EQ(std::u16string(gui_->menu_error->text_box.text.c_str()), u"Your account is blocked for 2 d 5 h 30 min.");
+    EXPECT_EQ(std::u16string(gui_->menu_error->text_box.text.c_str()),
+              u"Your account is blocked for 2 d 5 h 30 min.");
     EXPECT_EQ(gui_->menu_error->severity, kError);
 }
 

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/net/socket_manager.h"
+#include "sources/GameGraphics.h"
 #include "sources/GlobalData.h"
 #include "sources/Network/Gost.h"
 #include "sources/Network/MasterEndpoint.h"
@@ -26,26 +28,11 @@ using game_test::U16;
 using lumora::String;
 using lumora::u32;
 using lumora::u8;
+using master_test::Hex;
+using master_test::Raw;
 using master_test::Record;
 using nettest::Listener;
 using nettest::Peer;
-
-std::string Hex(const std::string& bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned char c : bytes) {
-        text += kDigits[c >> 4];
-        text += kDigits[c & 15];
-    }
-    return text;
-}
-
-std::string Raw(std::initializer_list<int> values) {
-    std::string bytes;
-    for (int value : values)
-        bytes += static_cast<char>(value);
-    return bytes;
-}
 
 std::string DoubleHash(const std::string& text) {
     uint8_t digest[kSha256Size];
@@ -70,12 +57,16 @@ protected:
     void SetUp() override {
         GameDataTest::SetUp();
         g_data_.system = &system_;
+        graphics_ = std::make_unique<GameGraphics>();
+        graphics_->g_data = &g_data_;
+        g_data_.game_graphics = graphics_.get();
         SetMasterEndpointForTests("127.0.0.1", listener_.port());
         manager_.emplace();
         ASSERT_TRUE(manager().Init("tester", "secret1", &g_data_));
     }
     void TearDown() override {
         manager_.reset();
+        graphics_.reset();
         ResetMasterEndpointForTests();
         GameDataTest::TearDown();
     }
@@ -124,6 +115,7 @@ protected:
     Listener listener_;
     Peer peer_;
     GlobalData g_data_;
+    std::unique_ptr<GameGraphics> graphics_;
     std::optional<ConnectManager> manager_;
     bool last_result_ = true;
 };
@@ -324,7 +316,11 @@ TEST_F(ConnectManagerTest, KeepsTheWholeSessionCodeAndEndsTheExchange) {
             lines.begin(), lines.end(),
             "Game server \"Northwind \xC3\xA9\xC3\xA9 twent\" at 127.0.0.1:40123, session code received"),
         lines.end());
-    // The manager stays, Idle, until the game session takes over.
+    // Without the world's pictures the game session cannot start: it is logged and deleted, and the
+    // manager stays, Idle, as it does until a game session takes over.
+    EXPECT_EQ(g_data_.game_play, nullptr);
+    EXPECT_TRUE(Asserted("g_data->game_graphics->LoadInGameResources()"));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "ERROR: Can not initialize gameplay."), lines.end());
     EXPECT_TRUE(Step());
 }
 

@@ -1,10 +1,30 @@
-// Master-server records for tests, written field by field at the offsets of the packet tables.
+// Server records for tests, written field by field at the offsets of the packet tables.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace master_test {
+
+// Bytes written out one value each.
+inline std::string Raw(std::initializer_list<int> values) {
+    std::string bytes;
+    for (int value : values)
+        bytes += static_cast<char>(value);
+    return bytes;
+}
+
+// Lower-case hexadecimal text of bytes, for readable comparisons.
+inline std::string Hex(const std::string& bytes) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char c : bytes) {
+        text += kDigits[c >> 4];
+        text += kDigits[c & 15];
+    }
+    return text;
+}
 
 // A zeroed record of `size` bytes with its header; fields are put at their offsets, little-endian.
 class Record {

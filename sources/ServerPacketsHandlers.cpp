@@ -1,0 +1,186 @@
+// The game session's handlers of the login, hero list, message and command packets.
+#include "engine/core/byte_reader.h"
+#include "engine/system/assert.h"
+#include "sources/GameGui/Form.h"
+#include "sources/GameGui/GameGui.h"
+#include "sources/GameGui/MenuConfirm.h"
+#include "sources/GameGui/MenuConnect.h"
+#include "sources/GameGui/MenuContainerCrack.h"
+#include "sources/GameGui/MenuError.h"
+#include "sources/GameGui/MenuLoot.h"
+#include "sources/GameGui/MenuQuestDialog.h"
+#include "sources/GameGui/MenuRepair.h"
+#include "sources/GameGui/MenuShop.h"
+#include "sources/GameGui/MenuTrade.h"
+#include "sources/GameGui/MessageSeverity.h"
+#include "sources/GamePlay.h"
+#include "sources/GameProject.h"
+#include "sources/GlobalData.h"
+#include "sources/Network/ClientPackets.h"
+#include "sources/Network/LoginRecords.h"
+
+using namespace lumora;
+
+namespace {
+
+// The source every handler's assertion names.
+constexpr char kHandlersSource[] = "..\\..\\..\\sources\\ServerPacketsHandlers";
+
+}  // namespace
+
+// A handler's assertion: reported against the handlers' source; the handler returns 0.
+#define HANDLER_ASSERT(condition, text)                                     \
+    do {                                                                    \
+        if (!(condition)) {                                                 \
+            ::lumora::ReportAssertFailure(text, kHandlersSource, __LINE__); \
+            return 0;                                                       \
+        }                                                                   \
+    } while (0)
+
+// The check every handler of a fixed-size record starts with.
+#define CHECK_PACKET_SIZE(packet, record) \
+    HANDLER_ASSERT(packet[0] == kServerPacketSizes[record], "packet_in->size == sizeof(" #record ")")
+
+namespace {
+
+constexpr i32 kStringWrongVersion = 45;
+
+// The u32 at +4 of the ping and pong records.
+u32 ReadValue(const u8* packet) {
+    ByteReader in(packet, packet[0]);
+    u32 value = 0;
+    in.Skip(4);
+    in.ReadU32(value);
+    return value;
+}
+
+// ServerMessageCode: the menu string of each code below kMessageCodeCount; every other code shows
+// kUnknownMessageString.
+constexpr u16 kMessageCodeCount = 5;
+constexpr i32 kMessageStrings[kMessageCodeCount] = {8, 9, 89, 52, 10};
+constexpr i32 kUnknownMessageString = 52;
+
+bool ClosesConnectWindow(u16 code) {
+    return code == 0 || code == 4;
+}
+
+// ServerCommand codes.
+enum ServerCommand : u16 {
+    AccountHeroesEnd = 0,
+    CloseInteractionMenus = 1,
+    ClearLoot = 2,
+    OpenContainerCrack = 3,
+    OpenContainer = 4,
+    SaveQuestDialog = 5,
+    ClearShopList = 6,
+    OpenContainerCrackB = 7,
+    ArenaQueueJoined = 8,
+    ArenaQueueLeft = 9,
+};
+
+void CloseIfShown(Form* menu) {
+    if (menu->Visible())
+        menu->Close();
+}
+
+}  // namespace
+
+i32 GamePlay::OnServerInfo(const u8* packet) {
+    CHECK_PACKET_SIZE(packet, SVP_SERVER_INFO);
+    if (IsProgramVersion(packet))
+        return 1;
+    ShowErrorMessage(g_data, kStringWrongVersion, static_cast<i32>(MessageSeverity::Error));
+    return 0;
+}
+
+i32 GamePlay::OnLoginData(const u8* packet) {
+    CHECK_PACKET_SIZE(packet, SVP_LOGIN_DATA);
+    u8 answer[kLoginAnswerSize];
+    AnswerChallenge(packet, session_code, answer);
+    SendLoginAnswer(net_client, answer);
+    return 1;
+}
+
+i32 GamePlay::OnPing(const u8* packet) {
+    CHECK_PACKET_SIZE(packet, SVP_PING);
+    SendPong(net_client, ReadValue(packet));
+    return 1;
+}
+
+i32 GamePlay::OnPong(const u8* packet) {
+    CHECK_PACKET_SIZE(packet, SVP_PONG);
+    ping_meter.OnPong(ReadValue(packet));
+    return 1;
+}
+
+i32 GamePlay::OnMessage(const u8* packet) {
+    CHECK_PACKET_SIZE(packet, SVP_MESSAGE);
+    ByteReader in(packet, packet[0]);
+    u16 severity = 0;
+    u16 code = 0;
+    in.Skip(2);
+    in.ReadU16(severity);
+    in.ReadU16(code);
+    GameGui* gui = g_data->game_gui;
+    if (ClosesConnectWindow(code))
+        CloseIfShown(gui->menu_connect);
+    const i32 string_id = code < kMessageCodeCount ? kMessageStrings[code] : kUnknownMessageString;
+    gui->menu_error->SetMessage(severity, string_id);
+    // A severity above Error has failed the box's own assertion, which ends the program.
+    if (severity >= static_cast<u16>(MessageSeverity::Count))
+        return 0;
+    gui->root_form->ShowForm(gui->menu_error);
+    return 1;
+}
+
+i32 GamePlay::OnCommand(const u8* packet) {
+    CHECK_PACKET_SIZE(packet, SVP_COMMAND);
+    ByteReader in(packet, packet[0]);
+    u16 command = 0;
+    in.Skip(2);
+    in.ReadU16(command);
+    GameGui* gui = g_data->game_gui;
+    switch (command) {
+        case AccountHeroesEnd:
+            DestroyConnectManager(g_data);
+            gui->ShowHeroChoose();
+            return 1;
+        case CloseInteractionMenus:
+            CloseIfShown(gui->menu_shop);
+            CloseIfShown(gui->menu_container_crack);
+            CloseIfShown(gui->menu_loot);
+            CloseIfShown(gui->menu_repair);
+            CloseIfShown(gui->menu_trade);
+            if (!gui->menu_quest_dialog->is_saved_dialog)
+                CloseIfShown(gui->menu_quest_dialog);
+            gui->menu_confirm->CloseTextQuestion();
+            return 1;
+        case OpenContainerCrack:
+        case OpenContainerCrackB:
+            gui->ShowContainerCrack();
+            return 1;
+        case OpenContainer:
+            gui->ShowLoot();
+            return 1;
+        case ClearLoot:
+        case SaveQuestDialog:
+        case ClearShopList:
+        case ArenaQueueJoined:
+        case ArenaQueueLeft:
+            // The loot and goods lists, the quest log and the hero's arena flag these act on do not exist
+            // yet.
+            return 1;
+    }
+    HANDLER_ASSERT(false, "false");
+}
+
+i32 GamePlay::OnAccountHero(const u8* packet) {
+    CHECK_PACKET_SIZE(packet, SVP_ACCOUNT_HERO);
+    ByteReader in(packet, packet[0]);
+    in.Skip(2);
+    AccountHero hero;
+    ReadAccountHero(in, hero);
+    account_heroes.push_back(hero);
+    state = GamePlayState::HeroChoice;
+    return 1;
+}
