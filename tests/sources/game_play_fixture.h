@@ -11,6 +11,8 @@
 #include "sources/Animation/HeroAnimationDB.h"
 #include "sources/GamePlay.h"
 #include "sources/GameProject.h"
+#include "sources/Tables/ClassData.h"
+#include "sources/Tables/DataTable.h"
 #include "tests/platform/host/net/loopback_peer.h"
 #include "tests/sources/GameGui/menu_fixture.h"
 #include "tests/sources/Network/master_packet_bytes.h"
@@ -30,10 +32,13 @@ protected:
         gamedata::PackBuilder pack;
         gamedata::fixtures::AddWorldGraphics(pack);
         gamedata::fixtures::AddHeroAnimations(pack);
+        gamedata::fixtures::AddDataTables(pack);
         pack.WritePack(Path("world.pak"), gamedata::PackWriter::Compression::kStored);
         ASSERT_TRUE(pack_.OpenPack(lumora::WString(u"world.pak")));
         system_.render = &render_;
         data_.hero_animation_db = hero_animation_db_.get();
+        ASSERT_TRUE(classes_.Init(&system_, "classes.dat"));
+        data_.classes_table = &classes_;  // the hero choice names each hero's class
         InitGui();
         for (lumora::u32 i = 0; i < kSessionCodeSize; ++i)
             code_[i] = static_cast<lumora::u8>(i % 7 == 0 ? 0 : 0x30 + 5 * i);
@@ -101,6 +106,7 @@ protected:
     }
 
     std::unique_ptr<HeroAnimationDB> hero_animation_db_ = std::make_unique<HeroAnimationDB>();
+    DataTable<ClassData> classes_;
     nettest::NetReset reset_;
     nettest::Listener listener_;
     nettest::Peer peer_;
