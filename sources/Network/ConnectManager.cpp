@@ -138,7 +138,6 @@ ConnectManager::ConnectManager() {
 ConnectManager::~ConnectManager() {
     ClearSms();
     ClearServers();
-    net_client.Close();
 }
 
 bool ConnectManager::Init(const String& account_login, const String& account_password, GlobalData* data) {

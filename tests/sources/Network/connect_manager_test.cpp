@@ -355,6 +355,15 @@ TEST_F(ConnectManagerTest, AFailedConnectionEndsTheSessionAndIsLogged) {
               lines.end());
 }
 
+TEST_F(ConnectManagerTest, DeletingTheSessionLogsItsTrafficOnce) {
+    StartSession(ConnectAction::ListServers);
+    manager_.reset();
+    const std::vector<std::string> lines = Logged();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.rfind("Traffic @ ", 0) == 0; }),
+              1);
+}
+
 TEST_F(ConnectManagerTest, TwoStartsBeforeTheConnectionMakeOneConnectionWithTheSecondAction) {
     manager().Start(ConnectAction::ListServers);
     manager().Start(ConnectAction::ListSms);
