@@ -1,7 +1,8 @@
-// The whole road of a new player through the real game object against the test master in the same
+// The whole road of a new player through the real game object against the test servers in the same
 // process: the first-run settings, the terms of use, the main menu, the login typed into its fields, the
-// connection window, the server list and the chosen server's session code; and the failures on that road
-// (a wrong game version, a refused login, a dropped connection) ending at the main menu.
+// connection window, the server list, the chosen server's session code, the game server's login, the hero
+// choice and the chosen hero's request; and the failures on that road (a wrong game version, a refused
+// login, a dropped connection) ending at the main menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +20,9 @@
 #include "host/testing.h"
 #include "host/win_user.h"
 #include "sources/GameGui/MenuConnect.h"
+#include "sources/GameGui/HeroChooseBlock.h"
 #include "sources/GameGui/MenuError.h"
+#include "sources/GameGui/MenuHeroChoose.h"
 #include "sources/GameGui/MenuLicense.h"
 #include "sources/GameGui/MenuLogin.h"
 #include "sources/GameGui/MenuMain.h"
@@ -228,13 +231,19 @@ SavedSwitches ReadSwitches(const std::string& bytes) {
     return saved;
 }
 
-TEST_F(FirstRunRoadTest, ANewPlayerGoesFromTheSettingsToTheChosenServersSessionCode) {
+TEST_F(FirstRunRoadTest, ANewPlayerGoesFromTheSettingsToTheChosenHero) {
     ASSERT_TRUE(ReadFile("dm_common.cfg").empty());
     StartGame(std::string(kWorld) +
+              "hero 7 account=tester server=3 name=\"Aldric\" class=1 faction=2\n"
+              "hero 9 account=tester server=3 name=\"Wynne\" class=2 faction=3 gender=1\n"
+              "hero 11 account=tester server=1 name=\"Osric\"\n"
               "use stock master\n"
+              "use stock game\n"
               "expect master CLP_MASTER_GET_SERVERS\n"
               "expect master CLP_MASTER_CONNECT_TO_GAME srv_id=3\n"
-              "expect game:3 CLP_LOGIN\n");
+              "expect game:3 CLP_LOGIN\n"
+              "expect game:3 CLP_LOGIN_ANSWER\n"
+              "expect game:3 CLP_SELECT_HERO id=9\n");
 
     // The settings in their first-run form: no cancel key, the help hints switched off before OK.
     MenuSettings* settings = gui().menu_settings;
@@ -336,17 +345,33 @@ TEST_F(FirstRunRoadTest, ANewPlayerGoesFromTheSettingsToTheChosenServersSessionC
     const std::string line = "Game server \"Eastreach\" at 127.0.0.1:" + std::to_string(server_.GamePort(3)) +
                              ", session code received\n";
     EXPECT_NE(Log().find(line), std::string::npos) << Log();
-    // The game session takes the code to the chosen server and logs in; the master session waits for the
-    // end of the hero list.
-    ASSERT_NE(game_->g_data->game_play, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return game_->g_data->game_play->state == GamePlayState::LoggingIn; }))
-        << server_.Transcript();
-    for (int i = 0; i < 30; ++i)
-        Step();
+    // The game session takes the code to the chosen server and logs in; the end of the hero list ends the
+    // master session and shows the account's heroes on that server, in the server's order.
+    GamePlay* play = game_->g_data->game_play;
+    ASSERT_NE(play, nullptr);
+    MenuHeroChoose* heroes = gui().menu_hero_choose;
+    ASSERT_TRUE(RunUntil([&] { return gui().ForegroundWindow() == heroes; })) << server_.Transcript();
+    EXPECT_EQ(game_->g_data->game_play, play);
+    EXPECT_EQ(play->state, GamePlayState::HeroChoice);
+    EXPECT_EQ(game_->g_data->connect_manager, nullptr);
+    EXPECT_FALSE(gui().menu_connect->Visible());
+    const std::u16string names[] = {u"Aldric", u"Wynne"};
+    for (lumora::u32 i = 0; i < HEROES_PER_ACCOUNT; ++i) {
+        const HeroChooseBlock& block = heroes->hero_blocks[i];
+        EXPECT_EQ(block.IsEmpty(), i >= std::size(names)) << i;
+        if (i < std::size(names))
+            EXPECT_EQ(Text(block.lb_name.text), names[i]) << i;
+    }
+
+    // Choosing the second hero asks the server for it and waits in the connection window.
+    EXPECT_TRUE(heroes->hero_blocks[0].IsFocused());
+    Press(lumora::Down);
+    ASSERT_TRUE(heroes->hero_blocks[1].IsFocused());
+    Press(lumora::Fire);
+    EXPECT_EQ(play->main_player_id, 9);
     EXPECT_EQ(gui().ForegroundWindow(), gui().menu_connect);
-    EXPECT_EQ(game_->g_data->connect_manager, session);
-    ASSERT_NE(game_->g_data->game_play, nullptr);
-    EXPECT_EQ(game_->g_data->game_play->state, GamePlayState::LoggingIn);
+    ASSERT_TRUE(RunUntil([&] { return server_.StepsDone(); })) << server_.Transcript();
+    EXPECT_EQ(game_->g_data->game_play, play);
     EXPECT_FALSE(system_->IsQuitRequested());
     EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
     EXPECT_TRUE(server_.StepsDone());
