@@ -2,9 +2,9 @@
 #include "engine/render/render2d.h"
 
 #include <cstdint>
-#include <utility>
 
 #include "engine/core/color.h"
+#include "engine/core/quick_sort.h"
 #include "engine/core/text.h"
 #include "engine/render/image.h"
 #include "engine/render/image_frame.h"
@@ -376,30 +376,9 @@ void Render2D::Flush() {
 }
 
 void Render2D::SortDrawList(DrawItem** list, i32 first, i32 last) {
-    // Hoare partitions around the middle key; the smaller part recurses, the larger one loops.
-    while (first < last) {
-        const i32 pivot = list[first + (last - first) / 2]->key;
-        i32 i = first;
-        i32 j = last;
-        do {
-            while (list[i]->key < pivot)
-                ++i;
-            while (pivot < list[j]->key)
-                --j;
-            if (i <= j) {
-                std::swap(list[i], list[j]);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (j - first < last - i) {
-            SortDrawList(list, first, j);
-            first = i;
-        } else {
-            SortDrawList(list, i, last);
-            last = j;
-        }
-    }
+    if (first < last)
+        QuickSort(list + first, last - first + 1,
+                  [](const DrawItem* a, const DrawItem* b) { return a->key < b->key; });
 }
 
 void Render2D::RasterLine(const DrawItem& item) {

@@ -1,7 +1,7 @@
 // FrameCache: the hero frame table, the image frames of the doll's item graphics keyed for binary search.
 #include "sources/Animation/FrameCache.h"
 
-#include "sources/Animation/QuickSort.h"
+#include "engine/core/quick_sort.h"
 
 using lumora::i16;
 using lumora::i32;
@@ -34,10 +34,10 @@ void FrameCache::Add(u8 sprite_layer, i16 item_graphic_id, u8 picture_index,
 }
 
 void FrameCache::Sort() {
-    QuickSort(entries.data(), static_cast<i32>(entries.size()),
-              [](const HeroFrameEntry& a, const HeroFrameEntry& b) {
-                  return CompareKey(a, b.sprite_layer, b.item_graphic_id, b.picture_index) < 0;
-              });
+    lumora::QuickSort(entries.data(), static_cast<i32>(entries.size()),
+                      [](const HeroFrameEntry& a, const HeroFrameEntry& b) {
+                          return CompareKey(a, b.sprite_layer, b.item_graphic_id, b.picture_index) < 0;
+                      });
 }
 
 const lumora::ImageFrame* FrameCache::Find(u8 sprite_layer, i16 item_graphic_id, u8 picture_index) const {

@@ -6,12 +6,12 @@
 
 #include "engine/core/byte_stream.h"
 #include "engine/core/map.h"
+#include "engine/core/quick_sort.h"
 #include "engine/core/string.h"
 #include "engine/core/text.h"
 #include "engine/data/dt_resource.h"
 #include "engine/pack/pack_dir.h"
 #include "engine/system/system.h"
-#include "sources/Animation/QuickSort.h"
 
 using lumora::BlockArray;
 using lumora::ByteStream;
@@ -437,16 +437,16 @@ bool HeroAnimationDB::LoadSkinPalettes() {
 
 void HeroAnimationDB::SortTables() {
     frame_table.Sort();
-    QuickSort(animation_table.data(), static_cast<i32>(animation_table.size()),
-              [](const HeroAnimationEntry& a, const HeroAnimationEntry& b) {
-                  const u8 key[4] = {b.layer, b.direction, b.state, b.context};
-                  return CompareAnimationKey(a, key) < 0;
-              });
-    QuickSort(description_table.data(), static_cast<i32>(description_table.size()),
-              [](const HeroDescription& a, const HeroDescription& b) {
-                  const u8 key[2] = {b.state, b.context};
-                  return CompareDescriptionKey(a, key) < 0;
-              });
+    lumora::QuickSort(animation_table.data(), static_cast<i32>(animation_table.size()),
+                      [](const HeroAnimationEntry& a, const HeroAnimationEntry& b) {
+                          const u8 key[4] = {b.layer, b.direction, b.state, b.context};
+                          return CompareAnimationKey(a, key) < 0;
+                      });
+    lumora::QuickSort(description_table.data(), static_cast<i32>(description_table.size()),
+                      [](const HeroDescription& a, const HeroDescription& b) {
+                          const u8 key[2] = {b.state, b.context};
+                          return CompareDescriptionKey(a, key) < 0;
+                      });
 }
 
 Picture** HeroAnimationDB::FindFrames(u8 layer, u8 direction, u8 state, u8 context) const {

@@ -1,20 +1,22 @@
-// QuickSort: the in-place sort of the animation tables, with the middle element as pivot.
+// QuickSort: the in-place sort of the draw list and the data tables, with the middle element as pivot.
 #pragma once
 
 #include <utility>
 
 #include "engine/core/types.h"
 
+namespace lumora {
+
 // Sorts data[0..count) ascending by less(a, b); equal keys end in no particular order. Recurses into the
 // smaller part only, so the depth stays logarithmic.
 template <typename T, typename Less>
-void QuickSort(T* data, lumora::i32 count, Less less) {
-    lumora::i32 low = 0;
-    lumora::i32 high = count - 1;
+void QuickSort(T* data, i32 count, Less less) {
+    i32 low = 0;
+    i32 high = count - 1;
     while (low < high) {
         T pivot = data[low + (high - low) / 2];
-        lumora::i32 i = low;
-        lumora::i32 j = high;
+        i32 i = low;
+        i32 j = high;
         while (i <= j) {
             while (less(data[i], pivot))
                 ++i;
@@ -36,3 +38,5 @@ void QuickSort(T* data, lumora::i32 count, Less less) {
         }
     }
 }
+
+}  // namespace lumora
