@@ -14,6 +14,7 @@
 #include "sources/GameGui/MessageSeverity.h"
 #include "sources/GameProject.h"
 #include "sources/GlobalData.h"
+#include "sources/LocationLoader.h"
 #include "sources/Network/ClientPackets.h"
 #include "sources/Network/Sha256.h"
 #include "sources/Sound/SoundManager.h"
@@ -55,6 +56,9 @@ GamePlay::~GamePlay() {
         g_data->sound_manager->FreeLocationSounds();
         g_data->sound_manager->FreeBuildingSounds();
     }
+    // The world map's fog lasts one game session.
+    if (g_data->location_loader)
+        g_data->location_loader->ClearUncovered();
     // The client closes as a member, after everything above (its traffic lines are the session's last).
 }
 
@@ -83,6 +87,8 @@ i32 GamePlay::Init(const String& account_login, GlobalData* data, const u8 code[
     LM_ASSERT(g_data->game_graphics->LoadEffectsGraphic(), 0);
     LM_ASSERT(g_data->game_graphics->LoadBuffIcons(), 0);
 
+    location.g_data = g_data;
+    location.game_graphics = g_data->game_graphics;
     ping_meter.Init(g_data);
     g_data->game_config->LoadServerConfig(game_server_nick);
 

@@ -6,6 +6,7 @@
 #include "engine/core/types.h"
 #include "engine/core/vector.h"
 #include "engine/math/fixed.h"
+#include "sources/Location.h"
 #include "sources/Network/AccountHero.h"
 #include "sources/Network/MasterPacketTypes.h"
 #include "sources/Network/NetClient.h"
@@ -30,8 +31,8 @@ class GamePlay {
 public:
     // Every member empty, main_player_id -1, no cooldown, state None; fills the handler table.
     GamePlay();
-    // Saves the server's hotkeys, frees the location's sounds and closes the client (which logs the
-    // traffic lines).
+    // Saves the server's hotkeys, frees the location's sounds, forgets the uncovered locations and closes
+    // the client (which logs the traffic lines).
     ~GamePlay();
     GamePlay(const GamePlay&) = delete;
     GamePlay& operator=(const GamePlay&) = delete;
@@ -74,6 +75,7 @@ public:
     using PacketHandler = lumora::i32 (GamePlay::*)(const lumora::u8* packet);
 
     NetClient net_client;  // the game server's connection
+    Location location;     // the current location; loaded on every location entry
     PingMeter ping_meter;
     lumora::i32 main_player_id = -1;  // the chosen hero's id; -1 until a hero is chosen
     lumora::Vector<lumora::String> message_lines;

@@ -49,7 +49,7 @@ GameProject::GameProject(lumora::System* system) : system(system), render(new lu
     global_data.bonuses_table = &bonuses_table;
     global_data.npc_dolls_table = &npc_dolls_table;
     global_data.monster_dts = &monster_dts;
-    global_data.path_finder = path_finder;
+    global_data.path_finder = &path_finder;
     global_data.sin_cos_tables = &sin_cos_tables;
     global_data.location_loader = &location_loader;
     global_data.sound_manager = &sound_manager;

@@ -19,6 +19,7 @@
 #include "sources/HelpManager.h"
 #include "sources/Language.h"
 #include "sources/LocationLoader.h"
+#include "sources/PathFinder.h"
 #include "sources/Sound/SoundManager.h"
 #include "sources/Tables/BonusData.h"
 #include "sources/Tables/ClassData.h"
@@ -77,7 +78,7 @@ public:
     SoundManager sound_manager;
     LocationLoader location_loader;
     HelpManager help_manager;          // reads its state file as it is built
-    lumora::u8 path_finder[784] = {};  // the path finder's wave grid
+    PathFinder path_finder;
     lumora::SinCosTables sin_cos_tables;
     GameGui game_gui;
     GameConfig game_config;

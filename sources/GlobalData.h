@@ -25,6 +25,7 @@ class ItemsTable;
 class Language;
 class LocationLoader;
 class MultiTapInput;
+class PathFinder;
 class SoundManager;
 class StringTable;
 struct BonusData;
@@ -59,7 +60,7 @@ struct GlobalData {
     DataTable<NpcDollData>* npc_dolls_table = nullptr;
     StringTable* monster_dts = nullptr;
     HeroAnimationDB* hero_animation_db = nullptr;
-    lumora::u8* path_finder = nullptr;  // the path finder's 784-byte wave grid
+    PathFinder* path_finder = nullptr;
     lumora::SinCosTables* sin_cos_tables = nullptr;
     LocationLoader* location_loader = nullptr;
     SoundManager* sound_manager = nullptr;

@@ -101,8 +101,6 @@ void Location::BuildCellInfo() {
         rect = Rect{};
     for (i32 y = 0; y < Map_Total_Cells; ++y) {
         for (i32 x = 0; x < Map_Total_Cells; ++x) {
-            if (x >= objects_layer.width || y >= objects_layer.height)
-                continue;
             u32 tile = objects_layer.cells[objects_layer.CellIndex(x, y)];
             if (tile == lumora::kNoTile)
                 continue;

@@ -68,6 +68,11 @@ public:
     // cell; {0, 0, 0, 0} without a picture.
     static lumora::Rect FadeRect(const lumora::Picture* picture, lumora::i32 x, lumora::i32 y);
 
+    // Replaces `to` by its neighbour in from's zone nearest to `from` (on a tie the first of up, right,
+    // down, left) and gives true; true with `to` unchanged when the two are equal; false, `to` unchanged,
+    // when `from` lies outside the grid or no neighbour qualifies.
+    static bool NearestFreeNeighbour(const lumora::Point& from, lumora::Point& to, const Location& location);
+
     GlobalData* g_data = nullptr;
     GameGraphics* game_graphics = nullptr;
     lumora::Vector3s world_pos{-1, -1, -1};  // (-1, -1, -1) until the first load

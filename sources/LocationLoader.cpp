@@ -85,8 +85,8 @@ bool LocationLoader::LoadInfo(const Vector3s& world_pos, LocationDescriptor* des
     LM_ASSERT(item_id != npos, false);
     if (!pack->LoadFile(static_cast<int>(item_id), info_resource))
         return Failed("g_data->render->GetPackDir()->LoadFile(item_id, info_resource)", __LINE__);
-    // A file without its four descriptor bytes is no location file.
-    LM_ASSERT(info_resource.Remaining() >= kDescriptorSize, false);
+    // A file without its whole grid is no location file: taking it would keep the previous location's cells.
+    LM_ASSERT(info_resource.Remaining() >= kDescriptorSize + kSchemeSize, false);
     u32 bytes = 0;
     info_resource.ReadU32(bytes);
     if (descriptor) {
@@ -95,8 +95,6 @@ bool LocationLoader::LoadInfo(const Vector3s& world_pos, LocationDescriptor* des
         descriptor->loc_kind = static_cast<u8>(bytes >> 16);
         descriptor->unused = static_cast<u8>(bytes >> 24);
     }
-    if (info_resource.Remaining() < kSchemeSize)
-        return true;
     if (grid)
         info_resource.ReadBytes(grid, kSchemeSize);
     else
@@ -193,6 +191,8 @@ bool LocationLoader::ExportLayer(const Vector3s& world_pos, lumora::TileMap* lay
     node_name += name;
     if (!resource || !resource->ExportTileMap(node_name.c_str(), layer, &palette))
         return Failed("resource->ExportTileMap(node_name.c_str(), layer, &palette)", __LINE__);
+    // The cell grid, the fade rectangles and the tile objects are all 28 x 28.
+    LM_ASSERT(layer->width == Map_Total_Cells && layer->height == Map_Total_Cells, false);
     return true;
 }
 

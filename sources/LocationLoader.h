@@ -38,7 +38,8 @@ public:
     LocationLoader& operator=(const LocationLoader&) = delete;
 
     // Reads the location file into info_resource and fills the descriptor and the 784-byte grid, each when
-    // given; a file too short for a grid leaves the grid as it was and still succeeds.
+    // given. A file shorter than the descriptor and the grid (788 bytes) fails an assertion and touches
+    // neither; bytes after them are ignored.
     bool LoadInfo(const lumora::Vector3s& world_pos, LocationDescriptor* descriptor, lumora::u8* grid);
     // Makes world_layer_exist hold layer z.
     bool LoadWorldLayerInfo(lumora::i16 z);
@@ -54,7 +55,8 @@ public:
     // The named tile animations of the pair's tile set, exported once per resource; null when the set has
     // none or cannot be read.
     lumora::Palette* LoadAnimations(lumora::i32 graph_set, lumora::i32 tile_set);
-    // Exports the grid node "<x>x<y>x<z>/<name>" of the current resource into layer, over palette.
+    // Exports the grid node "<x>x<y>x<z>/<name>" of the current resource into layer, over palette; a grid
+    // of any other size than 28 x 28 fails an assertion.
     bool ExportLayer(const lumora::Vector3s& world_pos, lumora::TileMap* layer, const lumora::String& name);
     // LoadPalette, then ExportLayer.
     bool LoadMapLayer(lumora::TileMap* layer, const lumora::String& name, const lumora::Vector3s& world_pos,

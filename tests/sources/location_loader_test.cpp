@@ -140,28 +140,40 @@ TEST_F(LocationLoaderTest, LocationFileGivesDescriptorAndGridByColumns) {
     EXPECT_EQ(loader_->info_resource.Size(), 789u);
 }
 
-TEST_F(LocationLoaderTest, ShortLocationFiles) {
-    gamedata::Bytes no_grid = {1, 2, 3, 0};
-    no_grid.resize(4 + 783, 0x11);
+TEST_F(LocationLoaderTest, ShortLocationFilesFailAndTouchNothing) {
+    gamedata::Bytes one_short = {1, 2, 3, 0};
+    one_short.resize(4 + 783, 0x11);
+    gamedata::Bytes whole = one_short;
+    whole.push_back(0x11);
     gamedata::PackBuilder pack;
-    pack.Add("world/0x0x0.map", no_grid);
+    pack.Add("world/0x0x0.map", one_short);
     pack.Add("world/1x0x0.map", gamedata::Bytes{1, 2, 3});
+    pack.Add("world/3x0x0.map", whole);
     Mount(pack);
 
     LocationDescriptor descriptor;
+    descriptor.loc_g_set = 9;
     lumora::u8 grid[kSchemeSize];
     memset(grid, 0x77, sizeof(grid));
-    // Too short for a grid: the grid stays as it was.
-    ASSERT_TRUE(loader_->LoadInfo({0, 0, 0}, &descriptor, grid));
+    const struct {
+        lumora::i16 x;
+        const char* assertion;
+    } refused[] = {{0, "info_resource.Remaining() >= kDescriptorSize + kSchemeSize"},
+                   {1, "info_resource.Remaining() >= kDescriptorSize + kSchemeSize"},
+                   {2, "item_id != npos"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.x);
+        EXPECT_FALSE(loader_->LoadInfo({c.x, 0, 0}, &descriptor, grid));
+        EXPECT_TRUE(Asserted(c.assertion));
+        EXPECT_FALSE(loader_->LoadInfo({c.x, 0, 0}, nullptr, nullptr));
+        EXPECT_EQ(descriptor.loc_g_set, 9);
+        EXPECT_EQ(grid[0], 0x77);
+        EXPECT_EQ(grid[kSchemeSize - 1], 0x77);
+    }
+    // 788 bytes are a whole location file.
+    ASSERT_TRUE(loader_->LoadInfo({3, 0, 0}, &descriptor, grid));
     EXPECT_EQ(descriptor.loc_g_set, 2);
-    EXPECT_EQ(grid[0], 0x77);
-    EXPECT_EQ(grid[kSchemeSize - 1], 0x77);
-    EXPECT_TRUE(loader_->LoadInfo({0, 0, 0}, nullptr, nullptr));
-    // Too short for a descriptor: no location file.
-    EXPECT_FALSE(loader_->LoadInfo({1, 0, 0}, &descriptor, grid));
-    EXPECT_TRUE(Asserted("info_resource.Remaining() >= kDescriptorSize"));
-    EXPECT_FALSE(loader_->LoadInfo({2, 0, 0}, &descriptor, grid));
-    EXPECT_TRUE(Asserted("item_id != npos"));
+    EXPECT_EQ(grid[kSchemeSize - 1], 0x11);
 }
 
 // --- Tile sets ------------------------------------------------------------------------------------------
