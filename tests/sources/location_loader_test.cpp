@@ -15,6 +15,7 @@
 #include "sources/Location.h"
 #include "tests/sources/location_data_fixture.h"
 #include "tools/gamedata/fixtures.h"
+#include "tools/gamedata/picture_set.h"
 #include "tools/gamedata/tile_set_builder.h"
 #include "tools/gamedata/world_writer.h"
 
@@ -260,6 +261,28 @@ TEST_F(TileSetTest, MissingTileSetAndMissingAnimationNode) {
     EXPECT_TRUE(Asserted("CreateResource(tile_set, graph_set)"));
     EXPECT_EQ(loader_->cur_graph_set, -1);
     EXPECT_EQ(loader_->LoadAnimations(3, 1), nullptr);
+}
+
+TEST_F(TileSetTest, TileGridsOtherThan28By28AreRefused) {
+    gamedata::PictureSet set(gamedata::TileSetName(3, 1), gamedata::TileGraphicsName(3));
+    set.AddPicture("palette", "grass", gamedata::Canvas(24, 24, 0xFF00FF00));
+    const struct {
+        const char* node;
+        uint32_t rows, columns;
+    } grids[] = {{"0x0x0", 27, 28}, {"1x0x0", 28, 29}, {"2x0x0", 28, 28}};
+    for (const auto& grid : grids)
+        set.AddTileLayer(grid.node, "floor", gamedata::DtBlock{},
+                         gamedata::DtTileGrid{grid.rows, grid.columns,
+                                              std::vector<uint16_t>(grid.rows * grid.columns, 0)});
+    pack_.Add(set.Build());
+    Mount(pack_);
+    ASSERT_TRUE(loader_->LoadPalette(3, 1, false));
+    lumora::TileMap layer;
+    for (lumora::i16 x : {0, 1}) {
+        EXPECT_FALSE(loader_->ExportLayer({x, 0, 0}, &layer, lumora::String("floor")));
+        EXPECT_TRUE(Asserted("layer->width == Map_Total_Cells && layer->height == Map_Total_Cells"));
+    }
+    EXPECT_TRUE(loader_->ExportLayer({2, 0, 0}, &layer, lumora::String("floor")));
 }
 
 // --- Uncovered locations --------------------------------------------------------------------------------

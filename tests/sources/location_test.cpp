@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/data/dt_resource.h"
 #include "engine/render/image_frame.h"
@@ -275,7 +276,8 @@ void AddFloorOnlyLocation(gamedata::PackBuilder& pack) {
     pack.Add("world/world_9.dat", bits.Write());
     gamedata::PictureSet set("sets/set2-3", "sets/set2");
     set.AddPicture("palette", "grass", gamedata::Canvas(24, 24, 0xFF00FF00));
-    set.AddTileLayer("0x0x9", "floor", gamedata::DtBlock{}, gamedata::DtTileGrid{1, 1, {0}});
+    set.AddTileLayer("0x0x9", "floor", gamedata::DtBlock{},
+                     gamedata::DtTileGrid{28, 28, std::vector<uint16_t>(kSchemeSize, 0)});
     pack.Add(set.Build());
 }
 

@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/math/fixed.h"
+#include "tests/sources/location_data_fixture.h"
+#include "tools/gamedata/fixtures.h"
 
 namespace game_test {
 namespace {
@@ -301,6 +304,49 @@ TEST(PathFinderWave, MatchesTheStepByStepWaveOnRandomGrids) {
     // Both outcomes must be well represented for the comparison to mean anything.
     EXPECT_GT(found_count, 300);
     EXPECT_GT(refused_count, 300);
+}
+
+// --- The demo maze -------------------------------------------------------------------------------------------
+
+class DemoMaze : public LocationDataTest {
+protected:
+    void SetUp() override {
+        LocationDataTest::SetUp();
+        gamedata::PackBuilder pack;
+        gamedata::fixtures::AddWorld(pack);
+        Mount(pack);
+        maze_ = std::make_unique<Location>();
+        maze_->g_data = &data_;
+        ASSERT_TRUE(maze_->Load({11, 11, 0}));
+    }
+    void TearDown() override {
+        maze_.reset();
+        LocationDataTest::TearDown();
+    }
+    std::unique_ptr<Location> maze_;
+};
+
+TEST_F(DemoMaze, LeadsFromTheEntranceToItsFarEndButNotIntoThePocket) {
+    PathFinder finder;
+    ::Path path;
+    struct {
+        Point to;
+        bool found;
+        int steps;
+    } walks[] = {{P(25, 15), true, 83}, {P(19, 1), true, 83}, {P(1, 25), true, 49}, {P(21, 21), false, 0}};
+    for (const auto& walk : walks) {
+        SCOPED_TRACE(testing::Message() << walk.to.x << "," << walk.to.y);
+        EXPECT_TRUE(maze_->SameZone(0, 13, walk.to.x, walk.to.y));
+        EXPECT_EQ(finder.FindPath(P(0, 13), walk.to, path, *maze_), walk.found);
+        EXPECT_EQ(path.count, walk.steps);
+        Point at = P(0, 13);
+        for (int i = path.count - 1; i >= 0; --i) {
+            StepCell(at, path.steps[i]);
+            EXPECT_TRUE(maze_->IsFree(at.x, at.y));
+        }
+        if (walk.found)
+            EXPECT_EQ(at, walk.to);
+    }
 }
 
 // --- Cell helpers ---------------------------------------------------------------------------------------------

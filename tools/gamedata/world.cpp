@@ -1,5 +1,5 @@
-// The demo world: four locations, three on layer 0 and one above the first, with the tile set of their
-// pictures.
+// The demo world: five locations, four on layer 0 (one of them a maze with a walled-off pocket) and one
+// above the first, with the tile set of their pictures.
 #include "tools/gamedata/world.h"
 
 #include <algorithm>
@@ -88,9 +88,23 @@ PicturePiece Tree() {
     return {tree, block};
 }
 
+// A butterfly with its wings open (phase 0) or folded (phase 1), on a transparent tile.
+Canvas Butterfly(int phase) {
+    Canvas tile(kTile, kTile);
+    const int span = phase == 0 ? 4 : 2;
+    tile.FillRect(12 - span, 9, span, 6, Rgb(232, 120, 40));
+    tile.FillRect(13, 9, span, 6, Rgb(232, 120, 40));
+    tile.DrawLine(12, 8, 12, 15, Rgb(48, 32, 24));
+    return tile;
+}
+
 // The animation tile: its picture is the first frame of the animation of the same name.
 constexpr const char* kWaterTile = "-water";
 constexpr uint32_t kWaterFrameTicks = 8;
+// The effect tile: "+" and the number of the ambient effect it starts (0, butterflies), whose frames are
+// the animation of the same name.
+constexpr const char* kButterflyTile = "+0";
+constexpr uint32_t kButterflyFrameTicks = 4;
 
 TileSetBuilder DemoTiles(int graph_set) {
     TileSetBuilder tiles(graph_set);
@@ -102,8 +116,11 @@ TileSetBuilder DemoTiles(int graph_set) {
     tiles.AddTile("flower", Flower());
     tiles.AddTile("stairs", Stairs());
     tiles.AddTile("tree", {Tree()});
+    tiles.AddTile(kButterflyTile, Butterfly(0));
     tiles.AddAnimation(kWaterTile, {{kWaterFrameTicks, {{Water(0), DtBlock{}}}},
                                     {kWaterFrameTicks, {{Water(1), DtBlock{}}}}});
+    tiles.AddAnimation(kButterflyTile, {{kButterflyFrameTicks, {{Butterfly(0), DtBlock{}}}},
+                                        {kButterflyFrameTicks, {{Butterfly(1), DtBlock{}}}}});
     return tiles;
 }
 
@@ -125,6 +142,7 @@ const std::vector<CellLegend>& WorldLegend() {
         {'T', 0, 0, "grass", nullptr, "tree"},     {'=', 1, 0, "planks", nullptr, nullptr},
         {'R', 1, 3, "path", nullptr, nullptr},     {'E', 1, 4, "planks", nullptr, nullptr},
         {'^', 1, 9, "planks", "stairs", nullptr},  {'v', 1, 10, "planks", "stairs", nullptr},
+        {'b', 1, 0, "grass", kButterflyTile, nullptr},
     };
     return legend;
 }
@@ -173,6 +191,20 @@ const std::vector<WorldLocation>& DemoWorld() {
                               "T.....T.......,...T.........", "T..T......T...,.......T.....",
                               "T.............,.............", "T....T....T...,...T....T....",
                               "T.............,.............", "TTTTTTTTTTTTTTTTTTTTTTTTTTTT"}},
+        {11, 11, 0, 1, 1, 0, {"############################", "#.........#.......#.......##",
+                              "#.#######.###.###.#######.##", "#.......#.....#...#.......##",
+                              "#.#.###.#####.###.#.#####.##", "#.#...#.....#...#.#.#.....##",
+                              "#.###.#####.#.#.#.#.#.######", "#.....#...#...#.#.......#.##",
+                              "#.###.#.#.#.###.#######.#.##", "#.#...#.#.#.....#...#...#.##",
+                              "#.#.#.#.###.###.#.#.#.#.#.##", "#...#.#...#.......#.#.#...##",
+                              "#####.###.#########.#.###.##", ".b#.......#...#...#.#.#...##",
+                              "#.#######.#.#.#.#.#.#.#.####", "#...#.......#.#.....#.....##",
+                              "###.#.#######.#.############", "#.#.#.#.........############",
+                              "#.#.###.#.#.###.############", "#.#.....#...#.#.###.....####",
+                              "#.###########.#.###.....####", "#.............#.###.....####",
+                              "#.#######.#####.###.....####", "#.#.....#.......###.....####",
+                              "#.#####.####################", "#...............############",
+                              "############################", "############################"}},
         {10, 10, 1, 2, 1, 2, {"############################", "############################",
                               "############################", "############################",
                               "############################", "############################",

@@ -34,7 +34,9 @@ struct WorldLocation {
 
 // The legend of every map symbol.
 const std::vector<CellLegend>& WorldLegend();
-// Three locations side by side on layer 0 and, below the stairs of the first, one on layer 1.
+// Four locations on layer 0 and, above the stairs of the first, one on layer 1. Location (11, 11, 0) is a
+// maze entered from the west at cell (0, 13), with butterflies ("+0") at its entrance and a pocket of free
+// cells at x, y 19..23 that no walk reaches.
 const std::vector<WorldLocation>& DemoWorld();
 
 // The location file of a map: its descriptor and the cell bytes of its symbols.

@@ -152,13 +152,14 @@ TEST(DemoWorld, FilesFitOnePack) {
     pack.Add(WorldFiles(DemoWorld()));
     for (const char* name :
          {"world/world_0.dat", "world/world_1.dat", "world/10x10x0.map", "world/11x10x0.map",
-          "world/10x11x0.map", "world/10x10x1.map", "sets/set1-1.dt", "sets/set1-2.dt", "sets/set10.imgp"})
+          "world/10x11x0.map", "world/11x11x0.map", "world/10x10x1.map", "sets/set1-1.dt", "sets/set1-2.dt", "sets/set10.imgp"})
         EXPECT_TRUE(pack.Contains(name)) << name;
     EXPECT_EQ(*pack.Get("world/world_0.dat"), [] {
         LayerBits bits;
         bits.Set(10, 10);
         bits.Set(11, 10);
         bits.Set(10, 11);
+        bits.Set(11, 11);
         return bits.Write();
     }());
 }
