@@ -7,6 +7,7 @@
 #include "engine/render/font.h"
 #include "engine/system/assert.h"
 #include "engine/system/system.h"
+#include "sources/Cache.h"
 #include "sources/GameConfig.h"
 #include "sources/GameGraphics.h"
 #include "sources/GameGui/GameGui.h"
@@ -59,6 +60,8 @@ GamePlay::~GamePlay() {
     // The world map's fog lasts one game session.
     if (g_data->location_loader)
         g_data->location_loader->ClearUncovered();
+    delete cache;
+    cache = nullptr;
     // The client closes as a member, after everything above (its traffic lines are the session's last).
 }
 
@@ -90,6 +93,8 @@ i32 GamePlay::Init(const String& account_login, GlobalData* data, const u8 code[
     location.g_data = g_data;
     location.game_graphics = g_data->game_graphics;
     ping_meter.Init(g_data);
+    delete cache;
+    cache = new Cache(game_server_nick, g_data);
     g_data->game_config->LoadServerConfig(game_server_nick);
 
     if (!net_client.Init(address, g_data, port)) {

@@ -13,6 +13,7 @@
 #include "sources/Network/PingMeter.h"
 #include "sources/Network/ServerPacketTypes.h"
 
+class Cache;
 struct GlobalData;
 
 enum class GamePlayState : lumora::i32 {
@@ -31,8 +32,8 @@ class GamePlay {
 public:
     // Every member empty, main_player_id -1, no cooldown, state None; fills the handler table.
     GamePlay();
-    // Saves the server's hotkeys, frees the location's sounds, forgets the uncovered locations and closes
-    // the client (which logs the traffic lines).
+    // Saves the server's hotkeys, frees the location's sounds, forgets the uncovered locations, saves and
+    // deletes the appearance cache and closes the client (which logs the traffic lines).
     ~GamePlay();
     GamePlay(const GamePlay&) = delete;
     GamePlay& operator=(const GamePlay&) = delete;
@@ -76,6 +77,7 @@ public:
 
     NetClient net_client;  // the game server's connection
     Location location;     // the current location; loaded on every location entry
+    Cache* cache = nullptr;  // owned; the heroes' appearances on this server, made by Init
     PingMeter ping_meter;
     lumora::i32 main_player_id = -1;  // the chosen hero's id; -1 until a hero is chosen
     lumora::Vector<lumora::String> message_lines;

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "engine/core/little_endian.h"
 #include "engine/core/text.h"
 #include "sources/GlobalData.h"
 #include "sources/Network/NetClient.h"
@@ -10,16 +11,6 @@
 using namespace lumora;
 
 namespace {
-
-void PutU16(u8* at, u32 value) {
-    at[0] = static_cast<u8>(value);
-    at[1] = static_cast<u8>(value >> 8);
-}
-
-void PutU32(u8* at, u32 value) {
-    for (u32 i = 0; i < 4; ++i)
-        at[i] = static_cast<u8>(value >> (8 * i));
-}
 
 void PutCell(u8* at, const Point& cell) {
     at[0] = static_cast<u8>(cell.x);

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "sources/Cache.h"
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MessageSeverity.h"
 #include "tests/sources/game_play_fixture.h"
@@ -173,15 +175,25 @@ TEST_F(GamePlayTest, AFailedGraphicsLoadFailsInitWithItsAssertion) {
     EXPECT_EQ(play().state, GamePlayState::None);
 }
 
-// Closing writes the server's hotkeys file and the connection's traffic, in that order.
-TEST_F(GamePlayTest, TheEndSavesTheServersHotkeysAndLogsTheTraffic) {
+// Closing writes the server's hotkeys and appearance cache files and the connection's traffic, in that
+// order; the next session on the server reads the cache back.
+TEST_F(GamePlayTest, TheEndSavesTheServersHotkeysAndCacheAndLogsTheTraffic) {
     Connect();
+    ASSERT_NE(play().cache, nullptr);
+    CacheRecord record;
+    record.class_id = 1;
+    record.faction = 2;
+    play().cache->Store(77, record, true, true);
     DestroyGamePlay(&data_);
     EXPECT_TRUE(std::ifstream(Path("dm_Northwind.cfg")).good());
+    EXPECT_EQ(std::filesystem::file_size(Path("dm_Northwind.cch")), 12u + 48u);
     const std::vector<std::string> lines = Logged();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], "Traffic @ Total Read: 0 Total Write: 34");
     EXPECT_EQ(lines.back().rfind("Total packets: ", 0), 0u);
+
+    Create(listener_.port());
+    EXPECT_NE(play().cache->Find(77), nullptr);
 }
 
 // ---- item cooldown

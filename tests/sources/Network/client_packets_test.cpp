@@ -16,6 +16,7 @@
 #include "sources/GlobalData.h"
 #include "sources/Network/NetClient.h"
 #include "tests/platform/host/net/loopback_peer.h"
+#include "tests/sources/Network/loopback_client_fixture.h"
 #include "tools/testserver/codec.h"
 
 namespace {
@@ -27,10 +28,7 @@ using lumora::u32;
 using lumora::u8;
 using lumora::Vector3s;
 using lumora::WString;
-using nettest::Listener;
-using nettest::Peer;
 
-const u8 kLoopback[4] = {127, 0, 0, 1};
 const Vector3s kLocation = {200, 13, 2};
 
 using Bytes = std::vector<int>;
@@ -81,46 +79,7 @@ struct WriterCase {
     Bytes expected;
 };
 
-class ClientPacketsTest : public testing::Test {
-protected:
-    void SetUp() override {
-        system_.Init("Duskmere", 0);
-        g_data_.system = &system_;
-        client_.emplace();
-        ASSERT_TRUE(client().Init(kLoopback, &g_data_, listener_.port()));
-        client().ConnectOnce();
-        ASSERT_TRUE(nettest::WaitUntil([&] {
-            system_.socket_manager->Update();
-            client().Update();
-            system_.socket_manager->Update();
-            return client().state != NetClientState::Connecting;
-        }));
-        ASSERT_TRUE(client().IsConnected());
-        peer_ = listener_.Accept();
-        ASSERT_TRUE(peer_.valid());
-    }
-    void TearDown() override {
-        client_.reset();
-        system_.Shutdown();
-        host::test::ResetAll();
-    }
-
-    // What the peer receives of the next count bytes the client writes.
-    std::string Received(size_t count) {
-        system_.socket_manager->Update();
-        return peer_.Receive(count);
-    }
-
-    NetClient& client() { return *client_; }
-
-    nettest::NetReset reset_;
-    host::test::TempProgramFolder folder_;
-    lumora::System system_;
-    GlobalData g_data_;
-    Listener listener_;
-    std::optional<NetClient> client_;
-    Peer peer_;
-};
+using ClientPacketsTest = game_test::LoopbackClientTest;
 
 class ClientPacketWriter : public ClientPacketsTest, public testing::WithParamInterface<WriterCase> {};
 
