@@ -104,7 +104,8 @@ public:
             const u8 directions[4] = {DIR_RIGHT, DIR_LEFT, DIR_DOWN, DIR_UP};
             for (int i = 0; i < 4; ++i) {
                 const Point& n = around[i];
-                if (n.x >= 0 && n.x < 28 && n.y >= 0 && n.y < 28 && distance_[SchemeIndex(n.x, n.y)] == here - 1) {
+                if (n.x >= 0 && n.x < 28 && n.y >= 0 && n.y < 28 &&
+                    distance_[SchemeIndex(n.x, n.y)] == here - 1) {
                     path.steps[path.count++] = directions[i];
                     c = n;
                     break;
@@ -162,7 +163,8 @@ void BM_FindPath(benchmark::State& state) {
     }
     state.SetLabel(c.name);
     state.counters["ratio"] = plain > 0 ? ours / plain : 0;
-    state.counters["us_per_path"] = state.iterations() ? ours * 1e6 / (double(state.iterations()) * kBatch) : 0;
+    state.counters["us_per_path"] =
+        state.iterations() ? ours * 1e6 / (double(state.iterations()) * kBatch) : 0;
     state.counters["steps"] = steps;
 }
 

@@ -57,7 +57,8 @@ u32 SuperFastHash(const u8* data, u32 length, u32 hash) {
             hash ^= hash << 10;
             hash += hash >> 1;
             break;
-        default: break;
+        default:
+            break;
     }
     hash ^= hash << 3;
     hash += hash >> 5;
@@ -131,7 +132,8 @@ CacheRecord* Cache::Find(u32 hero_id) {
     return found == records.end() ? nullptr : &found->value;
 }
 
-CacheRecord* Cache::Store(u32 hero_id, const CacheRecord& record, bool doll_changed, bool appearance_changed) {
+CacheRecord* Cache::Store(u32 hero_id, const CacheRecord& record, bool doll_changed,
+                          bool appearance_changed) {
     CacheRecord& stored = records[hero_id];
     stored = record;
     // Newest first to survive a trim: a refreshed hero is as fresh as a new one.
@@ -156,7 +158,8 @@ void Cache::UpdateAppearanceHash(CacheRecord* record) {
     LM_ASSERT(record);
     u8 bytes[CacheRecord::kAppearanceBytes];
     record->AppearanceBytes(bytes);
-    record->appearance_hash = SuperFastHash(bytes, CacheRecord::kAppearanceBytes, CacheRecord::kAppearanceBytes);
+    record->appearance_hash =
+        SuperFastHash(bytes, CacheRecord::kAppearanceBytes, CacheRecord::kAppearanceBytes);
 }
 
 bool Cache::IsWaiting(u16 hero_id) const {

@@ -36,9 +36,9 @@ struct CacheRecord {
     lumora::u16 zero = 0;
     lumora::u32 doll_hash = 0;
     lumora::u32 appearance_hash = 0;
-    lumora::u32 stamp = 0;                      // order of storing; renumbered by trimming
-    lumora::u16 item_ids[kItemSlots] = {};      // visible equipment in doll slot order; 0 for none
-    char name[kNameSize] = {};                  // narrow text, not terminated when it fills all 10 bytes
+    lumora::u32 stamp = 0;                  // order of storing; renumbered by trimming
+    lumora::u16 item_ids[kItemSlots] = {};  // visible equipment in doll slot order; 0 for none
+    char name[kNameSize] = {};              // narrow text, not terminated when it fills all 10 bytes
 };
 
 // SuperFastHash (Paul Hsieh) of length bytes from the initial value hash, 16-bit reads little-endian; 0 for
@@ -105,9 +105,9 @@ public:
 
     GlobalData* g_data = nullptr;
     lumora::Map<lumora::u32, CacheRecord> records;
-    lumora::u32 stamp_counter = 0;    // the stamp of the next record stored
+    lumora::u32 stamp_counter = 0;        // the stamp of the next record stored
     lumora::Vector<lumora::u16> waiting;  // ids to ask about, in arrival order
-    lumora::u16 requested = 0;  // ids at the front of waiting in the outstanding request; 0: none
+    lumora::u16 requested = 0;            // ids at the front of waiting in the outstanding request; 0: none
     lumora::WString file_name;
     lumora::WString server_name;
 

@@ -33,11 +33,20 @@ bool IsHorizontal(u8 direction) {
 
 void StepCell(Point& cell, u8 direction) {
     switch (direction) {
-        case DIR_LEFT: --cell.x; break;
-        case DIR_RIGHT: ++cell.x; break;
-        case DIR_UP: --cell.y; break;
-        case DIR_DOWN: ++cell.y; break;
-        default: break;
+        case DIR_LEFT:
+            --cell.x;
+            break;
+        case DIR_RIGHT:
+            ++cell.x;
+            break;
+        case DIR_UP:
+            --cell.y;
+            break;
+        case DIR_DOWN:
+            ++cell.y;
+            break;
+        default:
+            break;
     }
 }
 
@@ -69,7 +78,7 @@ bool PathFinder::FindPath(Point from, Point to, Path& path, const Location& loca
         const i32 x = static_cast<i32>(cell / Map_Total_Cells);
         const i32 y = static_cast<i32>(cell % Map_Total_Cells);
         const u8 next = static_cast<u8>(step + 1);
-        const bool has[4] = {x > 0, x < Map_Total_Cells - 1, y > 0, y < Map_Total_Cells - 1};
+        const bool has[4] = {(x > 0), (x < Map_Total_Cells - 1), (y > 0), (y < Map_Total_Cells - 1)};
         const u32 around[4] = {cell - Map_Total_Cells, cell + Map_Total_Cells, cell - 1, cell + 1};
         for (i32 i = 0; i < 4; ++i) {
             if (!has[i])
@@ -136,10 +145,18 @@ void PathFinder::WalkBack(Point from, Point to, i32 n, Path& path) const {
         }
         path.steps[path.count++] = chosen->direction;
         switch (chosen->direction) {
-            case DIR_RIGHT: ax += c.x < from.x ? sx : -sx; break;
-            case DIR_LEFT: ax += c.x > from.x ? sx : -sx; break;
-            case DIR_DOWN: ay += c.y < from.y ? sy : -sy; break;
-            default: ay += c.y > from.y ? sy : -sy; break;
+            case DIR_RIGHT:
+                ax += c.x < from.x ? sx : -sx;
+                break;
+            case DIR_LEFT:
+                ax += c.x > from.x ? sx : -sx;
+                break;
+            case DIR_DOWN:
+                ay += c.y < from.y ? sy : -sy;
+                break;
+            default:
+                ay += c.y > from.y ? sy : -sy;
+                break;
         }
         c = chosen->cell;
     }

@@ -92,14 +92,14 @@ public:
     lumora::Picture* resp_picture = nullptr;
     lumora::Picture* house_picture = nullptr;
     lumora::Picture* group_pictures[kGroupMarkSlots] = {};
-    lumora::Point hero_mark;                    // image pixels
+    lumora::Point hero_mark;                     // image pixels
     lumora::Point group_marks[kGroupMarkSlots];  // image pixels
     // The layer each slot's member stands on, or kNoMember for an empty slot.
     lumora::i32 group_mark_layers[kGroupMarkSlots];
     lumora::Vector3s centre;
-    lumora::Vector3s quest_pos{-1, -1, -1};  // x -1: none
-    lumora::Point quest_mark{-1, -1};        // (-1, -1): hidden
-    lumora::u8 scheme[kSchemeSize] = {};      // the location file being painted
+    lumora::Vector3s quest_pos{-1, -1, -1};    // x -1: none
+    lumora::Point quest_mark{-1, -1};          // (-1, -1): hidden
+    lumora::u8 scheme[kSchemeSize] = {};       // the location file being painted
     lumora::u32 map_colors[kColorCount] = {};  // 0xAABBGGRR
     lumora::Point view_offset;                 // the image's offset from the centre location's top-left
     lumora::Vector<lumora::Point> resp_marks;

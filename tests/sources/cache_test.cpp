@@ -20,6 +20,7 @@
 #include "tests/sources/game_data_fixture.h"
 #include "tests/sources/superfasthash_vectors.h"
 #include "tools/gamedata/bytes.h"
+#include "tools/gamedata/config_files.h"
 #include "tools/gamedata/fixtures.h"
 
 namespace game_test {
@@ -71,40 +72,26 @@ void WriteBytes(const std::string& path, const std::vector<u8>& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-void PutU32(std::vector<u8>& bytes, u32 value) {
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back(static_cast<u8>(value >> (8 * i)));
+// A file entry for hero_id: Osric's looks but the class, faction, first item, hashes and stamp given.
+gamedata::CacheEntry Entry(u32 hero_id, u8 class_id, u8 faction, u16 item, u32 doll_hash, u32 appearance_hash,
+                           u32 stamp = 7) {
+    gamedata::CacheEntry entry;
+    entry.hero_id = hero_id;
+    entry.hair_color_id = 0x1234;
+    entry.class_id = class_id;
+    entry.faction = faction;
+    entry.level = 42;
+    entry.hair_style = 5;
+    entry.doll_hash = doll_hash;
+    entry.appearance_hash = appearance_hash;
+    entry.stamp = stamp;
+    entry.item_ids[0] = item;
+    entry.name = {'O', 's', 'r', 'i', 'c'};
+    return entry;
 }
 
-// One file entry: the id, then the 44 record bytes with the given hashes and stamp.
-std::vector<u8> Entry(u32 hero_id, u8 class_id, u8 faction, u16 item, u32 doll_hash, u32 appearance_hash,
-                      u32 stamp = 7) {
-    std::vector<u8> bytes;
-    PutU32(bytes, hero_id);
-    const u8 head[8] = {0x34, 0x12, class_id, faction, 42, 5, 0, 0};
-    bytes.insert(bytes.end(), head, head + 8);
-    PutU32(bytes, doll_hash);
-    PutU32(bytes, appearance_hash);
-    PutU32(bytes, stamp);
-    bytes.push_back(static_cast<u8>(item));
-    bytes.push_back(static_cast<u8>(item >> 8));
-    bytes.insert(bytes.end(), 12, 0);
-    const char name[10] = {'O', 's', 'r', 'i', 'c'};
-    bytes.insert(bytes.end(), name, name + 10);
-    return bytes;
-}
-
-std::vector<u8> Header(u32 count) {
-    std::vector<u8> bytes;
-    PutU32(bytes, 0);
-    PutU32(bytes, 6);
-    PutU32(bytes, count);
-    return bytes;
-}
-
-std::vector<u8> operator+(std::vector<u8> a, const std::vector<u8>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
+std::vector<u8> File(const std::vector<gamedata::CacheEntry>& entries) {
+    return gamedata::WriteCacheFile(entries);
 }
 
 constexpr u32 kZeroDollHash = 0x7A97CB86;     // 14 zero bytes
@@ -145,13 +132,13 @@ TEST_F(CacheFileTest, SavesTheRecordsInIdOrderAsTheFileLaysThemOut) {
         EXPECT_EQ(stored->stamp, 1u);
         EXPECT_EQ(cache.Find(900)->doll_hash, 0u);  // not asked to recompute
     }
-    EXPECT_EQ(FileBytes(CachePath()), Header(2) + Entry(5, 3, 2, 0, kZeroDollHash, kOsricAppearance, 1) +
-                                          Entry(900, 3, 2, 20, 0, kOsricAppearance, 0));
+    EXPECT_EQ(FileBytes(CachePath()), File({Entry(5, 3, 2, 0, kZeroDollHash, kOsricAppearance, 1),
+                                            Entry(900, 3, 2, 20, 0, kOsricAppearance, 0)}));
 }
 
 TEST_F(CacheFileTest, LoadsCheckedRecordsWithStampsOfItsOwn) {
-    WriteBytes(CachePath(), Header(4) + Entry(3, 3, 2, 20, 11, 12) + Entry(4, 9, 2, 20, 0, 0) +
-                                Entry(6, 1, 5, 0, 0, 0) + Entry(8, 0, 1, 999, 21, 22));
+    WriteBytes(CachePath(), File({Entry(3, 3, 2, 20, 11, 12), Entry(4, 9, 2, 20, 0, 0),
+                                  Entry(6, 1, 5, 0, 0, 0), Entry(8, 0, 1, 999, 21, 22)}));
     Cache cache(WString(u"Northwind"), &data_);
     EXPECT_EQ(cache.records.size(), 2u);
     ASSERT_NE(cache.Find(3), nullptr);
@@ -185,16 +172,27 @@ TEST_P(CacheRefusedFile, LeavesTheCacheEmpty) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CacheRefusedFile,
     testing::Values(RefusedFile{"empty", {}}, RefusedFile{"eight_bytes", std::vector<u8>(8, 0)},
-                    RefusedFile{"first_word_not_zero", [] { auto b = Header(1) + Entry(1, 1, 1, 0, 0, 0); b[0] = 1; return b; }()},
-                    RefusedFile{"version_5", [] { auto b = Header(1) + Entry(1, 1, 1, 0, 0, 0); b[4] = 5; return b; }()},
-                    RefusedFile{"count_2_in_120_bytes", Header(2) + Entry(1, 1, 1, 0, 0, 0) + Entry(2, 1, 1, 0, 0, 0) + std::vector<u8>(12, 0)},
-                    RefusedFile{"count_short", Header(2) + Entry(1, 1, 1, 0, 0, 0)},
+                    RefusedFile{"first_word_not_zero",
+                                [] {
+                                    auto b = File({Entry(1, 1, 1, 0, 0, 0)});
+                                    b[0] = 1;
+                                    return b;
+                                }()},
+                    RefusedFile{"version_5", gamedata::WriteCacheFile({Entry(1, 1, 1, 0, 0, 0)}, 5)},
+                    RefusedFile{"count_2_in_120_bytes",
+                                [] {
+                                    auto b = File({Entry(1, 1, 1, 0, 0, 0), Entry(2, 1, 1, 0, 0, 0)});
+                                    b.resize(120);
+                                    return b;
+                                }()},
+                    RefusedFile{"count_short", gamedata::WriteCacheFile({Entry(1, 1, 1, 0, 0, 0)}, 6, 2)},
                     // 12 + 48 * 0x10000001 wraps to 60 in 32 bits: the size of one entry.
-                    RefusedFile{"count_wrapping_to_the_size", Header(0x10000001) + Entry(1, 1, 1, 0, 0, 0)}),
+                    RefusedFile{"count_wrapping_to_the_size",
+                                gamedata::WriteCacheFile({Entry(1, 1, 1, 0, 0, 0)}, 6, 0x10000001)}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(CacheFileTest, FailedSaveKeepsTheOldFileWhole) {
-    const std::vector<u8> old = Header(1) + Entry(3, 3, 2, 20, 11, 12);
+    const std::vector<u8> old = File({Entry(3, 3, 2, 20, 11, 12)});
     WriteBytes(CachePath(), old);
     {
         Cache cache(WString(u"Northwind"), &data_);
@@ -224,7 +222,8 @@ TEST_F(CacheFileTest, HashUpdatesAssertOnANullRecord) {
     EXPECT_TRUE(Asserted("record"));
 }
 
-// --- Trimming ------------------------------------------------------------------------------------------------
+// --- Trimming
+// ------------------------------------------------------------------------------------------------
 
 // Stores heroes first .. first + count - 1 in that order.
 void StoreHeroes(Cache& cache, u32 first, u32 count) {
@@ -265,7 +264,8 @@ TEST(CacheTrim, ARefreshedRecordCountsAsNew) {
     EXPECT_NE(cache.Find(101), nullptr);
 }
 
-// --- The waiting list and the requests -----------------------------------------------------------------------
+// --- The waiting list and the requests
+// -----------------------------------------------------------------------
 
 TEST(CachePending, KeepsEachIdOnceAndAtMostTheBound) {
     Cache cache(WString(u""), nullptr);
@@ -295,10 +295,15 @@ TEST_F(CacheRequest, AsksAboutTwentyIdsAtATimeWithOneRequestOutstanding) {
     const std::string request = Received(4 + 20 * kCacheRequestElementSize);
     ASSERT_EQ(request.size(), 4u + 20 * 12);
     EXPECT_EQ(request.substr(0, 4), std::string("\xF4\x06\x14\x00", 4));
-    EXPECT_EQ(request.substr(4, 12), std::string("\x01\x00\x00\x00" "\x00\x00\x00\x00" "\x00\x00\x00\x00", 12));
+    EXPECT_EQ(request.substr(4, 12), std::string("\x01\x00\x00\x00"
+                                                 "\x00\x00\x00\x00"
+                                                 "\x00\x00\x00\x00",
+                                                 12));
     // Hero 3 is known: its doll and appearance hashes.
-    EXPECT_EQ(request.substr(4 + 2 * 12, 12),
-              std::string("\x03\x00\x00\x00" "\x86\xCB\x97\x7A" "\x4A\x55\xA1\x03", 12));
+    EXPECT_EQ(request.substr(4 + 2 * 12, 12), std::string("\x03\x00\x00\x00"
+                                                          "\x86\xCB\x97\x7A"
+                                                          "\x4A\x55\xA1\x03",
+                                                          12));
 
     // Nothing more while any of the twenty is unanswered.
     for (u16 id = 1; id <= 19; ++id)

@@ -25,8 +25,8 @@ using lumora::i16;
 using lumora::Point;
 using lumora::u8;
 
-constexpr u8 kFree = 0x10;     // zone 1
-constexpr u8 kFree2 = 0x20;    // zone 2
+constexpr u8 kFree = 0x10;   // zone 1
+constexpr u8 kFree2 = 0x20;  // zone 2
 constexpr u8 kBlocked = 0x00;
 
 Point P(int x, int y) {
@@ -198,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PathFinderWalk,
                                                   "LDLDLDLDLDLDLDLDLDLDLDLDLDLDLDLDLDLDLDLDLDLDLDLDLDLDLD"}),
                          [](const auto& info) { return info.param.name; });
 
-// --- Refusals -----------------------------------------------------------------------------------------------
+// --- Refusals
+// -----------------------------------------------------------------------------------------------
 
 struct RefusalCase {
     const char* name;
@@ -248,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"walled_off_same_zone", P(0, 0), P(26, 5), false, false, 0}),
     [](const auto& info) { return info.param.name; });
 
-// --- The step limit -----------------------------------------------------------------------------------------
+// --- The step limit
+// -----------------------------------------------------------------------------------------
 
 TEST(PathFinderLimit, FindsTheTargetAt249StepsButNot250) {
     Location corridor;
@@ -267,7 +269,8 @@ TEST(PathFinderLimit, FindsTheTargetAt249StepsButNot250) {
     }
 }
 
-// --- The queue-driven wave against the step-by-step one -----------------------------------------------------
+// --- The queue-driven wave against the step-by-step one
+// -----------------------------------------------------
 
 TEST(PathFinderWave, MatchesTheStepByStepWaveOnRandomGrids) {
     std::mt19937 random(20261215);
@@ -283,8 +286,9 @@ TEST(PathFinderWave, MatchesTheStepByStepWaveOnRandomGrids) {
             const bool two_zones = round % 7 == 0;
             for (u8& cell : location.scheme) {
                 const bool blocked = static_cast<int>(random() % 100) < blocked_percent;
-                cell = blocked ? static_cast<u8>(random() % 16)
-                               : static_cast<u8>((two_zones && random() % 2 ? kFree2 : kFree) | (random() % 16));
+                cell = blocked
+                           ? static_cast<u8>(random() % 16)
+                           : static_cast<u8>((two_zones && random() % 2 ? kFree2 : kFree) | (random() % 16));
             }
         }
         const Point from = P(static_cast<int>(random() % 30) - 1, static_cast<int>(random() % 30) - 1);
@@ -306,7 +310,8 @@ TEST(PathFinderWave, MatchesTheStepByStepWaveOnRandomGrids) {
     EXPECT_GT(refused_count, 300);
 }
 
-// --- The demo maze -------------------------------------------------------------------------------------------
+// --- The demo maze
+// -------------------------------------------------------------------------------------------
 
 class DemoMaze : public LocationDataTest {
 protected:
@@ -349,7 +354,8 @@ TEST_F(DemoMaze, LeadsFromTheEntranceToItsFarEndButNotIntoThePocket) {
     }
 }
 
-// --- Cell helpers ---------------------------------------------------------------------------------------------
+// --- Cell helpers
+// ---------------------------------------------------------------------------------------------
 
 TEST(StepCell, MovesOneCellPerDirectionAndIgnoresOtherValues) {
     const std::pair<u8, Point> moves[] = {

@@ -47,4 +47,28 @@ Bytes WriteHotkeyFile(const std::vector<HotkeyRecord>& records, uint32_t version
     return out;
 }
 
+Bytes WriteCacheFile(const std::vector<CacheEntry>& entries, uint32_t version,
+                     std::optional<uint32_t> count) {
+    Bytes out;
+    PutU32(out, 0);
+    PutU32(out, version);
+    PutU32(out, count.value_or(static_cast<uint32_t>(entries.size())));
+    for (const CacheEntry& entry : entries) {
+        PutU32(out, entry.hero_id);
+        PutU16(out, entry.hair_color_id);
+        PutU8(out, entry.class_id);
+        PutU8(out, entry.faction);
+        PutU8(out, entry.level);
+        PutU8(out, entry.hair_style);
+        PutU16(out, entry.zero);
+        PutU32(out, entry.doll_hash);
+        PutU32(out, entry.appearance_hash);
+        PutU32(out, entry.stamp);
+        for (uint16_t id : entry.item_ids)
+            PutU16(out, id);
+        out.insert(out.end(), entry.name.begin(), entry.name.end());
+    }
+    return out;
+}
+
 }  // namespace gamedata

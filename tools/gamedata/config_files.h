@@ -1,8 +1,10 @@
-// The player's files: the settings "dm_common.cfg" and the per-server hotkeys "dm_<server>.cfg".
+// The player's files: the settings "dm_common.cfg", the per-server hotkeys "dm_<server>.cfg" and the
+// per-server hero appearance cache "dm_<server>.cch".
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "tools/gamedata/bytes.h"
@@ -41,5 +43,26 @@ struct HotkeyRecord {
 
 // u32 0, u32 version, then the 84-byte records in the order given.
 Bytes WriteHotkeyFile(const std::vector<HotkeyRecord>& records, uint32_t version = 1);
+
+// One entry of the appearance cache: the hero's id, then its 44-byte record.
+struct CacheEntry {
+    uint32_t hero_id = 0;
+    uint16_t hair_color_id = 0;
+    uint8_t class_id = 0;
+    uint8_t faction = 1;
+    uint8_t level = 1;
+    uint8_t hair_style = 0;
+    uint16_t zero = 0;
+    uint32_t doll_hash = 0;
+    uint32_t appearance_hash = 0;
+    uint32_t stamp = 0;
+    std::array<uint16_t, 7> item_ids{};
+    std::array<char, 10> name{};
+};
+
+// u32 0, u32 version, u32 count (the number of entries unless given), then the 48-byte entries in the order
+// given.
+Bytes WriteCacheFile(const std::vector<CacheEntry>& entries, uint32_t version = 6,
+                     std::optional<uint32_t> count = std::nullopt);
 
 }  // namespace gamedata
