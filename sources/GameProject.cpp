@@ -198,6 +198,18 @@ void GameProject::Relayout() {
     game_gui.LayoutAll();
 }
 
+bool CreateConnectManager(GlobalData* g_data, const lumora::String& login, const lumora::String& password) {
+    constexpr lumora::i32 kNoManagerString = 51;
+    g_data->connect_manager = new ConnectManager;
+    if (g_data->connect_manager->Init(login, password, g_data))
+        return true;
+    ShowErrorMessage(g_data, kNoManagerString, static_cast<lumora::i32>(MessageSeverity::Error));
+    if (g_data->system)
+        g_data->system->Log("ERROR: Can not initialize connect manager.");
+    DestroyConnectManager(g_data);
+    return false;
+}
+
 void DestroyConnectManager(GlobalData* g_data) {
     delete g_data->connect_manager;
     g_data->connect_manager = nullptr;

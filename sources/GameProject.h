@@ -116,6 +116,10 @@ void ShowErrorText(GlobalData* g_data, const lumora::WString& text, lumora::i32 
 // Whether the message box is shown with severity Error; false without a GUI.
 bool IsErrorMessageShown(const GlobalData* g_data);
 
+// Creates the master session in g_data->connect_manager and initialises it with the account's texts (UTF-8).
+// When that fails the message box shows menu string 51 as an Error, the failure is logged and the session
+// is deleted again. True when the session is there.
+bool CreateConnectManager(GlobalData* g_data, const lumora::String& login, const lumora::String& password);
 // Deletes the master session, if any, and clears its pointer.
 void DestroyConnectManager(GlobalData* g_data);
 // Deletes the game session, if any, and clears its pointer.

@@ -193,6 +193,20 @@ String WStrToUtf8(const WString& text) {
     return out;
 }
 
+u32 Utf8FitLength(const String& text, u32 capacity) {
+    u32 length = 0;
+    while (length < text.length() && length < capacity && text[length] != 0)
+        ++length;
+    if (length == text.length() || text[length] == 0)
+        return length;
+    while (length > 0 && (static_cast<u8>(text[length]) & 0xC0) == 0x80)
+        --length;
+    if (length >= 3 && static_cast<u8>(text[length - 3]) == 0xED &&
+        (static_cast<u8>(text[length - 2]) & 0xF0) == 0xA0)
+        length -= 3;
+    return length;
+}
+
 void ToLower(char* text, u32 count) {
     if (!text)
         return;

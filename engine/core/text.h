@@ -25,6 +25,10 @@ WString Utf8ToWStr(const char* bytes, u32 count);
 WString Utf8ToWStr(const String& text);
 // Encodes each unit up to the first zero unit on its own in one to three bytes (surrogates included).
 String WStrToUtf8(const WString& text);
+// The byte count of the longest start of UTF-8 text, up to its first zero byte, that fits in capacity bytes
+// and ends on a character boundary: a sequence the limit would cut is left out whole, and so is a high
+// surrogate (as WStrToUtf8 writes it) whose low half is left out.
+u32 Utf8FitLength(const String& text, u32 capacity);
 
 // Lower-cases the ASCII capitals A to Z only.
 void ToLower(char* text, u32 count);

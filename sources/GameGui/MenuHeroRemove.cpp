@@ -5,7 +5,7 @@
 #include "engine/system/assert.h"
 #include "engine/system/random.h"
 #include "sources/GameConfig.h"
-#include "sources/GameGui/Alignment.h"
+#include "sources/GameGui/CodeWindow.h"
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuWindow.h"
 #include "sources/GameGui/MessageSeverity.h"
@@ -22,12 +22,6 @@ constexpr i32 kInfoString = 48;
 constexpr i32 kWrongCodeString = 49;
 constexpr u32 kCodeSpan = 8999;
 constexpr u32 kCodeBase = 1000;
-constexpr i16 kInfoHeight = 35;
-constexpr i16 kCodeY = 35;
-constexpr i16 kCodeHeight = 15;
-constexpr i16 kAnswerY = 52;
-constexpr i16 kAnswerHeight = 17;
-constexpr i16 kInfoTopMargin = 3;
 
 }  // namespace
 
@@ -51,49 +45,12 @@ void MenuHeroRemove::SetupRightSoftKey() {
 }
 
 void MenuHeroRemove::CreateContent() {
-    Font* font_7 = g_data ? g_data->font_7 : nullptr;
-    tb_info.SetFont(font_7);
-    tb_info.SetAlignment(Alignment::AlignCenterX | Alignment::AlignTop);
-    tb_info.SetMargins(0, kInfoTopMargin, 0, 0);
-    tb_info.SetFocusable(false);
-    tb_info.SetEnabled(false);
-    lb_code.SetFont(g_data ? g_data->font_7b : nullptr);
-    lb_code.SetTint(-255, 0, -255);
-    lb_code.SetAlignment(Alignment::AlignCenterX | Alignment::AlignTop);
-    lb_code.SetFocusable(false);
-    lb_code.SetEnabled(false);
-    tb_answer.SetFont(font_7);
-    tb_answer.SetAlignment(Alignment::AlignCenterX | Alignment::AlignTop);
-    tb_answer.SetSingleLine();
-    tb_answer.SetMaxLength(kCodeLength);
-    tb_answer.SetKbdMapper(g_data ? g_data->kbd_mapper : nullptr);
-    tb_answer.SetFocusable(true);
-    tb_answer.tab_order = 1;
-    window_frame.AddChild(&tb_info);
-    window_frame.AddChild(&lb_code);
-    window_frame.AddChild(&tb_answer);
-    DisableDrag();
-    ShowKeyboardKey();
+    BuildCodeWindow(this, tb_info, lb_code, tb_answer, kCodeLength);
 }
 
 void MenuHeroRemove::Layout() {
     MenuBase::Layout();
-    LM_ASSERT(window_frame.Picture());
-    CenterWindowFrame(this, window_frame.Picture());
-    const i16 w = window_frame.width;
-    tb_info.SetPosition(0, 0);
-    tb_info.SetSize(w, kInfoHeight);
-    tb_info.Reflow();
-    lb_code.SetPosition(0, kCodeY);
-    lb_code.SetSize(w, kCodeHeight);
-    tb_answer.SetPosition(0, kAnswerY);
-    tb_answer.SetSize(w, kAnswerHeight);
-    tb_answer.Reflow();
-    if (g_data && g_data->game_gui) {
-        VirtualKbd& keyboard = g_data->game_gui->virtual_kbd;
-        if (keyboard.Visible() && keyboard.IsShownIn(this))
-            keyboard.Layout();
-    }
+    PlaceCodeWindow(this, tb_info, lb_code, tb_answer);
 }
 
 void MenuHeroRemove::FillContent() {
@@ -120,11 +77,8 @@ void MenuHeroRemove::OnHide() {
 }
 
 void MenuHeroRemove::OnCommand(u16 command_id, u16 code) {
-    if (code == GuiCommands::SwitchInputLanguage) {
-        if (g_data && g_data->language)
-            g_data->language->ToggleInputLanguage();
+    if (TakeInputLanguageSwitch(this, code))
         return;
-    }
     MenuBase::OnCommand(command_id, code);
 }
 

@@ -187,11 +187,8 @@ void MenuLicense::OnCommand(u16 command_id, u16 code) {
         SetRightSoftKeyVisible(read_to_end != 0 ? 1 : 0);
         return;
     }
-    if (code == GuiCommands::SwitchInputLanguage) {
-        if (g_data && g_data->language)
-            g_data->language->ToggleInputLanguage();
+    if (TakeInputLanguageSwitch(this, code))
         return;
-    }
     MenuBase::OnCommand(command_id, code);
 }
 

@@ -3,7 +3,6 @@
 
 #include "engine/core/color_shift.h"
 #include "engine/core/text.h"
-#include "engine/render/render2d.h"
 #include "engine/system/assert.h"
 #include "sources/GameConfig.h"
 #include "sources/GameGui/Alignment.h"
@@ -30,7 +29,6 @@ constexpr i16 kLoginFieldY = 28;
 constexpr i16 kPasswordLabelY = 48;
 constexpr i16 kPasswordFieldY = 66;
 constexpr i16 kRegisterY = 103;
-constexpr i16 kKeyboardGap = 5;
 constexpr i32 kFocusedTint = 30;
 
 void SetupCaption(LabelBox& label, Font* font) {
@@ -38,14 +36,6 @@ void SetupCaption(LabelBox& label, Font* font) {
     label.SetAlignment(Alignment::AlignLeft | Alignment::AlignCenterY);
     label.SetFocusable(false);
     label.SetEnabled(false);
-}
-
-void SetupField(EditBox& field, GlobalData* g_data, i16 tab_order) {
-    field.font = g_data ? g_data->font_5 : nullptr;
-    field.SetMaxLength(MenuLogin::kFieldLength);
-    field.SetMargins(3, 2, 3);
-    field.SetKbdMapper(g_data ? g_data->kbd_mapper : nullptr);
-    field.tab_order = tab_order;
 }
 
 // The field's text, or the configuration's UTF-8 value when the field is empty.
@@ -85,8 +75,8 @@ void MenuLogin::CreateContent() {
     Font* caption_font = g_data ? g_data->font_5b : nullptr;
     SetupCaption(lb_login, caption_font);
     SetupCaption(lb_password, caption_font);
-    SetupField(eb_login, g_data, 1);
-    SetupField(eb_password, g_data, 2);
+    SetupAccountField(&eb_login, g_data, 1);
+    SetupAccountField(&eb_password, g_data, 2);
     eb_password.SetPassword();
 
     btn_register.id = kRegisterButtonId;
@@ -128,18 +118,7 @@ void MenuLogin::Layout() {
     PictureSize(GuiPicture(GPI_BTN_TEXT), button_w, button_h);
     btn_register.SetSize(button_w, button_h);
     btn_register.SetPosition(static_cast<i16>((window_frame.width - button_w) / 2), kRegisterY);
-    PlaceKeyboard();
-}
-
-void MenuLogin::PlaceKeyboard() {
-    if (!g_data || !g_data->game_gui || !g_data->render)
-        return;
-    VirtualKbd& keyboard = g_data->game_gui->virtual_kbd;
-    if (!keyboard.Visible() || !keyboard.IsShownIn(this))
-        return;
-    keyboard.Layout();
-    const i32 screen_h = static_cast<i32>(g_data->render->GetHeight());
-    keyboard.SetY(static_cast<i16>(screen_h - keyboard.height - left_soft_key.height - kKeyboardGap));
+    PlaceKeyboardAboveSoftKeys(this);
 }
 
 void MenuLogin::FillContent() {
@@ -170,11 +149,8 @@ void MenuLogin::OnCommand(u16 command_id, u16 code) {
             Close();
         return;
     }
-    if (code == GuiCommands::SwitchInputLanguage) {
-        if (g_data && g_data->language)
-            g_data->language->ToggleInputLanguage();
+    if (TakeInputLanguageSwitch(this, code))
         return;
-    }
     MenuBase::OnCommand(command_id, code);
 }
 
@@ -210,7 +186,7 @@ void MenuLogin::OnKeyboardKey() {
     if (!g_data || !g_data->game_gui)
         return;
     g_data->game_gui->ToggleKeyboard(this);
-    PlaceKeyboard();
+    PlaceKeyboardAboveSoftKeys(this);
 }
 
 void MenuLogin::SetLoginAcceptor(MenuBase* acceptor, u16 choice) {

@@ -12,7 +12,6 @@
 class MenuLogin : public MenuBase {
 public:
     static constexpr lumora::i16 kRegisterButtonId = 4;
-    static constexpr lumora::i32 kFieldLength = 20;  // characters
 
     MenuLogin();
     ~MenuLogin() override;
@@ -56,8 +55,4 @@ public:
     TextButton btn_register;
     MenuBase* login_acceptor = nullptr;  // not owned
     lumora::u16 login_choice = 0;
-
-private:
-    // The keyboard, while shown in this window, below the fields.
-    void PlaceKeyboard();
 };

@@ -11,11 +11,9 @@
 #include "sources/GameGui/Alignment.h"
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuConnect.h"
-#include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuLogin.h"
 #include "sources/GameGui/MenuSettings.h"
 #include "sources/GameGui/MenuWindow.h"
-#include "sources/GameGui/MessageSeverity.h"
 #include "sources/GameProject.h"
 #include "sources/GlobalData.h"
 #include "sources/Language.h"
@@ -30,7 +28,6 @@ constexpr i32 kPlayString = 110;
 constexpr i32 kSettingsString = 4;
 constexpr i32 kWebSiteString = 112;
 constexpr i32 kSmsString = 111;
-constexpr i32 kNoManagerString = 51;
 constexpr i16 kVersionX = 0;
 constexpr i16 kVersionY = 4;
 constexpr i16 kVersionWidth = 100;
@@ -211,17 +208,10 @@ void MenuMain::StartMasterSession(i32 action) {
     const String login = g_data->game_config->login;
     const String password = g_data->game_config->password;
     LM_ASSERT(!g_data->connect_manager);
-    g_data->connect_manager = new ConnectManager;
-    if (g_data->connect_manager->Init(login, password, g_data)) {
-        g_data->connect_manager->Start(static_cast<ConnectAction>(action));
-        ShowForm(g_data->game_gui->menu_connect);
+    if (!CreateConnectManager(g_data, login, password))
         return;
-    }
-    g_data->game_gui->menu_error->SetMessage(static_cast<i32>(MessageSeverity::Error), kNoManagerString);
-    g_data->game_gui->root_form->ShowForm(g_data->game_gui->menu_error);
-    if (g_data->system)
-        g_data->system->Log("ERROR: Can not initialize connect manager.");
-    DestroyConnectManager(g_data);
+    g_data->connect_manager->Start(static_cast<ConnectAction>(action));
+    ShowForm(g_data->game_gui->menu_connect);
 }
 
 void MenuMain::OnKeyUp() {

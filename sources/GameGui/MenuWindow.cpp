@@ -2,7 +2,10 @@
 #include "sources/GameGui/MenuWindow.h"
 
 #include "engine/math/fixed.h"
+#include "engine/render/render2d.h"
+#include "sources/GameGui/EditBox.h"
 #include "sources/GameGui/Frame.h"
+#include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuBase.h"
 #include "sources/GameGui/Slider.h"
 #include "sources/GameGui/ViewportFrame.h"
@@ -24,6 +27,35 @@ void CenterWindowFrame(MenuBase* menu, const lumora::Picture* picture, i16 extra
         menu->client_area.SetSize(w, h);
         menu->client_area.SetPosition(window.x, window.y);
     }
+}
+
+void PlaceKeyboardAboveSoftKeys(MenuBase* menu) {
+    constexpr i32 kKeyboardGap = 5;
+    GlobalData* g_data = menu->g_data;
+    if (!g_data || !g_data->game_gui || !g_data->render)
+        return;
+    VirtualKbd& keyboard = g_data->game_gui->virtual_kbd;
+    if (!keyboard.Visible() || !keyboard.IsShownIn(menu))
+        return;
+    keyboard.Layout();
+    const i32 screen_h = static_cast<i32>(g_data->render->GetHeight());
+    keyboard.SetY(static_cast<i16>(screen_h - keyboard.height - menu->left_soft_key.height - kKeyboardGap));
+}
+
+void SetupAccountField(EditBox* field, GlobalData* g_data, i16 tab_order) {
+    field->font = g_data ? g_data->font_5 : nullptr;
+    field->SetMaxLength(kAccountFieldLength);
+    field->SetMargins(3, 2, 3);
+    field->SetKbdMapper(g_data ? g_data->kbd_mapper : nullptr);
+    field->tab_order = tab_order;
+}
+
+bool TakeInputLanguageSwitch(const MenuBase* menu, u16 code) {
+    if (code != GuiCommands::SwitchInputLanguage)
+        return false;
+    if (menu->g_data && menu->g_data->language)
+        menu->g_data->language->ToggleInputLanguage();
+    return true;
 }
 
 void InsetClientArea(MenuBase* menu) {

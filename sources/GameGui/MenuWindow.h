@@ -9,14 +9,29 @@ namespace lumora {
 struct Picture;
 }
 
+class EditBox;
 class Frame;
 class MenuBase;
+struct GlobalData;
 
 // Sizes window_frame to the window picture (the frame's own or the one a separate frame draws over the
 // content) plus the margins and centres it on the menu; in layout variant 0 the client area takes the
 // window's rectangle. Runs after MenuBase::Layout.
 void CenterWindowFrame(MenuBase* menu, const lumora::Picture* picture, lumora::i16 extra_width = 0,
                        lumora::i16 extra_height = 0);
+
+// While the on-screen keyboard is shown in the menu: lays it out and puts it 5 pixels above the soft keys at
+// the screen's bottom, below the menu's fields.
+void PlaceKeyboardAboveSoftKeys(MenuBase* menu);
+
+// The account name and password fields of the login and registration windows: "fonts/sorvel_5", at most
+// kAccountFieldLength characters, margins 3, 2, 3 and multi-tap through the game's mapper.
+constexpr lumora::i32 kAccountFieldLength = 20;
+void SetupAccountField(EditBox* field, GlobalData* g_data, lumora::i16 tab_order);
+
+// The command of an input field's language switch (SwitchInputLanguage) toggles the input language and
+// is taken (true); any other code is left to the menu.
+bool TakeInputLanguageSwitch(const MenuBase* menu, lumora::u16 code);
 
 // In layout variant 0, the client area one pixel inside the window frame at the left, top and right.
 void InsetClientArea(MenuBase* menu);
@@ -31,7 +46,6 @@ void PlaceFakeWindowFrame(Frame* fake, const MenuBase* menu);
 class Slider;
 class ViewportFrame;
 class Widget;
-struct GlobalData;
 
 // GUI string id of the current language; empty without a language.
 lumora::WString GuiString(const GlobalData* data, lumora::i32 id);

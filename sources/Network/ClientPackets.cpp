@@ -27,15 +27,7 @@ void PutLocation(u8* at, const Vector3s& location) {
 // bytes; the field's other bytes stay zero.
 void PutName(u8* at, const WString& name) {
     const String utf8 = WStrToUtf8(name);
-    u32 length = 0;
-    while (length < utf8.length() && length < kHeroNameSize && utf8[length] != 0)
-        ++length;
-    if (length < utf8.length() && utf8[length] != 0) {
-        // A character cut by the field's end is left out whole.
-        while (length > 0 && (static_cast<u8>(utf8[length]) & 0xC0) == 0x80)
-            --length;
-    }
-    memcpy(at, utf8.c_str(), length);
+    memcpy(at, utf8.c_str(), Utf8FitLength(utf8, kHeroNameSize));
 }
 
 // Clears a record of size bytes and writes its header.

@@ -47,10 +47,10 @@ void PutU32(u8* at, u32 value) {
         at[i] = static_cast<u8>(value >> (8 * i));
 }
 
-// Copies text up to its first zero byte, at most capacity bytes; the rest of the field stays zero.
+// Copies UTF-8 text up to its first zero byte, the whole characters that fit in capacity bytes; the rest of
+// the field stays zero.
 void PutText(u8* at, u32 capacity, const String& text) {
-    for (u32 i = 0; i < capacity && i < text.length() && text[i] != 0; ++i)
-        at[i] = static_cast<u8>(text[i]);
+    memcpy(at, text.c_str(), Utf8FitLength(text, capacity));
 }
 
 // A record of the type's size with its header; every other byte zero.

@@ -64,10 +64,12 @@ public:
     bool SendConnectToGame(lumora::u32 srv_id);
     bool SendPong(lumora::u32 value);
     bool SendGetSmsList();
-    // Login and password as UTF-8, each cut at kRegisterTextSize bytes or its first zero byte.
+    // Login and password as UTF-8, each up to its first zero byte and cut to the whole characters that fit
+    // in kRegisterTextSize bytes.
     bool SendRegister(const lumora::String& reg_login, const lumora::String& reg_password,
                       lumora::u32 channel_id, lumora::u32 event_id);
-    // The code the player typed, UTF-8, cut at kPictureCodeSize bytes or its first zero byte.
+    // The code the player typed, UTF-8, up to its first zero byte and cut to the whole characters that fit
+    // in kPictureCodeSize bytes.
     bool SendCodeAnswer(const lumora::String& code);
 
     // Handlers of the server packets: 1 to go on, 0 to end the session.

@@ -5,7 +5,6 @@
 #include "sources/GameGraphics.h"
 #include "sources/GameGui/Form.h"
 #include "sources/GameGui/GameGui.h"
-#include "sources/GameGui/MenuCaptcha.h"
 #include "sources/GameGui/MenuConnect.h"
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuLogin.h"
@@ -56,19 +55,16 @@ void ConnectManager::ShowReloadKey() {
 }
 
 void ConnectManager::ShowPictureCode(const char* code) {
-    GameGui* gui = g_data->game_gui;
-    if (!gui)
-        return;
-    gui->menu_captcha->SetCode(code);
-    gui->root_form->ShowForm(gui->menu_captcha);
+    if (g_data->game_gui)
+        g_data->game_gui->ShowCaptcha(code);
 }
 
 void ConnectManager::GetRegistrationTexts(String& reg_login, String& reg_password) const {
     if (!g_data->game_gui)
         return;
     const MenuRegistration* form = g_data->game_gui->menu_registration;
-    reg_login = WStrToUtf8(form->login_text);
-    reg_password = WStrToUtf8(form->password_text);
+    reg_login = WStrToUtf8(form->eb_login.text);
+    reg_password = WStrToUtf8(form->eb_password.text);
 }
 
 u32 ConnectManager::ChosenServerId() const {

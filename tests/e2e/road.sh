@@ -4,11 +4,14 @@
 # first-run settings (help hints switched off), the terms of use (read to the end, accepted), the main
 # menu and the login (demo / demo) to the server list. The server list counts as reached when the test
 # server's transcript shows the login and the server list request and the window shows a new screen.
+# Then back to the main menu and through the login window's register button: a new account typed into the
+# registration form, the picture code window, its code typed back, and the master's acceptance.
 #
 # usage: road.sh BUILD_FOLDER ARTEFACT_FOLDER
-# Needs xvfb-run, xauth, xdotool and ImageMagick; exits 77 (skipped) without them. Leaves the screenshot of
-# the server list in ARTEFACT_FOLDER/server-list.png; failures also leave the log, the program's output,
-# the test server's transcript and the screenshots there.
+# Needs xvfb-run, xauth, xdotool and ImageMagick; exits 77 (skipped) without them. Leaves the screenshots of
+# the server list, the filled registration form, the picture code window and the acceptance in
+# ARTEFACT_FOLDER (server-list.png, registration-typed.png, picture-code.png, registered.png); failures also
+# leave the log, the program's output, the test server's transcript and the screenshots there.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -38,7 +41,8 @@ if [ "${1:-}" != --inside ]; then
     in_xvfb 24 "$artefacts/started" "$artefacts/xvfb.txt" "$0" --inside "$build" "$artefacts" || status=$?
     rm -f "$artefacts/started"
     [ "$status" -eq 0 ] || exit "$status"
-    echo "PASS: from the first run to the server list; screenshot in $artefacts/server-list.png"
+    echo "PASS: from the first run to the server list and a registration with the picture code;" \
+        "screenshots in $artefacts/server-list.png and $artefacts/picture-code.png"
     exit 0
 fi
 
@@ -202,11 +206,45 @@ wait_for 20 settled server-list login-typed || fail "the window does not settle 
 # colours of an empty or covered list.
 colours=$(convert "$work/server-list.png" -crop 300x250+150+40 +repage -format '%k' info:)
 [ "$colours" -gt 4 ] || fail "the server list shows no rows ($colours colours where they stand)"
+cp -f "$work/server-list.png" "$kept/"
+echo "server list reached; screenshot in $kept/server-list.png"
+
+step="registration"
+# Back from the list to the main menu, play, and down the login window to its register button.
+key F1
+wait_for 20 differs main-menu-again server-list || fail "back in the server list did not show the main menu"
+wait_input_lock
+key Return
+wait_for 20 differs login-again main-menu-again || fail "play did not open the login window"
+wait_input_lock
+key Down Down Return
+wait_for 20 differs registration login-again || fail "the register button did not open the registration form"
+wait_input_lock
+xdotool type --window "$window" --delay 60 newbie7
+key Return
+xdotool type --window "$window" --delay 60 secret77
+wait_for 10 differs registration-typed registration || fail "the typed account does not show"
+key F2
+
+step="picture code"
+wait_for 30 grep -q 'SVP_MASTER_CODE ' "$transcript" || fail "the test server sent no picture code"
+grep -q '> CLP_MASTER_REGISTER .*newbie7' "$transcript" || fail "the test server's transcript has no registration"
+wait_for 20 settled picture-code registration-typed || fail "the picture code window does not settle"
+wait_input_lock
+xdotool type --window "$window" --delay 60 4711
+wait_for 10 differs picture-code-typed picture-code || fail "the typed code does not show"
+key F2
+wait_for 30 grep -q 'account newbie7 registered' "$transcript" || fail "the test server did not register the account"
+wait_for 20 settled registered picture-code-typed || fail "the window does not settle after the registration"
+
 if grep -q '^!! ' "$transcript"; then
     fail "the test server has findings"
 fi
 if grep -q 'ERROR' "$log"; then
     fail "the log has errors"
 fi
-cp -f "$work/server-list.png" "$transcript" "$log" "$kept/"
-echo "server list reached; screenshot in $kept/server-list.png"
+if grep -q 'secret77' "$log"; then
+    fail "the log holds the password"
+fi
+cp -f "$work/registration-typed.png" "$work/picture-code.png" "$work/registered.png" "$transcript" "$log" "$kept/"
+echo "account registered; screenshot of the picture code in $kept/picture-code.png"

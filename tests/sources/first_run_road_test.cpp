@@ -19,13 +19,16 @@
 #include "engine/system/system.h"
 #include "host/testing.h"
 #include "host/win_user.h"
-#include "sources/GameGui/MenuConnect.h"
+#include "sources/GameConfig.h"
 #include "sources/GameGui/HeroChooseBlock.h"
+#include "sources/GameGui/MenuCaptcha.h"
+#include "sources/GameGui/MenuConnect.h"
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuHeroChoose.h"
 #include "sources/GameGui/MenuLicense.h"
 #include "sources/GameGui/MenuLogin.h"
 #include "sources/GameGui/MenuMain.h"
+#include "sources/GameGui/MenuRegistration.h"
 #include "sources/GameGui/MenuServerChoose.h"
 #include "sources/GameGui/MenuSettings.h"
 #include "sources/GameGui/MessageSeverity.h"
@@ -377,6 +380,80 @@ TEST_F(FirstRunRoadTest, ANewPlayerGoesFromTheSettingsToTheChosenHero) {
     EXPECT_TRUE(server_.StepsDone());
     server_.ReportUnfinished();
     ExpectNoFindings();
+}
+
+// From the main menu of a player who accepted the terms: the login window's register button, the form
+// typed in, the picture code typed back, the master's acceptance over the main menu, and the next login
+// window offering the new account with an empty password.
+TEST_F(FirstRunRoadTest, ANewPlayerRegistersWithThePictureCode) {
+    gamedata::ConfigFile config;
+    config.language_id = 0;
+    config.help_hints = 0;
+    config.agreement = {0, 4, 4};
+    WriteConfig(config);
+    StartGame(std::string(kWorld) +
+              "registration code=\"4711\" channel=3 event=12\n"
+              "use stock master\n"
+              "expect master CLP_MASTER_REGISTER login=\"newbie7\" channel_id=3 event_id=12 client_kind=1\n"
+              "expect master CLP_MASTER_CODE_ANSWER code=\"4711\"\n");
+    ASSERT_EQ(Front(), gui().menu_main);
+    Press(lumora::Fire);
+    MenuLogin* login = gui().menu_login;
+    ASSERT_EQ(Front(), login);
+    Press(lumora::Down);
+    Press(lumora::Down);
+    ASSERT_TRUE(login->btn_register.IsFocused());
+    Press(lumora::Fire);
+
+    MenuRegistration* form = gui().menu_registration;
+    ASSERT_EQ(Front(), form);
+    EXPECT_FALSE(login->Visible());
+    ASSERT_TRUE(form->eb_login.IsFocused());
+    Type(u"newbie7");
+    Press(lumora::Fire);
+    ASSERT_TRUE(form->eb_password.IsFocused());
+    Type(u"secret77");
+    Press(lumora::RightSoft);
+    EXPECT_EQ(gui().ForegroundWindow(), gui().menu_connect);
+
+    MenuCaptcha* captcha = gui().menu_captcha;
+    ASSERT_TRUE(RunUntil([&] { return gui().ForegroundWindow() == captcha; })) << server_.Transcript();
+    EXPECT_FALSE(gui().menu_connect->Visible());
+    EXPECT_TRUE(form->Visible());
+    EXPECT_EQ(Text(captcha->lb_code.text), u"4711");
+    ASSERT_TRUE(captcha->tb_answer.IsFocused());
+    Type(u"4711");
+    Press(lumora::RightSoft);
+    EXPECT_FALSE(captcha->Visible());
+
+    MenuError* box = gui().menu_error;
+    ASSERT_TRUE(RunUntil([&] { return box->Visible(); })) << server_.Transcript();
+    EXPECT_EQ(box->string_id, 151);
+    EXPECT_EQ(box->severity, static_cast<i32>(MessageSeverity::Info));
+    EXPECT_EQ(Text(box->text_box.text), GuiText(151));
+    EXPECT_EQ(game_->g_data->connect_manager, nullptr);
+    EXPECT_FALSE(form->Visible());
+    EXPECT_TRUE(gui().menu_main->Visible());
+    EXPECT_EQ(std::string(game_->game_config.login.c_str()), "newbie7");
+    EXPECT_TRUE(game_->game_config.password.empty());
+    GameConfig saved;
+    saved.Bind(game_->g_data);
+    saved.Load();
+    EXPECT_EQ(std::string(saved.login.c_str()), "newbie7");
+    EXPECT_TRUE(saved.password.empty());
+
+    Press(lumora::LeftSoft);
+    ASSERT_EQ(Front(), gui().menu_main);
+    Press(lumora::Fire);
+    ASSERT_EQ(Front(), login);
+    EXPECT_EQ(Text(login->eb_login.text), u"newbie7");
+    EXPECT_EQ(Text(login->eb_password.text), u"");
+
+    EXPECT_TRUE(server_.StepsDone());
+    server_.ReportUnfinished();
+    ExpectNoFindings();
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+    EXPECT_EQ(Log().find("secret77"), std::string::npos);
 }
 
 struct RoadFailure {

@@ -290,7 +290,7 @@ void AddWindows(PictureSet& set) {
         {"mnu_login", "Login", 150, 130},
         {"mnu_connect", "Connecting", kMenuWidth, 70},
         {"mnu_error", "Message", 160, 100},
-        {"mnu_hero_remove", "Remove hero"},
+        {"mnu_hero_remove", "Code"},  // shared by the hero removal and the picture code
         {"mnu_hero_create", "New hero"},
         {"mnu_radial", "Menu"},
         {"mnu_inventory", "Inventory"},

@@ -78,6 +78,23 @@ TextCatalogue MakeDemoTexts() {
     c.Add(menu, 52, u"The server sent an unknown message.", u"Сервер прислал неизвестное сообщение.");
     c.Add(menu, 151, u"Registration complete. You can log in now.",
           u"Регистрация завершена. Теперь можно войти в игру.");
+    // Registration and picture code.
+    c.Add(menu, 139, u"Login", u"Логин");
+    c.Add(menu, 140, u"Password", u"Пароль");
+    c.Add(menu, 142, u"The login must have at least 6 characters.",
+          u"В логине должно быть не меньше 6 символов.");
+    c.Add(menu, 143, u"The password must have at least 6 characters.",
+          u"В пароле должно быть не меньше 6 символов.");
+    c.Add(menu, 144, u"The login may hold only Latin letters and digits.",
+          u"Логин может состоять только из латинских букв и цифр.");
+    c.Add(menu, 145, u"The password may hold only Latin letters and digits.",
+          u"Пароль может состоять только из латинских букв и цифр.");
+    c.Add(menu, 146, u"Choose a login and a password of at least 6 Latin letters or digits each.",
+          u"Придумайте логин и пароль: не меньше 6 латинских букв или цифр в каждом.");
+    c.Add(menu, 148, u"Type the code from the picture:", u"Введите код с картинки:");
+    c.Add(menu, 153, u"The password must differ from the login.", u"Пароль должен отличаться от логина.");
+    c.Add(menu, 9, u"This login is already taken.", u"Этот логин уже занят.");
+    c.Add(menu, 88, u"The code from the picture is wrong.", u"Код с картинки введён неверно.");
     // Server list and SMS offers.
     c.Add(menu, 90, u"No servers are available.", u"Нет доступных серверов.");
     c.Add(menu, 128, u"SMS text:", u"Текст SMS:");

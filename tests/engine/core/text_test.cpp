@@ -153,6 +153,40 @@ TEST(Utf8, EncodingStopsAtFirstZeroUnit) {
     EXPECT_EQ(Utf8ToWStr(nullptr, 5).length(), 0u);
 }
 
+struct Utf8FitCase {
+    const char* name;
+    std::u16string text;  // encoded with WStrToUtf8
+    u32 capacity;
+    u32 length;
+};
+
+class Utf8Fit : public testing::TestWithParam<Utf8FitCase> {};
+
+TEST_P(Utf8Fit, KeepsWholeCharactersOnly) {
+    const Utf8FitCase& c = GetParam();
+    EXPECT_EQ(Utf8FitLength(WStrToUtf8(WString(c.text.c_str())), c.capacity), c.length);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf8Fit,
+    testing::Values(Utf8FitCase{"ascii_fits", u"4711", 4, 4}, Utf8FitCase{"ascii_cut", u"123456", 4, 4},
+                    Utf8FitCase{"short", u"93", 4, 2}, Utf8FitCase{"two_byte_ends_at_limit", u"abЖ", 4, 4},
+                    Utf8FitCase{"two_byte_cut", u"abcЖ", 4, 3}, Utf8FitCase{"three_byte_cut", u"ab€", 4, 2},
+                    Utf8FitCase{"only_cut_characters", u"€€", 4, 3},
+                    Utf8FitCase{"first_character_too_long", u"€", 2, 0},
+                    Utf8FitCase{"pair_cut_after_high_half", u"a😀", 4, 1},
+                    Utf8FitCase{"pair_cut_inside_low_half", u"a😀", 6, 1},
+                    Utf8FitCase{"pair_whole", u"a😀", 7, 7}, Utf8FitCase{"empty", u"", 4, 0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Utf8, FitStopsAtTheFirstZeroByte) {
+    String with_zero;
+    with_zero += 'a';
+    with_zero += '\0';
+    with_zero += 'b';
+    EXPECT_EQ(Utf8FitLength(with_zero, 4), 1u);
+}
+
 TEST(LowerCase, NarrowChangesOnlyAsciiCapitals) {
     String s(
         "\xC4"

@@ -510,7 +510,7 @@ TEST_F(GameGuiTest, LoginAndCaptchaSettersNeedTheirArguments) {
     EXPECT_EQ(gui_->menu_login->login_acceptor, gui_->menu_main);
     EXPECT_EQ(gui_->menu_login->login_choice, 1);
     gui_->ShowCaptcha("k\xC3\xA9y");
-    EXPECT_EQ(U16(gui_->menu_captcha->code_text), u"k\u00E9y");
+    EXPECT_EQ(U16(gui_->menu_captcha->lb_code.text), u"k\u00E9y");
     gui_->ShowCaptcha(nullptr);
     EXPECT_TRUE(Asserted("code"));
 }

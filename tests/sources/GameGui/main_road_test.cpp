@@ -10,6 +10,7 @@
 #include "engine/net/socket_manager.h"
 #include "host/testing.h"
 #include "sources/GameConfig.h"
+#include "sources/GameGui/MenuCaptcha.h"
 #include "sources/GameGui/MenuConfirm.h"
 #include "sources/GameGui/MenuConnect.h"
 #include "sources/GameGui/MenuError.h"
@@ -156,8 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
         SoftKeyCase{"connect", [](const GameGui& gui) -> MenuBase* { return gui.menu_connect; }, false,
                     false},
         SoftKeyCase{"error", [](const GameGui& gui) -> MenuBase* { return gui.menu_error; }, false, false},
-        SoftKeyCase{"confirm", [](const GameGui& gui) -> MenuBase* { return gui.menu_confirm; }, true,
-                    false}),
+        SoftKeyCase{"confirm", [](const GameGui& gui) -> MenuBase* { return gui.menu_confirm; }, true, false},
+        SoftKeyCase{"registration", [](const GameGui& gui) -> MenuBase* { return gui.menu_registration; },
+                    true, true},
+        SoftKeyCase{"picture_code", [](const GameGui& gui) -> MenuBase* { return gui.menu_captcha; }, true,
+                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainRoadTest, ExitKeyEndsTheProgram) {

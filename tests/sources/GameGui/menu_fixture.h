@@ -49,7 +49,7 @@ inline const std::map<GuiPictureId, std::pair<lumora::i16, lumora::i16>>& TestPi
         {GPI_FRAME_SLIM_LEFT, {2, 16}},  {GPI_FRAME_SLIM_RIGHT, {2, 16}},    {GPI_FRAME_SLIM_BOTTOM, {16, 2}},
         {GPI_BTN_MAIN, {100, 20}},       {GPI_BTN_MAIN_FOCUSED, {100, 20}},  {GPI_BTN_TEXT, {60, 16}},
         {GPI_PROGRESS_VESK, {40, 10}},   {GPI_MNU_HERO_REMOVE, {160, 90}},   {GPI_FR_CHAR, {46, 49}},
-        {GPI_FR_NO_CHAR, {40, 45}},
+        {GPI_FR_NO_CHAR, {40, 45}},      {GPI_FR_EDITOR, {120, 16}},
     };
     return sizes;
 }

@@ -198,13 +198,13 @@ TEST_F(ConnectManagerGuiTest, AGameSessionThatCannotStartIsShownAndDeleted) {
 
 TEST_F(ConnectManagerGuiTest, AnAcceptedRegistrationStoresTheAccountAndShowsTheMainMenu) {
     Begin(std::string(kWorld) + "use stock master\n", "");
-    gui_->menu_registration->login_text = u"newbie";
-    gui_->menu_registration->password_text = u"pass";
+    gui_->menu_registration->eb_login.SetText(u"newbie");
+    gui_->menu_registration->eb_password.SetText(u"pass");
     config_.password = "old";
     gui_->root_form->ShowForm(gui_->menu_connect);
     manager().Start(ConnectAction::Register);
     ASSERT_TRUE(RunUntil([&] { return gui_->menu_captcha->Visible(); })) << server_.Transcript();
-    EXPECT_EQ(std::u16string(gui_->menu_captcha->code_text.c_str()), u"4711");
+    EXPECT_EQ(std::u16string(gui_->menu_captcha->lb_code.text.c_str()), u"4711");
     EXPECT_FALSE(gui_->menu_connect->Visible());
     manager().SendCodeAnswer("4711");
     ASSERT_TRUE(RunUntil([&] { return ended_; })) << server_.Transcript();

@@ -176,7 +176,16 @@ INSTANTIATE_TEST_SUITE_P(
         WriterCase{"code_answer_short", [](ConnectManager& m) { return m.SendCodeAnswer("93"); },
                    Raw({6, 7, '9', '3', 0, 0})},
         WriterCase{"code_answer_cut", [](ConnectManager& m) { return m.SendCodeAnswer("123456"); },
-                   Raw({6, 7, '1', '2', '3', '4'})}),
+                   Raw({6, 7, '1', '2', '3', '4'})},
+        WriterCase{"code_answer_two_byte_letter_fits",
+                   [](ConnectManager& m) { return m.SendCodeAnswer("ab\xD0\x96x"); },
+                   Raw({6, 7, 'a', 'b', 0xD0, 0x96})},
+        // A letter the fourth byte would split is left out whole.
+        WriterCase{"code_answer_cut_before_a_letter",
+                   [](ConnectManager& m) { return m.SendCodeAnswer("abc\xD0\x96"); },
+                   Raw({6, 7, 'a', 'b', 'c', 0})},
+        WriterCase{"code_answer_empty", [](ConnectManager& m) { return m.SendCodeAnswer(""); },
+                   Raw({6, 7, 0, 0, 0, 0})}),
     [](const auto& info) { return info.param.name; });
 
 // ---- the exchange
