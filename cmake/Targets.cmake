@@ -12,6 +12,10 @@ if(DM_SANITIZE)
         -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_link_options(dm_common_flags INTERFACE -fsanitize=address,undefined)
 endif()
+# The fuzz build: every object carries libFuzzer's coverage instrumentation.
+if(DM_FUZZ)
+    target_compile_options(dm_common_flags INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 # Product code: no exceptions, no run-time type information.
 add_library(dm_product_flags INTERFACE)

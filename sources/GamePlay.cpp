@@ -62,6 +62,10 @@ GamePlay::~GamePlay() {
         g_data->location_loader->ClearUncovered();
     delete cache;
     cache = nullptr;
+    // The hero choice may stay on screen after the session: it must not keep the list that goes with it.
+    MenuHeroChoose* hero_choose = g_data->game_gui ? g_data->game_gui->menu_hero_choose : nullptr;
+    if (hero_choose && hero_choose->account_heroes_list == &account_heroes)
+        hero_choose->SetHeroes(nullptr);
     // The client closes as a member, after everything above (its traffic lines are the session's last).
 }
 

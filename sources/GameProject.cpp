@@ -101,6 +101,10 @@ lumora::i32 GameProject::Init() {
     game_config.Bind(&global_data);
     game_config.Load();
     game_config.ApplyVolume();
+    // The wiring has no failure path of its own, but an assertion inside it (a bad sound description)
+    // ends start-up here rather than in a later step.
+    if (system->IsQuitRequested())
+        return 0;
 
     if (!language.Init(system) && StepFailed("language.Init(&global_data)", __LINE__))
         return 0;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the programs and the tests need; does nothing when all are there.
+# Installs the Debian packages the build, the programs and the tests need, and the extra ones named as
+# arguments; does nothing when all are there.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libbz2-dev
-          bzip2 libsdl2-dev libpixman-1-dev xvfb xauth xdotool imagemagick)
+          bzip2 libsdl2-dev libpixman-1-dev xvfb xauth xdotool imagemagick "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

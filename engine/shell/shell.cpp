@@ -10,6 +10,7 @@
 #include "engine/render/screen.h"
 #include "engine/shell/desktop_display.h"
 #include "engine/shell/lm_game.h"
+#include "engine/system/assert_observer.h"
 #include "engine/system/system.h"
 #include "host/gx.h"
 #include "host/win_user.h"
@@ -338,12 +339,13 @@ win::LRESULT WndProc(win::HWND window, win::UINT message, win::WPARAM wparam, wi
 int RunShell(win::HINSTANCE instance, GetAppInfoFunction get_app_info, CreateGameFunction create_game) {
     g_shell = ShellState{};
     Event() = InputEvent{};
+    const u32 asserts_before = FailedAssertCount();
     DesktopDisplay::SetScreenSize(kScreenWidth, kScreenHeight);
     g_shell.desktop_width = win::GetSystemMetrics(win::SM_CXSCREEN);
     g_shell.desktop_height = win::GetSystemMetrics(win::SM_CYSCREEN);
 
     if (!Screen::ReadFormat())
-        return 0;
+        return kExitFailure;
     const win::GXDisplayProperties properties = Screen::GetProperties();
     g_shell.display_width = static_cast<i32>(properties.width);
     g_shell.display_height = static_cast<i32>(properties.height);
@@ -456,9 +458,10 @@ int RunShell(win::HINSTANCE instance, GetAppInfoFunction get_app_info, CreateGam
     delete pack_dir;
     g_shell.system = nullptr;
     system->Shutdown();
-    delete system;
+    const bool failed = !g_shell.game_initialized || FailedAssertCount() != asserts_before;
     g_shell.game_initialized = 0;
-    return 0;
+    delete system;
+    return failed ? kExitFailure : 0;
 }
 
 }  // namespace lumora

@@ -28,8 +28,12 @@ struct AppInfo {
 using GetAppInfoFunction = void (*)(AppInfo& info);
 using CreateGameFunction = LMGame* (*)(System* system);
 
+// The program's exit status when start-up failed or an assertion ended it.
+constexpr int kExitFailure = 1;
+
 // The whole life of the desktop program: start-up, the run loop until the game quits or the window
-// closes, and the orderly shutdown. Returns 0 in every case.
+// closes, and the orderly shutdown. Returns 0 after a normal end (or when another instance runs), and
+// kExitFailure when a start-up step failed or an assertion ended the program.
 int RunShell(win::HINSTANCE instance, GetAppInfoFunction get_app_info, CreateGameFunction create_game);
 
 // The program window's procedure.

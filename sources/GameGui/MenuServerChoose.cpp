@@ -60,6 +60,16 @@ void MenuServerChoose::DeleteBlocks() {
     blocks.clear();
 }
 
+void MenuServerChoose::DropBlocks() {
+    if (blocks.empty())
+        return;
+    DeleteBlocks();
+    if (!Visible())
+        return;
+    Layout();
+    FillContent();
+}
+
 void MenuServerChoose::BuildBlocks() {
     if (!Visible())
         return;

@@ -52,6 +52,9 @@ public:
     // The row's server, when available, becomes the chosen one and the session connects to it; an
     // unavailable server is ignored.
     void ChooseServer(lumora::u32 block_index);
+    // Deletes the rows, whose servers the session is about to free; a visible list then shows its
+    // no-servers text.
+    void DropBlocks();
 
     Frame fr_fake_window_frame;  // the window picture, over the list as its border
     ViewportFrame vf_blocks;

@@ -219,6 +219,7 @@ GameServerData* ConnectManager::FindServer(u32 srv_id) const {
 }
 
 void ConnectManager::ClearServers() {
+    DropServerRows();
     for (GameServerData* server : servers)
         delete server;
     servers.clear();

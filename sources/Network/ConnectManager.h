@@ -122,6 +122,8 @@ private:
     void CloseConnectWindow();
     void ShowServerList();
     void RefreshServerList();
+    // The server list's rows point into servers: they go before the servers do.
+    void DropServerRows();
     void ShowSmsList();
     void ShowReloadKey();
     void ShowPictureCode(const char* code);

@@ -44,6 +44,11 @@ void ConnectManager::RefreshServerList() {
         g_data->game_gui->menu_server_choose->RefreshBlocks();
 }
 
+void ConnectManager::DropServerRows() {
+    if (g_data && g_data->game_gui && g_data->game_gui->menu_server_choose)
+        g_data->game_gui->menu_server_choose->DropBlocks();
+}
+
 void ConnectManager::ShowSmsList() {
     if (g_data->game_gui)
         g_data->game_gui->ShowSmsChoose();

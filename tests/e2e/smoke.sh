@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The desktop program in a real X server, on 24- and 16-bit screens: its window, the first screen drawn,
-# frames presented over the whole client area, F5 turning it to 480x640, the one-instance rule, and the
-# clean exit on SIGTERM.
+# frames presented over the whole client area, F5 turning it to 480x640, the one-instance rule, the
+# clean exit on SIGTERM, and the failure status of a start-up that stops at a refused pack.
 #
 # usage: smoke.sh BUILD_FOLDER ARTEFACT_FOLDER
 # Needs xvfb-run, xauth, xdotool and ImageMagick; exits 77 (skipped) without them. Failures leave the
@@ -159,4 +159,17 @@ tail -n 1 "$log" | grep -q '^Free memory after system deinit : [0-9]*$' ||
 if xdotool search --name '^Duskmere Online' >/dev/null; then
     fail "the window is still there"
 fi
+step="a refused pack"
+refused="$work/refused"
+mkdir "$refused"
+cp "$work/duskmere-desktop" "$refused/"
+printf 'not a pack file' >"$refused/duskmere.pak"
+status=0
+timeout 60 "$refused/duskmere-desktop" >"$refused/stdout.txt" 2>"$refused/stderr.txt" || status=$?
+[ "$status" -eq 1 ] || fail "the program exited with $status after a refused pack"
+refused_log="$refused/Duskmere_systemlog.txt"
+# The shared graphics are the first step that needs the pack: their assertion is the last one logged.
+grep '^ERROR: assert failed' "$refused_log" | tail -n 1 | grep -q '^ERROR: assert failed `game_graphics\.Init(&global_data)`' ||
+    fail "start-up did not stop at the shared graphics"
+
 echo "PASS at $depth bits"

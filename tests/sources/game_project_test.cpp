@@ -283,11 +283,13 @@ TEST_P(MissingEntryTest, EndsStartUpWithTheStepsAssertion) {
     pack.WriteTo(folder_.path());
     FirstScreen run;
     host::test::OnPresent(&FirstScreen::OnPresent, &run);
-    EXPECT_EQ(lumora::RunShell(host::ProgramInstance(), GetAppInfo, CreateGame), 0);
+    EXPECT_EQ(lumora::RunShell(host::ProgramInstance(), GetAppInfo, CreateGame), lumora::kExitFailure);
     EXPECT_EQ(run.presents, 0);
     const std::string log = Log();
     const std::string line = std::string("ERROR: assert failed `") + GetParam().assertion + "`";
-    EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+    const size_t at = log.find(line);
+    ASSERT_NE(at, std::string::npos) << line << " in\n" << log;
+    EXPECT_EQ(log.find("ERROR: assert failed", at + line.size()), std::string::npos) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -15,11 +15,13 @@
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/MenuHeroChoose.h"
+#include "sources/GameGui/MenuHeroRemove.h"
 #include "sources/GameGui/MenuLoot.h"
 #include "sources/GameGui/MenuQuestDialog.h"
 #include "sources/GameGui/MenuShop.h"
 #include "sources/GameGui/MessageSeverity.h"
 #include "sources/Network/ConnectManager.h"
+#include "tests/sources/Network/hex.h"
 #include "tests/sources/game_play_fixture.h"
 
 namespace game_test {
@@ -234,6 +236,31 @@ TEST_F(GamePlayTest, ACommandBeyondTheTableFailsTheAssertion) {
     const std::vector<std::string> lines = Logged();
     EXPECT_NE(lines.back().find("file: ..\\..\\..\\sources\\ServerPacketsHandlers:"), std::string::npos)
         << lines.back();
+}
+
+// A hero, the command that shows the hero choice, then the server closes: the ended session is deleted
+// while the window stays, and the window must not keep the deleted session's hero list.
+TEST_F(GamePlayTest, TheHeroChoiceForgetsTheHeroListOfADeletedSession) {
+    Connect();
+    const std::vector<uint8_t> stream =
+        FromHex("2206010001004100000000000000000001010102000000000000000000000000000004050000");
+    EXPECT_EQ(Deliver(std::string(stream.begin(), stream.end())), 1);
+    MenuHeroChoose* menu = gui_->menu_hero_choose;
+    ASSERT_TRUE(menu->Visible());
+    peer_.Close();
+    ASSERT_TRUE(StepUntil([&] { return last_result_ == 0; }));
+    DestroyGamePlay(&data_);
+    EXPECT_EQ(menu->account_heroes_list, nullptr);
+    EXPECT_TRUE(menu->hero_blocks[0].IsEmpty());
+    // The connection-lost box keeps the keys from the window; a window order away, it is on top again and a
+    // slot takes the focus.
+    menu->EnableAndFocus();
+    menu->hero_blocks[0].SetFocus();
+    EXPECT_FALSE(menu->right_soft_key.Visible());  // an empty slot has no hero to remove
+    if (menu->right_soft_key.Visible())
+        menu->OnRightSoftKey();
+    EXPECT_FALSE(gui_->menu_hero_remove->Visible());
+    EXPECT_FALSE(system_.IsQuitRequested());
 }
 
 struct SizeCase {

@@ -12,6 +12,7 @@
 #include "engine/render/render2d.h"
 #include "engine/shell/desktop_display.h"
 #include "engine/shell/lm_game.h"
+#include "engine/system/assert.h"
 #include "engine/system/system.h"
 #include "host/entry.h"
 #include "host/testing.h"
@@ -110,7 +111,8 @@ protected:
         host::test::ResetAll();
     }
 
-    void Run() { RunShell(host::ProgramInstance(), TestAppInfo, CreateTestGame); }
+    // The program's exit status.
+    int Run() { return RunShell(host::ProgramInstance(), TestAppInfo, CreateTestGame); }
     // Quits through the system's flag after this many steps.
     void QuitAfter(size_t last, std::function<void(size_t)> script = nullptr) {
         record_.script = [last, script](size_t step) {
@@ -158,7 +160,7 @@ TEST_F(ShellTest, AfterAPauseElevenStepsRunThenTheScheduleRestarts) {
 
 TEST_F(ShellTest, QuitFlagShutsTheSocketsAndWindowCloseDoesNot) {
     QuitAfter(3);
-    Run();
+    EXPECT_EQ(Run(), 0);
     EXPECT_EQ(record_.step_ticks.size(), 3u);
     EXPECT_FALSE(record_.sockets_started_at_end);
 
@@ -167,17 +169,32 @@ TEST_F(ShellTest, QuitFlagShutsTheSocketsAndWindowCloseDoesNot) {
         if (step == 3)
             host::test::Close();
     };
-    Run();
+    EXPECT_EQ(Run(), 0);
     EXPECT_EQ(record_.step_ticks.size(), 3u);
     EXPECT_TRUE(record_.sockets_started_at_end);
     EXPECT_EQ(win::FindWindowW(u"ShellTest", u"Shell Test"), nullptr);
 }
 
-TEST_F(ShellTest, FailedInitRunsNoStep) {
+TEST_F(ShellTest, FailedInitRunsNoStepAndEndsWithTheFailureStatus) {
     record_.init_result = 0;
-    Run();
+    EXPECT_EQ(Run(), kExitFailure);
     EXPECT_TRUE(record_.step_ticks.empty());
     EXPECT_EQ(win::FindWindowW(u"ShellTest", u"Shell Test"), nullptr);
+}
+
+// The assertion's quit is orderly, but the program reports the failure; one from an earlier run in the
+// same process does not count.
+TEST_F(ShellTest, AnAssertionEndsTheRunWithTheFailureStatus) {
+    record_.script = [](size_t step) {
+        if (step == 2)
+            ReportAssertFailure("false", "shell_test", 1);
+    };
+    EXPECT_EQ(Run(), kExitFailure);
+    EXPECT_EQ(record_.step_ticks.size(), 2u);
+
+    Fresh();
+    QuitAfter(2);
+    EXPECT_EQ(Run(), 0);
 }
 
 TEST(TranslateKeyTest, LogicalKeysForKeyAndCharEventsOnly) {

@@ -136,5 +136,27 @@ TEST_F(ServerChooseMasterTest, ReloadEmptiesTheListAndAsksForItAgain) {
     ExpectNoFindings();
 }
 
+// One server, the list's end, then the master closes: the ended session is deleted while its list stays on
+// screen, and the list must not keep the deleted session's servers.
+TEST_F(ServerChooseMasterTest, TheListForgetsTheServersOfADeletedSession) {
+    server_.LoadText("option strict off\n"
+                     "send-raw master 70040101010000004e" + std::string(198, '0') + "6e7700000207\n"
+                     "close master\n");
+    server_.Listen("127.0.0.1", 0);
+    SetMasterEndpointForTests("127.0.0.1", server_.MasterPort());
+    data_.connect_manager = new ConnectManager;
+    ASSERT_TRUE(data_.connect_manager->Init("tester", "secret1", &data_));
+    gui_->root_form->ShowForm(gui_->menu_connect);
+    data_.connect_manager->Start(ConnectAction::ListServers);
+    ASSERT_TRUE(RunUntil([&] { return data_.connect_manager == nullptr; })) << server_.Transcript();
+    EXPECT_TRUE(list()->Visible());
+    EXPECT_TRUE(list()->blocks.empty());
+    EXPECT_TRUE(list()->tb_no_servers.Visible());
+    list()->RefreshBlocks();
+    PressKey(lumora::Down);
+    PressKey(lumora::Fire);
+    EXPECT_FALSE(system_.IsQuitRequested());
+}
+
 }  // namespace
 }  // namespace game_test

@@ -1,0 +1,141 @@
+// A hostile master server: the test server sends each out-of-range value of the master packets the client
+// handles (sizes one byte short and long, types without a handler and past the table, unknown and repeated
+// server ids, a length byte below the header, a packet cut by the close, names and texts without a terminator
+// or with control characters, a message code past the table), then closes. Each ends in its failure and
+// nothing worse.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/net/socket_manager.h"
+#include "sources/GameGui/GameGui.h"
+#include "sources/GameGui/MenuConnect.h"
+#include "sources/GameGui/MenuError.h"
+#include "sources/GameGui/MenuServerChoose.h"
+#include "sources/GameGui/ServerChooseBlock.h"
+#include "sources/GameProject.h"
+#include "sources/Network/ConnectManager.h"
+#include "sources/Network/MasterEndpoint.h"
+#include "tests/platform/host/net/loopback_peer.h"
+#include "tests/sources/GameGui/language_menu_fixture.h"
+#include "tests/sources/Network/master_packet_bytes.h"
+#include "tools/testserver/server.h"
+
+namespace game_test {
+namespace {
+
+using master_test::Raw;
+using master_test::Record;
+
+std::string ServerInfo(uint32_t srv_id, const std::u16string& name = u"Northwind") {
+    return Record(112, 4).U8(2, 1).U8(3, 1).U32(4, srv_id).Wide(8, name).Bytes(108, "nw");
+}
+const std::string kServersEnd = Record(2, 7);
+
+struct HostileCase {
+    const char* name;
+    std::string stream;     // sent after the connection is up; then the server closes
+    const char* assertion;  // the assertion that ends the program; nullptr: none
+    int box_string;         // the message box shown; -1: none expected
+    bool list_shown;        // the server list was shown (and keeps no row once the session is gone)
+};
+
+const std::u16string kFullName(50, u'W');
+const std::u16string kControlName = u"a\x01\x07\n\r\tb\x7f";
+
+const HostileCase kCases[] = {
+    {"server_info_short", Record(5, 0), "packet[0] == kMasterServerPacketSizes[SVP_MASTER_SERVER_INFO]", -1,
+     false},
+    {"server_info_long", Record(7, 0), "packet[0] == kMasterServerPacketSizes[SVP_MASTER_SERVER_INFO]", -1,
+     false},
+    {"game_server_info_short", Record(111, 4),
+     "packet[0] == kMasterServerPacketSizes[SVP_MASTER_GAME_SERVER_INFO]", -1, false},
+    {"game_server_info_long", Record(113, 4),
+     "packet[0] == kMasterServerPacketSizes[SVP_MASTER_GAME_SERVER_INFO]", -1, false},
+    {"servers_end_long", Record(3, 7), "packet[0] == kMasterServerPacketSizes[SVP_MASTER_GAME_SERVERS_END]",
+     -1, false},
+    {"type_without_a_master_handler", Record(2, 17), "false", -1, false},
+    {"type_255", Record(2, 255), "packet.type < PT_SERVER_COUNT", -1, false},
+    {"status_of_an_unknown_server", ServerInfo(1) + Record(8, 5).U8(2, 1).U32(4, 9), "server_data", -1,
+     false},
+    {"heroes_of_an_unknown_server", ServerInfo(1) + Record(8, 6).U8(2, 1).U32(4, 9), "server_data", -1,
+     false},
+    {"a_server_twice", ServerInfo(1) + ServerInfo(1), "!FindServer(srv_id)", -1, false},
+    {"length_byte_below_the_header", Raw({1, 7}), nullptr, 42, false},
+    {"packet_cut_by_the_close", std::string(ServerInfo(1)).substr(0, 60), nullptr, 42, false},
+    {"name_and_flag_without_a_terminator",
+     std::string(Record(112, 4).U8(2, 1).U32(4, 3).Wide(8, kFullName).Bytes(108, "abcd")) + kServersEnd,
+     nullptr, 42, true},
+    {"name_with_control_characters", ServerInfo(4, kControlName) + kServersEnd, nullptr, 42, true},
+    {"sms_texts_without_a_terminator",
+     std::string(Record(148, 13)
+                     .Bytes(2, std::string(15, '9'))
+                     .Wide(18, std::u16string(15, u'M'))
+                     .Wide(48, std::u16string(30, u'D'))
+                     .Wide(108, std::u16string(20, u'P'))) +
+         Record(2, 14),
+     nullptr, -1, false},
+    {"error_code_past_the_table", Record(4, 11).U16(2, 0xFFFF), nullptr, 52, false},
+};
+
+class HostileMaster : public LanguageMenuTest, public testing::WithParamInterface<HostileCase> {
+protected:
+    void SetUp() override {
+        LanguageMenuTest::SetUp();
+        InitGui();
+        server_.SetClock([] { return int64_t{0}; });
+    }
+    void TearDown() override {
+        DestroyConnectManager(&data_);
+        ResetMasterEndpointForTests();
+        LanguageMenuTest::TearDown();
+    }
+
+    // Polls the server and runs update steps as the game does (an ended session is deleted) until the
+    // session is gone or the program quits.
+    bool RunToTheEnd() {
+        return nettest::WaitUntil([&] {
+            server_.Poll(1);
+            system_.socket_manager->Update();
+            if (data_.connect_manager && !data_.connect_manager->Update())
+                DestroyConnectManager(&data_);
+            system_.socket_manager->Update();
+            gui_->Update();
+            return !data_.connect_manager || system_.IsQuitRequested();
+        });
+    }
+
+    nettest::NetReset reset_;
+    testserver::Server server_;
+};
+
+TEST_P(HostileMaster, EndsInItsFailureAndNothingWorse) {
+    const HostileCase& c = GetParam();
+    server_.LoadText("option strict off\nsend-raw master " + master_test::Hex(c.stream) + "\nclose master\n");
+    server_.Listen("127.0.0.1", 0);
+    SetMasterEndpointForTests("127.0.0.1", server_.MasterPort());
+    data_.connect_manager = new ConnectManager;
+    ASSERT_TRUE(data_.connect_manager->Init("tester", "secret1", &data_));
+    gui_->root_form->ShowForm(gui_->menu_connect);
+    data_.connect_manager->Start(ConnectAction::ListServers);
+    ASSERT_TRUE(RunToTheEnd()) << server_.Transcript();
+
+    EXPECT_EQ(system_.IsQuitRequested(), c.assertion != nullptr);
+    if (c.assertion)
+        EXPECT_TRUE(Asserted(c.assertion)) << c.assertion;
+    if (c.box_string >= 0) {
+        EXPECT_TRUE(gui_->menu_error->Visible());
+        EXPECT_EQ(gui_->menu_error->string_id, c.box_string);
+    }
+    if (c.list_shown) {
+        EXPECT_TRUE(gui_->menu_server_choose->Visible());
+        EXPECT_TRUE(gui_->menu_server_choose->blocks.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileMaster, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace game_test
