@@ -5,6 +5,10 @@
 # menu and the login (demo / demo) to the server list. The server list counts as reached when the test
 # server's transcript shows the login and the server list request and the window shows a new screen.
 #
+# With DM_ROAD_HANDHELD=1 the handheld program takes the same road on its emulated device (a 240 x 320
+# window; the device's key list gives Return, the arrows, F1 and F2 the same roles), and its login must
+# carry client kind 2.
+#
 # usage: road.sh BUILD_FOLDER ARTEFACT_FOLDER
 # Needs xvfb-run, xauth, xdotool and ImageMagick; exits 77 (skipped) without them. Leaves the screenshot of
 # the server list in ARTEFACT_FOLDER/server-list.png; failures also leave the log, the program's output,
@@ -13,6 +17,19 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 port=15125
+program=duskmere-desktop
+window_size=640x480
+list_area=300x250+150+40  # the rows of the server list, left of its scroll bar
+changed_pixels=200        # more than a caret's blink
+if [ "${DM_ROAD_HANDHELD:-}" = 1 ]; then
+    program=duskmere-handheld
+    window_size=240x320
+    list_area=190x200+20+40
+    changed_pixels=50  # the same screen at a quarter of the desktop window's pixels
+    # The handheld program cannot run without sound; where the X server has no sound device, SDL's silent
+    # one stands in.
+    export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+fi
 # shellcheck source=common.sh
 . "$here/common.sh"
 
@@ -85,7 +102,7 @@ listening() {
 # shot NAME: the window into NAME.png.
 shot() {
     import -window "$window" "$work/$1.png" 2>/dev/null &&
-        [ "$(identify -format '%wx%h' "$work/$1.png")" = 640x480 ]
+        [ "$(identify -format '%wx%h' "$work/$1.png")" = "$window_size" ]
 }
 
 # differs NAME OTHER: a new screenshot NAME differs from OTHER.png in more than a few pixels (the caret's
@@ -94,7 +111,7 @@ differs() {
     local changed
     shot "$1" || return 1
     changed=$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1) || true
-    [ "${changed%% *}" -gt 200 ] 2>/dev/null
+    [ "${changed%% *}" -gt "$changed_pixels" ] 2>/dev/null
 }
 
 # settled NAME OTHER: the window shows the same screen twice a third of a second apart (the connection
@@ -105,7 +122,7 @@ settled() {
     sleep 0.3
     differs "$1" "$2" || return 1
     changed=$(compare -metric AE "$work/$1.png" "$work/$1-before.png" null: 2>&1) || true
-    [ "${changed%% *}" -le 200 ] 2>/dev/null
+    [ "${changed%% *}" -le "$changed_pixels" ] 2>/dev/null
 }
 
 # The window shows more than two colours: a menu is drawn, not only the cleared frame.
@@ -145,7 +162,7 @@ server_pid=$!
 wait_for 20 listening "$port" || fail "the test server does not listen on 127.0.0.1:$port"
 
 step="start-up"
-"$work/duskmere-desktop" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+"$work/$program" >"$work/stdout.txt" 2>"$work/stderr.txt" &
 program_pid=$!
 window=$(timeout 60 xdotool search --sync --name '^Duskmere Online' | head -n 1) || fail "no window appeared"
 [ -n "$window" ] || fail "no window appeared"
@@ -200,8 +217,11 @@ wait_for 30 grep -q 'SVP_MASTER_GAME_SERVERS_END' "$transcript" || fail "the tes
 wait_for 20 settled server-list login-typed || fail "the window does not settle on a new screen after the login"
 # The rows of the list (names, flags, bars) inside the window, left of its scroll bar: more than the few
 # colours of an empty or covered list.
-colours=$(convert "$work/server-list.png" -crop 300x250+150+40 +repage -format '%k' info:)
+colours=$(convert "$work/server-list.png" -crop "$list_area" +repage -format '%k' info:)
 [ "$colours" -gt 4 ] || fail "the server list shows no rows ($colours colours where they stand)"
+if [ "$program" = duskmere-handheld ]; then
+    grep -q '> CLP_MASTER_LOGIN .*client_kind=2' "$transcript" || fail "the handheld login does not carry client kind 2"
+fi
 if grep -q '^!! ' "$transcript"; then
     fail "the test server has findings"
 fi
