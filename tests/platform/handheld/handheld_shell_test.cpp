@@ -196,5 +196,23 @@ TEST_F(HandheldShellTest, StylusPositionsAreScaledFromTheScreenToTheDisplay) {
     EXPECT_EQ(down.y, 150);
 }
 
+// A device turned a quarter (the registry's angle 90): the display's width and height swap, the window
+// takes the turned size, and stylus positions are scaled to it and then turned.
+TEST_F(HandheldShellTest, ATurnedDeviceSwapsTheDisplayAndTurnsTheStylus) {
+    host::test::SetRegistryValue(u"\\System\\GDI\\Rotation", u"Angle", 90);
+    host::test::ClearJournal();
+    QuitAfter(2, [](size_t step) {
+        if (step == 1)
+            host::test::Tap(100, 50);
+    });
+    Run();
+    EXPECT_GE(host::test::JournalFind("CreateWindowExW \"HandheldTest\" \"Handheld Test\" 0x10000000 320x240"), 0);
+    ASSERT_FALSE(record_.events.empty());
+    const InputEvent& down = record_.events.front();
+    // Scaled from the 240 x 320 screen to 320 x 240: (133, 37); turned: (320 - 37 * 320 / 240, 133 * 240 / 320).
+    EXPECT_EQ(down.x, 271);
+    EXPECT_EQ(down.y, 99);
+}
+
 }  // namespace
 }  // namespace lumora
