@@ -14,6 +14,7 @@
 #include "sources/GameGui/MessageSeverity.h"
 #include "sources/GamePlay.h"
 #include "sources/Network/ConnectManager.h"
+#include "sources/Network/MasterPacketTypes.h"
 
 namespace {
 
@@ -94,6 +95,8 @@ lumora::i32 GameProject::Init() {
         return 0;
 
     location_loader.g_data = &global_data;
+    // The handheld program cannot run without its sound.
+    sound_manager.require_sound = GetClientKind() == ClientKind::Handheld ? 1 : 0;
     sound_manager.Init(&global_data);
     help_manager.g_data = &global_data;
     kbd_mapper.commit_ms = kMultiTapCommitMs;

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Runs the desktop program with the demo data beside the local test server.
+# Runs the desktop program (or with --handheld the handheld program) with the demo data beside the local
+# test server.
 #
-# usage: tools/run-demo.sh BUILD_FOLDER
-#            fills BUILD_FOLDER/demo with the demo pack and a copy of the program, starts dm-testserver on
+# usage: tools/run-demo.sh [--handheld] BUILD_FOLDER
+#            fills BUILD_FOLDER/demo with the demo pack and copies of the programs, starts dm-testserver on
 #            127.0.0.1:15125 unless something listens there already, and runs the program in a window
 #        tools/run-demo.sh --prepare FOLDER BUILD_FOLDER
-#            only fills FOLDER with the demo pack and a copy of the program (the end-to-end checks use it)
+#            only fills FOLDER with the demo pack and copies of the programs and the handheld program's SMS
+#            library sms.so (the end-to-end checks use it)
 #
 # The program finds its files beside its own path, and /proc/self/exe resolves symbolic links: it runs from
 # a copy, never a link.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+program=duskmere-desktop
 
 # prepare FOLDER BUILD_FOLDER: the demo pack "duskmere.pak" that the build wrote into BUILD_FOLDER (written
 # here with dm-packgen when the build has not made it yet), and the program.
@@ -31,6 +34,14 @@ prepare() {
     mv -f "$folder/.duskmere.pak.new" "$folder/duskmere.pak"
     cp "$build/duskmere-desktop" "$folder/.duskmere-desktop.new"
     mv -f "$folder/.duskmere-desktop.new" "$folder/duskmere-desktop"
+    # The handheld program and the SMS library it loads at run time, when the build has them.
+    local file
+    for file in duskmere-handheld sms.so; do
+        if [ -f "$build/$file" ]; then
+            cp "$build/$file" "$folder/.$file.new"
+            mv -f "$folder/.$file.new" "$folder/$file"
+        fi
+    done
 }
 
 # True when a TCP socket listens on the port (read from the kernel's tables, without connecting).
@@ -49,7 +60,11 @@ if [ "${1:-}" = --prepare ]; then
     prepare "$2" "$3"
     exit 0
 fi
-[ $# -eq 1 ] || { echo "usage: $0 BUILD_FOLDER" >&2; exit 2; }
+if [ "${1:-}" = --handheld ]; then
+    program=duskmere-handheld
+    shift
+fi
+[ $# -eq 1 ] || { echo "usage: $0 [--handheld] BUILD_FOLDER" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 run="$build/demo"
 prepare "$run" "$build"
@@ -61,7 +76,9 @@ if [ -n "${DM_RUN_DEMO_INSIDE_XVFB:-}" ]; then
 elif [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null; then
         echo "run-demo: there is no display (DISPLAY or WAYLAND_DISPLAY); running under Xvfb for a screenshot"
-        DM_RUN_DEMO_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$1"
+        args=("$1")
+        [ "$program" = duskmere-desktop ] || args=(--handheld "$1")
+        DM_RUN_DEMO_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "${args[@]}"
     else
         echo "run-demo: there is no display (DISPLAY or WAYLAND_DISPLAY) to open the window on, and no" \
             "xvfb-run, xdotool and ImageMagick to run it without one; everything is ready in $run" >&2
@@ -101,16 +118,20 @@ else
     [ -n "$server_pid" ] && echo "run-demo: test server on 127.0.0.1:$port, transcript in $run/testserver.txt"
 fi
 
-echo "run-demo: starting $run/duskmere-desktop (log: $run/Duskmere_systemlog.txt)"
+if [ ! -x "$run/$program" ]; then
+    echo "run-demo: $build/$program is missing; build first" >&2
+    exit 1
+fi
+echo "run-demo: starting $run/$program (log: $run/Duskmere_systemlog.txt)"
 status=0
 if [ -z "$screenshot" ]; then
-    "$run/duskmere-desktop" || status=$?
+    "$run/$program" || status=$?
     exit "$status"
 fi
 
 # Under Xvfb: wait for the window and a drawn first screen (more than two colours), keep it, and end the
 # program.
-"$run/duskmere-desktop" &
+"$run/$program" &
 program_pid=$!
 window=$(timeout 60 xdotool search --sync --name '^Duskmere Online' | head -n 1) || window=""
 drawn=""

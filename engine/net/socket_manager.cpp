@@ -47,6 +47,8 @@ void SocketManager::Shutdown() {
     for (RefPtr<TcpSocketImp>& socket : sockets)
         socket->Detach();
     sockets.clear();
+    if (connection_handle != kNoConnection && kDataConnection.release)
+        kDataConnection.release(*this);
     win::WSACleanup();
     started = 0;
 }

@@ -7,6 +7,17 @@
 
 namespace lumora {
 
+class SocketManager;
+
+// The program's data connection (each program links its own; the desktop has none). establish asks the
+// platform for a data connection to the Internet and keeps its handle in connection_handle, true when one
+// is held or requested; release gives a held one back. Either may be null.
+struct DataConnectionService {
+    bool (*establish)(SocketManager& manager);
+    void (*release)(SocketManager& manager);
+};
+extern const DataConnectionService kDataConnection;
+
 class SocketManager {
 public:
     // Frees the previous manager (may be null) and returns a new, empty one.
@@ -25,18 +36,22 @@ public:
     // Polls every socket once, from the last to the first; a socket that only the manager still holds is
     // dropped (and so deleted) right after its poll.
     void Update();
-    // When started: closes every socket, polls once more, drops the list and ends Windows Sockets. A
-    // socket still held elsewhere keeps its object but no longer names a handle.
+    // When started: closes every socket, polls once more, drops the list, releases a held data connection
+    // and ends Windows Sockets. A socket still held elsewhere keeps its object but no longer names a handle.
     void Shutdown();
 
     // The handheld program's data-connection request: asks the platform for a data connection to the
-    // Internet; true when one is available. Without a request installed (the desktop program) it is false.
+    // Internet; true when one is available. Without a request (the desktop program) it is false.
     bool EstablishConnection();
+
+    // The data connection's handle, -1 when none is held.
+    static constexpr intptr_t kNoConnection = -1;
 
     Vector<RefPtr<TcpSocketImp>> sockets;
     u32 started = 0;  // Windows Sockets started by Startup
-    // Installed by the handheld program; null on the desktop.
-    bool (*establish_connection)(SocketManager& manager) = nullptr;
+    intptr_t connection_handle = kNoConnection;
+    // The program's request (kDataConnection.establish); tests may put another in its place.
+    bool (*establish_connection)(SocketManager& manager) = kDataConnection.establish;
 };
 
 }  // namespace lumora

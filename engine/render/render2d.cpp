@@ -116,7 +116,7 @@ bool Render2D::Init(i32 screen_width, i32 screen_height, i32 red, i32 green, i32
     red_bits = red;
     green_bits = green;
     blue_bits = blue;
-    present_mode = 0;
+    present_mode = Screen::DetectPresentMode();
 
     PoolMark mark(system);
     const u64 words = u64{static_cast<u32>(width)} * static_cast<u32>(height);

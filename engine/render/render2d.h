@@ -45,7 +45,7 @@ public:
 
     // Desktop: the logical screen size with the display's channel widths.
     bool Init(i32 red, i32 green, i32 blue);
-    // Takes the current system and its pack directory, logs the start-up lines and takes the buffers
+    // Takes the current system and its pack directory, the present mode from Screen::DetectPresentMode, logs the start-up lines and takes the buffers
     // from the pool, restoring the pool mark at once. False without a system, for a size outside
     // 1..32767 or a channel width outside 1..8, or when the pool cannot hold the buffers.
     bool Init(i32 screen_width, i32 screen_height, i32 red, i32 green, i32 blue);

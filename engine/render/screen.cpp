@@ -13,17 +13,7 @@ constexpr i32 kDeviceFramePitch = 320;
 constexpr i32 kDeviceFrameRows = 240;
 constexpr i32 kDeviceSourcePitch = 240;
 
-struct ScreenState {
-    i32 y_pitch = 0;  // bytes between frame rows, as read by ReadFormat
-    i32 bpp = 0;
-    bool use_raw_frame_buffer = false;
-    win::GXDisplayProperties raw_properties{};
-    void* raw_frame = nullptr;
-    u16* fixed_frame = nullptr;
-    i32 fixed_rows = 0;
-};
-
-ScreenState g_screen;
+DisplayState g_screen;
 
 enum class Copy { Plain16, Table16, Wide565, Wide4444 };
 
@@ -76,7 +66,7 @@ void PresentThroughFrame(const PresentSource& source, PresentLayout layout, Copy
     if (!frame)
         return;
     const i32 bytes = BytesPerPixel(kind);
-    CopyInto(source, FrameTarget(frame, pitch ? pitch : g_screen.y_pitch / bytes, bytes), layout, kind,
+    CopyInto(source, FrameTarget(frame, pitch ? pitch : g_screen.present_pitch / bytes, bytes), layout, kind,
              color_table);
     Screen::EndDraw();
 }
@@ -84,7 +74,7 @@ void PresentThroughFrame(const PresentSource& source, PresentLayout layout, Copy
 // The copy of an RGB565 back buffer: widened for a frame over 16 bits per pixel, as it is for a 565
 // display, else through the colour table.
 Copy DirectCopy(i32 red_bits, i32 green_bits, i32 blue_bits) {
-    if (g_screen.bpp > 16)
+    if (g_screen.present_bpp > 16)
         return Copy::Wide565;
     if (red_bits == 5 && green_bits == 6 && blue_bits == 5)
         return Copy::Plain16;
@@ -115,24 +105,44 @@ bool PresentDeviceMode(i32 present_mode, const u32* color_table, const u32* back
         }
         return true;
     }
-    // The frame pointer is the last pixel of the first row of a 320 x 240 frame.
+    // The frame pointer is the last pixel of the first row of a frame of 320-pixel rows: at most 240 rows,
+    // and no more than the display's reported size holds.
     auto* pointer = static_cast<u16*>(Screen::BeginDraw());
     if (!pointer)
         return true;
-    const PresentTarget target{pointer - (kDeviceFramePitch - 1), kDeviceFramePitch, kDeviceFramePitch,
-                               kDeviceFrameRows};
-    CopyInto(source, target, PresentLayout::DeviceFrame, Copy::Table16, color_table);
+    const win::GXDisplayProperties properties = Screen::GetProperties();
+    const i64 bytes = i64{properties.width} * properties.height * (properties.bpp > 0 ? (properties.bpp + 7) / 8 : 0);
+    const i64 frame_rows = bytes > 0 ? bytes / (2 * kDeviceFramePitch) : 0;
+    if (frame_rows > 0) {
+        const i32 target_rows = static_cast<i32>(frame_rows < kDeviceFrameRows ? frame_rows : kDeviceFrameRows);
+        const PresentTarget target{pointer - (kDeviceFramePitch - 1), kDeviceFramePitch, kDeviceFramePitch,
+                                   target_rows};
+        CopyInto(source, target, PresentLayout::DeviceFrame, Copy::Table16, color_table);
+    }
     Screen::EndDraw();
     return true;
 }
 
 }  // namespace
 
+DisplayState& Screen::Display() {
+    return g_screen;
+}
+
 i32 Screen::ReadFormat() {
     const win::GXDisplayProperties properties = win::GXGetDisplayProperties();
-    g_screen.y_pitch = properties.y_pitch;
-    g_screen.bpp = properties.bpp;
+    g_screen.present_pitch = properties.y_pitch;
+    g_screen.present_bpp = properties.bpp;
     g_screen.use_raw_frame_buffer = false;
+    if (!QueryRawFrameBuffer())
+        return 1;
+    const win::GXDisplayProperties& raw = g_screen.raw_properties;
+    if ((properties.width >= raw.width && properties.height >= raw.height) ||
+        (raw.width == 480 && raw.height == 640))
+        return 1;
+    g_screen.present_pitch = raw.y_pitch;
+    g_screen.present_bpp = raw.bpp;
+    g_screen.use_raw_frame_buffer = true;
     return 1;
 }
 
@@ -149,7 +159,7 @@ i32 Screen::Close() {
 }
 
 void* Screen::BeginDraw() {
-    return g_screen.use_raw_frame_buffer ? g_screen.raw_frame : win::GXBeginDraw();
+    return g_screen.use_raw_frame_buffer ? g_screen.raw_frame_pointer : win::GXBeginDraw();
 }
 
 i32 Screen::EndDraw() {
@@ -196,7 +206,7 @@ void Screen::PresentPlain(const u32* color_table, i32 present_mode, const u32* b
                           const Rect& viewport, i32 width, i32 height) {
     if (PresentDeviceMode(present_mode, color_table, back_buffer, viewport, width, height))
         return;
-    const bool wide = g_screen.bpp > 16;
+    const bool wide = g_screen.present_bpp > 16;
     PresentThroughFrame(BackBuffer(back_buffer, viewport, width, height), PresentLayout::Straight,
                         wide ? Copy::Wide4444 : Copy::Table16, wide ? width : 0, color_table);
 }

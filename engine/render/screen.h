@@ -18,10 +18,33 @@ struct PresentMode {
     };
 };
 
+// The display state, set once at start-up by ReadFormat (and QueryRawFrameBuffer) and read by the presents.
+struct DisplayState {
+    bool use_raw_frame_buffer = false;  // the presents write through raw_frame_pointer, not the Game API
+    win::GXDisplayProperties raw_properties{};  // the raw frame buffer in the Game API's terms
+    void* raw_frame_pointer = nullptr;          // the raw frame buffer's first pixel
+    i32 present_pitch = 0;                      // bytes between destination rows
+    i32 present_bpp = 0;                        // bits per pixel the presents choose their copy by
+    u16* fixed_frame = nullptr;                 // the fixed-address frame's memory, see SetFixedFrameBuffer
+    i32 fixed_rows = 0;
+};
+
 class Screen {
 public:
-    // Reads the display properties and keeps the row pitch and bits per pixel for the presents; 1.
+    static DisplayState& Display();
+
+    // Reads the Game API's display properties and keeps the row pitch and bits per pixel for the presents;
+    // then takes the raw frame buffer instead when QueryRawFrameBuffer offers one that is larger than the
+    // Game API's display in either direction and not exactly 480 x 640. 1.
     static i32 ReadFormat();
+
+    // Each program's own (the desktop: no raw frame buffer and the normal present mode). 1 and the raw
+    // frame buffer's fields of Display() filled when the display driver offers a usable raw frame buffer;
+    // else 0 and those fields cleared.
+    static i32 QueryRawFrameBuffer();
+    // The present mode for this device, from its OEM text; called once by Render2D::Init.
+    static i32 DetectPresentMode();
+
     // The raw frame buffer's properties while it is in use, else the Game API's.
     static win::GXDisplayProperties GetProperties();
 

@@ -1,4 +1,7 @@
-// The desktop application shell: start-up, the fixed-step run loop, the window procedure and shutdown.
+// The application shell. Both programs share the application description, the shell state and the display
+// rotation (shell.cpp, in the engine); each program links its own shell with the entry, the window
+// procedure, the key translation and the services below (the desktop's in engine/shell/desktop_*.cpp, the
+// handheld's in platform/handheld/).
 #pragma once
 
 #include "engine/core/string.h"
@@ -9,6 +12,7 @@
 namespace lumora {
 
 class LMGame;
+class Render2D;
 class System;
 
 // The game's application description, read by the shell before anything else exists.
@@ -36,12 +40,22 @@ constexpr int kExitFailure = 1;
 // kExitFailure when a start-up step failed or an assertion ended the program.
 int RunShell(win::HINSTANCE instance, GetAppInfoFunction get_app_info, CreateGameFunction create_game);
 
+// --- Each program's own shell ---
+
 // The program window's procedure.
 win::LRESULT WndProc(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
 
-// Replaces the virtual-key code in x of a KeyDown, KeyUp or Char event by its logical key (Return, the
-// arrows, F1 and F2); other codes and other events stay.
+// Replaces the key code in x of a KeyDown, KeyUp or Char event by its logical key; other codes and other
+// events stay. Desktop: Return, the arrows, F1 and F2. Handheld: the Game API's keys and Escape.
 void TranslateKey(InputEvent* event);
+
+// Minimises the program window.
+void MinimizeWindow();
+
+// Opens an address in the user's browser (the handheld program then leaves the device to the browser).
+void OpenUrl(const WString& url);
+
+// --- Shared by both shells ---
 
 // Reads the display rotation from the registry; without it nothing changes.
 void UpdateDisplayRotation();
@@ -49,13 +63,18 @@ void UpdateDisplayRotation();
 // Turns a raw window position for the display rotation.
 void RotatePenCoordinate(i32* x, i32* y);
 
-// Minimises the program window.
-void MinimizeWindow();
+// The renderer's viewport to its whole screen.
+void SetRendererFullScreen(Render2D* render);
 
-// Opens an address in the user's browser.
-void OpenUrl(const WString& url);
+// Text in the ANSI code page to UTF-16 with its terminator; empty when it does not fit.
+void WidenName(const String& text, char16_t (&out)[256]);
+// The red, green and blue widths of the shell state for a display's format flags (444 when none).
+void SetChannelWidths(u32 format);
+// The start-up line "App. name: <name> Title: <title> Ver: <a>.<b>.<c>".
+void LogAppInfo(System* system, const AppInfo& info);
 
-// The shell's state, for the handheld entry and for tests.
+// The shell's state, for both shells and for tests. The handheld shell reads focus_lost as its paused and
+// input-suspended flags, game_initialized as running and loop_quit as loop_done.
 struct ShellState {
     i32 display_width = 0;
     i32 display_height = 0;

@@ -21,16 +21,6 @@ System* g_current = nullptr;
 
 constexpr u32 kColorTableBytes = 0x40000;
 
-// Desktop keys and the button each drives: 1 left, 2 right, 3 up, 4 down, 5 fire, 6 and 7 soft keys.
-struct KeyBinding {
-    u8 key;
-    u8 button;
-};
-constexpr KeyBinding kDesktopKeys[] = {
-    {0x25, 1}, {0x64, 1}, {0x27, 2}, {0x66, 2}, {0x26, 3}, {0x68, 3}, {0x28, 4}, {0x62, 4}, {0x0D, 5},
-    {0x20, 5}, {0x22, 5}, {0x65, 5}, {0x1B, 6}, {0x2E, 6}, {0x67, 6}, {0x23, 7}, {0x69, 7},
-};
-
 void LogNumberLine(System& system, const char* text, const String& number) {
     system.line = text;
     system.line += number;
@@ -63,7 +53,7 @@ System* System::Current() {
     return g_current;
 }
 
-void System::InitInput() {
+void System::ClearInput() {
     memset(key_map, 0, sizeof key_map);
     memset(keys_pressed, 0, sizeof keys_pressed);
     memset(keys_held, 0, sizeof keys_held);
@@ -73,8 +63,6 @@ void System::InitInput() {
     pen_x = pen_y = 0;
     input_reset = pen_repeat = skip_pen_repeat = 0;
     pen_event = InputEvent{};
-    for (const KeyBinding& binding : kDesktopKeys)
-        key_map[binding.key] = binding.button;
 }
 
 void System::UpdateInput(RawInput& raw, LMGame* game) {

@@ -46,7 +46,9 @@ public:
     // A new socket held by the socket manager and the caller; null while Windows Sockets is not started.
     RefPtr<TcpSocketImp> CreateSocket();
 
-    // Clears every input field and fills the desktop key map.
+    // Clears every input field, the key map included.
+    void ClearInput();
+    // Each program's own: clears every input field and fills the program's key map.
     void InitInput();
 
     // The per-step input snapshot: the key-down table and the mouse from the window procedure become

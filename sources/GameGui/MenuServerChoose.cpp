@@ -213,18 +213,10 @@ void MenuServerChoose::OnKeyDown() {
 void MenuServerChoose::ScrollToFocused() {
     const ServerChooseBlock* focused = nullptr;
     for (const ServerChooseBlock* block : blocks) {
-        if (block->IsFocused())
+        if (block->IsFocused()) {
             focused = block;
+            break;
+        }
     }
-    if (!focused) {
-        sl_scroll.SetValue(0);
-        return;
-    }
-    // Each loop also ends when the slider cannot move any further: with a list area lower than the one
-    // the maximum reckons with, the row may never fit.
-    while (blocks_content.y + focused->y < 0 && sl_scroll.value < sl_scroll.max_value)
-        sl_scroll.StepForward(1);
-    const i32 view_bottom = vf_blocks.height - right_soft_key.height;
-    while (blocks_content.y + focused->y + focused->height > view_bottom && sl_scroll.value > 0)
-        sl_scroll.StepBack(1);
+    ScrollToFocusedRow(focused, blocks_content, vf_blocks, sl_scroll, right_soft_key.height);
 }

@@ -149,3 +149,16 @@ i16 ScrolledY(i32 range, u16 value, u16 max) {
     const i64 ratio = max == 0 ? kFixedOne : (i64{value} * kFixedOne) / max;
     return static_cast<i16>((ratio * range - i64{range} * kFixedOne) / kFixedOne);
 }
+
+void ScrollToFocusedRow(const Widget* focused, const Widget& content, const ViewportFrame& view, Slider& slider,
+                        i32 key_height) {
+    if (!focused) {
+        slider.SetValue(0);
+        return;
+    }
+    while (content.y + focused->y < 0 && slider.value < slider.max_value)
+        slider.StepForward(1);
+    const i32 view_bottom = view.height - key_height;
+    while (content.y + focused->y + focused->height > view_bottom && slider.value > 0)
+        slider.StepBack(1);
+}

@@ -72,3 +72,10 @@ lumora::i16 ScrollRange(lumora::i32 content_height, lumora::i32 view_height, lum
 // The content's y by the ratio rule: range x value / max - range in 16.16 fixed point, value / max taken
 // as 1 when max is 0, so max shows the top and 0 the content moved up by the whole range.
 lumora::i16 ScrolledY(lumora::i32 range, lumora::u16 value, lumora::u16 max);
+
+// Steps the slider until the focused row of a scrolled list is fully visible above the soft keys (key_height
+// at the view's bottom), a step at a time; with no focused row the slider goes to 0. Each loop also ends
+// when the slider cannot move any further: with a list area lower than the one the maximum reckons with,
+// the row may never fit.
+void ScrollToFocusedRow(const Widget* focused, const Widget& content, const ViewportFrame& view, Slider& slider,
+                        lumora::i32 key_height);

@@ -64,7 +64,8 @@ void NetClient::ScheduleReconnect() {
 void NetClient::Update() {
     switch (state) {
         case NetClientState::WaitReconnect:
-            if (win::GetTickCount() > reconnect_time)
+            // Ticks wrap: the wait is over when the signed difference is positive.
+            if (static_cast<lumora::i32>(win::GetTickCount() - reconnect_time) > 0)
                 Connect();
             break;
         case NetClientState::Connecting:

@@ -7,6 +7,10 @@
 # Then back to the main menu and through the login window's register button: a new account typed into the
 # registration form, the picture code window, its code typed back, and the master's acceptance.
 #
+# With DM_ROAD_HANDHELD=1 the handheld program takes the road up to the server list on its emulated device
+# (a 240 x 320 window; the device's key list gives Return, the arrows, F1 and F2 the same roles), and its
+# login must carry client kind 2.
+#
 # usage: road.sh BUILD_FOLDER ARTEFACT_FOLDER
 # Needs xvfb-run, xauth, xdotool and ImageMagick; exits 77 (skipped) without them. Leaves the screenshots of
 # the server list, the filled registration form, the picture code window and the acceptance in
@@ -16,6 +20,19 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 port=15125
+program=duskmere-desktop
+window_size=640x480
+list_area=300x250+150+40  # the rows of the server list, left of its scroll bar
+changed_pixels=200        # more than a caret's blink
+if [ "${DM_ROAD_HANDHELD:-}" = 1 ]; then
+    program=duskmere-handheld
+    window_size=240x320
+    list_area=190x200+20+40
+    changed_pixels=50  # the same screen at a quarter of the desktop window's pixels
+    # The handheld program cannot run without sound; where the X server has no sound device, SDL's silent
+    # one stands in.
+    export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+fi
 # shellcheck source=common.sh
 . "$here/common.sh"
 
@@ -41,8 +58,12 @@ if [ "${1:-}" != --inside ]; then
     in_xvfb 24 "$artefacts/started" "$artefacts/xvfb.txt" "$0" --inside "$build" "$artefacts" || status=$?
     rm -f "$artefacts/started"
     [ "$status" -eq 0 ] || exit "$status"
-    echo "PASS: from the first run to the server list and a registration with the picture code;" \
-        "screenshots in $artefacts/server-list.png and $artefacts/picture-code.png"
+    if [ "${DM_ROAD_HANDHELD:-}" = 1 ]; then
+        echo "PASS: from the first run to the server list; screenshot in $artefacts/server-list.png"
+    else
+        echo "PASS: from the first run to the server list and a registration with the picture code;" \
+            "screenshots in $artefacts/server-list.png and $artefacts/picture-code.png"
+    fi
     exit 0
 fi
 
@@ -89,7 +110,7 @@ listening() {
 # shot NAME: the window into NAME.png.
 shot() {
     import -window "$window" "$work/$1.png" 2>/dev/null &&
-        [ "$(identify -format '%wx%h' "$work/$1.png")" = 640x480 ]
+        [ "$(identify -format '%wx%h' "$work/$1.png")" = "$window_size" ]
 }
 
 # differs NAME OTHER: a new screenshot NAME differs from OTHER.png in more than a few pixels (the caret's
@@ -98,7 +119,7 @@ differs() {
     local changed
     shot "$1" || return 1
     changed=$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1) || true
-    [ "${changed%% *}" -gt 200 ] 2>/dev/null
+    [ "${changed%% *}" -gt "$changed_pixels" ] 2>/dev/null
 }
 
 # settled NAME OTHER: the window shows the same screen twice a third of a second apart (the connection
@@ -109,7 +130,7 @@ settled() {
     sleep 0.3
     differs "$1" "$2" || return 1
     changed=$(compare -metric AE "$work/$1.png" "$work/$1-before.png" null: 2>&1) || true
-    [ "${changed%% *}" -le 200 ] 2>/dev/null
+    [ "${changed%% *}" -le "$changed_pixels" ] 2>/dev/null
 }
 
 # The window shows more than two colours: a menu is drawn, not only the cleared frame.
@@ -149,7 +170,7 @@ server_pid=$!
 wait_for 20 listening "$port" || fail "the test server does not listen on 127.0.0.1:$port"
 
 step="start-up"
-"$work/duskmere-desktop" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+"$work/$program" >"$work/stdout.txt" 2>"$work/stderr.txt" &
 program_pid=$!
 window=$(timeout 60 xdotool search --sync --name '^Duskmere Online' | head -n 1) || fail "no window appeared"
 [ -n "$window" ] || fail "no window appeared"
@@ -204,39 +225,43 @@ wait_for 30 grep -q 'SVP_MASTER_GAME_SERVERS_END' "$transcript" || fail "the tes
 wait_for 20 settled server-list login-typed || fail "the window does not settle on a new screen after the login"
 # The rows of the list (names, flags, bars) inside the window, left of its scroll bar: more than the few
 # colours of an empty or covered list.
-colours=$(convert "$work/server-list.png" -crop 300x250+150+40 +repage -format '%k' info:)
+colours=$(convert "$work/server-list.png" -crop "$list_area" +repage -format '%k' info:)
 [ "$colours" -gt 4 ] || fail "the server list shows no rows ($colours colours where they stand)"
+if [ "$program" = duskmere-handheld ]; then
+    grep -q '> CLP_MASTER_LOGIN .*client_kind=2' "$transcript" || fail "the handheld login does not carry client kind 2"
+fi
 cp -f "$work/server-list.png" "$kept/"
 echo "server list reached; screenshot in $kept/server-list.png"
 
-step="registration"
-# Back from the list to the main menu, play, and down the login window to its register button.
-key F1
-wait_for 20 differs main-menu-again server-list || fail "back in the server list did not show the main menu"
-wait_input_lock
-key Return
-wait_for 20 differs login-again main-menu-again || fail "play did not open the login window"
-wait_input_lock
-key Down Down Return
-wait_for 20 differs registration login-again || fail "the register button did not open the registration form"
-wait_input_lock
-xdotool type --window "$window" --delay 60 newbie7
-key Return
-xdotool type --window "$window" --delay 60 secret77
-wait_for 10 differs registration-typed registration || fail "the typed account does not show"
-key F2
+if [ "$program" = duskmere-desktop ]; then
+    step="registration"
+    # Back from the list to the main menu, play, and down the login window to its register button.
+    key F1
+    wait_for 20 differs main-menu-again server-list || fail "back in the server list did not show the main menu"
+    wait_input_lock
+    key Return
+    wait_for 20 differs login-again main-menu-again || fail "play did not open the login window"
+    wait_input_lock
+    key Down Down Return
+    wait_for 20 differs registration login-again || fail "the register button did not open the registration form"
+    wait_input_lock
+    xdotool type --window "$window" --delay 60 newbie7
+    key Return
+    xdotool type --window "$window" --delay 60 secret77
+    wait_for 10 differs registration-typed registration || fail "the typed account does not show"
+    key F2
 
-step="picture code"
-wait_for 30 grep -q 'SVP_MASTER_CODE ' "$transcript" || fail "the test server sent no picture code"
-grep -q '> CLP_MASTER_REGISTER .*newbie7' "$transcript" || fail "the test server's transcript has no registration"
-wait_for 20 settled picture-code registration-typed || fail "the picture code window does not settle"
-wait_input_lock
-xdotool type --window "$window" --delay 60 4711
-wait_for 10 differs picture-code-typed picture-code || fail "the typed code does not show"
-key F2
-wait_for 30 grep -q 'account newbie7 registered' "$transcript" || fail "the test server did not register the account"
-wait_for 20 settled registered picture-code-typed || fail "the window does not settle after the registration"
-
+    step="picture code"
+    wait_for 30 grep -q 'SVP_MASTER_CODE ' "$transcript" || fail "the test server sent no picture code"
+    grep -q '> CLP_MASTER_REGISTER .*newbie7' "$transcript" || fail "the test server's transcript has no registration"
+    wait_for 20 settled picture-code registration-typed || fail "the picture code window does not settle"
+    wait_input_lock
+    xdotool type --window "$window" --delay 60 4711
+    wait_for 10 differs picture-code-typed picture-code || fail "the typed code does not show"
+    key F2
+    wait_for 30 grep -q 'account newbie7 registered' "$transcript" || fail "the test server did not register the account"
+    wait_for 20 settled registered picture-code-typed || fail "the window does not settle after the registration"
+fi
 if grep -q '^!! ' "$transcript"; then
     fail "the test server has findings"
 fi
@@ -246,5 +271,8 @@ fi
 if grep -q 'secret77' "$log"; then
     fail "the log holds the password"
 fi
-cp -f "$work/registration-typed.png" "$work/picture-code.png" "$work/registered.png" "$transcript" "$log" "$kept/"
-echo "account registered; screenshot of the picture code in $kept/picture-code.png"
+if [ "$program" = duskmere-desktop ]; then
+    cp -f "$work/registration-typed.png" "$work/picture-code.png" "$work/registered.png" "$kept/"
+    echo "account registered; screenshot of the picture code in $kept/picture-code.png"
+fi
+cp -f "$transcript" "$log" "$kept/"

@@ -27,6 +27,8 @@
 #include "sources/GameGui/MenuQuestDialog.h"
 #include "sources/GameGui/MenuRadial_Main1.h"
 #include "sources/GameGui/MenuServerChoose.h"
+#include "sources/GameGui/MenuSmsConfirm.h"
+#include "sources/GameGui/MenuSmsChoose.h"
 #include "sources/GameGui/MenuSettings.h"
 #include "sources/GameGui/MenuShop.h"
 #include "sources/GameGui/MenuSkillInfo.h"
@@ -119,8 +121,8 @@ std::vector<std::pair<std::string, MenuBase*>> AllMenus(const GameGui& gui) {
     return all;
 }
 
-// Widgets placed partly outside their parent on purpose: scrolled content, which its viewport clips, and
-// the scroll bars that hang over the window's right edge.
+// Widgets placed partly outside their parent on purpose: scrolled content, which its viewport clips, the
+// scroll bars that hang over the window's right edge, and the SMS confirmation's row before its offer.
 std::set<const Widget*> PlacedLoose(const GameGui& gui) {
     return {&gui.menu_settings->w_rows,
             &gui.menu_settings->sl_rows,
@@ -131,7 +133,12 @@ std::set<const Widget*> PlacedLoose(const GameGui& gui) {
             &gui.menu_hero_choose->blocks_content,
             &gui.menu_hero_choose->sl_scroll,
             &gui.menu_help->content,
-            &gui.menu_help->slider};
+            &gui.menu_help->slider,
+            &gui.menu_sms_choose->blocks_content,
+            &gui.menu_sms_choose->sl_scroll,
+            &gui.menu_sms_confirm->w_content,
+            &gui.menu_sms_confirm->sl_scroll,
+            &gui.menu_sms_confirm->sms_block};  // placed only while an offer is bound
 }
 
 // Walks the tree below widget; reports every child outside its parent's rectangle (except the loose ones)

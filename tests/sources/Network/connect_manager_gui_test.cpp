@@ -19,6 +19,8 @@
 #include "sources/GameGui/MenuRegistration.h"
 #include "sources/GameGui/MenuServerChoose.h"
 #include "sources/GameGui/MenuSmsChoose.h"
+#include "sources/GameGui/MenuSmsConfirm.h"
+#include "sources/GameGui/SmsChooseBlock.h"
 #include "sources/GameGui/MessageSeverity.h"
 #include "sources/GamePlay.h"
 #include "sources/GameProject.h"
@@ -146,6 +148,41 @@ TEST_F(ConnectManagerGuiTest, TheSmsOffersEndAtTheOfferList) {
     EXPECT_TRUE(gui_->menu_sms_choose->Visible());
     EXPECT_FALSE(gui_->menu_connect->Visible());
     EXPECT_EQ(manager().sms_list.size(), 1u);
+
+    // One row, without details; Down focuses it and Fire chooses it: the row's own event closes the list,
+    // whose rows outlive that event.
+    MenuSmsChoose* list = gui_->menu_sms_choose;
+    ASSERT_EQ(list->blocks.size(), 1u);
+    EXPECT_EQ(list->blocks[0]->sms_info, manager().sms_list[0]);
+    EXPECT_EQ(list->blocks[0]->show_details, 0);
+    EXPECT_EQ(list->sl_scroll.max_value, 0);
+    PressKey(lumora::Down);
+    PressKey(lumora::Fire);
+    MenuSmsConfirm* confirm = gui_->menu_sms_confirm;
+    EXPECT_FALSE(list->Visible());
+    ASSERT_TRUE(confirm->Visible());
+    EXPECT_EQ(confirm->sms_block.sms_info, manager().sms_list[0]);
+    EXPECT_EQ(confirm->sms_block.show_details, 1);
+    EXPECT_EQ(U16(confirm->sms_block.lb_phone.text), u"5551230");
+    EXPECT_EQ(U16(confirm->sms_block.lb_sms_text.text), u"DM GOLD 100");
+    EXPECT_EQ(confirm->sms_block.fr_price.x, confirm->sms_block.lb_phone.x + 60 + 3);
+    EXPECT_EQ(confirm->sms_block.fr_price.y, 25);
+    // The desktop program cannot send: no send key, and its key does nothing.
+    EXPECT_FALSE(confirm->right_soft_key.Visible());
+    PressKey(lumora::RightSoft);
+    EXPECT_TRUE(confirm->Visible());
+    EXPECT_FALSE(system_.IsQuitRequested());
+
+    // Back to the same offers at the top of the list, then back to the main menu, ending the session.
+    PressKey(lumora::LeftSoft);
+    EXPECT_TRUE(list->Visible());
+    ASSERT_EQ(list->blocks.size(), 1u);
+    EXPECT_EQ(list->blocks[0]->fr_price.x, 5);
+    EXPECT_EQ(list->blocks[0]->fr_price.y, 24);
+    PressKey(lumora::LeftSoft);
+    EXPECT_FALSE(list->Visible());
+    EXPECT_TRUE(gui_->menu_main->Visible());
+    EXPECT_EQ(data_.connect_manager, nullptr);
 }
 
 TEST_F(ConnectManagerGuiTest, ARefusedLoginShowsTheMastersError) {

@@ -277,9 +277,12 @@ TEST_P(SingleAttempt, EndsInFailedAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Desktop, SingleAttempt, testing::Values(false, true),
                          [](const auto& info) { return info.param ? "RequestFails" : "NoRequest"; });
 
-TEST_F(NetClientTest, ADataConnectionBringsFourMoreAttemptsFiveSecondsApart) {
+// The handheld road, also where the 5-second wait crosses the tick counter's wrap.
+class DataConnectionRetries : public NetClientTest, public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(DataConnectionRetries, BringFourMoreAttemptsFiveSecondsApart) {
     host::test::UseManualClock(true);
-    host::test::SetTickBase(100000);
+    host::test::SetTickBase(GetParam());
     static int requests;
     requests = 0;
     manager().establish_connection = [](lumora::SocketManager&) {
@@ -310,6 +313,9 @@ TEST_F(NetClientTest, ADataConnectionBringsFourMoreAttemptsFiveSecondsApart) {
     EXPECT_TRUE(client().IsFailed());
     EXPECT_EQ(requests, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Handheld, DataConnectionRetries, testing::Values(100000u, 0xFFFFE000u),
+                         [](const auto& info) { return info.param == 100000u ? "Plain" : "AcrossTheWrap"; });
 
 TEST_F(NetClientTest, ConnectWithoutASocketFailsTheAssertion) {
     client().Connect();

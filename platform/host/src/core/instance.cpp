@@ -12,6 +12,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "core/device_link.h"
 #include "core/hook_state.h"
 #include "core/journal.h"
 #include "core/window_system.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr uint8_t kCommandForeground = 1;  // no arguments
 constexpr uint8_t kCommandShow = 2;        // i32 command
 constexpr uint8_t kCommandMove = 3;        // i32 x, y, width, height, repaint
+constexpr uint8_t kCommandFullScreen = 4;  // i32 state (SHFS_* flags)
 constexpr uint32_t kMaxConnections = 8;
 constexpr uint32_t kMaxCommandsPerPump = 16;
 
@@ -56,7 +58,8 @@ uint64_t TextHash(const char* text) {
     return hash;
 }
 
-// "win/<uid>/<session>/<class hash>.<title hash>"; the session is the test namespace, else the X display.
+// "win/<uid>/<session>/<class hash>.<title hash>"; the session is the test namespace, else the X display;
+// the emulated device's windows have a session of their own ("<session>.device").
 uint32_t EndpointName(const char16_t* class_name, const char16_t* title, char* out, uint32_t capacity) {
     const char* session = Hooks().instance_namespace;
     if (!session[0])
@@ -69,7 +72,8 @@ uint32_t EndpointName(const char16_t* class_name, const char16_t* title, char* o
                  static_cast<unsigned long long>(TextHash(session)));
         session = short_session;
     }
-    int n = snprintf(out, capacity, "win/%u/%s/%016llx.%016llx", static_cast<unsigned>(getuid()), session,
+    int n = snprintf(out, capacity, "win/%u/%s%s/%016llx.%016llx", static_cast<unsigned>(getuid()), session,
+                     Device().active ? ".device" : "",
                      static_cast<unsigned long long>(NameHash(class_name)),
                      static_cast<unsigned long long>(NameHash(title)));
     return n < 0 ? 0 : static_cast<uint32_t>(n) < capacity ? static_cast<uint32_t>(n) : capacity - 1;
@@ -145,6 +149,9 @@ void Apply(win::HWND window, const uint8_t* command, ssize_t length) {
         bool repaint = GetI32(command + 17) != 0;
         JournalLine("from other process: MoveWindow %d %d %d %d %d", x, y, width, height, repaint);
         MoveOwn(window, x, y, width, height, repaint);
+    } else if (length == 5 && command[0] == kCommandFullScreen) {
+        JournalLine("from other process: SHFullScreen 0x%X", static_cast<unsigned>(GetI32(command + 1)));
+        SetFullScreenOwn(window, static_cast<uint32_t>(GetI32(command + 1)));
     } else {
         JournalLine("from other process: bad command of %ld bytes", static_cast<long>(length));
     }
@@ -262,6 +269,12 @@ bool SendRemoteMove(const WindowRecord& proxy, int32_t x, int32_t y, int32_t wid
     PutI32(packet + 9, width);
     PutI32(packet + 13, height);
     PutI32(packet + 17, repaint ? 1 : 0);
+    return SendCommand(proxy, packet, sizeof packet);
+}
+
+bool SendRemoteFullScreen(const WindowRecord& proxy, uint32_t state) {
+    uint8_t packet[5] = {kCommandFullScreen};
+    PutI32(packet + 1, static_cast<int32_t>(state));
     return SendCommand(proxy, packet, sizeof packet);
 }
 

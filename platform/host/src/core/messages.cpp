@@ -1,4 +1,5 @@
 // The message loop's calls: taking messages from the queues, translating keys and dispatching.
+#include "core/device_link.h"
 #include "core/journal.h"
 #include "core/window_system.h"
 #include "host/win_user.h"
@@ -16,6 +17,8 @@ BOOL PeekMessageW(MSG* msg, HWND window, UINT first, UINT last, UINT remove) {
     if (system.started)
         GetBackend().Pump();
     PumpEndpoints();
+    if (Device().refresh)
+        Device().refresh();
     MSG message{};
     if (!system.posted.Pop(&message) && !system.input.Pop(&message)) {
         if (system.quit_posted) {

@@ -95,6 +95,8 @@ void MinimizeOwn(win::HWND window);
 void RestoreOwn(win::HWND window);
 void ForegroundOwn(win::HWND window);
 void MoveOwn(win::HWND window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint);
+// The handheld shell's full-screen call on a window of this process: SHFS_HIDE* flags set, SHFS_SHOW* clear.
+void SetFullScreenOwn(win::HWND window, uint32_t state);
 
 // Removes every window and class without messages and empties the queues.
 void ResetWindowSystem();
@@ -115,6 +117,7 @@ bool SendRemoteShow(const WindowRecord& proxy, int32_t command);
 bool SendRemoteForeground(const WindowRecord& proxy);
 bool SendRemoteMove(const WindowRecord& proxy, int32_t x, int32_t y, int32_t width, int32_t height,
                     bool repaint);
+bool SendRemoteFullScreen(const WindowRecord& proxy, uint32_t state);
 void ResetEndpoints();
 
 // Present (core/present.cpp).

@@ -1,6 +1,7 @@
 // Window classes and the window table: creating, showing, moving, focusing and destroying windows.
 #include <string.h>
 
+#include "core/device_link.h"
 #include "core/hook_state.h"
 #include "core/journal.h"
 #include "core/window_system.h"
@@ -65,7 +66,10 @@ WindowRecord* Focused() {
 
 void ScreenSize(int32_t* width, int32_t* height) {
     auto& hooks = Hooks();
-    if (hooks.fixed_desktop_size) {
+    if (Device().active) {
+        *width = Device().screen_width;
+        *height = Device().screen_height;
+    } else if (hooks.fixed_desktop_size) {
         *width = hooks.desktop_width;
         *height = hooks.desktop_height;
     } else if (EnsureStarted()) {
@@ -205,6 +209,20 @@ void ForegroundOwn(win::HWND window) {
     MoveFocus(window);
 }
 
+DeviceLink& Device() {
+    static DeviceLink link;
+    return link;
+}
+
+void SetFullScreenOwn(win::HWND window, uint32_t state) {
+    WindowRecord* record = FindOwn(window);
+    if (!record)
+        return;
+    constexpr uint32_t kHideFlags = 0x02 | 0x08 | 0x20;
+    record->full_screen_flags |= state & kHideFlags;
+    record->full_screen_flags &= ~((state << 1) & kHideFlags);
+}
+
 void MoveOwn(win::HWND window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint) {
     WindowRecord* record = FindOwn(window);
     if (!record)
@@ -218,7 +236,8 @@ void MoveOwn(win::HWND window, int32_t x, int32_t y, int32_t width, int32_t heig
     if (x != record->x || y != record->y) {
         record->x = x;
         record->y = y;
-        GetBackend().MoveWindow(record->native, x, y);
+        if (!Device().active)
+            GetBackend().MoveWindow(record->native, x, y);
     }
     bool resized = client_width != record->client_width || client_height != record->client_height;
     if (resized) {
@@ -416,7 +435,8 @@ HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR title, DWORD st
         JournalLine("CreateWindowExW failed: no native window");
         return nullptr;
     }
-    if (!bordered)
+    // The emulated device's windows stand where the host places them, whatever their device position.
+    if (!bordered && !Device().active)
         GetBackend().MoveWindow(record->native, x, y);
     OpenEndpoint(*record);
     HWND window = ToHwnd(record->handle);

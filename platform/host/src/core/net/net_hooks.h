@@ -22,6 +22,9 @@ struct NetHooks {
     // Set by the test hooks library: unexpected call patterns abort, only loopback may be connected to.
     bool test_build = false;
     bool abort_on_unexpected = true;
+    // Set by the emulated device: while it gives false no connection can be made (the data link is down);
+    // an attempt then ends unreachable.
+    bool (*link_gate)() = nullptr;
     static constexpr int kMaxRoutes = 8;
     ConnectRoute routes[kMaxRoutes] = {};
     int route_count = 0;

@@ -493,6 +493,8 @@ int WSAConnect(SOCKET s, const sockaddr* name, int name_length, void* caller_dat
     }
     if (route && route->refuse) {
         record->known_outcome = WSAECONNREFUSED;
+    } else if (GetNetHooks().link_gate && !GetNetHooks().link_gate()) {
+        record->known_outcome = WSAENETUNREACH;
     } else {
         int result = host::detail::TcpConnect(record->fd, address, port);
         if (result < 0 && result != -EINPROGRESS) {
