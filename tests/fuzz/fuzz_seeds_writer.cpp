@@ -1,16 +1,16 @@
 // libFuzzer's start-up hook in the fuzz build: with DM_FUZZ_SEEDS naming a folder, the target's seeds are
-// written there before libFuzzer reads its corpus, so that a run starts from them.
+// written there before libFuzzer reads its corpus, so that a run starts from them; then an empty input
+// builds the target's world, which the per-input time limit should not count.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* folder = getenv("DM_FUZZ_SEEDS");
-    if (!folder || !*folder)
-        return 0;
-    for (const fuzz::Seed& seed : fuzz::Seeds()) {
+    for (const fuzz::Seed& seed : folder&&* folder ? fuzz::Seeds() : std::vector<fuzz::Seed>()) {
         const std::string path = std::string(folder) + "/" + seed.name;
         FILE* out = fopen(path.c_str(), "wb");
         if (!out || fwrite(seed.bytes.data(), 1, seed.bytes.size(), out) != seed.bytes.size()) {
@@ -19,5 +19,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         }
         fclose(out);
     }
+    LLVMFuzzerTestOneInput(nullptr, 0);
     return 0;
 }

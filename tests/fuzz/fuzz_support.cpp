@@ -17,7 +17,7 @@ namespace {
 struct Tally {
     uint64_t inputs = 0;
     uint64_t asserted_inputs = 0;
-    uint32_t in_input = 0;                        // assertions of the current input
+    uint32_t in_input = 0;                         // assertions of the current input
     std::map<std::string, uint64_t> by_assertion;  // "file:line `expression`" -> inputs reaching it
     std::map<std::string, bool> seen_in_input;
 };

@@ -47,11 +47,11 @@ const Bytes* DemoEntry(const std::string& name);
 }  // namespace fuzz
 
 // Defines a reader target's entry point and seeds from the function that returns its family.
-#define DM_READER_FUZZ_TARGET(family)                                          \
+#define DM_READER_FUZZ_TARGET(family)                                         \
     extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { \
-        family().Run(data, size);                                              \
-        return 0;                                                              \
-    }                                                                          \
-    std::vector<fuzz::Seed> fuzz::Seeds() {                                    \
-        return family().Seeds();                                               \
+        family().Run(data, size);                                             \
+        return 0;                                                             \
+    }                                                                         \
+    std::vector<fuzz::Seed> fuzz::Seeds() {                                   \
+        return family().Seeds();                                              \
     }

@@ -36,6 +36,7 @@ SessionWorld& SessionWorld::Get() {
 
 SessionWorld::SessionWorld() {
     AssertTally::Install();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound device: opening one can take seconds
     host::test::UseManualClock(true);
     host::test::SetTickBase(1000);
     host::test::ConnectRule refuse_all;

@@ -53,14 +53,15 @@ Bytes Hero(uint16_t id, const char* name, int class_id) {
 
 std::vector<Seed> MasterStreamSeeds() {
     std::vector<Seed> seeds = EachRecord(testserver::Protocol::kMaster, 255);
-    seeds.push_back({"flow-server-list",
-                     Join({Packet("SVP_MASTER_SERVER_INFO", {{"protocol", 1}}),
-                           Packet("SVP_MASTER_GAME_VERSION", {{"major", 0}, {"minor", 4}, {"build", 4}}),
-                           ServerInfo(1, "Northwind", 1), ServerInfo(2, "Southmere", 0),
-                           Packet("SVP_MASTER_GAME_SERVER_STATUS", {{"online", 1}, {"load", 4}, {"srv_id", 2}}),
-                           Packet("SVP_MASTER_GAME_SERVER_HEROES",
-                                  {{"heroes_first", 2}, {"heroes_second", 6}, {"srv_id", 1}}),
-                           Packet("SVP_MASTER_GAME_SERVERS_END"), Packet("SVP_MASTER_PING", {{"value", 7}})})});
+    seeds.push_back(
+        {"flow-server-list",
+         Join({Packet("SVP_MASTER_SERVER_INFO", {{"protocol", 1}}),
+               Packet("SVP_MASTER_GAME_VERSION", {{"major", 0}, {"minor", 4}, {"build", 4}}),
+               ServerInfo(1, "Northwind", 1), ServerInfo(2, "Southmere", 0),
+               Packet("SVP_MASTER_GAME_SERVER_STATUS", {{"online", 1}, {"load", 4}, {"srv_id", 2}}),
+               Packet("SVP_MASTER_GAME_SERVER_HEROES",
+                      {{"heroes_first", 2}, {"heroes_second", 6}, {"srv_id", 1}}),
+               Packet("SVP_MASTER_GAME_SERVERS_END"), Packet("SVP_MASTER_PING", {{"value", 7}})})});
     seeds.push_back({"flow-sms-list",
                      Join({Packet("SVP_MASTER_ADD_SMS", {{"phone", "5551230"},
                                                          {"message", "DM GOLD"},
@@ -74,11 +75,12 @@ std::vector<Seed> MasterStreamSeeds() {
 std::vector<Seed> GameStreamSeeds() {
     // The handled records; the others end in the unhandled-packet line at once.
     std::vector<Seed> seeds = EachRecord(testserver::Protocol::kGame, 6);
-    seeds.push_back({"flow-hero-choice",
-                     Join({Packet("SVP_SERVER_INFO", {{"major", 0}, {"minor", 4}, {"build", 4}}),
-                           Packet("SVP_PING", {{"value", 3}}), Hero(1, "Aldric", 0), Hero(2, "Wynne", 2),
-                           Packet("SVP_COMMAND", {{"command", 0}}), Packet("SVP_MESSAGE", {{"severity", 1}, {"code", 2}}),
-                           Packet("SVP_PONG", {{"tick", 9}})})});
+    seeds.push_back(
+        {"flow-hero-choice",
+         Join({Packet("SVP_SERVER_INFO", {{"major", 0}, {"minor", 4}, {"build", 4}}),
+               Packet("SVP_PING", {{"value", 3}}), Hero(1, "Aldric", 0), Hero(2, "Wynne", 2),
+               Packet("SVP_COMMAND", {{"command", 0}}), Packet("SVP_MESSAGE", {{"severity", 1}, {"code", 2}}),
+               Packet("SVP_PONG", {{"tick", 9}})})});
     return seeds;
 }
 

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const lumora::u8 kLoopback[4] = {127, 0, 0, 1};
     g_data.game_play = new GamePlay;
     if (g_data.game_play->Init("tester", &g_data, kCode, kLoopback, 1, u"Northwind") == 1) {
-        lumora::RefPtr<fuzz::FakeSocket> socket = world.Attach(g_data.game_play->net_client, fuzz::ToBytes(data, size));
+        lumora::RefPtr<fuzz::FakeSocket> socket =
+            world.Attach(g_data.game_play->net_client, fuzz::ToBytes(data, size));
         socket->Connect(0, 0);
         world.RunStream(*socket, [&] { return g_data.game_play != nullptr; });
         world.PokeWindows();

@@ -1,5 +1,5 @@
 // Fuzz target: the languages: the language list, a keyboard layout or a string table replaced, then both
-// languages set in turn with their strings, keyboards and keypad layouts read.
+// languages set in turn with their strings, keyboards and keypad layouts read (no text input is bound).
 #include <string>
 
 #include "sources/Language.h"
@@ -24,8 +24,9 @@ fuzz::ReaderFamily& Family() {
                                                  language.GetChatString(s);
                                              }
                                              language.GetKbdLayout(id);
-                                             language.GetKeypadLayout(id);
-                                             language.ToggleInputLanguage();
+                                             language.GetShortName(id);
+                                             if (id != LanguageID::LNG_ENG)  // English has the built-in one
+                                                 language.GetKeypadLayout(id);
                                          }
                                      });
     return family;

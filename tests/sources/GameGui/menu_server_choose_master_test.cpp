@@ -15,7 +15,7 @@
 #include "sources/Network/ConnectManager.h"
 #include "sources/Network/MasterEndpoint.h"
 #include "tests/platform/host/net/loopback_peer.h"
-#include "tests/sources/GameGui/language_menu_fixture.h"
+#include "tests/sources/GameGui/master_menu_fixture.h"
 #include "tools/testserver/server.h"
 
 namespace game_test {
@@ -28,30 +28,12 @@ const char kWorld[] =
     "server 2 name=\"Southmere\" flag=sm online=0\n"
     "use stock master\n";
 
-class ServerChooseMasterTest : public LanguageMenuTest {
+class ServerChooseMasterTest : public MasterMenuTest {
 protected:
-    void SetUp() override {
-        LanguageMenuTest::SetUp();
-        InitGui();
-        server_.SetClock([] { return int64_t{0}; });
-    }
-    void TearDown() override {
-        DestroyConnectManager(&data_);
-        ResetMasterEndpointForTests();
-        LanguageMenuTest::TearDown();
-    }
-
-    // Listens with the scenario and lists the servers as the login window does; true once the list shows.
+    // Lists the servers of the world with the scenario's steps; true once the list shows.
     bool ListServers(const std::string& steps) {
-        server_.LoadText(std::string(kWorld) + steps);
-        server_.Listen("127.0.0.1", 0);
-        SetMasterEndpointForTests("127.0.0.1", server_.MasterPort());
-        data_.connect_manager = new ConnectManager;
-        if (!data_.connect_manager->Init("tester", "secret1", &data_))
-            return false;
-        gui_->root_form->ShowForm(gui_->menu_connect);
-        data_.connect_manager->Start(ConnectAction::ListServers);
-        return RunUntil([&] { return Listed(); });
+        StartListing(std::string(kWorld) + steps);
+        return !HasFatalFailure() && RunUntil([&] { return Listed(); });
     }
     // The list is shown with both rows and the session has ended its exchange.
     bool Listed() const {
@@ -59,19 +41,6 @@ protected:
                data_.connect_manager->state == ConnectManagerState::Idle;
     }
     MenuServerChoose* list() const { return gui_->menu_server_choose; }
-
-    // Polls the server and runs update steps as the game does until done holds.
-    bool RunUntil(const std::function<bool()>& done) {
-        return nettest::WaitUntil([&] {
-            server_.Poll(1);
-            system_.socket_manager->Update();
-            if (data_.connect_manager && !data_.connect_manager->Update())
-                DestroyConnectManager(&data_);
-            system_.socket_manager->Update();
-            gui_->Update();
-            return done();
-        });
-    }
 
     void Tap(const Widget& widget) {
         lumora::InputEvent pen = Event(lumora::PenDown, static_cast<lumora::i16>(widget.screen_x + 2),
@@ -83,9 +52,6 @@ protected:
         for (const testserver::Finding& finding : server_.Findings())
             ADD_FAILURE() << finding.ToString();
     }
-
-    nettest::NetReset reset_;
-    testserver::Server server_;
 };
 
 TEST_F(ServerChooseMasterTest, TheSecondTapOnAnAvailableServerSendsItsConnectRequest) {
@@ -139,15 +105,8 @@ TEST_F(ServerChooseMasterTest, ReloadEmptiesTheListAndAsksForItAgain) {
 // One server, the list's end, then the master closes: the ended session is deleted while its list stays on
 // screen, and the list must not keep the deleted session's servers.
 TEST_F(ServerChooseMasterTest, TheListForgetsTheServersOfADeletedSession) {
-    server_.LoadText("option strict off\n"
-                     "send-raw master 70040101010000004e" + std::string(198, '0') + "6e7700000207\n"
-                     "close master\n");
-    server_.Listen("127.0.0.1", 0);
-    SetMasterEndpointForTests("127.0.0.1", server_.MasterPort());
-    data_.connect_manager = new ConnectManager;
-    ASSERT_TRUE(data_.connect_manager->Init("tester", "secret1", &data_));
-    gui_->root_form->ShowForm(gui_->menu_connect);
-    data_.connect_manager->Start(ConnectAction::ListServers);
+    StartListing("option strict off\nsend-raw master 70040101010000004e" + std::string(198, '0') +
+                 "6e7700000207\nclose master\n");
     ASSERT_TRUE(RunUntil([&] { return data_.connect_manager == nullptr; })) << server_.Transcript();
     EXPECT_TRUE(list()->Visible());
     EXPECT_TRUE(list()->blocks.empty());

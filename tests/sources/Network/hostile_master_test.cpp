@@ -5,22 +5,15 @@
 // nothing worse.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
-#include "engine/net/socket_manager.h"
 #include "sources/GameGui/GameGui.h"
-#include "sources/GameGui/MenuConnect.h"
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuServerChoose.h"
 #include "sources/GameGui/ServerChooseBlock.h"
-#include "sources/GameProject.h"
 #include "sources/Network/ConnectManager.h"
-#include "sources/Network/MasterEndpoint.h"
-#include "tests/platform/host/net/loopback_peer.h"
-#include "tests/sources/GameGui/language_menu_fixture.h"
+#include "tests/sources/GameGui/master_menu_fixture.h"
 #include "tests/sources/Network/master_packet_bytes.h"
-#include "tools/testserver/server.h"
 
 namespace game_test {
 namespace {
@@ -79,47 +72,13 @@ const HostileCase kCases[] = {
     {"error_code_past_the_table", Record(4, 11).U16(2, 0xFFFF), nullptr, 52, false},
 };
 
-class HostileMaster : public LanguageMenuTest, public testing::WithParamInterface<HostileCase> {
-protected:
-    void SetUp() override {
-        LanguageMenuTest::SetUp();
-        InitGui();
-        server_.SetClock([] { return int64_t{0}; });
-    }
-    void TearDown() override {
-        DestroyConnectManager(&data_);
-        ResetMasterEndpointForTests();
-        LanguageMenuTest::TearDown();
-    }
-
-    // Polls the server and runs update steps as the game does (an ended session is deleted) until the
-    // session is gone or the program quits.
-    bool RunToTheEnd() {
-        return nettest::WaitUntil([&] {
-            server_.Poll(1);
-            system_.socket_manager->Update();
-            if (data_.connect_manager && !data_.connect_manager->Update())
-                DestroyConnectManager(&data_);
-            system_.socket_manager->Update();
-            gui_->Update();
-            return !data_.connect_manager || system_.IsQuitRequested();
-        });
-    }
-
-    nettest::NetReset reset_;
-    testserver::Server server_;
-};
+class HostileMaster : public MasterMenuTest, public testing::WithParamInterface<HostileCase> {};
 
 TEST_P(HostileMaster, EndsInItsFailureAndNothingWorse) {
     const HostileCase& c = GetParam();
-    server_.LoadText("option strict off\nsend-raw master " + master_test::Hex(c.stream) + "\nclose master\n");
-    server_.Listen("127.0.0.1", 0);
-    SetMasterEndpointForTests("127.0.0.1", server_.MasterPort());
-    data_.connect_manager = new ConnectManager;
-    ASSERT_TRUE(data_.connect_manager->Init("tester", "secret1", &data_));
-    gui_->root_form->ShowForm(gui_->menu_connect);
-    data_.connect_manager->Start(ConnectAction::ListServers);
-    ASSERT_TRUE(RunToTheEnd()) << server_.Transcript();
+    StartListing("option strict off\nsend-raw master " + master_test::Hex(c.stream) + "\nclose master\n");
+    ASSERT_TRUE(RunUntil([&] { return !data_.connect_manager || system_.IsQuitRequested(); }))
+        << server_.Transcript();
 
     EXPECT_EQ(system_.IsQuitRequested(), c.assertion != nullptr);
     if (c.assertion)
