@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                     QueueCase{"standing_plays_all", false, Hold::kNone, {1, 2, 0, 5}, {1, 2, 0, 5}},
                     QueueCase{"braked_plays", true, Hold::kBrake, {2, 4}, {2, 4}},
                     QueueCase{"hit_pause_plays", true, Hold::kHitPause, {3}, {3}},
-                    QueueCase{"death_opens_the_rest", true, Hold::kNone, {1, 6, 2}, {1, 6}},
+                    QueueCase{"walking_death_waits", true, Hold::kNone, {1, 6, 2}, {1}},
                     QueueCase{"death_in_the_walk_lets_the_rest_play", false, Hold::kNone, {6, 2, 4}, {6, 2, 4}},
                     QueueCase{"dying_plays_nothing", false, Hold::kDying, {1, 2}, {}}),
     [](const auto& info) { return info.param.name; });
