@@ -63,8 +63,8 @@ void DrawDebugInfo(GlobalData* g_data) {
         column.Line("MPING: ", {info.max_ping});
         column.Line("PING#: ", {info.ping_count});
         column.Line("PL#: ", {info.actor_count});
-        column.Line("PL DRW#: ", {info.dolls_drawn});
-        info.dolls_drawn = 0;
+        column.Line("PL DRW#: ", {info.players_drawn});
+        info.players_drawn = 0;
         column.Line("CRNG: ", {info.chase_range});
         column.Line("BFS#: ", {info.buff_count});
         column.Line("FXS#: ", {info.effect_count});

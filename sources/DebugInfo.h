@@ -19,7 +19,7 @@ struct DebugInfo {
     lumora::u16 max_ping = 0;    // ms, low 16 bits
     lumora::u16 ping_count = 0;  // low 16 bits
     lumora::u16 actor_count = 0;
-    lumora::u16 dolls_drawn = 0;  // hero dolls drawn since the overlay last showed the count
+    lumora::u16 players_drawn = 0;  // hero dolls drawn since the overlay last showed the count
     lumora::u16 chase_range = 0;  // the local hero's
     lumora::u16 buff_count = 0;   // the local hero's
     lumora::u16 effect_count = 0;

@@ -6,7 +6,10 @@
 #include "engine/core/text.h"
 #include "engine/render/font.h"
 #include "engine/system/assert.h"
+#include "engine/render/render2d.h"
 #include "engine/system/system.h"
+#include "sources/Actors/BaseActor.h"
+#include "sources/Animation/DrawAnimationFrame.h"
 #include "sources/Cache.h"
 #include "sources/GameConfig.h"
 #include "sources/GameGraphics.h"
@@ -48,6 +51,11 @@ GamePlay::GamePlay() {
 }
 
 GamePlay::~GamePlay() {
+    markers_manager.Clear();
+    for (auto it = actors.begin(); it != actors.end(); ++it)
+        delete it->value;
+    actors.clear();
+    local_player = nullptr;
     // A session that was never initialised owns nothing outside itself.
     if (!g_data)
         return;
@@ -94,6 +102,9 @@ i32 GamePlay::Init(const String& account_login, GlobalData* data, const u8 code[
     LM_ASSERT(g_data->game_graphics->LoadEffectsGraphic(), 0);
     LM_ASSERT(g_data->game_graphics->LoadBuffIcons(), 0);
 
+    actions_manager.g_data = g_data;
+    markers_manager.g_data = g_data;
+    hits_manager.g_data = g_data;
     location.g_data = g_data;
     location.game_graphics = g_data->game_graphics;
     ping_meter.Init(g_data);
@@ -164,6 +175,8 @@ i32 GamePlay::UpdateHeroChoice() {
 
 i32 GamePlay::UpdateInGame() {
     LM_ASSERT(UpdateServerPackets(), 0);
+    UpdateActors();
+    hits_manager.Update();
     if (item_cooldown > 0) {
         const i32 seconds_before = ItemCooldownSeconds();
         item_cooldown = item_cooldown > kStepSeconds ? item_cooldown - kStepSeconds : 0;
@@ -171,6 +184,76 @@ i32 GamePlay::UpdateInGame() {
             OnItemCooldownChanged();
     }
     return 1;
+}
+
+void GamePlay::UpdateActors() {
+    for (auto it = actors.begin(); it != actors.end(); ++it) {
+        BaseActor* actor = it->value;
+        if (actor->target_id != 0 &&
+            (!actor->target || static_cast<u32>(actor->target->actor_id) != actor->target_id))
+            actor->SetTarget(FindActor(actor->target_id));
+    }
+    if (local_player)
+        location.SetHeroCells(local_player->NextCellPosition(), local_player->CellPosition());
+    // An update may add or remove actors: the ids are taken first.
+    Vector<u32> ids;
+    ids.reserve(actors.size());
+    for (auto it = actors.begin(); it != actors.end(); ++it)
+        ids.push_back(it->key);
+    Vector<u32> finished;
+    for (u32 id : ids) {
+        BaseActor* actor = FindActor(id);
+        if (actor && !actor->Update())
+            finished.push_back(id);
+    }
+    // Corpses are made of the finished actors once corpses exist.
+    for (u32 id : finished)
+        RemoveActor(id, FindActor(id) == local_player);
+    g_data->debug_info.actor_count = static_cast<u16>(actors.size());
+}
+
+BaseActor* GamePlay::FindActor(u32 id) const {
+    auto it = actors.find(id);
+    return it == actors.end() ? nullptr : it->value;
+}
+
+bool GamePlay::AddActor(BaseActor* actor) {
+    if (FindActor(static_cast<u32>(actor->actor_id))) {
+        delete actor;
+        return false;
+    }
+    actors.insert(static_cast<u32>(actor->actor_id), actor);
+    return true;
+}
+
+void GamePlay::RemoveActor(u32 id, bool is_local) {
+    BaseActor* actor = FindActor(id);
+    if (!actor)
+        return;
+    for (auto it = actors.begin(); it != actors.end(); ++it) {
+        if (it->value->target == actor)
+            it->value->SetTarget(nullptr);
+    }
+    markers_manager.RemoveFor(actor);
+    actors.erase(actors.find(id));
+    // The local hero lives as long as the session.
+    if (is_local || actor == local_player)
+        return;
+    actor->ApplyQueuedActions();
+    delete actor;
+}
+
+void GamePlay::DrawWorld() {
+    g_data->draw_sequence = kDrawSequenceStart;
+    location.Draw();
+    for (auto it = actors.begin(); it != actors.end(); ++it) {
+        if (it->value != local_player)
+            it->value->Draw();
+    }
+    if (local_player)
+        local_player->Draw();
+    g_data->render->Flush();
+    hits_manager.Draw();
 }
 
 void GamePlay::SetItemCooldown(i32 seconds) {

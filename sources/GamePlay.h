@@ -2,17 +2,22 @@
 // the game or the connection fails.
 #pragma once
 
+#include "engine/core/map.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/core/vector.h"
 #include "engine/math/fixed.h"
+#include "sources/Actions_Effects/ActionsManager.h"
 #include "sources/Location.h"
+#include "sources/Markers/HitsManager.h"
+#include "sources/Markers/MarkersManager.h"
 #include "sources/Network/AccountHero.h"
 #include "sources/Network/MasterPacketTypes.h"
 #include "sources/Network/NetClient.h"
 #include "sources/Network/PingMeter.h"
 #include "sources/Network/ServerPacketTypes.h"
 
+class BaseActor;
 class Cache;
 struct GlobalData;
 
@@ -63,6 +68,18 @@ public:
     // Each line of message_lines in font_7 at x 10, y 42 + 18 i.
     void DrawMessageLines();
 
+    // The actor of that id in view, or null.
+    BaseActor* FindActor(lumora::u32 id) const;
+    // Puts an initialised actor into the actor map, which owns it from then on; false (and the actor
+    // deleted) when the id is taken.
+    bool AddActor(BaseActor* actor);
+    // Takes the actor out of the world: targets on it are dropped, its markers go, and unless it is the
+    // local hero its queued actions are played out and it is deleted.
+    void RemoveActor(lumora::u32 id, bool is_local);
+    // Queues the location with its markers and the actors (the local hero last) under their depth keys,
+    // flushes, then draws the hit numbers. The render origin is the caller's.
+    void DrawWorld();
+
     // Packet handlers: 1 to go on with the next packet, 0 to stop the step.
     lumora::i32 OnUnregisteredPacket(const lumora::u8* packet);
     lumora::i32 OnServerInfo(const lumora::u8* packet);
@@ -90,6 +107,11 @@ public:
     lumora::u8 session_code[kSessionCodeSize] = {};
     lumora::Vector<AccountHero> account_heroes;  // at most HEROES_PER_ACCOUNT, in arrival order
     lumora::Fixed item_cooldown = 0;             // seconds, >= 0
+    lumora::Map<lumora::u32, BaseActor*> actors;  // every actor in view, the local hero included; owned
+    BaseActor* local_player = nullptr;            // the player's own hero, also in actors
+    ActionsManager actions_manager;
+    MarkersManager markers_manager;
+    HitsManager hits_manager;
     PacketHandler packet_handlers[PT_SERVER_COUNT];
 
 private:
@@ -97,4 +119,7 @@ private:
     lumora::i32 ConnectStep();
     lumora::i32 UpdateHeroChoice();
     lumora::i32 UpdateInGame();
+    // Re-binds stored target ids, hands the location the local hero's cells, updates every actor and
+    // removes those whose dying is over.
+    void UpdateActors();
 };

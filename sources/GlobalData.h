@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/types.h"
+#include "engine/render/picture.h"
 #include "sources/DebugInfo.h"
 
 namespace lumora {
@@ -77,6 +78,7 @@ struct GlobalData {
     lumora::Font* font_digits = nullptr;
     lumora::ColorTable* color_list = nullptr;        // four colours, set at start-up
     lumora::ColorTable* bold_font_colors = nullptr;  // one colour, set at start-up
-    lumora::i32 draw_order = 0;                      // running draw-order counter of the world draw
+    lumora::i32 draw_sequence = 0;   // running counter of the world drawing: 100 more per object drawn
+    lumora::Picture draw_transform;  // the transform of every world draw call; scratch
     DebugInfo debug_info;                            // values the debug overlay shows
 };

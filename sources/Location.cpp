@@ -4,13 +4,19 @@
 #include <algorithm>
 
 #include "engine/core/string.h"
+#include "engine/core/text.h"
+#include "engine/render/render2d.h"
 #include "engine/math/fixed.h"
 #include "engine/render/image_frame.h"
 #include "engine/render/picture.h"
 #include "engine/system/assert.h"
 #include "host/services.h"
 #include "sources/GlobalData.h"
+#include "sources/Animation/DrawAnimationFrame.h"
+#include "sources/Console.h"
+#include "sources/GamePlay.h"
 #include "sources/LocationLoader.h"
+#include "sources/Markers/MarkersManager.h"
 
 using lumora::Fixed;
 using lumora::i16;
@@ -28,6 +34,11 @@ constexpr u32 kReleaseExportDataBelow = 0x200000;
 // 1/24 in 16.16: the product of a pixel count and this is that many cells, just under for whole cells.
 constexpr i64 kOneTwentyFourth = 2730;
 constexpr Fixed kHalf = 0x8000;
+// Objects-layer tiles over the local hero's cell.
+constexpr u8 kFadedAlpha = 150;
+// The console's cell grid: white lines low in the list.
+constexpr u32 kGridColour = 0xFFFF;
+constexpr i32 kGridDepth = 50000;
 
 // low <= value <= high.
 template <typename T>
@@ -64,6 +75,25 @@ bool Location::Load(const Vector3s& new_pos) {
     if (!loader->LoadWorldLayerInfo(new_pos.z))
         return Failed("g_data->location_loader->LoadWorldLayerInfo(world_pos.z)", __LINE__);
     const bool release_export_data = host::AvailablePhysicalMemory() < kReleaseExportDataBelow;
+    // From here a failure may have replaced the tile set whose animations the tile objects play.
+    if (!LoadLayers(loader, new_pos, release_export_data)) {
+        ClearTileObjects();
+        return false;
+    }
+    tile_animations = loader->LoadAnimations(descriptor.loc_g_set, descriptor.loc_set);
+    world_pos = new_pos;
+    g_data->debug_info.location_x = new_pos.x;
+    g_data->debug_info.location_y = new_pos.y;
+    g_data->debug_info.location_z = new_pos.z;
+    object_depth_base = objects_layer.depth;
+    BuildCellInfo();
+    if (release_export_data)
+        loader->FreeTree();
+    loader->UncoverLocation(new_pos);
+    return true;
+}
+
+bool Location::LoadLayers(LocationLoader* loader, const Vector3s& new_pos, bool release_export_data) {
     if (!loader->LoadMapLayer(&floor_layer, lumora::String("floor"), new_pos, descriptor.loc_set,
                               descriptor.loc_g_set, release_export_data))
         return Failed(
@@ -84,28 +114,121 @@ bool Location::Load(const Vector3s& new_pos) {
             "g_data->location_loader->LoadMapLayer(&objects_layer, string(\"objects\"), world_pos, "
             "descriptor.loc_set, descriptor.loc_g_set)",
             __LINE__);
-    tile_animations = loader->LoadAnimations(descriptor.loc_g_set, descriptor.loc_set);
-    world_pos = new_pos;
-    g_data->debug_info.location_x = new_pos.x;
-    g_data->debug_info.location_y = new_pos.y;
-    g_data->debug_info.location_z = new_pos.z;
-    BuildCellInfo();
-    if (release_export_data)
-        loader->FreeTree();
-    loader->UncoverLocation(new_pos);
     return true;
 }
 
+void Location::ClearTileObjects() {
+    floor_tile_objects.clear();
+    misc_tile_objects.clear();
+    objects_tile_objects.clear();
+}
+
 void Location::BuildCellInfo() {
+    ClearTileObjects();
+    effect_tiles.clear();
     for (Rect& rect : fade_rects)
         rect = Rect{};
     for (i32 y = 0; y < Map_Total_Cells; ++y) {
         for (i32 x = 0; x < Map_Total_Cells; ++x) {
+            if (tile_animations) {
+                TakeSpecialTile(floor_layer, floor_tile_objects, x, y);
+                TakeSpecialTile(misc_layer, misc_tile_objects, x, y);
+                TakeSpecialTile(objects_layer, objects_tile_objects, x, y);
+            }
             u32 tile = objects_layer.cells[objects_layer.CellIndex(x, y)];
             if (tile == lumora::kNoTile)
                 continue;
             fade_rects[SchemeIndex(x, y)] = FadeRect(objects_layer.GetTilePicture(tile), x, y);
         }
+    }
+}
+
+void Location::TakeSpecialTile(lumora::TileMap& layer, lumora::Vector<TileObject>& tile_objects, i32 x, i32 y) {
+    const u32 tile = layer.cells[layer.CellIndex(x, y)];
+    if (tile == lumora::kNoTile)
+        return;
+    const lumora::Picture* picture = layer.GetTilePicture(tile);
+    if (!picture || !picture->tree_ref)
+        return;
+    tile_name = picture->tree_ref;
+    if (tile_name[0] == '-') {
+        TileObject object;
+        object.x = x * kCellSide * lumora::kFixedOne;
+        object.y = y * kCellSide * lumora::kFixedOne;
+        object.cell_x = static_cast<i16>(x);
+        object.cell_y = static_cast<i16>(y);
+        object.player.Set(tile_animations->FindByName(tile_name.c_str()), 1);
+        tile_objects.push_back(object);
+        layer.ClearCell(x, y);
+    } else if (tile_name[0] == '+') {
+        i32 fx_type = 0;
+        if (!lumora::StrToInt(lumora::String(tile_name.c_str() + 1), fx_type))
+            return;
+        // The effects manager creates the effect from this record once it exists.
+        effect_tiles.push_back(EffectTile{fx_type, x * kCellSide * lumora::kFixedOne, y * kCellSide * lumora::kFixedOne});
+        layer.ClearCell(x, y);
+    }
+}
+
+void Location::SetHeroCells(const lumora::Point& next, const lumora::Point& current) {
+    hero_next_cell = next;
+    hero_cell = current;
+}
+
+void Location::Draw() {
+    lumora::Render2D* render = g_data->render;
+    DrawLayer(floor_layer, false);
+    DrawTileObjects(floor_layer, floor_tile_objects);
+    render->Flush();
+    DrawLayer(misc_layer, false);
+    DrawTileObjects(misc_layer, misc_tile_objects);
+    render->Flush();
+    if (g_data->game_play)
+        g_data->game_play->markers_manager.Draw();
+    DrawLayer(objects_layer, true);
+    DrawTileObjects(objects_layer, objects_tile_objects);
+    if (g_data->console && (g_data->console->flags & kConsoleGrid)) {
+        const i32 side = Map_Total_Cells * kCellSide;
+        for (i32 i = 0; i < Map_Total_Cells; ++i) {
+            render->DrawLine(0, kCellSide * i, side, kCellSide * i, kGridColour, kGridDepth);
+            render->DrawLine(kCellSide * i, 0, kCellSide * i, side, kGridColour, kGridDepth);
+        }
+    }
+    // The cursor's cell outline comes with the cursor.
+}
+
+void Location::DrawLayer(const lumora::TileMap& layer, bool fade) {
+    i32 key = layer.depth;
+    for (i32 r = 0; r < layer.height; ++r) {
+        for (i32 c = 0; c < layer.width; ++c, key += kCellDepthStep) {
+            const u32 tile = layer.cells[layer.CellIndex(c, r)];
+            if (tile == lumora::kNoTile)
+                continue;
+            const lumora::Picture* picture = layer.GetTilePicture(tile);
+            if (!picture)
+                continue;
+            u8 tile_alpha = 255;
+            if (fade && InGrid(c, r)) {
+                const Rect& rect = fade_rects[SchemeIndex(c, r)];
+                if (rect.x0 <= hero_cell.x && hero_cell.x <= rect.x1 && rect.y0 <= hero_cell.y &&
+                    hero_cell.y <= rect.y1)
+                    tile_alpha = kFadedAlpha;
+            }
+            DrawAnimationFrame(g_data, picture, static_cast<i16>(kCellSide * c), static_cast<i16>(kCellSide * r),
+                               lumora::kFixedOne, lumora::kFixedOne, 0, 0, 0, key, lumora::ColorShift{}, tile_alpha,
+                               0xFFFF, nullptr);
+        }
+    }
+}
+
+void Location::DrawTileObjects(const lumora::TileMap& layer, lumora::Vector<TileObject>& tile_objects) {
+    for (u32 i = 0; i < tile_objects.size(); ++i) {
+        TileObject& object = tile_objects[i];
+        const i32 key = layer.depth + (object.cell_y * Map_Total_Cells + object.cell_x) * kCellDepthStep;
+        DrawAnimationFrame(g_data, object.player.current_frame, static_cast<i16>(object.x >> 16),
+                           static_cast<i16>(object.y >> 16), lumora::kFixedOne, lumora::kFixedOne, 0, 0, 0, key,
+                           lumora::ColorShift{}, 255, 0xFFFF, nullptr);
+        object.player.Advance(1);
     }
 }
 

@@ -2,8 +2,11 @@
 #pragma once
 
 #include "engine/core/geometry.h"
+#include "engine/core/string.h"
 #include "engine/core/types.h"
+#include "engine/core/vector.h"
 #include "engine/data/tile_map.h"
+#include "sources/TileObject.h"
 
 namespace lumora {
 class Palette;
@@ -11,6 +14,7 @@ struct Picture;
 }  // namespace lumora
 
 class GameGraphics;
+class LocationLoader;
 struct GlobalData;
 
 // A location is a square of this many cells on each side.
@@ -35,6 +39,14 @@ struct LocationDescriptor {
     lumora::u8 unused = 0;
 };
 
+// An effect a "+<type>" tile asks for at a pixel position (its cell's top-left corner); kept by the
+// location until the effects manager takes it.
+struct EffectTile {
+    lumora::i32 fx_type = 0;
+    lumora::Fixed x = 0;
+    lumora::Fixed y = 0;
+};
+
 // The index of cell (x, y) in a cell grid: the grids run by columns.
 inline lumora::u32 SchemeIndex(lumora::i32 x, lumora::i32 y) {
     return static_cast<lumora::u32>(x * Map_Total_Cells + y);
@@ -49,9 +61,17 @@ public:
     Location& operator=(const Location&) = delete;
 
     // Reads the location file, the layer's existence bits and the three tile layers of world_pos, builds the
-    // cells' fade rectangles and uncovers the location. False, with an assertion, at the first failing step;
-    // what the earlier steps replaced stays.
+    // cells' animated tiles and fade rectangles and uncovers the location. False, with an assertion, at the
+    // first failing step; what the earlier steps replaced stays, but no tile object is kept (their
+    // animations may belong to a tile set that is gone).
     bool Load(const lumora::Vector3s& world_pos);
+    // Queues the floor and its animated tiles and flushes, the same for the misc layer, lets the markers
+    // manager queue its markers, then queues the objects layer (faded over the local hero's cell) and its
+    // animated tiles unflushed, to be sorted with the objects drawn after it; the grid lines last when the
+    // console shows them. Every animated tile advances one tick.
+    void Draw();
+    // The local hero's next and current cell; the objects that cover the current one are faded.
+    void SetHeroCells(const lumora::Point& next, const lumora::Point& current);
 
     // x and y in 0..27 and the cell's zone non-zero.
     bool IsFree(lumora::i32 x, lumora::i32 y) const;
@@ -80,11 +100,30 @@ public:
     LocationDescriptor descriptor;
     lumora::Rect fade_rects[kSchemeSize];        // indexed like scheme; both ends inclusive
     lumora::Palette* tile_animations = nullptr;  // the loader's, or null
+    lumora::String tile_name;  // scratch while tiles are examined
+    lumora::Vector<TileObject> floor_tile_objects;
+    lumora::Vector<TileObject> misc_tile_objects;
+    lumora::Vector<TileObject> objects_tile_objects;
     lumora::TileMap floor_layer;
     lumora::TileMap misc_layer;
     lumora::TileMap objects_layer;
+    // The depth base of the objects layer: its tiles, the markers and the objects of a cell sort within
+    // base + cell * 1,000,000.
+    lumora::i32 object_depth_base = 0;
+    lumora::Point hero_next_cell{-1, -1};
+    lumora::Point hero_cell{-1, -1};  // (-1, -1): no hero, nothing faded
+    lumora::Vector<EffectTile> effect_tiles;  // "+<type>" tiles of the last load
 
 private:
-    // The fade rectangle of every cell from the objects layer.
+    // Empties the tile objects and the fade rectangles, then takes the special tiles of every cell and
+    // builds its fade rectangle from the objects layer.
     void BuildCellInfo();
+    // A "-name" tile becomes a looping tile object, a "+<type>" tile an effect; either leaves the cell empty.
+    void TakeSpecialTile(lumora::TileMap& layer, lumora::Vector<TileObject>& tile_objects, lumora::i32 x,
+                         lumora::i32 y);
+    void DrawLayer(const lumora::TileMap& layer, bool fade);
+    void DrawTileObjects(const lumora::TileMap& layer, lumora::Vector<TileObject>& tile_objects);
+    void ClearTileObjects();
+    // The three layers of the tile set; false with the failing layer's assertion.
+    bool LoadLayers(LocationLoader* loader, const lumora::Vector3s& new_pos, bool release_export_data);
 };

@@ -10,4 +10,9 @@ public:
 
     void SetupWindowFrame() override;
     void Layout() override;
+
+    // Refills the window from the local hero; shows its vitals and reputation. They wait for the window's
+    // hero content.
+    void RefreshHero() {}
+    void UpdateVitals() {}
 };

@@ -9,4 +9,7 @@ public:
     ~MenuRadialHotkeys() override;
 
     void CreateContent() override;
+
+    // Enables the skill hotkeys the local hero's energy allows; waits for the menu's hotkey buttons.
+    void UpdateAvailability() {}
 };

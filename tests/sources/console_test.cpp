@@ -286,7 +286,7 @@ TEST_F(DebugOverlayTest, ShowsTheSwitchedOnLinesInWhiteAndPutsTheFontBack) {
     info.max_ping = 900;
     info.ping_count = 12;
     info.actor_count = 5;
-    info.dolls_drawn = 3;
+    info.players_drawn = 3;
     info.chase_range = 6;
     info.buff_count = 2;
     info.effect_count = 9;
@@ -301,7 +301,7 @@ TEST_F(DebugOverlayTest, ShowsTheSwitchedOnLinesInWhiteAndPutsTheFontBack) {
                                         "CRNG: 6", "BFS#: 2", "FXS#: 9", "BF_R: 1", "BF_C: 4"}));
     EXPECT_EQ(Items().at(0).item_mask, 0xFFFF);
     EXPECT_EQ(font_.color, 0x0F0u);
-    EXPECT_EQ(info.dolls_drawn, 0);
+    EXPECT_EQ(info.players_drawn, 0);
 }
 
 struct OverlayCase {

@@ -265,22 +265,6 @@ TEST_P(LocationLoadFailure, StopsAtTheFailingStep) {
     EXPECT_EQ(loader_->uncovered.begin(), loader_->uncovered.end());
 }
 
-// A location of tile set 1-1 whose tree holds only the floor of "0x0x9".
-void AddFloorOnlyLocation(gamedata::PackBuilder& pack) {
-    gamedata::LocationFile file;
-    file.loc_set = 3;
-    file.loc_g_set = 2;
-    pack.Add("world/0x0x9.map", gamedata::WriteLocationFile(file));
-    gamedata::LayerBits bits;
-    bits.Set(0, 0);
-    pack.Add("world/world_9.dat", bits.Write());
-    gamedata::PictureSet set("sets/set2-3", "sets/set2");
-    set.AddPicture("palette", "grass", gamedata::Canvas(24, 24, 0xFF00FF00));
-    set.AddTileLayer("0x0x9", "floor", gamedata::DtBlock{},
-                     gamedata::DtTileGrid{28, 28, std::vector<uint16_t>(kSchemeSize, 0)});
-    pack.Add(set.Build());
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, LocationLoadFailure,
     testing::Values(

@@ -98,6 +98,13 @@ TextCatalogue MakeDemoTexts() {
     // Server list and SMS offers.
     c.Add(menu, 90, u"No servers are available.", u"Нет доступных серверов.");
     c.Add(menu, 128, u"SMS text:", u"Текст SMS:");
+    // The words that rise over an actor.
+    c.Add(menu, 33, u"Miss", u"Промах");
+    c.Add(menu, 34, u"Dodge", u"Уклон");
+    c.Add(menu, 35, u"Block", u"Блок");
+    c.Add(menu, 82, u"Parry", u"Парир");
+    c.Add(menu, 36, u"Immune", u"Иммун");
+    c.Add(menu, 37, u"Resist", u"Сопрот");
 
     c.Add(TextTable::kFormatted, 3, u"Your account is blocked for %1 d %2 h %3 min.",
           u"Ваша учётная запись заблокирована на %1 д %2 ч %3 мин.");

@@ -289,6 +289,15 @@ TEST(DemoTables, EveryTextIdHasATextInBothLanguages) {
         EXPECT_TRUE(t.monster_trees.count(r.kind)) << r.id;
 }
 
+TEST(DemoTexts, HitWordsInEveryLanguage) {
+    for (uint32_t id : {33u, 34u, 35u, 36u, 37u, 82u}) {
+        for (size_t language = 0; language < kDemoLanguages.size(); ++language) {
+            const std::u16string* text = DemoTexts().Find(TextTable::kMenu, id, language);
+            EXPECT_TRUE(text && !text->empty()) << id << " " << language;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace gamedata
 
