@@ -5,8 +5,8 @@
 
 #include "engine/core/text.h"
 #include "engine/render/font.h"
-#include "engine/system/assert.h"
 #include "engine/render/render2d.h"
+#include "engine/system/assert.h"
 #include "engine/system/system.h"
 #include "sources/Actors/BaseActor.h"
 #include "sources/Animation/DrawAnimationFrame.h"
