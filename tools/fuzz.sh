@@ -13,7 +13,7 @@ seconds=${1:-30}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(master_stream game_stream pack data_tree font hero_animation tables language
-                                    texts config)
+                                    texts config cache world)
 workers=${DM_FUZZ_WORKERS:-1}
 
 tools/deps.sh clang libclang-rt-14-dev
