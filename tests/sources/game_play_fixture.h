@@ -24,16 +24,22 @@ namespace game_test {
 using master_test::Hex;
 using master_test::Raw;
 
+// What a game session reads beside the screen's pack (the in-game pictures, the hero animations and the
+// data tables), as a pack at that path.
+inline void WriteGameSessionPack(const std::string& path) {
+    gamedata::PackBuilder pack;
+    gamedata::fixtures::AddWorldGraphics(pack);
+    gamedata::fixtures::AddHeroAnimations(pack);
+    gamedata::fixtures::AddDataTables(pack);
+    pack.WritePack(path, gamedata::PackWriter::Compression::kStored);
+}
+
 class GamePlayTest : public MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
         SetUpScreen(kLandscape);
-        gamedata::PackBuilder pack;
-        gamedata::fixtures::AddWorldGraphics(pack);
-        gamedata::fixtures::AddHeroAnimations(pack);
-        gamedata::fixtures::AddDataTables(pack);
-        pack.WritePack(Path("world.pak"), gamedata::PackWriter::Compression::kStored);
+        WriteGameSessionPack(Path("world.pak"));
         ASSERT_TRUE(pack_.OpenPack(lumora::WString(u"world.pak")));
         system_.render = &render_;
         data_.hero_animation_db = hero_animation_db_.get();
