@@ -133,8 +133,9 @@ void MenuHeroChoose::ChooseHero(u32 block_index) {
         g_data->game_gui->ShowHeroCreate();
         return;
     }
-    GamePlay* game_play = g_data->game_play;
-    LM_ASSERT(game_play);
+    GamePlay* game_play = GameSessionOrMainMenu(g_data);
+    if (!game_play)
+        return;
     game_play->main_player_id = block.hero.hero_id;
     SendSelectHero(game_play->net_client, block.hero.hero_id);
     ShowForm(g_data->game_gui->menu_connect);

@@ -92,8 +92,9 @@ void MenuHeroRemove::OnRightSoftKey() {
         g_data->game_gui->ShowError(static_cast<i32>(MessageSeverity::Warning), kWrongCodeString);
         return;
     }
-    GamePlay* game_play = g_data->game_play;
-    LM_ASSERT(game_play);
+    GamePlay* game_play = GameSessionOrMainMenu(g_data);
+    if (!game_play)
+        return;
     SendRemoveHero(game_play->net_client, static_cast<u32>(hero_id));
     const u16 removed = static_cast<u16>(hero_id);
     game_play->RemoveAccountHero(removed);

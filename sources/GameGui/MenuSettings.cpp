@@ -2,13 +2,13 @@
 #include "sources/GameGui/MenuSettings.h"
 
 #include "engine/core/text.h"
-#include "engine/math/fixed.h"
 #include "engine/system/assert.h"
 #include "sources/GameConfig.h"
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/MenuLicense.h"
 #include "sources/GameGui/MenuWindow.h"
+#include "sources/GameGui/SelectorRows.h"
 #include "sources/GlobalData.h"
 #include "sources/HelpManager.h"
 #include "sources/Language.h"
@@ -21,43 +21,9 @@ namespace {
 constexpr i16 kSelectorRowHeight = 45;
 constexpr i16 kSwitchRowHeight = 40;
 constexpr i16 kResetRowHeight = 60;
-constexpr i16 kRowLabelHeight = 20;
-constexpr i16 kSelectorHeight = 20;
 constexpr i16 kResetTextHeight = 35;
 constexpr i16 kSliderWidth = 20;
 constexpr i16 kSliderOverhang = 4;
-
-void SetupLabel(LabelBox* label, Font* font, i16 bottom_margin) {
-    label->SetFont(font);
-    label->SetAlignment(Alignment::kCentered);
-    label->SetMargins(0, 0, 0, bottom_margin);
-    label->SetFocusable(false);
-    label->SetEnabled(false);
-}
-
-void SetupSelector(Selector* selector, const MenuBase* menu, i16 selector_id, u16 max) {
-    selector->id = selector_id;
-    selector->SetMax(max);
-    const Picture* frame = menu->GuiPicture(GPI_FR_SELECTOR);
-    selector->value_frame.SetPicture(frame);
-    selector->value_frame.SetSize(selector->value_frame.picture_width, selector->value_frame.picture_height);
-    Button* arrows[2] = {&selector->right_arrow, &selector->left_arrow};
-    const GuiPictureId normal[2] = {GPI_BTN_SEL_RIGHT, GPI_BTN_SEL_LEFT};
-    const GuiPictureId pressed[2] = {GPI_BTN_SEL_RIGHT_PRESS, GPI_BTN_SEL_LEFT_PRESS};
-    for (i32 i = 0; i < 2; ++i) {
-        const Picture* picture = menu->GuiPicture(normal[i]);
-        arrows[i]->SetPictures(picture, picture, menu->GuiPicture(pressed[i]), picture);
-        arrows[i]->ApplyState();
-        arrows[i]->SetSize(arrows[i]->picture_width, arrows[i]->picture_height);
-    }
-}
-
-void SetupRow(FocusedFrame* row, const MenuBase* menu, i16 order) {
-    row->tab_order = order;
-    row->SetFocusable(true);
-    row->SetMode(FrameMode::Stretched);
-    row->SetPictures(nullptr, menu->GuiPicture(GPI_PX_BLUE_A_2));
-}
 
 void SetupSwitch(CheckBox* check, const MenuBase* menu, i16 check_id, Font* font) {
     check->id = check_id;
@@ -65,19 +31,6 @@ void SetupSwitch(CheckBox* check, const MenuBase* menu, i16 check_id, Font* font
     check->SetPictures(menu->GuiPicture(GPI_CHK_LARGE_CHK), menu->GuiPicture(GPI_CHK_LARGE_UNCHK));
     check->caption.SetFont(font);
     check->caption.SetMargins(5, 0, 0, 6);
-}
-
-// The selector row: its label across the top, the selector centred below it, the value label over it.
-void PlaceSelectorRow(LabelBox* label, Selector* selector, LabelBox* value, i16 row_width) {
-    label->SetPosition(0, 0);
-    label->SetSize(row_width, kRowLabelHeight);
-    const i16 w = static_cast<i16>(selector->value_frame.width + selector->right_arrow.width +
-                                   selector->left_arrow.width);
-    selector->SetSize(w, kSelectorHeight);
-    selector->SetPosition(static_cast<i16>((row_width - w) >> 1), kRowLabelHeight);
-    selector->Layout();
-    value->SetPosition(selector->x, selector->y);
-    value->SetSize(selector->width, selector->height);
 }
 
 }  // namespace
@@ -113,11 +66,11 @@ void MenuSettings::CreateContent() {
     SetupScrollSlider(&sl_rows, this, kScrollId);
     sl_rows.SetMax(kScrollMax);
 
-    SetupRow(&ff_language, this, 1);
-    SetupLabel(&lb_language, font_7b, 7);
-    SetupSelector(&sel_language, this, kLanguageId, LanguageID::kCount - 1);
+    SetupFocusRow(&ff_language, this, 1);
+    SetupRowLabel(&lb_language, font_7b, 7);
+    SetupRowSelector(&sel_language, this, kLanguageId, LanguageID::kCount - 1);
     sel_language.SetWrap();
-    SetupLabel(&lb_language_name, font_5, 5);
+    SetupRowLabel(&lb_language_name, font_5, 5);
     ff_language.AddChild(&lb_language);
     ff_language.AddChild(&sel_language);
     ff_language.AddChild(&lb_language_name);
@@ -125,20 +78,20 @@ void MenuSettings::CreateContent() {
     FocusedFrame* rows[6] = {&ff_input_mode,      &ff_volume,     &ff_show_names,
                              &ff_show_rank_icons, &ff_help_hints, &ff_reset_help};
     for (i32 i = 0; i < 6; ++i) {
-        SetupRow(rows[i], this, static_cast<i16>(i + 2));
+        SetupFocusRow(rows[i], this, static_cast<i16>(i + 2));
         w_rows.AddChild(rows[i]);
     }
-    SetupLabel(&lb_input_mode, font_7b, 7);
-    SetupSelector(&sel_input_mode, this, kInputModeId, 1);
+    SetupRowLabel(&lb_input_mode, font_7b, 7);
+    SetupRowSelector(&sel_input_mode, this, kInputModeId, 1);
     sel_input_mode.SetWrap();
-    SetupLabel(&lb_input_mode_name, font_5, 5);
+    SetupRowLabel(&lb_input_mode_name, font_5, 5);
     ff_input_mode.AddChild(&lb_input_mode);
     ff_input_mode.AddChild(&sel_input_mode);
     ff_input_mode.AddChild(&lb_input_mode_name);
 
-    SetupLabel(&lb_volume, font_7b, 7);
-    SetupSelector(&sel_volume, this, kVolumeId, kVolumeSteps);
-    SetupLabel(&lb_volume_value, font_5, 5);
+    SetupRowLabel(&lb_volume, font_7b, 7);
+    SetupRowSelector(&sel_volume, this, kVolumeId, kVolumeSteps);
+    SetupRowLabel(&lb_volume_value, font_5, 5);
     ff_volume.AddChild(&lb_volume);
     ff_volume.AddChild(&sel_volume);
     ff_volume.AddChild(&lb_volume_value);
@@ -364,30 +317,7 @@ void MenuSettings::OnKeyDown() {
 }
 
 void MenuSettings::ScrollToFocused() {
-    Widget* focused_block = nullptr;
-    for (Widget* row : w_rows.Children()) {
-        if (row->IsFocused())
-            focused_block = row;
-    }
+    const bool focused_block =
+        ScrollRowsToFocused(w_rows, scroll_range, vf_rows.height - right_soft_key.height, sl_rows);
     LM_ASSERT(focused_block);
-    if (scroll_range <= 0)
-        return;
-    const i32 top = w_rows.y + focused_block->y;
-    const i32 bottom = top + focused_block->height;
-    const i32 view_bottom = vf_rows.height - right_soft_key.height;
-    i32 shift = 0;
-    if (top < 0)
-        shift = -top;
-    else if (bottom > view_bottom)
-        shift = view_bottom - bottom;
-    else
-        return;
-    const i64 m = sl_rows.max_value;
-    i64 v =
-        (m * (i64{scroll_range} + w_rows.y + shift) * kFixedOne / scroll_range + kFixedOne / 2) / kFixedOne;
-    if (v < 0)
-        v = 0;
-    if (v > m)
-        v = m;
-    sl_rows.SetValue(static_cast<u16>(v));
 }

@@ -3,12 +3,14 @@
 
 #include "engine/math/fixed.h"
 #include "engine/render/render2d.h"
+#include "engine/system/system.h"
 #include "sources/GameGui/EditBox.h"
 #include "sources/GameGui/Frame.h"
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuBase.h"
 #include "sources/GameGui/Slider.h"
 #include "sources/GameGui/ViewportFrame.h"
+#include "sources/GamePlay.h"
 #include "sources/GlobalData.h"
 #include "sources/Language.h"
 
@@ -161,4 +163,12 @@ void ScrollToFocusedRow(const Widget* focused, const Widget& content, const View
     const i32 view_bottom = view.height - key_height;
     while (content.y + focused->y + focused->height > view_bottom && slider.value > 0)
         slider.StepBack(1);
+}
+
+GamePlay* GameSessionOrMainMenu(GlobalData* g_data) {
+    if (g_data->game_play)
+        return g_data->game_play;
+    g_data->system->Log("ERROR: No game session.");
+    g_data->game_gui->ShowMainMenu();
+    return nullptr;
 }

@@ -11,6 +11,7 @@ struct Picture;
 
 class EditBox;
 class Frame;
+class GamePlay;
 class MenuBase;
 struct GlobalData;
 
@@ -79,3 +80,7 @@ lumora::i16 ScrolledY(lumora::i32 range, lumora::u16 value, lumora::u16 max);
 // the row may never fit.
 void ScrollToFocusedRow(const Widget* focused, const Widget& content, const ViewportFrame& view, Slider& slider,
                         lumora::i32 key_height);
+
+// The game session a hero window sends through; without one (it has ended under the window) logs
+// "ERROR: No game session.", shows the main menu and returns null.
+GamePlay* GameSessionOrMainMenu(GlobalData* g_data);

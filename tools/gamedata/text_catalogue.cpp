@@ -68,6 +68,20 @@ TextCatalogue MakeDemoTexts() {
     c.Add(menu, 133, u"Help", u"Справка");
     c.Add(menu, 134, u"Show every help hint again", u"Снова показать все подсказки");
     c.Add(menu, 135, u"Reset", u"Сбросить");
+    // Hero choice, removal and creation.
+    c.Add(menu, 23, u"Create a new hero", u"Создать героя");
+    c.Add(menu, 48, u"To remove the hero, type the code below.", u"Чтобы удалить героя, введите код.");
+    c.Add(menu, 49, u"The code does not match.", u"Код не совпадает.");
+    c.Add(menu, 7, u"A name holds 3 to 10 Latin letters.", u"Имя: от 3 до 10 латинских букв.");
+    c.Add(menu, 39, u"Name", u"Имя");
+    c.Add(menu, 12, u"Faction", u"Фракция");
+    c.Add(menu, 13, u"Gender", u"Пол");
+    c.Add(menu, 14, u"Haircut", u"Причёска");
+    c.Add(menu, 44, u"Hair colour", u"Цвет волос");
+    c.Add(menu, 24, u"Male", u"Мужской");
+    c.Add(menu, 25, u"Female", u"Женский");
+    c.Add(menu, 27, u"Clans", u"Кланы");
+    c.Add(menu, 28, u"Guard", u"Стража");
     // Message boxes and the master session's failures and messages.
     c.Add(menu, 2, u"Leave the game?", u"Выйти из игры?");
     c.Add(menu, 41, u"Cannot connect to the server.", u"Не удалось соединиться с сервером.");

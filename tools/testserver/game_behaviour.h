@@ -12,8 +12,8 @@ namespace testserver {
 constexpr uint16_t kAccountHeroesEndCommand = 0;
 // An account holds at most this many heroes; the list sent after the login is cut there.
 constexpr size_t kHeroesPerAccount = 6;
-// The class a created hero starts in: the creation packet names none.
-constexpr uint8_t kNewHeroClass = 0;
+// The class a created hero starts in (one of the demo's classes): the creation packet names none.
+constexpr uint8_t kNewHeroClass = 1;
 // SVP_MESSAGE to a creation whose name another hero bears: a warning, so the session goes on, with a
 // code that also closes the client's connecting window so the player can type another name.
 constexpr uint16_t kMessageWarning = 1;

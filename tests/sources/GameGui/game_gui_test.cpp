@@ -20,6 +20,9 @@
 #include "sources/GameGui/MenuGroupMembers.h"
 #include "sources/GameGui/MenuHelp.h"
 #include "sources/GameGui/MenuHeroChoose.h"
+#include "sources/GameGui/MenuHeroCreate.h"
+#include "sources/Tables/DataTable.h"
+#include "sources/Tables/HairColorData.h"
 #include "sources/GameGui/MenuInventory.h"
 #include "sources/GameGui/MenuLicense.h"
 #include "sources/GameGui/MenuLogin.h"
@@ -132,6 +135,8 @@ std::set<const Widget*> PlacedLoose(const GameGui& gui) {
             &gui.menu_server_choose->sl_scroll,
             &gui.menu_hero_choose->blocks_content,
             &gui.menu_hero_choose->sl_scroll,
+            &gui.menu_hero_create->w_rows,
+            &gui.menu_hero_create->sl_rows,
             &gui.menu_help->content,
             &gui.menu_help->slider,
             &gui.menu_sms_choose->blocks_content,
@@ -166,6 +171,14 @@ class GameGuiScreens : public MenuTest, public testing::WithParamInterface<Scree
 
 TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
     SetUpScreen(GetParam());
+    // The hero creation offers the colours of the hair colour table.
+    gamedata::PackBuilder tables;
+    gamedata::fixtures::AddDataTables(tables);
+    tables.WritePack(Path("tables.pak"), gamedata::PackWriter::Compression::kStored);
+    ASSERT_TRUE(pack_.OpenPack(lumora::WString(u"tables.pak")));
+    DataTable<HairColorData> hair_colors;
+    ASSERT_TRUE(hair_colors.Init(&system_, "hair_colors.dat"));
+    data_.hair_colors_table = &hair_colors;
     InitGui(false);
     std::set<const MenuBase*> distinct;
     for (const auto& [name, menu] : AllMenus(*gui_)) {
@@ -195,7 +208,7 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
         EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
     }
     DestroyConnectManager(&data_);
-    EXPECT_FALSE(system_.IsQuitRequested());
+    EXPECT_FALSE(system_.IsQuitRequested()) << testing::PrintToString(Logged());
 }
 
 TEST_P(GameGuiScreens, OnlyTheDialogsLockInputAndTheOverlaysStayOutOfTheForeground) {

@@ -24,9 +24,12 @@ class MasterMenuTest : public LanguageMenuTest {
 protected:
     void SetUp() override {
         LanguageMenuTest::SetUp();
+        BeforeGui();
         InitGui();
         server_.SetClock([] { return int64_t{0}; });
     }
+    // What a test adds to the data before the menus are built.
+    virtual void BeforeGui() {}
     void TearDown() override {
         DestroyConnectManager(&data_);
         ResetMasterEndpointForTests();

@@ -22,117 +22,13 @@
 #include "sources/Tables/DataTable.h"
 #include "tests/platform/host/net/loopback_peer.h"
 #include "tests/sources/GameGui/gui_probe.h"
+#include "tests/sources/GameGui/hero_choose_fixture.h"
 #include "tests/sources/GameGui/menu_fixture.h"
 #include "tools/gamedata/fixtures.h"
 #include "tools/gamedata/text_catalogue.h"
 
 namespace game_test {
 namespace {
-
-using lumora::i16;
-using lumora::u16;
-using lumora::u32;
-using lumora::u8;
-
-struct TestHero {
-    u16 id;
-    std::string name;  // UTF-8, at most 10 bytes
-    u8 class_id;
-    u8 faction;
-};
-
-// Three heroes of the demo classes, one name of all ten bytes and one of two-byte characters.
-const std::vector<TestHero> kThreeHeroes = {
-    {11, "Aldo", 1, 1}, {12, "TenLetters", 2, 3}, {13, "\xD0\x9C\xD0\xB8\xD1\x80\xD0\xB0", 0, 4}};
-const std::vector<TestHero> kSixHeroes = {{21, "Ann", 0, 1}, {22, "Bo", 1, 2}, {23, "Cy", 2, 3},
-                                          {24, "Di", 3, 4},  {25, "Ed", 0, 2}, {26, "Fay", 1, 1}};
-
-// The landscape screen (or the one a test chooses) with the main-menu pack's tables and texts, a game
-// session whose client is connected to a loopback peer, and the hero choice shown by the GUI's show
-// operation.
-class HeroChooseTest : public MenuTest {
-protected:
-    void SetUp() override {
-        MenuTest::SetUp();
-        SetUpScreen(Screen());
-        static const gamedata::Bytes bytes =
-            gamedata::fixtures::MainMenuPack().PackBytes(gamedata::PackWriter::Compression::kStored);
-        ASSERT_TRUE(gamedata::WriteFileBytes(Path("main_menu.pak"), bytes));
-        ASSERT_TRUE(pack_.OpenPack(u"main_menu.pak"));
-        ASSERT_TRUE(language_.Init(&system_));
-        language_.SetLanguage(0);
-        ASSERT_TRUE(classes_.Init(&system_, "classes.dat"));
-        data_.classes_table = &classes_;
-        config_.SetAgreementAccepted();
-        InitGui();
-        data_.game_play = new GamePlay;
-        data_.game_play->g_data = &data_;
-    }
-    void TearDown() override {
-        DestroyGamePlay(&data_);
-        MenuTest::TearDown();
-    }
-    virtual ScreenSize Screen() const { return kLandscape; }
-
-    void SetHeroes(const std::vector<TestHero>& heroes) {
-        lumora::Vector<AccountHero>& list = data_.game_play->account_heroes;
-        list.clear();
-        for (const TestHero& h : heroes) {
-            AccountHero hero;
-            hero.hero_id = h.id;
-            memcpy(hero.name, h.name.data(), h.name.size());
-            hero.class_id = h.class_id;
-            hero.faction = h.faction;
-            list.push_back(hero);
-        }
-    }
-
-    MenuHeroChoose* ShowChoice(const std::vector<TestHero>& heroes) {
-        SetHeroes(heroes);
-        gui_->ShowHeroChoose();
-        return gui_->menu_hero_choose;
-    }
-
-    // The session's client connected to a loopback peer.
-    void Connect() {
-        NetClient& client = data_.game_play->net_client;
-        const u8 loopback[4] = {127, 0, 0, 1};
-        ASSERT_TRUE(client.Init(loopback, &data_, listener_.port()));
-        client.ConnectOnce();
-        ASSERT_TRUE(nettest::WaitUntil([&] {
-            system_.socket_manager->Update();
-            client.Update();
-            return client.state != NetClientState::Connecting;
-        }));
-        ASSERT_TRUE(client.IsConnected());
-        peer_ = listener_.Accept();
-        ASSERT_TRUE(peer_.valid());
-    }
-    // What the peer received after the sockets were polled; count bytes at most.
-    std::string Received(size_t count) {
-        system_.socket_manager->Update();
-        return peer_.Receive(count);
-    }
-    std::string Waiting() {
-        system_.socket_manager->Update();
-        return peer_.TakeWaiting();
-    }
-
-    void Tap(const Widget& widget) {
-        lumora::InputEvent event = Event(lumora::PenDown, static_cast<i16>(widget.screen_x + 2),
-                                         static_cast<i16>(widget.screen_y + 2));
-        gui_->HandleEvent(event);
-        lumora::InputEvent up = Event(lumora::PenUp, event.x, event.y);
-        gui_->HandleEvent(up);
-    }
-
-    std::u16string IngameText(lumora::i32 id) const { return U16(language_.GetIngameString(id)); }
-
-    nettest::NetReset net_reset_;
-    nettest::Listener listener_;
-    nettest::Peer peer_;
-    DataTable<ClassData> classes_;
-};
 
 // The expected slot contents.
 void ExpectHero(const HeroChooseBlock& block, const TestHero& hero, const std::u16string& name,
@@ -517,6 +413,17 @@ TEST_F(HeroRemoveTest, BackClosesWithoutSending) {
     EXPECT_EQ(data_.game_play->account_heroes.size(), 3u);
     EXPECT_EQ(Waiting(), "");
     EXPECT_EQ(gui_->ForegroundWindow(), choice_);
+}
+
+TEST_F(HeroRemoveTest, OnceTheSessionHasEndedTheRightCodeSendsNothingAndShowsTheMainMenu) {
+    data_.game_play->game_server_nick = u"Northwind";
+    DestroyGamePlay(&data_);
+    Type(u"1000");
+    PressKey(lumora::RightSoft);
+    EXPECT_EQ(Waiting(), "");
+    EXPECT_FALSE(remove_->Visible());
+    EXPECT_TRUE(gui_->menu_main->Visible());
+    EXPECT_FALSE(system_.IsQuitRequested()) << testing::PrintToString(Logged());
 }
 
 // Removing the last hero while its slot has the focus leaves an empty focused slot: the remove key goes.

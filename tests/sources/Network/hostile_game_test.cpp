@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "sources/Animation/HeroAnimationDB.h"
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuHeroChoose.h"
@@ -20,9 +19,8 @@
 #include "sources/Network/ConnectManager.h"
 #include "sources/Tables/ClassData.h"
 #include "sources/Tables/DataTable.h"
-#include "tests/sources/GameGui/master_menu_fixture.h"
 #include "tests/sources/Network/master_packet_bytes.h"
-#include "tests/sources/game_play_fixture.h"
+#include "tests/sources/game_road_fixture.h"
 
 namespace game_test {
 namespace {
@@ -104,76 +102,17 @@ const HostileCase kCases[] = {
     {"message_code_past_the_table", Record(6, 4).U16(2, 2).U16(4, 0xFFFF), nullptr, 52, nullptr, {}},
 };
 
-class HostileGame : public MasterMenuTest, public testing::WithParamInterface<HostileCase> {
-protected:
-    void SetUp() override {
-        MasterMenuTest::SetUp();
-        WriteGameSessionPack(Path("world.pak"));
-        ASSERT_TRUE(pack_.OpenPack(lumora::WString(u"world.pak")));
-        system_.render = &render_;
-        data_.hero_animation_db = hero_animation_db_.get();
-        ASSERT_TRUE(classes_.Init(&system_, "classes.dat"));
-        data_.classes_table = &classes_;
-    }
-    void TearDown() override {
-        DestroyGamePlay(&data_);
-        DestroyConnectManager(&data_);
-        hero_animation_db_.reset();
-        system_.render = nullptr;
-        MasterMenuTest::TearDown();
-    }
-
-    // The master hands over to the game server, whose stock login is followed by the case's stream.
-    void StartGame(const std::string& stream, const std::string& later) {
-        server_.LoadText(
-            "option strict off\n"
-            "account tester password=secret1\n"
-            "server 1 name=\"Northwind\" flag=nw online=1 load=1 heroes=0/6\n"
-            "use stock master\n"
-            "use stock game\n"
-            "expect game CLP_LOGIN_ANSWER\n"
-            "send-raw game " +
-            master_test::Hex(stream) + "\n" +
-            (later.empty() ? "" : "wait 100ms\nsend-raw game " + master_test::Hex(later) + "\n") +
-            "close game\n");
-        server_.SetClock([this] { return now_ms_; });
-        server_.Listen("127.0.0.1", 0);
-        SetMasterEndpointForTests("127.0.0.1", server_.MasterPort());
-        data_.connect_manager = new ConnectManager;
-        ASSERT_TRUE(data_.connect_manager->Init("tester", "secret1", &data_));
-        gui_->menu_server_choose->srv_id = 1;
-        data_.connect_manager->Start(ConnectAction::ConnectToGame);
-    }
-
-    // Steps both sessions as the game does, deleting an ended one, until the game session has ended or an
-    // assertion asked to quit.
-    bool RunUntilTheGameEnds() {
-        bool started = false;
-        return nettest::WaitUntil([&] {
-            now_ms_ += 10;
-            server_.Poll(1);
-            system_.socket_manager->Update();
-            if (data_.connect_manager && !data_.connect_manager->Update())
-                DestroyConnectManager(&data_);
-            if (data_.game_play) {
-                started = true;
-                if (!data_.game_play->Update())
-                    DestroyGamePlay(&data_);
-            }
-            system_.socket_manager->Update();
-            gui_->Update();
-            return (started && !data_.game_play) || system_.IsQuitRequested();
-        });
-    }
-
-    std::unique_ptr<HeroAnimationDB> hero_animation_db_ = std::make_unique<HeroAnimationDB>();
-    DataTable<ClassData> classes_;
-    int64_t now_ms_ = 0;
-};
+class HostileGame : public GameRoadTest, public testing::WithParamInterface<HostileCase> {};
 
 TEST_P(HostileGame, EndsInItsFailureAndNothingWorse) {
     const HostileCase& c = GetParam();
-    StartGame(c.stream, c.later);
+    StartGame(
+        "option strict off\n"
+        "expect game CLP_LOGIN_ANSWER\n"
+        "send-raw game " +
+        master_test::Hex(c.stream) + "\n" +
+        (c.later.empty() ? "" : "wait 100ms\nsend-raw game " + master_test::Hex(c.later) + "\n") +
+        "close game\n");
     ASSERT_TRUE(RunUntilTheGameEnds()) << server_.Transcript();
 
     EXPECT_EQ(system_.IsQuitRequested(), c.assertion != nullptr);

@@ -301,7 +301,7 @@ TEST_F(StockGame, ACreatedHeroGetsTheNextIdAndEndsANewList) {
     std::vector<Bytes> answer = UntilCommand();
     ASSERT_EQ(answer.size(), 2u) << server_.Transcript();
     EXPECT_EQ(HexDump(answer[0]),
-              "22 06 10 00 03 00 45 6c 73 77 79 74 68 00 00 00 00 02 00 06 "
+              "22 06 10 00 03 00 45 6c 73 77 79 74 68 00 00 00 01 02 00 06 "
               "00 00 00 00 00 00 00 00 00 00 00 00 00 00");
     EXPECT_EQ(HexDump(answer[1]), kHeroesEnd);
     EXPECT_EQ(HeroIdsOf("tester", 1), (std::vector<uint32_t>{7, 12, 16}));
