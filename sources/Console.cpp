@@ -3,9 +3,12 @@
 
 #include "engine/core/text.h"
 #include "engine/system/assert.h"
+#include "sources/Actors/BaseActor.h"
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuChat.h"
+#include "sources/GamePlay.h"
 #include "sources/GlobalData.h"
+#include "sources/Network/ClientPackets.h"
 
 using lumora::i32;
 using lumora::u32;
@@ -115,8 +118,18 @@ i32 Console::Teleport(Console* console, const WString& params, WString& reply) {
         return 1;
     }
     // The request carries the local hero's cell and the current layer, which only a game session has.
-    reply = u"ERROR: No game session.";
-    return 0;
+    GamePlay* play = g_data->game_play;
+    if (!play || !play->local_player) {
+        reply = u"ERROR: No game session.";
+        return 0;
+    }
+    lumora::Vector3s location;
+    location.x = static_cast<lumora::i16>(target.x);
+    location.y = static_cast<lumora::i16>(target.y);
+    location.z = target.has_z ? static_cast<lumora::i16>(target.z) : play->location.world_pos.z;
+    SendChangeLocation(play->net_client, play->local_player->CellPosition(), location);
+    reply = u"'Teleport' command success!";
+    return 1;
 }
 
 i32 Console::ClearLog(Console* console, const WString&, WString&) {

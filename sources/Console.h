@@ -34,8 +34,9 @@ public:
     static lumora::i32 Toggle(Console* console, const lumora::WString& line, lumora::WString& reply);
     // Replies with the list of commands.
     static lumora::i32 Help(Console* console, const lumora::WString& params, lumora::WString& reply);
-    // Asks the game server to move the local hero to another location; bad parameters are replied to with
-    // an error and still count as done. Refused without a game session.
+    // Asks the game server to move the local hero to another location (CLP_CHANGE_LOCATION with the hero's
+    // cell and the typed location, on the current layer when none is typed); bad parameters are replied to
+    // with an error and still count as done. Refused without a game session and its local hero.
     static lumora::i32 Teleport(Console* console, const lumora::WString& params, lumora::WString& reply);
     // Empties the chat window's text box (the chat itself keeps its messages).
     static lumora::i32 ClearLog(Console* console, const lumora::WString& params, lumora::WString& reply);

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "sources/Actors/BaseActor.h"
 #include "sources/Cache.h"
+#include "sources/Console.h"
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MessageSeverity.h"
 #include "tests/sources/game_play_fixture.h"
@@ -241,6 +243,38 @@ TEST_F(GamePlayTest, SetItemCooldownTakesWholeSecondsWithinWhatAFixedHolds) {
     EXPECT_EQ(session.item_cooldown, 0x7FFF * 65536);
     session.SetItemCooldown(-1);
     EXPECT_EQ(session.item_cooldown, 0);
+}
+
+// ---- the console's teleport
+
+// The request carries the local hero's cell and the typed location, each coordinate as its low byte; a
+// location without its layer stays on the current one.
+TEST_F(GamePlayTest, TheConsolesTeleportAsksForTheTypedLocationFromTheHerosCell) {
+    Connect();
+    auto* hero = new BaseActor;
+    hero->Init(&data_);
+    hero->actor_id = 7;
+    hero->SetCellPosition({5, 9});
+    ASSERT_TRUE(play().AddActor(hero));
+    play().local_player = hero;
+    play().location.world_pos = {10, 10, 3};
+    Console console;
+    console.g_data = &data_;
+    lumora::WString reply;
+
+    EXPECT_EQ(console.Execute(lumora::WString(u"/tlp 11:12"), reply), 1);
+    EXPECT_EQ(std::u16string(reply.c_str(), reply.length()), u"'Teleport' command success!");
+    EXPECT_EQ(Hex(Received(7)), Hex(Raw({7, 7, 5, 9, 11, 12, 3})));
+    EXPECT_EQ(console.Execute(lumora::WString(u"/tlp 300:-1:0"), reply), 1);
+    EXPECT_EQ(Hex(Received(7)), Hex(Raw({7, 7, 5, 9, 44, 255, 0})));
+    EXPECT_EQ(console.Execute(lumora::WString(u"/tlp 300"), reply), 1);
+    EXPECT_EQ(std::u16string(reply.c_str(), reply.length()), u"ERROR: bad parameters specified");
+
+    // Without its local hero the session cannot name the cell.
+    play().local_player = nullptr;
+    EXPECT_EQ(console.Execute(lumora::WString(u"/tlp 1:2"), reply), 0);
+    EXPECT_EQ(std::u16string(reply.c_str(), reply.length()), u"ERROR: No game session.");
+    EXPECT_EQ(play().net_client.bytes_written, 34u + 14u);
 }
 
 }  // namespace

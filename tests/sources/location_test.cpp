@@ -227,7 +227,7 @@ TEST_F(LocationLoadTest, LoadsTheDemoVillage) {
 
     ASSERT_TRUE(location_->Load({10, 10, 1}));
     EXPECT_EQ(loader_->current_layer, 1);
-    EXPECT_TRUE(location_->IsLayerPassage(12, 11, up));
+    EXPECT_TRUE(location_->IsLayerPassage(7, 4, up));
     EXPECT_FALSE(up);
 }
 

@@ -90,6 +90,11 @@ TextCatalogue MakeDemoTexts() {
     c.Add(menu, 45, u"This version of the game is out of date.", u"Эта версия игры устарела.");
     c.Add(menu, 51, u"The connection cannot be started.", u"Не удалось начать соединение.");
     c.Add(menu, 52, u"The server sent an unknown message.", u"Сервер прислал неизвестное сообщение.");
+    // Messages of both servers: master codes 1, 2, 0 and game-server codes 0, 1, 2, 4.
+    c.Add(menu, 8, u"Wrong login or password.", u"Неверный логин или пароль.");
+    c.Add(menu, 9, u"This login is already taken.", u"Этот логин уже занят.");
+    c.Add(menu, 10, u"This hero name is already taken.", u"Это имя героя уже занято.");
+    c.Add(menu, 89, u"The server is busy. Try again later.", u"Сервер занят. Попробуйте позже.");
     c.Add(menu, 151, u"Registration complete. You can log in now.",
           u"Регистрация завершена. Теперь можно войти в игру.");
     // Registration and picture code.
@@ -107,7 +112,6 @@ TextCatalogue MakeDemoTexts() {
           u"Придумайте логин и пароль: не меньше 6 латинских букв или цифр в каждом.");
     c.Add(menu, 148, u"Type the code from the picture:", u"Введите код с картинки:");
     c.Add(menu, 153, u"The password must differ from the login.", u"Пароль должен отличаться от логина.");
-    c.Add(menu, 9, u"This login is already taken.", u"Этот логин уже занят.");
     c.Add(menu, 88, u"The code from the picture is wrong.", u"Код с картинки введён неверно.");
     // Server list and SMS offers.
     c.Add(menu, 90, u"No servers are available.", u"Нет доступных серверов.");

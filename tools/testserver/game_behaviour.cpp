@@ -144,8 +144,7 @@ void GameBehaviour::SendHeroList(Session& session) {
 
 void GameBehaviour::Select(Session& session, uint32_t id) {
     const Hero* hero = server_.GetWorld().FindHero(id);
-    Note(session, "hero " + std::to_string(id) + (hero ? " " + hero->name : std::string()) +
-                      " selected; entering the world is the scenario's");
+    Note(session, "hero " + std::to_string(id) + (hero ? " " + hero->name : std::string()) + " selected");
 }
 
 void GameBehaviour::Remove(Session& session, uint32_t id) {

@@ -27,8 +27,8 @@ constexpr uint16_t kHeroNameTakenCode = 4;
 // - CLP_LOGIN_ANSWER: one SVP_ACCOUNT_HERO per hero of the account on this server, in the world's order
 //   and at most kHeroesPerAccount, then SVP_COMMAND kAccountHeroesEndCommand.
 // - CLP_SELECT_HERO of an offered hero is recorded in the transcript; the hero choice ends there and
-//   entering the world is left to the scenario. CLP_REMOVE_HERO takes the hero out of the world and the
-//   offer. Ids that were not offered are validation's findings.
+//   entering the world is left to the stock world (`use stock world`) or the scenario. CLP_REMOVE_HERO
+//   takes the hero out of the world and the offer. Ids that were not offered are validation's findings.
 // - CLP_CREATE_HERO adds the hero to the world under the next free id and sends it as one SVP_ACCOUNT_HERO
 //   and SVP_COMMAND kAccountHeroesEndCommand: the client appends every hero record it receives, so the
 //   new one alone completes its list. A name another hero bears is answered with SVP_MESSAGE

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tools/testserver/server.h"
 
@@ -20,8 +21,11 @@ void OnStopSignal(int) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: dm-testserver [--listen 127.0.0.1:15125] [--scenario FILE] [--world NAME]\n"
+                 "                     [--use BEHAVIOUR]...\n"
                  "Serves the master server on the address (loopback only; port 0 picks a free one) and\n"
-                 "each online game server on a port of its own, until SIGTERM or SIGINT.\n");
+                 "each online game server on a port of its own, until SIGTERM or SIGINT. --use starts a\n"
+                 "stock behaviour after the scenario, as its line `use stock BEHAVIOUR` would: --use world\n"
+                 "takes the selected hero into the demo world.\n");
     return 2;
 }
 
@@ -29,6 +33,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
     std::string listen = "127.0.0.1:15125", scenario_path, world;
+    std::vector<std::string> uses;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         if (i + 1 >= argc)
@@ -39,6 +44,8 @@ int main(int argc, char** argv) {
             scenario_path = argv[++i];
         else if (option == "--world")
             world = argv[++i];
+        else if (option == "--use")
+            uses.push_back(argv[++i]);
         else
             return Usage();
     }
@@ -69,6 +76,8 @@ int main(int argc, char** argv) {
             text << file.rdbuf();
             server.LoadText(text.str());
         }
+        for (const std::string& use : uses)
+            server.LoadText("use stock " + use);
         server.Listen(listen.substr(0, colon), static_cast<uint16_t>(port));
     } catch (const testserver::Error& error) {
         std::fprintf(stderr, "dm-testserver: %s\n", error.what());

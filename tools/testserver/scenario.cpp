@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <set>
+#include <tuple>
 
 #include "tools/testserver/codec.h"
 
@@ -198,6 +199,52 @@ RegistrationRules ParseRegistration(const std::vector<std::string>& tokens) {
     return rules;
 }
 
+// `key=a,b,...`: exactly `count` numbers in 0..max; a single number stands for all of them.
+std::vector<int64_t> NumberList(Settings& settings, const std::string& key, size_t count, int64_t max) {
+    const Value* value = settings.Find(key);
+    if (!value)
+        return {};
+    std::vector<Value> items = value->IsList() ? value->list() : std::vector<Value>(count, *value);
+    std::vector<int64_t> numbers;
+    for (const Value& item : items) {
+        if (!item.IsNumber() || item.number() < 0 || item.number() > max)
+            numbers.clear();
+        else
+            numbers.push_back(item.number());
+        if (numbers.empty())
+            break;
+    }
+    if (numbers.size() != count)
+        throw Error(key + "=" + value->ToString() + " is not " + std::to_string(count) + " numbers in 0.." +
+                    std::to_string(max));
+    return numbers;
+}
+
+// The hero's place and state in the world: location=x,y,z cell=x,y health=now,max energy=now,max speed=n
+// gold=n reputation=n bag=slots.
+void ParseHeroInWorld(Settings& settings, Hero& hero) {
+    if (auto place = NumberList(settings, "location", 3, 255); !place.empty())
+        hero.place = {static_cast<uint8_t>(place[0]), static_cast<uint8_t>(place[1]),
+                      static_cast<uint8_t>(place[2])};
+    if (auto cell = NumberList(settings, "cell", 2, kLocationCells - 1); !cell.empty())
+        hero.cell = {static_cast<int>(cell[0]), static_cast<int>(cell[1])};
+    for (auto [key, now, max] : {std::tuple{"health", &hero.health, &hero.max_health},
+                                 std::tuple{"energy", &hero.energy, &hero.max_energy}}) {
+        if (auto values = NumberList(settings, key, 2, 0xFFFF); !values.empty()) {
+            *now = static_cast<uint16_t>(values[0]);
+            *max = static_cast<uint16_t>(values[1]);
+        }
+    }
+    hero.speed = static_cast<int32_t>(settings.Number("speed", hero.speed, 0x7FFFFFFF));
+    hero.gold = static_cast<uint32_t>(settings.Number("gold", hero.gold, 0xFFFFFFFF));
+    hero.reputation = static_cast<uint32_t>(settings.Number("reputation", hero.reputation, 0xFFFFFFFF));
+    const int64_t bag = settings.Number("bag", kBaseBagSlots + hero.extra_slots, kMaxBagSlots);
+    if (bag < kBaseBagSlots)
+        throw Error("bag=" + std::to_string(bag) + " is not a bag size in " + std::to_string(kBaseBagSlots) +
+                    ".." + std::to_string(kMaxBagSlots));
+    hero.extra_slots = static_cast<uint8_t>(bag - kBaseBagSlots);
+}
+
 Hero ParseHero(const std::vector<std::string>& tokens) {
     if (tokens.size() < 2)
         throw Error("hero needs an id");
@@ -224,6 +271,7 @@ Hero ParseHero(const std::vector<std::string>& tokens) {
             hero.items[i] = static_cast<uint16_t>(ids[i].number());
         }
     }
+    ParseHeroInWorld(settings, hero);
     settings.Finish();
     // The game server lists the hero with its name; refuse one that would not fit there.
     CheckFields(*FindRecord("SVP_ACCOUNT_HERO"), {{"name", hero.name}}, false);

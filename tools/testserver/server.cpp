@@ -16,6 +16,7 @@
 
 #include "tools/testserver/game_behaviour.h"
 #include "tools/testserver/master_behaviour.h"
+#include "tools/testserver/world_behaviour.h"
 
 namespace testserver {
 
@@ -87,6 +88,7 @@ std::string Finding::ToString() const {
 Server::Server(ServerOptions options) : options_(options) {
     RegisterMasterBehaviour(*this);
     RegisterGameBehaviour(*this);
+    RegisterWorldBehaviour(*this);
 }
 
 Server::~Server() {

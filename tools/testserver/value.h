@@ -1,6 +1,7 @@
 // Field values as scenarios and tests write them: numbers, texts, bytes, cells, lists and wildcards.
 #pragma once
 
+#include <compare>
 #include <concepts>
 #include <cstdint>
 #include <string>
@@ -15,6 +16,8 @@ using Bytes = std::vector<uint8_t>;
 struct Cell {
     int x = 0;
     int y = 0;
+
+    auto operator<=>(const Cell&) const = default;
 };
 
 struct Location {

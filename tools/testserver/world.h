@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/testserver/crypto.h"
+#include "tools/testserver/world_map.h"
 
 namespace testserver {
 
@@ -47,7 +48,21 @@ struct Hero {
     uint8_t hair_style = 0;
     uint16_t hair_color = 0;
     std::array<uint16_t, 7> items{};  // visible equipment, 0 for an empty slot
+
+    // The hero in the world (`use stock world`): where it stands and what SVP_INIT_HERO says of it.
+    Place place{10, 10, 0};
+    Cell cell{15, 9};
+    uint16_t health = 100, max_health = 100;
+    uint16_t energy = 50, max_energy = 50;
+    int32_t speed = 0x10000;  // 16.16 as the packets carry it
+    uint32_t gold = 0;
+    uint32_t reputation = 0;
+    uint8_t extra_slots = 0;  // bag slots beyond the kBaseBagSlots every hero has
 };
+
+// Bag slots every hero has, and the most a bag holds.
+constexpr int kBaseBagSlots = 54;
+constexpr int kMaxBagSlots = 134;
 
 // An SMS purchase offer the master lists.
 struct SmsOffer {
@@ -105,6 +120,10 @@ public:
     void AddSmsOffer(const SmsOffer& offer) { sms_offers_.push_back(offer); }
     const std::vector<SmsOffer>& SmsOffers() const { return sms_offers_; }
 
+    // The locations heroes walk in; empty until a world is loaded (`use stock world` loads the demo's).
+    WorldMap& Map() { return map_; }
+    const WorldMap& Map() const { return map_; }
+
     RegistrationRules& Registration() { return registration_; }
     const RegistrationRules& Registration() const { return registration_; }
 
@@ -125,6 +144,7 @@ private:
     std::vector<SessionCode> codes_;
     std::vector<SmsOffer> sms_offers_;
     RegistrationRules registration_;
+    WorldMap map_;
 };
 
 }  // namespace testserver

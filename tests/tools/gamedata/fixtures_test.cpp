@@ -289,8 +289,9 @@ TEST(DemoTables, EveryTextIdHasATextInBothLanguages) {
         EXPECT_TRUE(t.monster_trees.count(r.kind)) << r.id;
 }
 
-TEST(DemoTexts, HitWordsInEveryLanguage) {
-    for (uint32_t id : {33u, 34u, 35u, 36u, 37u, 82u}) {
+// The words that rise over an actor, and the message boxes of both servers' message codes.
+TEST(DemoTexts, HitWordsAndServerMessagesInEveryLanguage) {
+    for (uint32_t id : {33u, 34u, 35u, 36u, 37u, 82u, 8u, 9u, 10u, 52u, 89u}) {
         for (size_t language = 0; language < kDemoLanguages.size(); ++language) {
             const std::u16string* text = DemoTexts().Find(TextTable::kMenu, id, language);
             EXPECT_TRUE(text && !text->empty()) << id << " " << language;

@@ -2,6 +2,8 @@
 // world's maps.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/tools/gamedata/output_readers.h"
 #include "tools/gamedata/pack_builder.h"
 #include "tools/gamedata/tile_set_builder.h"
@@ -145,6 +147,43 @@ TEST(DemoWorld, HasOnePassageBetweenItsLayers) {
     }
     EXPECT_EQ(up, 1);
     EXPECT_EQ(down, 1);
+}
+
+// Where the demo's walks leave a location: the exit or passage cell and the free cell it arrives on.
+struct DemoCrossing {
+    const char* name;
+    int x, y, z, cell_x, cell_y;
+    int to_x, to_y, to_z, arrival_x, arrival_y;
+};
+
+class DemoWorldCrossing : public testing::TestWithParam<DemoCrossing> {};
+
+uint8_t CellOf(int x, int y, int z, int cell_x, int cell_y) {
+    for (const WorldLocation& location : DemoWorld())
+        if (location.x == x && location.y == y && location.z == z)
+            return MakeLocationFile(location).Cell(cell_x, cell_y);
+    ADD_FAILURE() << "no location " << x << "x" << y << "x" << z;
+    return 0;
+}
+
+TEST_P(DemoWorldCrossing, LeavesFromAFreeCellAndArrivesOnAFreeCell) {
+    const DemoCrossing& c = GetParam();
+    EXPECT_GE(CellOf(c.x, c.y, c.z, c.cell_x, c.cell_y), 0x10);
+    EXPECT_GE(CellOf(c.to_x, c.to_y, c.to_z, c.arrival_x, c.arrival_y), 0x10);
+}
+
+INSTANTIATE_TEST_SUITE_P(ExitsAndPassages, DemoWorldCrossing,
+                         testing::Values(DemoCrossing{"path_east", 10, 10, 0, 27, 12, 11, 10, 0, 0, 12},
+                                         DemoCrossing{"path_west", 11, 10, 0, 0, 12, 10, 10, 0, 27, 12},
+                                         DemoCrossing{"path_south", 10, 10, 0, 14, 27, 10, 11, 0, 14, 0},
+                                         DemoCrossing{"into_the_maze", 10, 11, 0, 27, 13, 11, 11, 0, 0, 13},
+                                         DemoCrossing{"stairs_up", 10, 10, 0, 6, 5, 10, 10, 1, 6, 6},
+                                         DemoCrossing{"stairs_down", 10, 10, 1, 7, 4, 10, 10, 0, 7, 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DemoWorld, StairsArePassagesOfTheirDirection) {
+    EXPECT_EQ(CellOf(10, 10, 0, 6, 5) & 0x0F, 9);
+    EXPECT_EQ(CellOf(10, 10, 1, 7, 4) & 0x0F, 10);
 }
 
 TEST(DemoWorld, FilesFitOnePack) {

@@ -223,7 +223,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"bad_scenario",
                             {"--listen", "127.0.0.1:0", "--scenario", "BAD_SCENARIO"},
                             1,
-                            "line 1: CLP_MOVE is not a client packet of the master server"}),
+                            "line 1: CLP_MOVE is not a client packet of the master server"},
+                    Refusal{"unknown_behaviour",
+                            {"--listen", "127.0.0.1:0", "--use", "weather"},
+                            1,
+                            "no stock behaviour named weather"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,39 +7,13 @@
 
 #include <memory>
 
-#include "tests/tools/testserver/client_packets.h"
-#include "tests/tools/testserver/test_client.h"
+#include "tests/tools/testserver/game_client.h"
 #include "tools/testserver/master_behaviour.h"
 
 namespace testserver {
 namespace {
 
-// ---- the client's side of the game server, written from its packet tables
-
-Bytes GameLogin(std::string_view account) {
-    return ClientPacket(34, 0).Put(2, DoubleHash(account));
-}
-Bytes GamePong(uint32_t value) {
-    return ClientPacket(8, 3).U32(4, value);
-}
-Bytes SelectHero(uint32_t id) {
-    return ClientPacket(8, 4).U32(4, id);
-}
-Bytes RemoveHero(uint32_t id) {
-    return ClientPacket(8, 5).U32(4, id);
-}
-Bytes CreateHero(uint16_t hair_color, std::string_view name, uint8_t faction, uint8_t gender,
-                 uint8_t hair_style) {
-    return ClientPacket(18, 21)
-        .U16(2, hair_color)
-        .Put(4, name)
-        .U8(14, faction)
-        .U8(15, gender)
-        .U8(16, hair_style);
-}
-
 enum : uint8_t { kCommand = 5, kAccountHero = 6 };
-enum : uint8_t { kMasterConnectToGame = 8 };
 
 const char kHeroesEnd[] = "04 05 00 00";
 
@@ -56,35 +30,6 @@ const char kWorld[] =
     "hero 15 account=other server=1 name=\"Bran\"\n"
     "use stock master\n"
     "use stock game\n";
-
-// The session code the master hands to the account for the game server, deciphered as the client does.
-Bytes IssueCode(Server& server, std::string_view account, std::string_view password, uint32_t server_id) {
-    PlainSocketClient master;
-    EXPECT_TRUE(master.Connect(server.MasterPort()));
-    EXPECT_TRUE(ReceiveNext(server, master) && ReceiveNext(server, master));
-    EXPECT_TRUE(master.SendPacket(LoginPacket(account, 1)));
-    std::optional<Bytes> login_data = ReceiveNext(server, master);
-    EXPECT_TRUE(login_data);
-    EXPECT_TRUE(master.SendPacket(
-        Join(LoginAnswer(login_data.value_or(Bytes(252)), password), ConnectToGame(server_id))));
-    std::optional<Bytes> hand_over = ReceiveNext(server, master);
-    EXPECT_TRUE(hand_over && hand_over->at(1) == kMasterConnectToGame) << server.Transcript();
-    if (!hand_over || hand_over->size() != 68)
-        return Bytes(32);
-    EXPECT_EQ(U16At(*hand_over, 6), server.GamePort(server_id));
-    return Decipher(DoubleHash(password), Slice(*hand_over, 40, 8), Slice(*hand_over, 8, 32));
-}
-
-// Sends CLP_LOGIN and takes the version and the login data, which come at once.
-Bytes SendGameLogin(Server& server, PlainSocketClient& client, std::string_view account) {
-    EXPECT_TRUE(client.SendPacket(GameLogin(account)));
-    std::optional<Bytes> info = ReceiveNext(server, client);
-    EXPECT_EQ(HexDump(info.value_or(Bytes{})), "06 00 00 04 04 00") << server.Transcript();
-    Bytes login_data = ReceiveNext(server, client).value_or(Bytes(252));
-    EXPECT_EQ(login_data.size(), 252u);
-    EXPECT_EQ(HexDump(Slice(login_data, 0, 4)), "fc 01 00 00");
-    return login_data;
-}
 
 // The master hands out session codes; game clients log in with them, on the manual clock.
 class StockGame : public testing::Test {
@@ -134,12 +79,7 @@ protected:
             ids.push_back(hero->id);
         return ids;
     }
-    std::vector<std::string> Details() const {
-        std::vector<std::string> details;
-        for (const Finding& finding : server_.Findings())
-            details.push_back(finding.detail);
-        return details;
-    }
+    std::vector<std::string> Details() const { return FindingDetails(server_); }
 
     int64_t now_ = 1000;
     Server server_;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "tools/testserver/server.h"
 
 namespace testserver {
@@ -188,6 +190,25 @@ TEST(ScenarioText, ParsesTheRemainingForms) {
     EXPECT_EQ(scenario.steps[3].ToString(), "close master");
 }
 
+TEST(ScenarioText, PlacesAHeroInTheWorld) {
+    const Hero plain = ParseScenario("hero 11 account=a").heroes.at(0);
+    EXPECT_EQ(plain.place, (Place{10, 10, 0}));
+    EXPECT_EQ(plain.cell, (Cell{15, 9}));
+    EXPECT_EQ(plain.extra_slots, 0);
+    const Hero hero = ParseScenario(
+                          "hero 11 account=a location=11,10,0 cell=0,12 health=80,100 energy=30,40 "
+                          "speed=32768 gold=1234 reputation=500 bag=60")
+                          .heroes.at(0);
+    EXPECT_EQ(hero.place, (Place{11, 10, 0}));
+    EXPECT_EQ(hero.cell, (Cell{0, 12}));
+    EXPECT_EQ(std::tie(hero.health, hero.max_health, hero.energy, hero.max_energy),
+              std::make_tuple(80, 100, 30, 40));
+    EXPECT_EQ(hero.speed, 32768);
+    EXPECT_EQ(hero.gold, 1234u);
+    EXPECT_EQ(hero.reputation, 500u);
+    EXPECT_EQ(hero.extra_slots, 6);
+}
+
 struct BadLine {
     const char* name;
     const char* text;
@@ -238,6 +259,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"hero_items", "hero 11 account=a items=1,2,3,4,5,6,7,8", "at most 7"},
                     BadLine{"hero_id", "hero 65536 account=a", "hero id 65536 is not a number in 1..65535"},
                     BadLine{"hero_name", "hero 11 account=a name=\"Bartholomew\"", "longer than 10 bytes"},
+                    BadLine{"hero_location", "hero 11 account=a location=10,10",
+                            "is not 3 numbers in 0..255"},
+                    BadLine{"hero_cell", "hero 11 account=a cell=28,1", "is not 2 numbers in 0..27"},
+                    BadLine{"hero_vitals", "hero 11 account=a health=1,2,3",
+                            "is not 2 numbers in 0..65535"},
+                    BadLine{"hero_small_bag", "hero 11 account=a bag=53", "is not a bag size in 54..134"},
+                    BadLine{"hero_large_bag", "hero 11 account=a bag=135", "is not a number in 0..134"},
                     BadLine{"rule_arrow", "on game CLP_MOVE send SVP_STOP", "a rule is"},
                     BadLine{"rule_action", "on game CLP_MOVE -> dance", "unknown action dance"},
                     BadLine{"quote", "account \"tester password=x", "unterminated text"},

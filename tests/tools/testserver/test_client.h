@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "tools/testserver/server.h"
@@ -126,6 +127,14 @@ std::vector<Bytes> ReceiveThrough(Server& server, Client& client, uint8_t type) 
         packets.push_back(*packet);
     }
     return packets;
+}
+
+// The details of the server's findings, in order.
+inline std::vector<std::string> FindingDetails(const Server& server) {
+    std::vector<std::string> details;
+    for (const Finding& finding : server.Findings())
+        details.push_back(finding.detail);
+    return details;
 }
 
 // The text of the demo run's scenario file; empty when it cannot be read.

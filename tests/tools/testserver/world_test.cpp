@@ -1,0 +1,447 @@
+// The stock world over loopback: the selected hero's description and entry, the heroes in view, moves,
+// border exits, layer passages and teleports answered with entries, a spawned hero walking, leaving and
+// coming back, and the meaning checks of the client's world packets; the world map's crossings.
+#include "tools/testserver/world_behaviour.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/tools/testserver/game_client.h"
+
+namespace testserver {
+namespace {
+
+// ---- the client's world packets, written from their tables
+
+Bytes Move(int dest_x, int dest_y, int start_x, int start_y, Place loc) {
+    return ClientPacket(9, 8)
+        .U8(2, static_cast<uint8_t>(dest_x))
+        .U8(3, static_cast<uint8_t>(dest_y))
+        .U8(4, static_cast<uint8_t>(start_x))
+        .U8(5, static_cast<uint8_t>(start_y))
+        .U8(6, loc.x)
+        .U8(7, loc.y)
+        .U8(8, loc.z);
+}
+// CLP_STOP (type 23) and CLP_CHANGE_LOCATION (type 7): a cell and a location.
+Bytes CellAndPlace(uint8_t type, int x, int y, Place loc) {
+    return ClientPacket(7, type)
+        .U8(2, static_cast<uint8_t>(x))
+        .U8(3, static_cast<uint8_t>(y))
+        .U8(4, loc.x)
+        .U8(5, loc.y)
+        .U8(6, loc.z);
+}
+Bytes Stop(int x, int y, Place loc) {
+    return CellAndPlace(23, x, y, loc);
+}
+Bytes ChangeLocation(int x, int y, Place loc) {
+    return CellAndPlace(7, x, y, loc);
+}
+Bytes Attack(uint16_t target, int x, int y, Place loc) {
+    return ClientPacket(12, 9)
+        .U16(2, target)
+        .U8(4, static_cast<uint8_t>(x))
+        .U8(5, static_cast<uint8_t>(y))
+        .U8(6, 1)
+        .U8(8, loc.x)
+        .U8(9, loc.y)
+        .U8(10, loc.z);
+}
+
+constexpr Place kStart{10, 10, 0};
+constexpr Place kEast{11, 10, 0};
+constexpr Place kAbove{10, 10, 1};
+
+const char kScenario[] =
+    "option seed 5\n"
+    "account tester password=secret1\n"
+    "account other password=pw\n"
+    "server 1 name=\"Northwind\" flag=nw online=1\n"
+    "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2 "
+    "items=1,20,0,21,0,0,40 health=80,100 energy=30,40 gold=1234 reputation=500 bag=60\n"
+    "hero 15 account=other server=1 name=\"Bran\" class=1 faction=2 gender=0 hair=2 color=1 items=1,20 "
+    "location=10,10,0 cell=18,12\n"
+    "hero 16 account=other server=1 name=\"Cara\" class=0 faction=1 cell=16,9\n"
+    "spawn hero 15 route=22,12,22,16 step=1000\n"
+    "use stock master\n"
+    "use stock game\n"
+    "use stock world\n";
+
+// Aldric's description, byte by byte: name, speed 1.0, reputation 500, gold 1234, no second amount, id 7,
+// health 80 of 100, energy 30 of 40, hair colour 2, class 2, faction 3, gender 1, hair style 5, 6 extra bag
+// slots, no item cooldown.
+const char kInitAldric[] =
+    "30 08 41 6c 64 72 69 63 00 00 00 00 00 00 01 00 f4 01 00 00 d2 04 00 00 00 00 00 00 07 00 50 00 64 00 "
+    "1e 00 28 00 02 00 02 03 01 05 06 00 00 00";
+// Bran in view: persistent data, appearance, doll, status (standing on 18,12 with full default vitals).
+const std::vector<std::string> kBranAt18_12 = {
+    "0e 0a 0f 00 42 72 61 6e 00 00 00 00 00 00",
+    "0c 0b 0f 00 01 00 01 02 00 02 00 00",
+    "12 0c 0f 00 01 00 14 00 00 00 00 00 00 00 00 00 00 00",
+    "18 0d 0f 00 64 00 64 00 32 00 32 00 12 0c 12 0c 00 00 01 00 00 00 00 00",
+};
+
+class StockWorld : public testing::Test {
+protected:
+    void SetUp() override {
+        server_.SetClock([this] { return now_; });
+        server_.LoadText(kScenario);
+        server_.Listen("127.0.0.1", 0);
+    }
+
+    // Logs in as tester and selects Aldric; the packets up to and including the entry.
+    std::vector<std::string> Select() {
+        client_ = std::make_unique<PlainSocketClient>();
+        return Select(*client_, "tester", "secret1", 7);
+    }
+    std::vector<std::string> Select(PlainSocketClient& client, std::string_view account,
+                                    std::string_view password, uint32_t hero) {
+        Bytes code = IssueCode(server_, account, password, 1);
+        EXPECT_TRUE(client.Connect(server_.GamePort(1)));
+        Bytes login_data = SendGameLogin(server_, client, account);
+        EXPECT_TRUE(client.SendPacket(LoginAnswerUnder(login_data, code)));
+        ReceiveThrough(server_, client, 5);
+        EXPECT_TRUE(client.SendPacket(SelectHero(hero)));
+        return Hex(ReceiveThrough(server_, client, 7));
+    }
+    // Sends the packet; the server's answers that arrive while it settles.
+    std::vector<std::string> Answer(const Bytes& packet) {
+        EXPECT_TRUE(client_->SendPacket(packet));
+        return Settled();
+    }
+    // What the client receives while the server settles.
+    std::vector<std::string> Settled() { return Settled(*client_); }
+    std::vector<std::string> Settled(PlainSocketClient& client) {
+        std::vector<Bytes> packets;
+        for (int i = 0; i < 40; ++i) {
+            server_.Poll(1);
+            client.Update();
+            while (std::optional<Bytes> packet = client.Receive())
+                packets.push_back(*packet);
+        }
+        return Hex(packets);
+    }
+    static std::vector<std::string> Hex(const std::vector<Bytes>& packets) {
+        std::vector<std::string> hex;
+        for (const Bytes& packet : packets)
+            hex.push_back(HexDump(packet));
+        return hex;
+    }
+    std::vector<std::string> Details() const { return FindingDetails(server_); }
+
+    int64_t now_ = 0;
+    Server server_;
+    std::unique_ptr<PlainSocketClient> client_;
+};
+
+std::vector<std::string> Then(std::vector<std::string> first, const std::vector<std::string>& more) {
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+}
+
+TEST_F(StockWorld, TheSelectedHeroIsDescribedEntersAndSeesTheHeroesInView) {
+    EXPECT_EQ(Select(), (std::vector<std::string>{kInitAldric, "08 07 0f 09 0a 0a 00 00"}));
+    EXPECT_EQ(Settled(), kBranAt18_12);
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
+TEST_F(StockWorld, MovesAreAnsweredWithTheHerosMove) {
+    Select();
+    Settled();
+    EXPECT_EQ(Answer(Move(20, 9, 16, 9, kStart)), std::vector<std::string>{"0a 0f 07 00 14 09 10 09 00 00"});
+    EXPECT_EQ(Answer(Move(14, 12, 14, 12, kStart)),
+              std::vector<std::string>{"0a 0f 07 00 0e 0c 0e 0c 00 00"});
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
+// Each crossing is answered by the entry of the location it leads to, with the heroes in view there.
+TEST_F(StockWorld, ExitsPassagesAndTeleportsEnterTheirLocations) {
+    Select();
+    Settled();
+    struct Crossing {
+        const char* name;
+        Bytes packet;
+        std::vector<std::string> answer;
+    };
+    const Crossing journey[] = {
+        {"east_over_the_border", Stop(27, 12, kStart), {"08 07 00 0c 0b 0a 00 00"}},
+        {"west_back", Stop(0, 12, kEast), Then({"08 07 1b 0c 0a 0a 00 00"}, kBranAt18_12)},
+        {"teleport_next_to_a_wall", ChangeLocation(3, 3, kAbove), {"08 07 04 03 0a 0a 01 00"}},
+        {"stairs_down", Stop(7, 4, kAbove), Then({"08 07 07 05 0a 0a 00 00"}, kBranAt18_12)},
+        {"stairs_up", Stop(6, 5, kStart), {"08 07 06 06 0a 0a 01 00"}},
+        {"teleport_nowhere", ChangeLocation(5, 5, {30, 30, 0}), {}},
+        {"still_above", Move(5, 5, 5, 5, kAbove), {"0a 0f 07 00 05 05 05 05 00 00"}},
+        {"teleport_on_the_layer", ChangeLocation(14, 12, kStart),
+         Then({"08 07 0e 0c 0a 0a 00 00"}, kBranAt18_12)},
+    };
+    for (const Crossing& crossing : journey)
+        EXPECT_EQ(Answer(crossing.packet), crossing.answer) << crossing.name;
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+    const Hero* hero = server_.GetWorld().FindHero(7);
+    EXPECT_EQ(hero->place, kStart);
+    EXPECT_EQ(hero->cell, (Cell{14, 12}));
+}
+
+// Two players in one location see each other arrive, walk and leave.
+TEST_F(StockWorld, HeroesOfOtherConnectionsComeAndGo) {
+    Select();
+    Settled();
+    PlainSocketClient other;
+    const std::vector<std::string> cara = {
+        "0e 0a 10 00 43 61 72 61 00 00 00 00 00 00",
+        "0c 0b 10 00 00 00 00 01 00 00 00 00",
+        "12 0c 10 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+        "18 0d 10 00 64 00 64 00 32 00 32 00 10 09 10 09 00 00 01 00 00 00 00 00",
+    };
+    const std::vector<std::string> aldric = {
+        "0e 0a 07 00 41 6c 64 72 69 63 00 00 00 00",
+        "0c 0b 07 00 02 00 02 03 01 05 06 00",
+        "12 0c 07 00 01 00 14 00 00 00 15 00 00 00 00 00 28 00",
+        "18 0d 07 00 50 00 64 00 1e 00 28 00 0f 09 0f 09 00 00 01 00 00 00 00 00",
+    };
+    EXPECT_EQ(Select(other, "other", "pw", 16).back(), "08 07 10 09 0a 0a 00 00");
+    EXPECT_EQ(Settled(other), Then(aldric, kBranAt18_12));
+    EXPECT_EQ(Settled(), cara);
+
+    EXPECT_EQ(Answer(Move(20, 9, 16, 9, kStart)), std::vector<std::string>{"0a 0f 07 00 14 09 10 09 00 00"});
+    EXPECT_EQ(Settled(other), std::vector<std::string>{"0a 0f 07 00 14 09 10 09 00 00"});
+    Answer(Stop(27, 12, kStart));
+    EXPECT_EQ(Settled(other), std::vector<std::string>{"04 0e 07 00"});
+    EXPECT_EQ(Answer(Stop(0, 12, kEast)), Then(Then({"08 07 1b 0c 0a 0a 00 00"}, cara), kBranAt18_12));
+    EXPECT_EQ(Settled(other),
+              (std::vector<std::string>{
+                  aldric[0], aldric[1], aldric[2],
+                  "18 0d 07 00 50 00 64 00 1e 00 28 00 1b 0c 1b 0c 00 00 01 00 00 00 00 00"}));
+    other.Close();
+    EXPECT_EQ(Settled(), std::vector<std::string>{"04 0e 10 00"});
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
+TEST_F(StockWorld, TheSpawnedHeroWalksLeavesAndComesBack) {
+    Select();
+    Settled();
+    const std::vector<std::vector<std::string>> steps = {
+        {"0a 0f 0f 00 16 0c 12 0c 00 00"},
+        {"0a 0f 0f 00 16 10 16 0c 00 00"},
+        {"04 0e 0f 00"},
+        kBranAt18_12,
+    };
+    for (const auto& step : steps) {
+        now_ += 999;
+        EXPECT_TRUE(Settled().empty());
+        now_ += 1;
+        EXPECT_EQ(Settled(), step);
+    }
+    // Out of its location the hero is not seen walking.
+    EXPECT_EQ(Answer(Stop(27, 12, kStart)), std::vector<std::string>{"08 07 00 0c 0b 0a 00 00"});
+    now_ += 1000;
+    EXPECT_TRUE(Settled().empty());
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
+// Packets sent before the entry arrived still name the location left: dropped without a finding, until
+// a packet names the new one.
+TEST_F(StockWorld, PacketsNamingTheLocationLeftAreDroppedUntilTheNewOneIsNamed) {
+    Select();
+    Settled();
+    Answer(Stop(27, 12, kStart));
+    EXPECT_TRUE(Answer(Move(20, 9, 20, 9, kStart)).empty());
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+    EXPECT_EQ(Answer(Move(3, 12, 3, 12, kEast)), std::vector<std::string>{"0a 0f 07 00 03 0c 03 0c 00 00"});
+    Answer(Move(20, 9, 20, 9, kStart));
+    EXPECT_EQ(Details(), std::vector<std::string>{"loc=10,10,0 is not the hero's location 11,10,0"});
+}
+
+struct MeaningCase {
+    const char* name;
+    std::vector<Bytes> before;  // accepted packets first
+    Bytes packet;
+    std::string finding;
+};
+
+class WorldMeaning : public StockWorld, public testing::WithParamInterface<MeaningCase> {};
+
+TEST_P(WorldMeaning, IsAFindingThatClosesTheConnection) {
+    Select();
+    Settled();
+    for (const Bytes& before : GetParam().before)
+        Answer(before);
+    ASSERT_TRUE(server_.Findings().empty()) << server_.Transcript();
+    Answer(GetParam().packet);
+    EXPECT_EQ(Details(), std::vector<std::string>{GetParam().finding});
+    EXPECT_TRUE(PumpUntil(server_, *client_, [&] { return client_->IsClosed(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packets, WorldMeaning,
+    testing::Values(
+        MeaningCase{"move_elsewhere",
+                    {},
+                    Move(16, 9, 16, 9, kEast),
+                    "loc=11,10,0 is not the hero's location 10,10,0"},
+        MeaningCase{"move_into_a_tree", {}, Move(0, 5, 0, 5, kStart), "dest=0,5 is not a free cell"},
+        MeaningCase{"move_from_a_tree",
+                    {},
+                    Move(16, 9, 0, 5, kStart),
+                    "start=0,5 is not a free cell in the zone of the hero's cell 15,9"},
+        MeaningCase{"move_from_the_island",
+                    {Stop(27, 12, kStart)},
+                    Move(1, 12, 10, 5, kEast),
+                    "start=10,5 is not a free cell in the zone of the hero's cell 0,12"},
+        MeaningCase{"stop_inside",
+                    {},
+                    Stop(16, 9, kStart),
+                    "cell=16,9 is no exit or passage to an existing location"},
+        MeaningCase{"stop_at_the_edge_of_the_world",
+                    {},
+                    Stop(0, 9, kStart),
+                    "cell=0,9 is no exit or passage to an existing location"},
+        MeaningCase{
+            "stop_elsewhere", {}, Stop(27, 12, kAbove), "loc=10,10,1 is not the hero's location 10,10,0"},
+        MeaningCase{"attack_elsewhere",
+                    {},
+                    Attack(15, 18, 12, kEast),
+                    "loc=11,10,0 is not the hero's location 10,10,0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct HeroCase {
+    const char* name;
+    const char* settings;
+    std::string problem;  // empty: the hero can enter
+};
+
+class HeroInWorld : public testing::TestWithParam<HeroCase> {};
+
+TEST_P(HeroInWorld, EntersOnlyWithKnownTablesAndAFreeCell) {
+    World world;
+    world.Map() = DemoWorldMap();
+    Scenario scenario = ParseScenario(std::string("hero 3 account=a ") + GetParam().settings);
+    EXPECT_EQ(HeroWorldProblem(world, scenario.heroes.at(0)), GetParam().problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heroes, HeroInWorld,
+    testing::Values(
+        HeroCase{"defaults", "", ""},
+        HeroCase{"last_class_and_faction", "class=3 faction=4 color=3 bag=134 items=1,2,20,21,40,60,80", ""},
+        HeroCase{"unknown_class", "class=4", "hero 3: class 4 is not in the class table"},
+        HeroCase{"no_faction", "faction=0", "hero 3: faction 0 is not 1..4"},
+        HeroCase{"fifth_faction", "faction=5", "hero 3: faction 5 is not 1..4"},
+        HeroCase{"unknown_hair_colour", "color=4", "hero 3: hair colour 4 is not in the hair colour table"},
+        HeroCase{"unknown_item", "items=0,0,3", "hero 3: item 3 is not in the items table"},
+        HeroCase{"missing_location", "location=9,10,0", "hero 3: location 9,10,0 does not exist"},
+        HeroCase{"cell_in_a_tree", "cell=0,5", "hero 3: cell 0,5 of 10,10,0 is not free"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StockWorldLoad, SelectingAHeroThatCannotEnterIsAFailure) {
+    Server server;
+    server.LoadText(
+        "account tester password=secret1\n"
+        "server 1 name=\"Northwind\" online=1\n"
+        "hero 7 account=tester server=1 name=\"Aldric\" location=9,9,0\n"
+        "use stock master\nuse stock game\nuse stock world\n");
+    server.Listen("127.0.0.1", 0);
+    Bytes code = IssueCode(server, "tester", "secret1", 1);
+    PlainSocketClient client;
+    ASSERT_TRUE(client.Connect(server.GamePort(1)));
+    ASSERT_TRUE(client.SendPacket(LoginAnswerUnder(SendGameLogin(server, client, "tester"), code)));
+    ReceiveThrough(server, client, 5);
+    ASSERT_TRUE(client.SendPacket(SelectHero(7)));
+    ASSERT_TRUE(PumpUntil(server, client, [&] { return !server.Findings().empty(); }));
+    EXPECT_EQ(server.Findings()[0].detail,
+              "the hero cannot enter the world: hero 7: location 9,9,0 does not exist");
+    EXPECT_FALSE(client.Receive().has_value());
+}
+
+TEST(StockWorldLoad, RefusesSpawnedHeroesItCannotWalk) {
+    const char* const base =
+        "account other password=pw\n"
+        "hero 15 account=other name=\"Bran\" cell=18,12\n";
+    for (const auto& [spawn, error] : std::vector<std::pair<std::string, std::string>>{
+             {"spawn hero 16 route=1,1", "16 names no declared hero"},
+             {"spawn hero 15 route=0,5", "route cell 0,5 is not free in 10,10,0"},
+             {"spawn hero 15 route=20,12,21", "not route=x,y,... or step=<ms>: route=20,12,21"},
+             {"spawn hero 15 step=10", "a walking hero needs route=x,y,..."}}) {
+        Server server;
+        try {
+            server.LoadText(std::string(base) + spawn + "\nuse stock world\n");
+            ADD_FAILURE() << spawn;
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find(error), std::string::npos) << e.what();
+        }
+    }
+    Server server;
+    EXPECT_NO_THROW(
+        server.LoadText(std::string(base) + "spawn monster 501 type=3 cell=4,5\nuse stock world\n"));
+}
+
+// The demo's heroes can all enter the demo world, and its walking hero is loaded.
+TEST(DemoScenario, HeroesCanEnterTheDemoWorld) {
+    std::string scenario = ReadDemoScenario();
+    ASSERT_FALSE(scenario.empty()) << DM_DEMO_SCENARIO;
+    Server server;
+    ASSERT_NO_THROW(server.LoadText(scenario + "use stock world\n"));
+    for (uint32_t id = 1; const Hero* hero = server.GetWorld().FindHero(id); ++id)
+        EXPECT_EQ(HeroWorldProblem(server.GetWorld(), *hero), "") << id;
+}
+
+// ---- the world map
+
+struct CrossingCase {
+    const char* name;
+    Place from;
+    Cell cell;
+    std::optional<Arrival> arrival;
+};
+
+class WorldMapCrossing : public testing::TestWithParam<CrossingCase> {};
+
+TEST_P(WorldMapCrossing, LeadsWhereTheClientGoes) {
+    const WorldMap map = DemoWorldMap();
+    std::optional<Arrival> arrival = map.CrossingAt(GetParam().from, GetParam().cell);
+    ASSERT_EQ(arrival.has_value(), GetParam().arrival.has_value());
+    if (arrival) {
+        EXPECT_EQ(arrival->place, GetParam().arrival->place);
+        EXPECT_EQ(arrival->cell, GetParam().arrival->cell);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DemoWorld, WorldMapCrossing,
+    testing::Values(CrossingCase{"east", kStart, {27, 12}, Arrival{kEast, {0, 12}}},
+                    CrossingCase{"west", kEast, {0, 3}, Arrival{kStart, {27, 3}}},
+                    CrossingCase{"south", kStart, {14, 27}, Arrival{{10, 11, 0}, {14, 0}}},
+                    CrossingCase{"north", {10, 11, 0}, {14, 0}, Arrival{kStart, {14, 27}}},
+                    CrossingCase{"west_of_the_world", kStart, {0, 12}, std::nullopt},
+                    CrossingCase{"north_of_the_world", kStart, {5, 0}, std::nullopt},
+                    CrossingCase{"inside", kStart, {15, 9}, std::nullopt},
+                    CrossingCase{"up", kStart, {6, 5}, Arrival{kAbove, {6, 6}}},
+                    CrossingCase{"down", kAbove, {7, 4}, Arrival{kStart, {7, 5}}},
+                    CrossingCase{"outside_the_grid", kStart, {28, 12}, std::nullopt},
+                    CrossingCase{"from_nowhere", {3, 3, 3}, {27, 12}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WorldMap, NearestFreeCellAndLocationFiles) {
+    const WorldMap map = DemoWorldMap();
+    EXPECT_EQ(map.NearestFree(kStart, {15, 9}), (Cell{15, 9}));
+    EXPECT_EQ(map.NearestFree(kAbove, {3, 3}), (Cell{4, 3}));
+    EXPECT_EQ(map.NearestFree(kAbove, {27, 27}), (Cell{10, 7}));
+    EXPECT_EQ(map.NearestFree({1, 1, 1}, {3, 3}), std::nullopt);
+    EXPECT_EQ(map.CellByte(kStart, {6, 5}), 0x19);
+    EXPECT_EQ(map.CellByte(kStart, {-1, 5}), 0);
+
+    WorldMap custom;
+    Bytes file(WorldMap::kLocationFileSize, 0);
+    file[4 + 2 * 28 + 3] = 0x21;  // cell (2, 3): zone 2
+    custom.AddLocationFile({1, 2, 3}, file);
+    EXPECT_TRUE(custom.IsFree({1, 2, 3}, {2, 3}));
+    EXPECT_FALSE(custom.IsFree({1, 2, 3}, {3, 2}));
+    EXPECT_THROW(custom.AddLocationFile({1, 2, 3}, Bytes(100)), Error);
+}
+
+}  // namespace
+}  // namespace testserver

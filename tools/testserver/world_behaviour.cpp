@@ -1,0 +1,445 @@
+// The stock world: entries, heroes in view, moves, crossings, teleports, walking spawned heroes and the
+// meaning checks of the client's world packets.
+#include "tools/testserver/world_behaviour.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "tools/gamedata/game_tables.h"
+
+namespace testserver {
+
+namespace {
+
+constexpr int kFactions = 4;
+
+Cell CellField(const Packet& packet, std::string_view field) {
+    const Value value = packet.Get(field);
+    const std::vector<Value>& xy = value.list();
+    return {static_cast<int>(xy.at(0).number()), static_cast<int>(xy.at(1).number())};
+}
+
+Place PlaceField(const Packet& packet, std::string_view field) {
+    const Value value = packet.Get(field);
+    const std::vector<Value>& xyz = value.list();
+    return {static_cast<uint8_t>(xyz.at(0).number()), static_cast<uint8_t>(xyz.at(1).number()),
+            static_cast<uint8_t>(xyz.at(2).number())};
+}
+
+bool KnownItem(uint16_t id) {
+    for (const auto& file : gamedata::DemoGameTables().items)
+        for (const gamedata::ItemRecord& item : file)
+            if (item.id == id)
+                return true;
+    return false;
+}
+
+// A spawned hero walking its route.
+struct Walker {
+    uint32_t hero_id = 0;
+    Cell start;
+    std::vector<Cell> route;
+    int64_t step_ms = kWalkerStepMs;
+    size_t next = 0;      // the route's next leg
+    bool present = true;  // in its location; false between leaving and entering again
+    int64_t due = -1;     // when it next moves; -1 until the first tick
+};
+
+// A connection's hero in the world.
+struct Visitor {
+    uint32_t hero_id = 0;
+    std::optional<Place> left;  // the location just left, while no packet has named the new one
+};
+
+class WorldBehaviour : public Behaviour {
+public:
+    explicit WorldBehaviour(Server& server);
+
+    bool OnPacket(Session& session, const Packet& packet) override;
+    void OnClose(Session& session) override;
+    void OnTick(int64_t now_ms) override;
+
+private:
+    World& world() { return server_.GetWorld(); }
+    void Note(const Session& session, const std::string& text) {
+        server_.Note(session.Label() + " -- " + text);
+    }
+    void AddWalker(const SpawnDecl& spawn);
+    Hero* HeroOf(const Session& session);
+
+    // The check of a packet's location field against the hero's; notes a packet that names the new one.
+    std::string CheckPlace(Session& session, const Packet& packet, std::string_view field);
+    std::string CheckMove(Session& session, const Packet& packet);
+    std::string CheckStop(Session& session, const Packet& packet);
+    // True when the packet names the location the hero left and is to be dropped.
+    bool Stale(Session& session, const Packet& packet, std::string_view field);
+
+    void Select(Session& session, uint32_t id);
+    // Moves the hero into the location and tells everyone in view on both sides.
+    void Enter(Session& session, Hero& hero, const Place& place, const Cell& cell);
+    void Move(Session& session, Hero& hero, const Packet& packet);
+    void Cross(Session& session, Hero& hero, const Cell& cell);
+    void Teleport(Session& session, Hero& hero, const Packet& packet);
+    void Walk(Walker& walker);
+
+    // The connections that see the hero: on a game server it is on, their heroes in its location.
+    std::vector<Session*> Viewers(const Hero& hero);
+    // What the connection's hero sees: the other heroes of its game server in its location, of connections
+    // and spawned heroes present.
+    std::vector<const Hero*> HeroesInView(const Session& session, const Hero& hero);
+    void SendHero(Session& to, const Hero& hero);
+    void SendToViewers(const Hero& hero, std::string_view record, const FieldValues& fields);
+
+    Server& server_;
+    std::map<int, Visitor> visitors_;  // by session id
+    std::vector<Walker> walkers_;
+};
+
+WorldBehaviour::WorldBehaviour(Server& server) : server_(server) {
+    if (world().Map().Empty())
+        world().Map() = DemoWorldMap();
+    for (const SpawnDecl& spawn : server_.Spawns())
+        AddWalker(spawn);
+    server_.AddCheck("CLP_MOVE", [this](Session& s, const Packet& p) { return CheckMove(s, p); });
+    server_.AddCheck("CLP_STOP", [this](Session& s, const Packet& p) { return CheckStop(s, p); });
+    for (const char* record : {"CLP_ACTION", "CLP_CHASE", "CLP_LOOT"})
+        server_.AddCheck(record, [this](Session& s, const Packet& p) { return CheckPlace(s, p, "loc"); });
+}
+
+void WorldBehaviour::AddWalker(const SpawnDecl& spawn) {
+    const std::string where = "spawn line " + std::to_string(spawn.line) + ": ";
+    if (spawn.args.empty() || spawn.args[0] != "hero") {
+        server_.Note("world -- " + where + "only heroes are spawned here; left alone");
+        return;
+    }
+    if (spawn.args.size() < 3)
+        throw Error(where + "spawn hero <id> route=x,y,... [step=<ms>]");
+    Value id = ParseValue(spawn.args[1]);
+    const Hero* hero = id.IsNumber() ? world().FindHero(static_cast<uint32_t>(id.number())) : nullptr;
+    if (!hero)
+        throw Error(where + spawn.args[1] + " names no declared hero");
+    if (std::string problem = HeroWorldProblem(world(), *hero); !problem.empty())
+        throw Error(where + problem);
+    Walker walker;
+    walker.hero_id = hero->id;
+    walker.start = hero->cell;
+    for (size_t i = 2; i < spawn.args.size(); ++i) {
+        const std::string& arg = spawn.args[i];
+        const size_t equals = arg.find('=');
+        const std::string key = arg.substr(0, equals);
+        const Value value = ParseValue(equals == std::string::npos ? "" : arg.substr(equals + 1));
+        if (key == "step" && value.IsNumber() && value.number() > 0) {
+            walker.step_ms = value.number();
+        } else if (key == "route" && value.IsList() && !value.list().empty() &&
+                   value.list().size() % 2 == 0) {
+            const std::vector<Value>& xy = value.list();
+            for (size_t k = 0; k < xy.size(); k += 2) {
+                Cell cell{xy[k].IsNumber() ? static_cast<int>(xy[k].number()) : -1,
+                          xy[k + 1].IsNumber() ? static_cast<int>(xy[k + 1].number()) : -1};
+                if (!world().Map().IsFree(hero->place, cell))
+                    throw Error(where + "route cell " + CellText(cell) + " is not free in " +
+                                hero->place.ToString());
+                walker.route.push_back(cell);
+            }
+        } else {
+            throw Error(where + "not route=x,y,... or step=<ms>: " + arg);
+        }
+    }
+    if (walker.route.empty())
+        throw Error(where + "a walking hero needs route=x,y,...");
+    walkers_.push_back(std::move(walker));
+}
+
+Hero* WorldBehaviour::HeroOf(const Session& session) {
+    auto it = visitors_.find(session.Id());
+    return it == visitors_.end() ? nullptr : world().FindHero(it->second.hero_id);
+}
+
+std::string WorldBehaviour::CheckPlace(Session& session, const Packet& packet, std::string_view field) {
+    const Hero* hero = HeroOf(session);
+    if (!hero)
+        return "";
+    Visitor& visitor = visitors_[session.Id()];
+    const Place named = PlaceField(packet, field);
+    if (named == hero->place) {
+        visitor.left.reset();
+        return "";
+    }
+    if (visitor.left && named == *visitor.left)
+        return "";
+    return std::string(field) + "=" + named.ToString() + " is not the hero's location " +
+           hero->place.ToString();
+}
+
+std::string WorldBehaviour::CheckMove(Session& session, const Packet& packet) {
+    if (std::string problem = CheckPlace(session, packet, "loc"); !problem.empty())
+        return problem;
+    const Hero* hero = HeroOf(session);
+    if (!hero || PlaceField(packet, "loc") != hero->place)
+        return "";
+    const WorldMap& map = world().Map();
+    const Cell dest = CellField(packet, "dest"), start = CellField(packet, "start");
+    if (!map.IsFree(hero->place, dest))
+        return "dest=" + CellText(dest) + " is not a free cell";
+    // The start is the cell the hero steps into while it walks: in the zone it walks in.
+    const uint8_t zone = map.CellByte(hero->place, hero->cell) >> 4;
+    if (!map.IsFree(hero->place, start) || map.CellByte(hero->place, start) >> 4 != zone)
+        return "start=" + CellText(start) + " is not a free cell in the zone of the hero's cell " +
+               CellText(hero->cell);
+    return "";
+}
+
+std::string WorldBehaviour::CheckStop(Session& session, const Packet& packet) {
+    if (std::string problem = CheckPlace(session, packet, "loc"); !problem.empty())
+        return problem;
+    const Hero* hero = HeroOf(session);
+    if (!hero || PlaceField(packet, "loc") != hero->place)
+        return "";
+    const Cell cell = CellField(packet, "cell");
+    if (!world().Map().CrossingAt(hero->place, cell))
+        return "cell=" + CellText(cell) + " is no exit or passage to an existing location";
+    return "";
+}
+
+bool WorldBehaviour::Stale(Session& session, const Packet& packet, std::string_view field) {
+    const Hero* hero = HeroOf(session);
+    if (!hero || PlaceField(packet, field) == hero->place)
+        return false;
+    Note(session, packet.name() + " names the location left before the entry arrived; dropped");
+    return true;
+}
+
+bool WorldBehaviour::OnPacket(Session& session, const Packet& packet) {
+    const std::string& name = packet.name();
+    if (name == "CLP_SELECT_HERO") {
+        Select(session, static_cast<uint32_t>(packet.Number("id")));
+        return true;
+    }
+    Hero* hero = HeroOf(session);
+    if (!hero)
+        return false;
+    if (name == "CLP_MOVE") {
+        if (!Stale(session, packet, "loc"))
+            Move(session, *hero, packet);
+        return true;
+    }
+    if (name == "CLP_STOP") {
+        if (!Stale(session, packet, "loc"))
+            Cross(session, *hero, CellField(packet, "cell"));
+        return true;
+    }
+    if (name == "CLP_CHANGE_LOCATION") {
+        Teleport(session, *hero, packet);
+        return true;
+    }
+    return false;
+}
+
+void WorldBehaviour::OnClose(Session& session) {
+    if (const Hero* hero = HeroOf(session))
+        SendToViewers(*hero, "SVP_REMOVE_ACTOR", {{"actor_id", hero->id}});
+    visitors_.erase(session.Id());
+}
+
+void WorldBehaviour::OnTick(int64_t now_ms) {
+    for (Walker& walker : walkers_) {
+        if (walker.due < 0)
+            walker.due = now_ms + walker.step_ms;
+        if (now_ms < walker.due)
+            continue;
+        Walk(walker);
+        walker.due = now_ms + walker.step_ms;
+    }
+}
+
+void WorldBehaviour::Select(Session& session, uint32_t id) {
+    Hero* hero = world().FindHero(id);
+    std::string problem = hero ? HeroWorldProblem(world(), *hero) : "hero " + std::to_string(id) + " is gone";
+    if (!problem.empty()) {
+        server_.AddFinding(&session, "fail", "the hero cannot enter the world: " + problem, {});
+        return;
+    }
+    session.Send("SVP_INIT_HERO", {{"name", hero->name},
+                                   {"speed", hero->speed},
+                                   {"reputation", hero->reputation},
+                                   {"gold", hero->gold},
+                                   {"actor_id", hero->id},
+                                   {"health", hero->health},
+                                   {"max_health", hero->max_health},
+                                   {"energy", hero->energy},
+                                   {"max_energy", hero->max_energy},
+                                   {"hair_color", hero->hair_color},
+                                   {"class_id", hero->class_id},
+                                   {"faction", hero->faction},
+                                   {"gender", hero->gender},
+                                   {"hair_style", hero->hair_style},
+                                   {"extra_slots", hero->extra_slots}});
+    Enter(session, *hero, hero->place, hero->cell);
+}
+
+void WorldBehaviour::Enter(Session& session, Hero& hero, const Place& place, const Cell& cell) {
+    auto it = visitors_.find(session.Id());
+    if (it != visitors_.end()) {
+        SendToViewers(hero, "SVP_REMOVE_ACTOR", {{"actor_id", hero.id}});
+        it->second.left = hero.place;
+    } else {
+        visitors_[session.Id()] = {hero.id, std::nullopt};
+    }
+    hero.place = place;
+    hero.cell = cell;
+    Note(session,
+         "hero " + std::to_string(hero.id) + " enters " + place.ToString() + " at " + CellText(cell));
+    session.Send("SVP_ENTER_LOCATION", {{"lpos", cell}, {"wpos", place.ToValue()}});
+    for (const Hero* other : HeroesInView(session, hero))
+        SendHero(session, *other);
+    for (Session* viewer : Viewers(hero))
+        SendHero(*viewer, hero);
+}
+
+void WorldBehaviour::Move(Session& session, Hero& hero, const Packet& packet) {
+    hero.cell = CellField(packet, "dest");
+    const FieldValues move = {
+        {"actor_id", hero.id}, {"dest_pos", hero.cell}, {"second_pos", CellField(packet, "start")}};
+    session.Send("SVP_MOVE", move);
+    SendToViewers(hero, "SVP_MOVE", move);
+}
+
+void WorldBehaviour::Cross(Session& session, Hero& hero, const Cell& cell) {
+    std::optional<Arrival> arrival = world().Map().CrossingAt(hero.place, cell);
+    if (!arrival) {
+        Note(session, "a stop at " + CellText(cell) + " leads nowhere; the hero stays");
+        return;
+    }
+    std::optional<Cell> free = world().Map().NearestFree(arrival->place, arrival->cell);
+    if (!free) {
+        Note(session, arrival->place.ToString() + " has no free cell; the hero stays");
+        return;
+    }
+    Enter(session, hero, arrival->place, *free);
+}
+
+void WorldBehaviour::Teleport(Session& session, Hero& hero, const Packet& packet) {
+    const Place place = PlaceField(packet, "loc");
+    std::optional<Cell> free = world().Map().NearestFree(place, CellField(packet, "cell"));
+    if (!world().Map().Exists(place) || !free) {
+        Note(session, "no location " + place.ToString() + " to go to; the hero stays");
+        return;
+    }
+    Enter(session, hero, place, *free);
+}
+
+void WorldBehaviour::Walk(Walker& walker) {
+    Hero* hero = world().FindHero(walker.hero_id);
+    if (!hero)
+        return;
+    const std::string name = "world -- hero " + std::to_string(hero->id) + " ";
+    if (!walker.present) {
+        walker.present = true;
+        walker.next = 0;
+        hero->cell = walker.start;
+        server_.Note(name + "enters " + hero->place.ToString() + " at " + CellText(hero->cell));
+        for (Session* viewer : Viewers(*hero))
+            SendHero(*viewer, *hero);
+    } else if (walker.next < walker.route.size()) {
+        const Cell from = hero->cell;
+        hero->cell = walker.route[walker.next++];
+        SendToViewers(*hero, "SVP_MOVE",
+                      {{"actor_id", hero->id}, {"dest_pos", hero->cell}, {"second_pos", from}});
+    } else {
+        walker.present = false;
+        server_.Note(name + "leaves " + hero->place.ToString());
+        SendToViewers(*hero, "SVP_REMOVE_ACTOR", {{"actor_id", hero->id}});
+    }
+}
+
+std::vector<Session*> WorldBehaviour::Viewers(const Hero& hero) {
+    std::vector<Session*> viewers;
+    for (const auto& session : server_.Sessions()) {
+        auto it = visitors_.find(session->Id());
+        if (it == visitors_.end() || !session->IsOpen() || it->second.hero_id == hero.id ||
+            (hero.server_id != 0 && hero.server_id != session->ServerId()))
+            continue;
+        const Hero* viewer = world().FindHero(it->second.hero_id);
+        if (viewer && viewer->place == hero.place)
+            viewers.push_back(session.get());
+    }
+    return viewers;
+}
+
+std::vector<const Hero*> WorldBehaviour::HeroesInView(const Session& session, const Hero& viewer) {
+    std::vector<const Hero*> heroes;
+    auto add = [&](uint32_t id) {
+        const Hero* hero = world().FindHero(id);
+        if (hero && id != viewer.id && hero->place == viewer.place &&
+            (hero->server_id == 0 || hero->server_id == session.ServerId()) &&
+            std::find(heroes.begin(), heroes.end(), hero) == heroes.end())
+            heroes.push_back(hero);
+    };
+    for (const auto& session : server_.Sessions())
+        if (auto it = visitors_.find(session->Id()); it != visitors_.end() && session->IsOpen())
+            add(it->second.hero_id);
+    for (const Walker& walker : walkers_)
+        if (walker.present)
+            add(walker.hero_id);
+    return heroes;
+}
+
+void WorldBehaviour::SendHero(Session& to, const Hero& hero) {
+    std::vector<Value> items(hero.items.begin(), hero.items.end());
+    to.Send("SVP_HERO_PERSISTENT_DATA", {{"hero_id", hero.id}, {"name", hero.name}});
+    to.Send("SVP_HERO_APPEARANCE", {{"actor_id", hero.id},
+                                    {"hair_color", hero.hair_color},
+                                    {"class_id", hero.class_id},
+                                    {"faction_id", hero.faction},
+                                    {"gender", hero.gender},
+                                    {"hair_style", hero.hair_style},
+                                    {"extra_slots", hero.extra_slots}});
+    to.Send("SVP_HERO_DOLL", {{"hero_id", hero.id}, {"items", Value::List(std::move(items))}});
+    to.Send("SVP_HERO_STATUS", {{"actor_id", hero.id},
+                                {"health", hero.health},
+                                {"max_health", hero.max_health},
+                                {"energy", hero.energy},
+                                {"max_energy", hero.max_energy},
+                                {"curr_pos", hero.cell},
+                                {"dest_pos", hero.cell},
+                                {"speed", hero.speed}});
+}
+
+void WorldBehaviour::SendToViewers(const Hero& hero, std::string_view record, const FieldValues& fields) {
+    for (Session* viewer : Viewers(hero))
+        viewer->Send(record, fields);
+}
+
+}  // namespace
+
+std::string HeroWorldProblem(const World& world, const Hero& hero) {
+    const gamedata::GameTables& tables = gamedata::DemoGameTables();
+    const std::string id = "hero " + std::to_string(hero.id) + ": ";
+    if (std::none_of(tables.classes.begin(), tables.classes.end(),
+                     [&](const auto& record) { return record.id == hero.class_id; }))
+        return id + "class " + std::to_string(hero.class_id) + " is not in the class table";
+    if (hero.faction < 1 || hero.faction > kFactions)
+        return id + "faction " + std::to_string(hero.faction) + " is not 1.." + std::to_string(kFactions);
+    if (std::none_of(tables.hair_colors.begin(), tables.hair_colors.end(),
+                     [&](const auto& record) { return record.id == hero.hair_color; }))
+        return id + "hair colour " + std::to_string(hero.hair_color) + " is not in the hair colour table";
+    if (kBaseBagSlots + hero.extra_slots > kMaxBagSlots)
+        return id + std::to_string(hero.extra_slots) + " extra bag slots make more than " +
+               std::to_string(kMaxBagSlots);
+    for (uint16_t item : hero.items)
+        if (item != 0 && !KnownItem(item))
+            return id + "item " + std::to_string(item) + " is not in the items table";
+    if (!world.Map().Exists(hero.place))
+        return id + "location " + hero.place.ToString() + " does not exist";
+    if (!world.Map().IsFree(hero.place, hero.cell))
+        return id + "cell " + CellText(hero.cell) + " of " + hero.place.ToString() + " is not free";
+    return "";
+}
+
+void RegisterWorldBehaviour(Server& server) {
+    server.RegisterBehaviour("world", SessionKind::kGame,
+                             [](Server& owner) { return std::make_unique<WorldBehaviour>(owner); });
+}
+
+}  // namespace testserver

@@ -1,0 +1,44 @@
+// The stock world (`use stock world`): the selected hero enters the demo world, walks, crosses borders and
+// layer passages and teleports; other heroes in its location come and go.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tools/testserver/server.h"
+
+namespace testserver {
+
+// The time a walking spawned hero takes for each leg of its route, unless its spawn line says otherwise.
+constexpr int64_t kWalkerStepMs = 3000;
+
+// Registers the behaviour "world", which the stock game server's hero choice hands over to. Off unless a
+// scenario uses it: a client that does not handle the world's packets ends at the first of them. It loads
+// the demo world's map into the world when none is loaded. Per game connection:
+// - CLP_SELECT_HERO: SVP_INIT_HERO for the hero, then its entry (below) at the hero's location and cell. A
+//   hero that cannot enter (HeroWorldProblem) is a "fail" finding.
+// - An entry: SVP_ENTER_LOCATION, then for every other hero in that location SVP_HERO_PERSISTENT_DATA,
+//   SVP_HERO_APPEARANCE, SVP_HERO_DOLL and SVP_HERO_STATUS. The heroes of other connections in the
+//   location left get SVP_REMOVE_ACTOR, those in the location entered the four packets of this hero.
+// - CLP_MOVE: SVP_MOVE of the hero to the destination, to this connection and every other in view.
+// - CLP_STOP on a border exit or a layer passage: the entry of the location it leads to, on the arrival
+//   cell or, when that is blocked, the free cell nearest to it.
+// - CLP_CHANGE_LOCATION into a location that exists: the entry on the cell, or the free cell nearest to it;
+//   a location that does not exist leaves the hero where it is (noted in the transcript).
+// - A packet that names the location the hero has just left was sent before the entry arrived: it is
+//   dropped (noted) until a packet names the new location.
+// The meaning checks of CLP_MOVE (its location, a free destination, a free start cell in the zone of the
+// hero's cell), CLP_STOP (its location, a cell that leads to an existing location) and of the location of
+// CLP_ACTION, CLP_CHASE and CLP_LOOT are semantic findings.
+// Spawn lines `spawn hero <id> route=x,y,x,y,... [step=<ms>]` (loaded before `use stock world`) set a
+// declared hero walking in its location: one SVP_MOVE per leg every step, and after the last leg it leaves
+// (SVP_REMOVE_ACTOR) and one step later enters again on its own cell. Spawns of other kinds are noted and
+// left alone.
+void RegisterWorldBehaviour(Server& server);
+
+// Why the hero cannot enter the world: a class, faction or hair colour the demo tables do not know, more
+// bag slots than a bag holds, a location that does not exist or a cell that is not free; empty when it
+// can.
+std::string HeroWorldProblem(const World& world, const Hero& hero);
+
+}  // namespace testserver

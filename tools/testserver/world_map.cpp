@@ -1,0 +1,91 @@
+// The world map's cell grids, its crossings and free-cell search, and the demo world's map.
+#include "tools/testserver/world_map.h"
+
+#include <cstdlib>
+
+#include "tools/gamedata/world.h"
+#include "tools/gamedata/world_writer.h"
+#include "tools/testserver/schema.h"
+
+namespace testserver {
+
+std::string Place::ToString() const {
+    return std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z);
+}
+
+std::string CellText(const Cell& cell) {
+    return std::to_string(cell.x) + "," + std::to_string(cell.y);
+}
+
+void WorldMap::AddLocationFile(const Place& place, const Bytes& file) {
+    if (file.size() != kLocationFileSize)
+        throw Error("location " + place.ToString() + ": a location file holds " +
+                    std::to_string(kLocationFileSize) + " bytes, not " + std::to_string(file.size()));
+    auto& grid = grids_[place];
+    std::copy(file.begin() + 4, file.end(), grid.begin());
+}
+
+uint8_t WorldMap::CellByte(const Place& place, const Cell& cell) const {
+    auto it = grids_.find(place);
+    if (it == grids_.end() || cell.x < 0 || cell.y < 0 || cell.x >= kLocationCells ||
+        cell.y >= kLocationCells)
+        return 0;
+    return it->second[static_cast<size_t>(cell.x * kLocationCells + cell.y)];
+}
+
+std::optional<Arrival> WorldMap::CrossingAt(const Place& place, const Cell& cell) const {
+    if (!Exists(place) || cell.x < 0 || cell.y < 0 || cell.x >= kLocationCells || cell.y >= kLocationCells)
+        return std::nullopt;
+    constexpr int kLast = kLocationCells - 1;
+    Arrival arrival{place, cell};
+    const uint8_t kind = CellByte(place, cell) & 0x0F;
+    // The neighbour's coordinates wrap as bytes, as the client computes them.
+    if (kind == kPassageUp || kind == kPassageDown) {
+        arrival.place.z = static_cast<uint8_t>(place.z + (kind == kPassageUp ? 1 : -1));
+        arrival.cell.y = cell.y + 1;
+    } else if (cell.x == kLast) {
+        arrival.place.x = static_cast<uint8_t>(place.x + 1);
+        arrival.cell.x = 0;
+    } else if (cell.x == 0) {
+        arrival.place.x = static_cast<uint8_t>(place.x - 1);
+        arrival.cell.x = kLast;
+    } else if (cell.y == kLast) {
+        arrival.place.y = static_cast<uint8_t>(place.y + 1);
+        arrival.cell.y = 0;
+    } else if (cell.y == 0) {
+        arrival.place.y = static_cast<uint8_t>(place.y - 1);
+        arrival.cell.y = kLast;
+    } else {
+        return std::nullopt;
+    }
+    if (!Exists(arrival.place))
+        return std::nullopt;
+    return arrival;
+}
+
+std::optional<Cell> WorldMap::NearestFree(const Place& place, const Cell& cell) const {
+    std::optional<Cell> nearest;
+    int best = 0;
+    for (int x = 0; x < kLocationCells; ++x) {
+        for (int y = 0; y < kLocationCells; ++y) {
+            const int distance = std::abs(x - cell.x) + std::abs(y - cell.y);
+            if (IsFree(place, {x, y}) && (!nearest || distance < best)) {
+                nearest = Cell{x, y};
+                best = distance;
+            }
+        }
+    }
+    return nearest;
+}
+
+WorldMap DemoWorldMap() {
+    WorldMap map;
+    for (const gamedata::WorldLocation& location : gamedata::DemoWorld()) {
+        const Place place{static_cast<uint8_t>(location.x), static_cast<uint8_t>(location.y),
+                          static_cast<uint8_t>(location.z)};
+        map.AddLocationFile(place, gamedata::WriteLocationFile(gamedata::MakeLocationFile(location)));
+    }
+    return map;
+}
+
+}  // namespace testserver

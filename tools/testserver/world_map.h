@@ -1,0 +1,71 @@
+// The locations the game server knows: which exist, their cell grids, and where exits and passages lead.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "tools/testserver/value.h"
+
+namespace testserver {
+
+// A location's world position as packets carry it: one byte each of x, y and the layer.
+struct Place {
+    uint8_t x = 0, y = 0, z = 0;
+
+    auto operator<=>(const Place&) const = default;
+    // "10,10,0"
+    std::string ToString() const;
+    // The value of a location field.
+    Value ToValue() const { return Location{x, y, z}; }
+};
+
+// "12,7"
+std::string CellText(const Cell& cell);
+
+constexpr int kLocationCells = 28;
+
+// Where a crossing leads: the location and the cell the hero arrives on.
+struct Arrival {
+    Place place;
+    Cell cell;
+};
+
+class WorldMap {
+public:
+    // Cell kinds of the low nibble.
+    static constexpr uint8_t kPassageUp = 9;
+    static constexpr uint8_t kPassageDown = 10;
+    // Bytes of a location file: the 4-byte descriptor, then the cell bytes column by column.
+    static constexpr size_t kLocationFileSize = 4 + kLocationCells * kLocationCells;
+
+    // Adds (or replaces) a location from the bytes of its location file; throws Error for another size.
+    void AddLocationFile(const Place& place, const Bytes& file);
+
+    bool Exists(const Place& place) const { return grids_.contains(place); }
+    bool Empty() const { return grids_.empty(); }
+    // The cell's byte: zone in the high nibble, kind in the low one; 0 (blocked) outside the grid or for a
+    // location that does not exist.
+    uint8_t CellByte(const Place& place, const Cell& cell) const;
+    // Inside the grid and in a walkable zone.
+    bool IsFree(const Place& place, const Cell& cell) const { return CellByte(place, cell) >= 0x10; }
+
+    // Where stopping on the cell leads, as the client computes it: a border cell (x or y 0 or 27) to the
+    // neighbour beyond that edge, arriving on the opposite edge; a passage (kind 9 or 10) to the same x, y
+    // one layer up or down, arriving one row below the passage. None when the cell is neither or the
+    // location it leads to does not exist. The arrival cell is as computed, free or not.
+    std::optional<Arrival> CrossingAt(const Place& place, const Cell& cell) const;
+    // The free cell nearest to `cell` (the cell itself when free; on a tie the first in column order);
+    // none when the location has no free cell.
+    std::optional<Cell> NearestFree(const Place& place, const Cell& cell) const;
+
+private:
+    std::map<Place, std::array<uint8_t, kLocationCells * kLocationCells>> grids_;  // by column
+};
+
+// The demo world, read from the location files the demo pack holds.
+WorldMap DemoWorldMap();
+
+}  // namespace testserver
