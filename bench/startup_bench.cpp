@@ -3,9 +3,10 @@
 // (Xvfb, 24 bits, black root), and times it from the start until its first frame shows on the server's
 // screen; the program is then ended with SIGTERM. The frame is seen in the server's screen memory (Xvfb
 // -fbdir), so that nothing in the program is told it is measured. Counters from the median iteration:
-// ms_first_frame (goal: under 50) and the peak resident memory mb_peak (goal: under 24). The baseline is
-// /bin/true started the same way (ms_bare_start). Needs Xvfb; the program and the pack are taken from
-// the release build beside this benchmark (override with DM_BENCH_PROGRAM and DM_BENCH_PACK).
+// ms_first_frame (goal: under 50) and the peak resident memory mb_peak (goal: under 24); ms_cpu is the
+// processor time the program used up to its end after SIGTERM, which a busy machine hardly moves. The
+// baseline is /bin/true started the same way (ms_bare_start). Needs Xvfb; the program and the pack are
+// taken from the release build beside this benchmark (override with DM_BENCH_PROGRAM and DM_BENCH_PACK).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -180,7 +181,7 @@ private:
 // nothing showed within ten seconds.
 template <typename Drawn>
 double StartOnce(const std::string& program, const std::string& display, Drawn drawn, bool must_draw,
-                 double& peak) {
+                 double& peak, double& cpu) {
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) {
         if (strncmp(*e, "DISPLAY=", 8) != 0)
@@ -220,6 +221,8 @@ double StartOnce(const std::string& program, const std::string& display, Drawn d
         wait4(child, &status, 0, &usage);
     }
     peak = double(usage.ru_maxrss) * 1024;
+    cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     return seconds;
 }
 
@@ -251,7 +254,7 @@ void BM_StartUp(benchmark::State& state) {
         return;
     }
     const std::string folder = std::string(base) + "/game";
-    std::vector<double> first, bare, peaks;
+    std::vector<double> first, bare, peaks, cpus;
     for (auto _ : state) {
         state.PauseTiming();
         const bool ready = FreshFolder(folder, program, pack);
@@ -264,17 +267,19 @@ void BM_StartUp(benchmark::State& state) {
             state.SkipWithError("could not fill the program's folder");
             break;
         }
-        double peak = 0;
+        double peak = 0, cpu = 0;
         const double seconds = StartOnce(folder + "/duskmere-desktop", screen.display(),
-                                         [&screen] { return screen.Drawn(); }, true, peak);
+                                         [&screen] { return screen.Drawn(); }, true, peak, cpu);
         if (seconds < 0) {
             state.SkipWithError("the program showed no frame within 10 s");
             break;
         }
         first.push_back(seconds);
         peaks.push_back(peak);
-        double unused = 0;
-        bare.push_back(StartOnce("/bin/true", screen.display(), [] { return false; }, false, unused));
+        cpus.push_back(cpu);
+        double unused = 0, unused_cpu = 0;
+        bare.push_back(
+            StartOnce("/bin/true", screen.display(), [] { return false; }, false, unused, unused_cpu));
         state.SetIterationTime(seconds);
     }
     std::string clear = std::string("rm -rf '") + base + "'";
@@ -283,6 +288,7 @@ void BM_StartUp(benchmark::State& state) {
     state.counters["ms_first_frame"] = bench::Median(first) * 1e3;
     state.counters["ms_bare_start"] = bench::Median(bare) * 1e3;
     state.counters["mb_peak"] = bench::Median(peaks) / (1024.0 * 1024.0);
+    state.counters["ms_cpu"] = bench::Median(cpus) * 1e3;
 }
 
 }  // namespace

@@ -98,10 +98,13 @@ FrameRows RowsOf(const PresentedFrame& frame) {
     return {top, frame.info.height < 0 ? stride : -stride};
 }
 
+// The scaling helpers below are always inlined into Scale, so that each of its builds has its own copy.
+
 // Nearest-pixel scaling at any size: a column table and a division per row.
 template <typename Source, typename Pixel, typename Convert>
-void ScaleRows(const PresentedFrame& frame, const FrameRows& rows, const Surface& surface, int32_t x0,
-               int32_t x1, int32_t y0, int32_t y1, Convert convert) {
+[[gnu::always_inline]] inline void ScaleRows(const PresentedFrame& frame, const FrameRows& rows,
+                                             const Surface& surface, int32_t x0, int32_t x1, int32_t y0,
+                                             int32_t y1, Convert convert) {
     static int32_t columns[kMaxColumns];
     const win::RECT& dst = frame.dst;
     int64_t dst_width = dst.right - dst.left;
@@ -124,8 +127,9 @@ void ScaleRows(const PresentedFrame& frame, const FrameRows& rows, const Surface
 // Columns from..to - 1 of the surface rows upper and, with kBoth, lower, doubled from source (which
 // starts at the pixel of column from).
 template <bool kBoth, typename Source, typename Pixel, typename Convert>
-void DoubleRow(Pixel* __restrict upper, Pixel* __restrict lower, const Source* __restrict source, int32_t from,
-               int32_t to, bool odd_start, Convert convert) {
+[[gnu::always_inline]] inline void DoubleRow(Pixel* __restrict upper, Pixel* __restrict lower,
+                                             const Source* __restrict source, int32_t from, int32_t to,
+                                             bool odd_start, Convert convert) {
     int32_t x = from;
     if (odd_start) {
         upper[x] = static_cast<Pixel>(convert(*source++));
@@ -154,28 +158,29 @@ void DoubleRow(Pixel* __restrict upper, Pixel* __restrict lower, const Source* _
 // Exact doubling, the same pixels as ScaleRows gives: each source pixel converted once and written to the
 // two columns and (inside the surface) the two rows it covers.
 template <typename Source, typename Pixel, typename Convert>
-void DoubleRows(const PresentedFrame& frame, const FrameRows& rows, const Surface& surface, int32_t x0,
-                int32_t x1, int32_t y0, int32_t y1, Convert convert) {
+[[gnu::always_inline]] inline void DoubleRows(const PresentedFrame& frame, const FrameRows& rows,
+                                              const Surface& surface, int32_t x0, int32_t x1, int32_t y0,
+                                              int32_t y1, Convert convert) {
     const int32_t left = frame.dst.left, top = frame.dst.top;
     const bool odd_start = ((x0 - left) & 1) != 0;
     for (int32_t y = y0; y < y1; ++y) {
         auto* out = reinterpret_cast<Pixel*>(static_cast<uint8_t*>(surface.pixels) +
                                              static_cast<ptrdiff_t>(y) * surface.pitch);
-        const auto* source = reinterpret_cast<const Source*>(rows.top + ((y - top) >> 1) * rows.step) +
-                             ((x0 - left) >> 1);
+        const auto* source =
+            reinterpret_cast<const Source*>(rows.top + ((y - top) >> 1) * rows.step) + ((x0 - left) >> 1);
         if (((y - top) & 1) == 0 && y + 1 < y1) {
             auto* below = reinterpret_cast<Pixel*>(reinterpret_cast<uint8_t*>(out) + surface.pitch);
             DoubleRow<true>(out, below, source, x0, x1, odd_start, convert);
             ++y;
         } else {
-            DoubleRow<false>(out, out, source, x0, x1, odd_start, convert);
+            DoubleRow<false>(out, static_cast<Pixel*>(nullptr), source, x0, x1, odd_start, convert);
         }
     }
 }
 
 template <typename Source, typename Pixel, typename Convert>
-void ScaleFrom(const PresentedFrame& frame, const Surface& surface, int32_t x0, int32_t x1, int32_t y0,
-               int32_t y1, Convert convert) {
+[[gnu::always_inline]] inline void ScaleFrom(const PresentedFrame& frame, const Surface& surface, int32_t x0,
+                                             int32_t x1, int32_t y0, int32_t y1, Convert convert) {
     const FrameRows rows = RowsOf(frame);
     const win::RECT& dst = frame.dst;
     if (dst.right - dst.left == 2 * frame.width && dst.bottom - dst.top == 2 * frame.height)
@@ -185,8 +190,8 @@ void ScaleFrom(const PresentedFrame& frame, const Surface& surface, int32_t x0, 
 }
 
 template <typename Source>
-void ScaleInto(const PresentedFrame& frame, const Surface& surface, int32_t x0, int32_t x1, int32_t y0,
-               int32_t y1) {
+[[gnu::always_inline]] inline void ScaleInto(const PresentedFrame& frame, const Surface& surface, int32_t x0,
+                                             int32_t x1, int32_t y0, int32_t y1) {
     bool wide = frame.bits_per_pixel == 32;
     if (surface.format == SurfaceFormat::kXrgb8888) {
         if (wide) {
@@ -204,7 +209,8 @@ void ScaleInto(const PresentedFrame& frame, const Surface& surface, int32_t x0, 
 
 // Nearest-pixel scaling of the last frame into its rectangle of the surface, clipped to the surface. Built
 // also for AVX2 (chosen at load time where the processor has it): the doubling writes a window's pixels.
-__attribute__((target_clones("avx2", "default"), flatten)) void Scale(const PresentedFrame& frame, const Surface& surface) {
+__attribute__((target_clones("avx2", "default"))) void Scale(const PresentedFrame& frame,
+                                                             const Surface& surface) {
     const win::RECT& dst = frame.dst;
     int32_t x0 = dst.left > 0 ? dst.left : 0;
     int32_t y0 = dst.top > 0 ? dst.top : 0;
