@@ -3,7 +3,11 @@
 // pixels, and memcpy of the same bytes, all timed in the same iteration. Kinds: opaque, colour-keyed,
 // per-pixel alpha and tinted; positions are random with a fixed seed, so some sprites are clipped.
 // Counters: ns per sprite of each drawer (median iteration), ratio_sdl = ours / SDL and ratio_pixman = ours /
-// pixman (goal: at most 1.0 for keyed and alpha sprites), ratio_memcpy = ours / memcpy.
+// pixman (goal: at most 1.0 for keyed and alpha sprites), ratio_memcpy = ours / memcpy; for opaque sprites
+// also ratio_pixman32 = ours / pixman's SRC of 32-bit pixels into a 32-bit screen, the pixel size of our
+// back buffer (goal: at most 1.0). BM_Uncachable draws batches that a cache of converted sprites cannot
+// serve from what it kept: every sprite its own image, the palette, a remap or the tint changed at every
+// draw, random depths (the other batches arrive sorted), or placements moved before every iteration.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -16,11 +20,15 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "bench/bench_median.h"
 #include "engine/render/color_table.h"
 #include "engine/render/image.h"
+#include "engine/render/color_remap.h"
 #include "engine/render/image_frame.h"
+#include "engine/render/image_runs.h"
 #include "engine/render/picture.h"
 #include "engine/render/render2d.h"
 #include "engine/system/system.h"
@@ -50,6 +58,7 @@ struct Sprite {
     lumora::ImageFrame frame;
     SDL_Surface* sdl = nullptr;
     pixman_image_t* pixman = nullptr;
+    pixman_image_t* pixman32 = nullptr;  // opaque sprites: x8r8g8b8 pixels of the same colours
     std::vector<u16> rgb565;  // memcpy source and pixman's opaque source
     std::vector<u32> premul;  // pixman's a8r8g8b8 source
 
@@ -60,6 +69,8 @@ struct Sprite {
             SDL_FreeSurface(sdl);
         if (pixman)
             pixman_image_unref(pixman);
+        if (pixman32)
+            pixman_image_unref(pixman32);
     }
 };
 
@@ -148,11 +159,13 @@ std::unique_ptr<Sprite> MakeSprite(Kind kind, int size, std::mt19937& rng) {
     }
     SDL_SetSurfaceRLE(sprite->sdl, 1);
 
-    if (kind == kOpaque)
+    if (kind == kOpaque) {
         sprite->pixman = pixman_image_create_bits(PIXMAN_r5g6b5, size, size,
                                                   reinterpret_cast<uint32_t*>(sprite->rgb565.data()),
                                                   size * 2);  // sizes are even: rows of whole words
-    else
+        sprite->pixman32 =
+            pixman_image_create_bits(PIXMAN_x8r8g8b8, size, size, sprite->premul.data(), size * 4);
+    } else
         sprite->pixman =
             pixman_image_create_bits(PIXMAN_a8r8g8b8, size, size, sprite->premul.data(), size * 4);
     return sprite;
@@ -162,9 +175,20 @@ std::unique_ptr<Sprite> MakeSprite(Kind kind, int size, std::mt19937& rng) {
 struct Placement {
     int sprite;
     int x, y;
+    int depth;
 };
 
-// Everything one benchmark draws with: the screens of all four drawers and the sprites.
+// What changes around a batch, so that a cache of converted sprites has to convert again.
+enum class Change { kNone, kPalette, kRemap, kTint };
+
+struct Variation {
+    bool distinct_images = false;  // every placement its own sprite (and image)
+    bool random_depths = false;    // depths at random instead of in drawing order
+    bool moved = false;            // placements drawn anew before every iteration (all drawers)
+    Change change = Change::kNone;  // before every draw of ours
+};
+
+// Everything one benchmark draws with: the screens of all drawers and the sprites.
 class Bench {
 public:
     Bench() {
@@ -176,15 +200,22 @@ public:
         screen16_.assign(kScreenW * kScreenH, 0);
         pixman_screen_ = pixman_image_create_bits(
             PIXMAN_r5g6b5, kScreenW, kScreenH, reinterpret_cast<uint32_t*>(screen16_.data()), kScreenW * 2);
+        screen32_.assign(kScreenW * kScreenH, 0);
+        pixman_screen32_ =
+            pixman_image_create_bits(PIXMAN_x8r8g8b8, kScreenW, kScreenH, screen32_.data(), kScreenW * 4);
         pixman_color_t tint = {0xFFFF, 0xA0A0, 0x6060, 0xFFFF};
         tint_mask_ = pixman_image_create_solid_fill(&tint);
         pixman_image_set_component_alpha(tint_mask_, 1);
         memcpy_screen_.assign(kScreenW * kScreenH, 0);
+        // Two remaps that swap the first eight opaque colours of each palette.
+        for (lumora::ColorRemap& remap : remaps_)
+            remap.Resize(8);
     }
     ~Bench() {
         sprites_.clear();
         pixman_image_unref(tint_mask_);
         pixman_image_unref(pixman_screen_);
+        pixman_image_unref(pixman_screen32_);
         SDL_FreeSurface(sdl_screen_);
         render_.ReleaseImages();
         system_.Shutdown();
@@ -192,21 +223,49 @@ public:
 
     // A batch of kBatch sprites of the kind with sizes from `sizes`, at random positions whose x has the
     // given parity (so 16-bit rows start 4-byte aligned or not).
-    void Prepare(Kind kind, const std::vector<int>& sizes, int parity) {
+    void Prepare(Kind kind, const std::vector<int>& sizes, int parity, const Variation& variation = {}) {
         kind_ = kind;
-        std::mt19937 rng(20090917);
+        parity_ = parity;
+        variation_ = variation;
+        rng_.seed(20090917);
         sprites_.clear();
-        for (int size : sizes)
-            sprites_.push_back(MakeSprite(kind, size, rng));
+        const int count = variation.distinct_images ? kBatch : static_cast<int>(sizes.size());
+        for (int i = 0; i < count; ++i)
+            sprites_.push_back(MakeSprite(kind, sizes[i % sizes.size()], rng_));
+        for (int r = 0; r < 2; ++r) {
+            lumora::ColorRemap& remap = remaps_[r];
+            remap.count = 8;
+            for (int j = 0; j < 8; ++j) {
+                const u32 from = sprites_[0]->image->palettes[0].colors[1 + j];
+                remap.from[j] = from;
+                remap.to[j] = (from & 0xFF0000) | ((from + 0x0841 * (r + 1)) & 0xFFFF);
+            }
+        }
+        Place();
+        lumora::ColorShift tint;
+        if (kind == kTinted)
+            tint.Set(0, -60, -120);
+        render_.SetColorShift(tint);
+        // Warm-up: SDL encodes its RLE surfaces at the first blit.
+        DrawOurs();
+        DrawSdl();
+        DrawPixman();
+        DrawPixman32();
+        DrawMemcpy();
+    }
+
+    // New random placements for every drawer.
+    void Place() {
         placements_.clear();
         pieces_.clear();
         for (int i = 0; i < kBatch; ++i) {
-            const int s = static_cast<int>(rng() % sprites_.size());
+            const int s = variation_.distinct_images ? i : static_cast<int>(rng_() % sprites_.size());
             const int size = sprites_[s]->size;
-            int x = static_cast<int>(rng() % (kScreenW + size)) - size / 2;
-            x = (x & ~1) | parity;
-            const int y = static_cast<int>(rng() % (kScreenH + size)) - size / 2;
-            placements_.push_back({s, x, y});
+            int x = static_cast<int>(rng_() % (kScreenW + size)) - size / 2;
+            x = (x & ~1) | parity_;
+            const int y = static_cast<int>(rng_() % (kScreenH + size)) - size / 2;
+            const int depth = variation_.random_depths ? static_cast<int>(rng_() % 4096) : i;
+            placements_.push_back({s, x, y, depth});
             lumora::Picture piece;
             piece.frame = &sprites_[s]->frame;
             const lumora::i16 x0 = static_cast<lumora::i16>(x), y0 = static_cast<lumora::i16>(y);
@@ -219,20 +278,39 @@ public:
             piece.bounds = {x0, y0, x1, y1};
             pieces_.push_back(piece);
         }
-        lumora::ColorShift tint;
-        if (kind == kTinted)
-            tint.Set(0, -60, -120);
-        render_.SetColorShift(tint);
-        // Warm-up: SDL encodes its RLE surfaces at the first blit.
-        DrawOurs();
-        DrawSdl();
-        DrawPixman();
-        DrawMemcpy();
+    }
+
+    // Before an iteration: what the variation moves between repetitions.
+    void NextIteration() {
+        if (variation_.moved)
+            Place();
     }
 
     void DrawOurs() {
+        ++draws_;
+        const lumora::ColorRemap* remap = nullptr;
+        switch (variation_.change) {
+            case Change::kNone:
+                break;
+            case Change::kPalette:
+                // One colour of every palette changes, as when a scheme is drawn into an image.
+                for (const auto& sprite : sprites_) {
+                    sprite->image->palettes[0].colors[1] ^= 0x0021;
+                    sprite->image->MarkChanged();
+                }
+                break;
+            case Change::kRemap:
+                remap = &remaps_[draws_ & 1];
+                break;
+            case Change::kTint: {
+                lumora::ColorShift tint;
+                tint.Set(static_cast<int>(draws_ & 7), -60, -120 + static_cast<int>(draws_ & 3));
+                render_.SetColorShift(tint);
+                break;
+            }
+        }
         for (int i = 0; i < kBatch; ++i)
-            render_.AddPictureItem(&pieces_[i], i, nullptr);
+            render_.AddPictureItem(&pieces_[i], placements_[i].depth, remap);
         render_.Flush();
         benchmark::DoNotOptimize(render_.back_buffer);
         benchmark::ClobberMemory();
@@ -259,6 +337,19 @@ public:
         benchmark::ClobberMemory();
     }
 
+    // Opaque sprites only: SRC of 32-bit pixels into a 32-bit screen.
+    void DrawPixman32() {
+        if (kind_ != kOpaque)
+            return;
+        for (const Placement& p : placements_) {
+            const int size = sprites_[p.sprite]->size;
+            pixman_image_composite32(PIXMAN_OP_SRC, sprites_[p.sprite]->pixman32, nullptr, pixman_screen32_, 0,
+                                     0, 0, 0, p.x, p.y, size, size);
+        }
+        benchmark::DoNotOptimize(screen32_.data());
+        benchmark::ClobberMemory();
+    }
+
     // The opaque bytes of each sprite row that lands on the screen.
     void DrawMemcpy() {
         for (const Placement& p : placements_) {
@@ -276,56 +367,66 @@ public:
         benchmark::ClobberMemory();
     }
 
+    // Bytes the renderer's images keep converted for the blitters.
+    size_t ConvertedBytes() const {
+        size_t bytes = 0;
+        for (const auto& sprite : sprites_)
+            bytes += lumora::ImageRuns::BytesOf(*sprite->image);
+        return bytes;
+    }
+
 private:
     host::test::TempProgramFolder folder_;
     lumora::System system_;
     lumora::Render2D render_;
     Kind kind_ = kOpaque;
+    int parity_ = 0;
+    Variation variation_;
+    std::mt19937 rng_;
+    u32 draws_ = 0;
+    lumora::ColorRemap remaps_[2];
     std::vector<std::unique_ptr<Sprite>> sprites_;
     std::vector<Placement> placements_;
     std::vector<lumora::Picture> pieces_;
     SDL_Surface* sdl_screen_ = nullptr;
     std::vector<u16> screen16_;
     pixman_image_t* pixman_screen_ = nullptr;
+    std::vector<u32> screen32_;
+    pixman_image_t* pixman_screen32_ = nullptr;
     pixman_image_t* tint_mask_ = nullptr;
     std::vector<u16> memcpy_screen_;
 };
 
-// The median of the times (seconds), which a busy machine's preemptions hardly move.
-double Median(std::vector<double>& times) {
-    if (times.empty())
-        return 0;
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    return times[times.size() / 2];
-}
-
-// Times the four drawers on the same batch in every iteration; the iteration time is ours. The counters
-// come from the median iteration of each drawer.
-void Run(benchmark::State& state, Kind kind, const std::vector<int>& sizes, int parity) {
-    using Clock = std::chrono::steady_clock;
+// Times the drawers on the same batch in every iteration; the iteration time is ours. The counters come
+// from the median iteration of each drawer.
+void Run(benchmark::State& state, Kind kind, const std::vector<int>& sizes, int parity,
+         const Variation& variation = {}) {
     Bench bench;
-    bench.Prepare(kind, sizes, parity);
-    std::vector<double> ours, sdl, pixman, copy;
+    bench.Prepare(kind, sizes, parity, variation);
+    std::vector<double> ours, sdl, pixman, pixman32, copy;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
+        bench.NextIteration();
+        const auto t0 = bench::Clock::now();
         bench.DrawOurs();
-        const auto t1 = Clock::now();
+        const auto t1 = bench::Clock::now();
         bench.DrawSdl();
-        const auto t2 = Clock::now();
+        const auto t2 = bench::Clock::now();
         bench.DrawPixman();
-        const auto t3 = Clock::now();
+        const auto t3 = bench::Clock::now();
+        bench.DrawPixman32();
+        const auto t4 = bench::Clock::now();
         bench.DrawMemcpy();
-        const auto t4 = Clock::now();
-        const double mine = std::chrono::duration<double>(t1 - t0).count();
-        ours.push_back(mine);
-        sdl.push_back(std::chrono::duration<double>(t2 - t1).count());
-        pixman.push_back(std::chrono::duration<double>(t3 - t2).count());
-        copy.push_back(std::chrono::duration<double>(t4 - t3).count());
-        state.SetIterationTime(mine);
+        const auto t5 = bench::Clock::now();
+        ours.push_back(bench::Seconds(t0, t1));
+        sdl.push_back(bench::Seconds(t1, t2));
+        pixman.push_back(bench::Seconds(t2, t3));
+        pixman32.push_back(bench::Seconds(t3, t4));
+        copy.push_back(bench::Seconds(t4, t5));
+        state.SetIterationTime(ours.back());
     }
     const double ns = 1e9 / kBatch;
-    const double our_median = Median(ours) * ns, sdl_median = Median(sdl) * ns,
-                 pixman_median = Median(pixman) * ns, copy_median = Median(copy) * ns;
+    const double our_median = bench::Median(ours) * ns, sdl_median = bench::Median(sdl) * ns,
+                 pixman_median = bench::Median(pixman) * ns, copy_median = bench::Median(copy) * ns;
     state.counters["ns_ours"] = our_median;
     state.counters["ns_sdl"] = sdl_median;
     state.counters["ns_pixman"] = pixman_median;
@@ -333,8 +434,16 @@ void Run(benchmark::State& state, Kind kind, const std::vector<int>& sizes, int 
     state.counters["ratio_sdl"] = sdl_median > 0 ? our_median / sdl_median : 0;
     state.counters["ratio_pixman"] = pixman_median > 0 ? our_median / pixman_median : 0;
     state.counters["ratio_memcpy"] = copy_median > 0 ? our_median / copy_median : 0;
+    if (kind == kOpaque) {
+        const double pixman32_median = bench::Median(pixman32) * ns;
+        state.counters["ns_pixman32"] = pixman32_median;
+        state.counters["ratio_pixman32"] = pixman32_median > 0 ? our_median / pixman32_median : 0;
+    }
+    state.counters["converted_kb"] = double(bench.ConvertedBytes()) / 1024.0;
     state.SetLabel(kKindNames[kind]);
 }
+
+const std::vector<int> kMixedSizes = {8, 12, 16, 20, 24, 32, 40, 48, 56, 64};
 
 // One size at one x parity: args kind, size, parity.
 void BM_Sweep(benchmark::State& state) {
@@ -344,7 +453,23 @@ void BM_Sweep(benchmark::State& state) {
 
 // Sizes from 8 to 64 mixed in one batch: arg kind.
 void BM_Mixed(benchmark::State& state) {
-    Run(state, static_cast<Kind>(state.range(0)), {8, 12, 16, 20, 24, 32, 40, 48, 56, 64}, 0);
+    Run(state, static_cast<Kind>(state.range(0)), kMixedSizes, 0);
+}
+
+// Mixed sizes of one kind under a variation: args kind, variation (0 distinct images, 1 palette changed,
+// 2 remap changed, 3 tint changed, 4 random depths, 5 moved every iteration).
+void BM_Uncachable(benchmark::State& state) {
+    static const char* const kNames[] = {"distinct_images", "palette_changed", "remap_changed",
+                                         "tint_changed",    "random_depths",   "moved"};
+    const int which = static_cast<int>(state.range(1));
+    Variation variation;
+    variation.distinct_images = which == 0;
+    variation.change = which == 1 ? Change::kPalette
+                                  : (which == 2 ? Change::kRemap : (which == 3 ? Change::kTint : Change::kNone));
+    variation.random_depths = which == 4;
+    variation.moved = which == 5;
+    Run(state, static_cast<Kind>(state.range(0)), kMixedSizes, 0, variation);
+    state.SetLabel(std::string(kKindNames[state.range(0)]) + " " + kNames[which]);
 }
 
 }  // namespace
@@ -352,6 +477,11 @@ void BM_Mixed(benchmark::State& state) {
 BENCHMARK(BM_Mixed)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.2);
 BENCHMARK(BM_Sweep)
     ->ArgsProduct({{0, 1, 2, 3}, {8, 12, 16, 24, 32, 48, 64}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.1);
+BENCHMARK(BM_Uncachable)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2, 3, 4, 5}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(0.1);

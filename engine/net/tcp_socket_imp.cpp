@@ -21,6 +21,7 @@ bool TcpSocketImp::CreateHandle() {
     if (sock != win::INVALID_SOCKET)
         return true;
     error = 0;
+    received_start = 0;
     received_size = 0;
     sock = win::WSASocket(win::AF_INET, win::SOCK_STREAM, win::IPPROTO_TCP, nullptr, 0,
                           win::WSA_FLAG_OVERLAPPED);
@@ -91,10 +92,10 @@ void TcpSocketImp::Close() {
 
 u32 TcpSocketImp::Read(void* destination, u32 length, bool peek) {
     u32 n = length < received_size ? length : received_size;
-    memcpy(destination, received, n);
+    memcpy(destination, received + received_start, n);
     if (!peek) {
-        memmove(received, received + n, received_size - n);
         received_size -= n;
+        received_start = received_size == 0 ? 0 : received_start + n;
     }
     return n;
 }
@@ -162,6 +163,10 @@ bool TcpSocketImp::TakeNotifications() {
 bool TcpSocketImp::ReceiveBytes() {
     if (received_size >= kSocketBufferSize)
         return true;
+    if (received_start != 0) {
+        memmove(received, received + received_start, received_size);
+        received_start = 0;
+    }
     int n = win::recv(sock, received + received_size, static_cast<int>(kSocketBufferSize - received_size), 0);
     if (n == win::SOCKET_ERROR) {
         if (win::WSAGetLastError() == win::WSAEWOULDBLOCK)

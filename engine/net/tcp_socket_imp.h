@@ -42,7 +42,10 @@ public:
     u32 address = 0;  // the peer's IPv4 address, network order
     String host;      // always empty
     u16 port = 0;
-    u8 received[kSocketBufferSize];  // bytes in arrival order; the first received_size are in use
+    // Bytes in arrival order: received_size of them from received_start on. Reads advance the start; the
+    // poll moves what is left to the front before it receives, so no read ever moves bytes.
+    u8 received[kSocketBufferSize];
+    u32 received_start = 0;
     u32 received_size = 0;
     ByteStream sending;  // queued bytes, at most kSocketBufferSize; the position stays at the end
     TcpSocketState state = TcpSocketState::Idle;

@@ -25,15 +25,54 @@ bool OwnPalette(const Image& image, const ColorTable& palette) {
     return false;
 }
 
+u64 g_total_bytes = 0;
+u64 g_byte_cap = ImageRuns::kDefaultByteCap;
+
+// The most one palette's rows of an image can take: a run for every texel.
+u64 MostBytes(u32 texels, u32 rows) {
+    return u64{texels} * (sizeof(u32) + sizeof(u16) + sizeof(RunSpan)) + (u64{rows} + 1) * sizeof(u32);
+}
+
 }  // namespace
 
+u64 ImageRuns::TotalBytes() {
+    return g_total_bytes;
+}
+
+u64 ImageRuns::BytesOf(const Image& image) {
+    u64 bytes = 0;
+    if (image.runs)
+        for (const Entry& entry : image.runs->entries_)
+            bytes += BytesOf(entry);
+    return bytes;
+}
+
+void ImageRuns::SetByteCap(u64 bytes) {
+    g_byte_cap = bytes;
+}
+
+u64 ImageRuns::ByteCap() {
+    return g_byte_cap;
+}
+
+u64 ImageRuns::BytesOf(const Entry& entry) {
+    const u64 rows = entry.row_first ? u64{entry.rows} + 1 : 0;
+    return u64{entry.colors ? entry.texels : 0} * sizeof(u32) + u64{entry.next ? entry.texels : 0} * sizeof(u16) +
+           rows * sizeof(u32) + u64{entry.runs ? entry.run_capacity : 0} * sizeof(RunSpan);
+}
+
+void ImageRuns::Free(Entry& entry) {
+    g_total_bytes -= BytesOf(entry);
+    delete[] entry.colors;
+    delete[] entry.next;
+    delete[] entry.row_first;
+    delete[] entry.runs;
+    entry = Entry{};
+}
+
 ImageRuns::~ImageRuns() {
-    for (Entry& entry : entries_) {
-        delete[] entry.colors;
-        delete[] entry.next;
-        delete[] entry.row_first;
-        delete[] entry.runs;
-    }
+    for (Entry& entry : entries_)
+        Free(entry);
 }
 
 bool ImageRuns::Find(Image& image, const ColorTable& palette, RunRows& out) {
@@ -55,20 +94,25 @@ bool ImageRuns::Find(Image& image, const ColorTable& palette, RunRows& out) {
             oldest = &entry;
     }
     Entry& entry = found ? *found : *oldest;
+    const u32 rows = static_cast<u32>(image.height);
     if (!found || entry.changes != image.changes || entry.palette_colors != palette.colors ||
-        entry.palette_count != palette.count || entry.texels != texels ||
-        entry.rows != static_cast<u32>(image.height)) {
-        if (entry.texels != texels || entry.rows != static_cast<u32>(image.height)) {
-            delete[] entry.colors;
-            delete[] entry.next;
-            delete[] entry.row_first;
+        entry.palette_count != palette.count || entry.texels != texels || entry.rows != rows) {
+        const u64 held = BytesOf(entry);
+        if (g_total_bytes - held + MostBytes(texels, rows) > g_byte_cap)
+            return false;
+        if (entry.texels != texels || entry.rows != rows) {
+            Free(entry);
             entry.colors = new u32[texels];
             entry.next = new u16[texels];
-            entry.row_first = new u32[static_cast<u32>(image.height) + 1];
+            entry.row_first = new u32[rows + 1];
             entry.texels = texels;
-            entry.rows = static_cast<u32>(image.height);
+            entry.rows = rows;
+            g_total_bytes += BytesOf(entry);
         }
+        // Build may give the runs a larger array.
+        g_total_bytes -= BytesOf(entry);
         Build(image, palette, entry);
+        g_total_bytes += BytesOf(entry);
     }
     entry.last_use = ++cache.clock_;
     out.colors = entry.colors;

@@ -39,14 +39,27 @@ inline RunKind RunKindOf(u32 colour) {
     return alpha == 0 ? RunKind::kTransparent : (alpha >= 0xF0 ? RunKind::kOpaque : RunKind::kTranslucent);
 }
 
-// Owned by its Image; keeps the rows of the last few palettes it was asked for, the least recently used
-// one given up for a new one. Rows are rebuilt when the image's change counter, the palette's colour
-// array or its count has moved since they were made.
+// Owned by its Image, so it goes with the image and a new image made at the same address starts without
+// one; keeps the rows of the last few palettes it was asked for, the least recently used one given up for
+// a new one. Rows are rebuilt when the image's change counter, the palette's colour array or its count has
+// moved since they were made. Palettes changed by effects (tint, remap, mask, darkness) are not converted:
+// the blitters read them through the spans. The bytes all images keep converted are counted, and no rows
+// are built that could take the count past the cap.
 class ImageRuns {
 public:
     static constexpr i32 kEntries = 4;
     // Larger images are not converted (each palette's rows take 6 bytes a texel and the runs).
     static constexpr u32 kMaxTexels = 1u << 18;
+    // The cap on the converted bytes of all images unless SetByteCap changed it.
+    static constexpr u64 kDefaultByteCap = 4u << 20;
+
+    // Bytes the converted rows of every image hold now.
+    static u64 TotalBytes();
+    // Bytes the converted rows of one image hold.
+    static u64 BytesOf(const Image& image);
+    // The cap on TotalBytes for rows built from now on.
+    static void SetByteCap(u64 bytes);
+    static u64 ByteCap();
 
     ImageRuns() = default;
     ~ImageRuns();
@@ -75,6 +88,9 @@ private:
     };
 
     static void Build(const Image& image, const ColorTable& palette, Entry& entry);
+    static u64 BytesOf(const Entry& entry);
+    // Frees the entry's arrays (and takes their bytes off the count).
+    static void Free(Entry& entry);
 
     Entry entries_[kEntries];
     u32 clock_ = 0;

@@ -39,16 +39,25 @@ void KeepInside(i64 base, i64 step, i64 limit, i64& lo, i64& hi) {
         hi = end;
 }
 
-// Runs one copy; the inner loop writes eight pixels per pass, then the rest.
+// Runs one copy; the inner loop writes eight pixels per pass, then the rest. A straight copy (one pixel
+// apart) gets a loop of its own that the compiler can widen further.
 template <typename Out, typename Convert>
 void RunCopy(const PresentCopy& copy, Convert convert) {
     Out* dst = static_cast<Out*>(copy.dst);
     const ptrdiff_t step = copy.dst_step_x;
+    const i32 columns = copy.columns;
     for (i32 row = 0; row < copy.rows; ++row) {
         const u32* src = copy.src + ptrdiff_t{row} * copy.src_pitch;
         ptrdiff_t at = copy.dst_offset + ptrdiff_t{row} * copy.dst_step_y;
+        if (step == 1) {
+            Out* __restrict out = dst + at;
+            const u32* __restrict in = src;
+            for (i32 i = 0; i < columns; ++i)
+                out[i] = convert(in[i]);
+            continue;
+        }
         i32 i = 0;
-        for (; i + 8 <= copy.columns; i += 8, at += 8 * step) {
+        for (; i + 8 <= columns; i += 8, at += 8 * step) {
             dst[at] = convert(src[i]);
             dst[at + step] = convert(src[i + 1]);
             dst[at + 2 * step] = convert(src[i + 2]);
@@ -58,7 +67,7 @@ void RunCopy(const PresentCopy& copy, Convert convert) {
             dst[at + 6 * step] = convert(src[i + 6]);
             dst[at + 7 * step] = convert(src[i + 7]);
         }
-        for (; i < copy.columns; ++i, at += step)
+        for (; i < columns; ++i, at += step)
             dst[at] = convert(src[i]);
     }
 }
@@ -67,7 +76,7 @@ void RunCopy(const PresentCopy& copy, Convert convert) {
 
 bool PreparePresentCopy(const PresentSource& source, const PresentTarget& target, PresentLayout layout,
                         const u32* color_table, PresentCopy& copy) {
-    if (!source.pixels || !target.pixels || source.pitch <= 0 || target.pitch <= 0 ||
+    if (!source.pixels || source.pitch <= 0 || target.pitch <= 0 ||
         target.columns > target.pitch)
         return false;
     i64 x0 = source.x0 > 0 ? source.x0 : 0;

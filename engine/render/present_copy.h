@@ -53,7 +53,8 @@ struct PresentCopy {
 };
 
 // Clips the source viewport to the source and to what the layout can place inside the target, and fills
-// copy. False when nothing remains.
+// copy. False when nothing remains. The target's pixels may still be null (to learn what a copy will
+// write before the frame is had); copy.dst is then set before the copy runs.
 bool PreparePresentCopy(const PresentSource& source, const PresentTarget& target, PresentLayout layout,
                         const u32* color_table, PresentCopy& copy);
 

@@ -38,14 +38,15 @@ i32 BytesPerPixel(Copy kind) {
     return kind == Copy::Wide565 || kind == Copy::Wide4444 ? 4 : 2;
 }
 
-// The frame from BeginDraw with rows of pitch pixels: as many columns and rows as the display reports
-// and its height rows of y_pitch bytes hold.
-PresentTarget FrameTarget(void* frame, i32 pitch, i32 bytes_per_pixel) {
+// The frame BeginDraw will give (its pixels still null) with rows of pitch pixels: as many columns and
+// rows as the display reports and its height rows of y_pitch bytes hold. capacity: the pixels it holds.
+PresentTarget FrameTarget(i32 pitch, i32 bytes_per_pixel, i64& capacity) {
     const win::GXDisplayProperties properties = Screen::GetProperties();
-    PresentTarget target{frame, pitch, 0, 0};
+    PresentTarget target{nullptr, pitch, 0, 0};
+    capacity = 0;
     if (pitch <= 0 || properties.y_pitch <= 0)
         return target;
-    const i64 capacity = i64{properties.height} * properties.y_pitch / bytes_per_pixel;
+    capacity = i64{properties.height} * properties.y_pitch / bytes_per_pixel;
     const i64 rows = capacity / pitch;
     target.columns = static_cast<i32>(i64{properties.width} < pitch ? i64{properties.width} : pitch);
     target.rows = static_cast<i32>(rows < i64{properties.height} ? rows : i64{properties.height});
@@ -59,15 +60,25 @@ void CopyInto(const PresentSource& source, const PresentTarget& target, PresentL
         RunCopy(kind, copy);
 }
 
-// One present through BeginDraw and EndDraw; pitch 0 takes the frame's own row pitch.
+// One present through BeginDraw and EndDraw; pitch 0 takes the frame's own row pitch. The copy is
+// clipped first, so that BeginDraw learns whether it writes the whole frame: its pixels inside the target
+// are distinct, so as many of them as the frame holds are all of the frame.
 void PresentThroughFrame(const PresentSource& source, PresentLayout layout, Copy kind, i32 pitch,
                          const u32* color_table) {
+    const i32 bytes = BytesPerPixel(kind);
+    i64 capacity = 0;
+    const PresentTarget target = FrameTarget(pitch ? pitch : g_screen.present_pitch / bytes, bytes, capacity);
+    PresentCopy copy;
+    const bool any = PreparePresentCopy(source, target, layout, color_table, copy);
+    g_screen.frame_covered = any && i64{copy.columns} * copy.rows == capacity;
     void* frame = Screen::BeginDraw();
+    g_screen.frame_covered = false;
     if (!frame)
         return;
-    const i32 bytes = BytesPerPixel(kind);
-    CopyInto(source, FrameTarget(frame, pitch ? pitch : g_screen.present_pitch / bytes, bytes), layout, kind,
-             color_table);
+    if (any) {
+        copy.dst = frame;
+        RunCopy(kind, copy);
+    }
     Screen::EndDraw();
 }
 

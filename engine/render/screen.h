@@ -27,6 +27,9 @@ struct DisplayState {
     i32 present_bpp = 0;                        // bits per pixel the presents choose their copy by
     u16* fixed_frame = nullptr;                 // the fixed-address frame's memory, see SetFixedFrameBuffer
     i32 fixed_rows = 0;
+    // Set only while BeginDraw runs for a present whose copy writes every pixel of the frame: a display
+    // that hands out a cleared frame may leave this one as it was.
+    bool frame_covered = false;
 };
 
 class Screen {

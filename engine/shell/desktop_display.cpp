@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/render/screen.h"
 #include "host/gx.h"
 #include "host/present.h"
 #include "host/win_user.h"
@@ -25,6 +26,7 @@ struct DisplayState {
 DisplayState g_display;
 
 void FreeFrame() {
+    host::ReleaseBitmap(g_display.frame);
     delete[] g_display.frame;
     g_display.frame = nullptr;
     g_display.frame_pixels = 0;
@@ -50,6 +52,8 @@ void BuildHeader() {
 void DesktopDisplay::SetScreenSize(i32 width, i32 height) {
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096)
         return;
+    // The last frame shown stays as it was presented, whatever is drawn at the new size.
+    host::ReleaseBitmap(g_display.frame);
     g_display.width = width;
     g_display.height = height;
     if (g_display.frame) {
@@ -107,14 +111,15 @@ int32_t GXCloseDisplay() {
 void* GXBeginDraw() {
     if (!g_display.frame || !host::WindowDrawable(g_display.window))
         return nullptr;
-    memset(g_display.frame, 0, sizeof(uint32_t) * g_display.frame_pixels);
+    if (!lumora::Screen::Display().frame_covered)
+        memset(g_display.frame, 0, sizeof(uint32_t) * g_display.frame_pixels);
     return g_display.frame;
 }
 
 int32_t GXEndDraw() {
     if (g_display.frame) {
-        host::PresentBitmap(g_display.window, g_display.header, g_display.frame,
-                            RECT{0, 0, 2 * g_display.width, 2 * g_display.height});
+        host::PresentBitmapInPlace(g_display.window, g_display.header, g_display.frame,
+                                   RECT{0, 0, 2 * g_display.width, 2 * g_display.height});
     }
     return 1;
 }

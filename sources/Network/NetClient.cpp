@@ -103,7 +103,10 @@ void NetClient::OnAttemptFailed() {
 }
 
 bool NetClient::Receive() {
-    if (!tcp_socket || tcp_socket->GetReceivedSize() < kPacketHeaderSize)
+    if (!tcp_socket)
+        return false;
+    const u32 waiting = tcp_socket->GetReceivedSize();
+    if (waiting < kPacketHeaderSize)
         return false;
     tcp_socket->Read(packet_buffer, kPacketHeaderSize, true);
     u32 size = packet_buffer[0];
@@ -111,7 +114,7 @@ bool NetClient::Receive() {
         DropSocket();
         return false;
     }
-    if (tcp_socket->GetReceivedSize() < size)
+    if (waiting < size)
         return false;
     bytes_read += size;
     return tcp_socket->Read(packet_buffer, size, false) == size;

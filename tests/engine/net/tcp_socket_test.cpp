@@ -102,6 +102,8 @@ TEST_F(TcpSocketTest, SendQueueTakesAtMostItsSizeAndSendsInOrder) {
     EXPECT_EQ(socket->GetSendSpace(), kSocketBufferSize);
 }
 
+// A full buffer pauses receiving until the client reads; reads of any size, also those that leave bytes
+// behind, free their room for the next poll, and the stream comes out whole and in order.
 TEST_F(TcpSocketTest, FullReceiveBufferPausesReceivingUntilRead) {
     Listener listener;
     Peer peer;
@@ -113,15 +115,29 @@ TEST_F(TcpSocketTest, FullReceiveBufferPausesReceivingUntilRead) {
     ASSERT_TRUE(PollUntil([&] { return socket->GetReceivedSize() == kSocketBufferSize; }));
     manager_.Update();
     EXPECT_EQ(socket->GetReceivedSize(), kSocketBufferSize);
+    char chunk[1000];
+    u32 n = socket->Read(chunk, 1000, false);
+    taken.append(chunk, n);
+    ASSERT_TRUE(PollUntil([&] { return socket->GetReceivedSize() == kSocketBufferSize; }))
+        << "the room of a part read is not received into";
     taken += ReadAll(*socket);
+
+    const u32 sizes[] = {1, 2, 999, 37, 1000, 5};
+    size_t turn = 0;
     ASSERT_TRUE(PollUntil([&] {
         EXPECT_LE(socket->GetReceivedSize(), kSocketBufferSize);
-        if (socket->GetReceivedSize() > 1000)
-            taken += ReadAll(*socket);
-        return taken.size() + socket->GetReceivedSize() == stream.size();
+        for (int i = 0; i < 3; ++i) {
+            char first = 0;
+            if (socket->Read(&first, 1, true) == 1) {
+                EXPECT_EQ(first, stream[taken.size()]);
+            }
+            n = socket->Read(chunk, sizes[turn++ % std::size(sizes)], false);
+            taken.append(chunk, n);
+        }
+        return taken.size() == stream.size();
     }));
-    taken += ReadAll(*socket);
     EXPECT_EQ(taken, stream);
+    EXPECT_EQ(socket->GetReceivedSize(), 0u);
 }
 
 TEST_F(TcpSocketTest, BlockedSendWaitsForTheWriteNotification) {

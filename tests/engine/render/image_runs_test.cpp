@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/render/color_remap.h"
 #include "engine/render/image_frame.h"
 #include "engine/render/image_runs.h"
 #include "sprite_fixture.h"
@@ -114,6 +115,57 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"mirrored_frame_wraps", false, true, false, false, kKeyed, 255, 0, 320, 20, 20, false}),
     [](const auto& info) { return info.param.name; });
 
+// One image drawn again and again while its palette, the tint, a remap and its indices change between the
+// draws: every draw matches the reference, whatever the converted rows kept from the draw before.
+TEST_F(RendererTest, EveryDrawAfterAChangeMatchesTheReference) {
+    std::mt19937 rng(31);
+    RefPtr<Image> image = RunImage(rng, false);
+    ImageFrame frame;
+    SetFrame(frame, image, 0, 0, 32, 8, kKeyed);
+    ColorRemap remap;
+    remap.Resize(4);
+    remap.count = 4;
+    for (int j = 0; j < 4; ++j) {
+        remap.from[j] = image->palettes[0].colors[1 + j];
+        remap.to[j] = 0xFF0000u | (0x0841u * (j + 1));
+    }
+    const int corners[8] = {100, 50, 132, 50, 132, 58, 100, 58};
+    Picture piece = PieceAt(&frame, corners);
+    auto draw_and_compare = [&](const char* step, const ColorRemap* with) {
+        SCOPED_TRACE(step);
+        std::vector<u32> start(320 * 240);
+        for (u32& word : start)
+            word = rng();
+        std::copy(start.begin(), start.end(), render_.back_buffer);
+        render_.AddPictureItem(&piece, 0, with);
+        ASSERT_EQ(render_.item_count, 1);
+        std::vector<u32> expected = start;
+        reference::Blit(*render_.item_ptrs[0], {&expected, 320, 240, render_.vp_x0, render_.vp_y0,
+                                                render_.vp_x1, render_.vp_y1, true, false});
+        render_.Flush();
+        for (int i = 0; i < 320 * 240; ++i)
+            ASSERT_EQ(render_.back_buffer[i], expected[i]) << "at " << i % 320 << "," << i / 320;
+    };
+    draw_and_compare("first", nullptr);
+    draw_and_compare("again", nullptr);
+    ColorShift tint;
+    tint.Set(60, -90, 200);
+    render_.SetColorShift(tint);
+    draw_and_compare("tinted", nullptr);
+    render_.SetColorShift(ColorShift{});
+    draw_and_compare("untinted", nullptr);
+    draw_and_compare("remapped", &remap);
+    draw_and_compare("not remapped", nullptr);
+    image->palettes[0].colors[1] ^= 0x07E0;
+    image->palettes[0].colors[150] = 0;
+    image->MarkChanged();
+    draw_and_compare("palette changed", nullptr);
+    for (int i = 0; i < 32 * 8; i += 3)
+        image->indices[i] = static_cast<u8>(image->indices[i] + 77);
+    image->MarkChanged();
+    draw_and_compare("indices changed", nullptr);
+}
+
 // Pieces of one 4 x 1 image, index = column, drawn at their size.
 class RunCacheTest : public RendererTest {
 protected:
@@ -176,6 +228,41 @@ TEST_F(RunCacheTest, EveryPaletteOfAnImageKeepsItsColours) {
             for (int x = 1; x < 4; ++x)
                 EXPECT_EQ(At(10 + 5 * round + x, 10 + static_cast<int>(p)), palettes[p][x])
                     << "round " << round << " palette " << p << " column " << x;
+}
+
+// The converted rows go with their image: a new image, even one made where a freed one was, draws its own
+// colours; the bytes the rows take are counted while they live, and rows that would pass the cap are not
+// built (the piece is drawn the same without them).
+TEST_F(RunCacheTest, ConvertedRowsGoWithTheirImageAndAreCounted) {
+    const u64 before = ImageRuns::TotalBytes();
+    EXPECT_EQ(DrawRow(), (std::vector<u32>{0x1234, 0xFF0001, 0xFF0002, 0xFF0003}));
+    const u64 held = ImageRuns::BytesOf(*image_);
+    EXPECT_GT(held, 0u);
+    EXPECT_EQ(ImageRuns::TotalBytes(), before + held);
+
+    frame_.image = RefPtr<Image>();
+    image_ = RefPtr<Image>();
+    EXPECT_EQ(ImageRuns::TotalBytes(), before);
+    // Freed and made again at once: the allocator is free to hand out the same address.
+    image_ = MakeIndexedImage(4, 1, {{0x000000u, 0xFF0005u, 0xFF0006u, 0xFF0007u}},
+                              [](int x, int) { return static_cast<u8>(x); });
+    SetFrame(frame_, image_, 0, 0, 4, 1, kKeyed);
+    Fill(0x1234);
+    EXPECT_EQ(DrawRow(), (std::vector<u32>{0x1234, 0xFF0005, 0xFF0006, 0xFF0007}));
+
+    RefPtr<Image> other = MakeIndexedImage(4, 1, {{0x000000u, 0xFF0008u, 0xFF0009u, 0xFF000Au}},
+                                           [](int x, int) { return static_cast<u8>(3 - x); });
+    ImageFrame other_frame;
+    SetFrame(other_frame, other, 0, 0, 4, 1, kKeyed);
+    const u64 cap = ImageRuns::ByteCap();
+    ImageRuns::SetByteCap(ImageRuns::TotalBytes());
+    Picture piece = UprightPiece(&other_frame, 10, 11, 4, 1);
+    render_.AddPictureItem(&piece, 0, nullptr);
+    render_.Flush();
+    ImageRuns::SetByteCap(cap);
+    EXPECT_EQ((std::vector<u32>{&At(10, 11), &At(14, 11)}),
+              (std::vector<u32>{0xFF000A, 0xFF0009, 0xFF0008, 0x1234}));
+    EXPECT_EQ(ImageRuns::BytesOf(*other), 0u);
 }
 
 }  // namespace

@@ -176,6 +176,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, RenderPresentTest,
                                              "plain_viewport_on_16bit", 16, false, {0, 120, 160, 240}}),
                          [](const auto& info) { return info.param.name; });
 
+// A whole frame leaves the display's frame uncleared for the next one; a viewport that does not cover
+// it must still be framed in black, and the frame closed with the display is kept as it was shown.
+TEST_F(DesktopDisplayTest, ViewportAfterAWholeFrameIsFramedInBlack) {
+    Open(32);
+    render_.EnableDirectColor();
+    FillBackBuffer(1);
+    render_.Present();
+    const Rect viewport{17, 9, 250, 201};
+    render_.SetViewportRect(viewport);
+    FillBackBuffer(2);
+    render_.Present();
+    host::test::Frame frame{};
+    std::vector<uint32_t> shown = LastFramePixels(frame);
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const uint32_t v = render_.back_buffer[y * 320 + x] & 0xFFFF;
+            ASSERT_EQ(shown[y * 320 + x], viewport.Contains(x, y) ? Widen565(v) : 0u) << x << "," << y;
+        }
+    }
+
+    Screen::Close();
+    EXPECT_EQ(LastFramePixels(frame), shown);
+}
+
 TEST_F(DesktopDisplayTest, NullBeginDrawSkipsTheFrame) {
     Open(32);
     render_.EnableDirectColor();

@@ -42,15 +42,24 @@ TEST_P(PresentCopies, MatchTheReference) {
     const PresentCase& c = GetParam();
     test::SetDesktopBitsPerPixel(c.desktop_bits);
     win::HWND window = ShownWindow();
-    TestBitmap bitmap(c.width, c.height, c.bitmap_bits, c.top_down);
-    ASSERT_TRUE(PresentBitmap(window, bitmap.info, bitmap.bytes.data(), c.dst));
-    std::vector<uint32_t> expected = Expected(bitmap, c.dst, 640, 480, c.desktop_bits);
-    std::vector<uint32_t> shown = WindowPixels(window);
-    ASSERT_EQ(shown.size(), expected.size());
-    for (size_t i = 0; i < shown.size(); ++i) {
-        ASSERT_EQ(shown[i], expected[i]) << "at x " << i % 640 << ", y " << i / 640;
+    // Copied, then held in place; each with pixels of its own, so that either one's output shows.
+    for (bool in_place : {false, true}) {
+        SCOPED_TRACE(in_place ? "in place" : "copied");
+        TestBitmap bitmap(c.width, c.height, c.bitmap_bits, c.top_down, in_place ? 2 : 1);
+        ASSERT_TRUE((in_place ? PresentBitmapInPlace : PresentBitmap)(window, bitmap.info, bitmap.bytes.data(),
+                                                                      c.dst));
+        std::vector<uint32_t> expected = Expected(bitmap, c.dst, 640, 480, c.desktop_bits);
+        std::vector<uint32_t> shown = WindowPixels(window);
+        ASSERT_EQ(shown.size(), expected.size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            ASSERT_EQ(shown[i], expected[i]) << "at x " << i % 640 << ", y " << i / 640;
+        }
+        test::Frame frame{};
+        ASSERT_TRUE(test::LastFrame(&frame));
+        EXPECT_EQ(std::vector<uint32_t>(frame.pixels, frame.pixels + bitmap.values.size()), bitmap.values);
+        ReleaseBitmap(bitmap.bytes.data());
     }
-    EXPECT_EQ(test::PresentCount(), 1u);
+    EXPECT_EQ(test::PresentCount(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,7 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PresentCase{"bottom_up", 32, 32, 7, 4, false, {0, 0, 14, 8}},
                       PresentCase{"uneven_scale_with_offset", 16, 32, 5, 3, true, {10, 7, 27, 19}},
                       PresentCase{"clipped_top_left", 32, 32, 16, 16, true, {-8, -5, 24, 27}},
-                      PresentCase{"clipped_bottom_right", 16, 32, 16, 16, true, {630, 470, 662, 502}}),
+                      PresentCase{"clipped_bottom_right", 16, 32, 16, 16, true, {630, 470, 662, 502}},
+                      PresentCase{"doubled_clipped_at_odd_columns", 32, 32, 16, 16, true, {-3, 2, 29, 34}},
+                      PresentCase{"doubled_at_odd_offset", 16, 16, 9, 7, true, {3, 1, 21, 15}},
+                      PresentCase{"doubled_bottom_up_cut_at_odd_row", 16, 32, 8, 8, false, {625, 465, 641, 481}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct HeaderCase {
@@ -117,6 +129,35 @@ TEST_F(WindowTest, KeepsTheLastFrameAsGiven) {
     EXPECT_EQ(shown[3 * 640 + 3], 0xFFFFFFu);
     EXPECT_EQ(shown[4], 0u) << "outside the rectangle";
     EXPECT_EQ(presents, 1);
+    EXPECT_EQ(test::PresentCount(), 1u);
+}
+
+// A frame presented in place is the caller's bits: the last frame follows them until they are released,
+// and keeps what they held then.
+TEST_F(WindowTest, InPlaceFrameIsTheCallersUntilReleased) {
+    win::HWND window = ShownWindow();
+    TestBitmap bitmap(3, 2, 16, false);
+    ASSERT_TRUE(PresentBitmapInPlace(window, bitmap.info, bitmap.bytes.data(), win::RECT{0, 0, 6, 4}));
+    test::Frame frame{};
+    ASSERT_TRUE(test::LastFrame(&frame));
+    EXPECT_EQ(frame.bits_per_pixel, 16);
+    EXPECT_EQ(std::vector<uint32_t>(frame.pixels, frame.pixels + 6), bitmap.values);
+
+    // The bottom-up bitmap's first bytes are its lower row's first pixel: (0, 1).
+    bitmap.bytes[0] = 0x34;
+    bitmap.bytes[1] = 0x12;
+    ASSERT_TRUE(test::LastFrame(&frame));
+    EXPECT_EQ(frame.pixels[3], 0x1234u);
+    ReleaseBitmap(bitmap.values.data());  // not the bits presented: ignored
+    bitmap.bytes[0] = 0x78;
+    ASSERT_TRUE(test::LastFrame(&frame));
+    EXPECT_EQ(frame.pixels[3], 0x1278u);
+
+    ReleaseBitmap(bitmap.bytes.data());
+    std::vector<uint32_t> released(frame.pixels, frame.pixels + 6);
+    bitmap.bytes.assign(bitmap.bytes.size(), 0);
+    ASSERT_TRUE(test::LastFrame(&frame));
+    EXPECT_EQ(std::vector<uint32_t>(frame.pixels, frame.pixels + 6), released);
     EXPECT_EQ(test::PresentCount(), 1u);
 }
 

@@ -7,6 +7,8 @@
 //     ... write width x height pixels, top-down, into bits in info's format ...
 //     host::PresentBitmap(window, info, bits, win::RECT{0, 0, 2 * width, 2 * height});
 //
+// A window at exactly twice the bitmap's size takes a doubling pass without a column table or division.
+//
 // On a change of the desktop's depth the window receives WM_DISPLAYCHANGE (wparam: the new bits per
 // pixel); the emulation then builds its header again with BitmapInfoFor.
 #pragma once
@@ -51,5 +53,13 @@ bool WindowDrawable(win::HWND window);
 // bits. False (and a journal line) for a header other than the two above, a window that does not exist,
 // or an empty dst.
 bool PresentBitmap(win::HWND window, const BitmapInfo& info, const void* bits, const win::RECT& dst);
+
+// PresentBitmap without keeping a copy: bits themselves stay the last frame (painted again when the window
+// system loses the window's pixels, read by the test hooks) until the next present or ReleaseBitmap. The
+// caller keeps them alive until then and changes them only to draw its next frame.
+bool PresentBitmapInPlace(win::HWND window, const BitmapInfo& info, const void* bits, const win::RECT& dst);
+// Before bits given to PresentBitmapInPlace are freed: when they are still the last frame, the frame is
+// copied and kept without them. Any other pointer is ignored.
+void ReleaseBitmap(const void* bits);
 
 }  // namespace host

@@ -5,6 +5,7 @@
 
 #include "core/backend.h"
 #include "core/ring.h"
+#include "host/present.h"
 #include "host/win_types.h"
 
 namespace host::detail {
@@ -121,7 +122,8 @@ bool SendRemoteFullScreen(const WindowRecord& proxy, uint32_t state);
 void ResetEndpoints();
 
 // Present (core/present.cpp).
-// The last bitmap presented, kept for repainting and for the test hooks.
+// The last bitmap presented, kept for repainting and for the test hooks: either the caller's own bits
+// (held, see PresentBitmapInPlace) or a copy of them in pixels.
 struct PresentedFrame {
     win::HWND window;
     win::RECT dst;
@@ -131,9 +133,13 @@ struct PresentedFrame {
     uint32_t* pixels;        // width x height pixel values, top-down (16-bit values in the low bits)
     uint32_t capacity;       // pixels allocated
     uint32_t count;          // presents since the start or the last reset
+    const void* held;        // the caller's bits while they are the last frame, else null
+    BitmapInfo info;         // their header
 };
 
 PresentedFrame& Presented();
+// The last frame's pixel values in pixels (copied from held bits first); false when there are none.
+bool PresentedPixels();
 // Copies the last presented frame into its window again (after the window system lost its pixels).
 void RepresentLastFrame(win::HWND window);
 void ResetPresent();

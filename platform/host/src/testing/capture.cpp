@@ -16,9 +16,9 @@ uint32_t PresentCount() {
 }
 
 bool LastFrame(Frame* frame) {
-    const detail::PresentedFrame& presented = detail::Presented();
-    if (presented.count == 0 || !presented.pixels)
+    if (!detail::PresentedPixels())
         return false;
+    const detail::PresentedFrame& presented = detail::Presented();
     *frame = Frame{presented.window, presented.width, presented.height, presented.bits_per_pixel,
                    presented.pixels};
     return true;

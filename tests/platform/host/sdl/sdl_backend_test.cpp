@@ -333,6 +333,24 @@ TEST_F(SdlWindowTest, ExposedWindowGetsTheLastFrameBack) {
     EXPECT_EQ(test::PresentCount(), 1u) << "a repaint is not a present";
 }
 
+// Held in place, the frame is painted from the caller's bits; released, from the copy taken then.
+TEST_F(SdlWindowTest, ExposedWindowGetsAnInPlaceFrameBackAfterItsRelease) {
+    TestBitmap bitmap(320, 240, 16, true, 5);
+    ASSERT_TRUE(PresentBitmapInPlace(window_, bitmap.info, bitmap.bytes.data(), win::RECT{0, 0, 640, 480}));
+    std::vector<uint32_t> presented = SurfacePixels();
+    EXPECT_EQ(presented, Expected(bitmap, win::RECT{0, 0, 640, 480}, 640, 480, DesktopBitsPerPixel()));
+    SDL_Surface* surface = SDL_GetWindowSurface(sdl_window_);
+    SDL_FillRect(surface, nullptr, 0);
+    Deliver({WindowEvent(WindowId(), SDL_WINDOWEVENT_EXPOSED)});
+    EXPECT_EQ(SurfacePixels(), presented);
+
+    ReleaseBitmap(bitmap.bytes.data());
+    bitmap.bytes.assign(bitmap.bytes.size(), 0x55);
+    SDL_FillRect(surface, nullptr, 0);
+    Deliver({WindowEvent(WindowId(), SDL_WINDOWEVENT_EXPOSED)});
+    EXPECT_EQ(SurfacePixels(), presented);
+}
+
 TEST_F(SdlWindowTest, DesktopOfTheVideoDriver) {
     SDL_DisplayMode mode;
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0);
