@@ -430,5 +430,30 @@ TEST_F(HudPanels, APartyBarIsDrawnWithItsStrips) {
     EXPECT_EQ(Pixel(bar.bar_origin[0] + 28, bar.bar_origin[1]), kMemberColor & 0xFFFF);
 }
 
+// The own panel, the target's panel and a party bar on one screen, each at its place with its strips.
+TEST_F(HudPanels, OneComposedHudByPixels) {
+    TestActor* wolf = NewActor(7, ObjectClassID::OCID_SolidMonster);
+    wolf->SetMaxHealth(40);
+    wolf->SetHealth(10);
+    hero_->target = wolf;
+    NewMember(20, u"Ann", 100);
+    gui_->ShowGameScreen();
+    gui_->Update();
+    DrawScreen();
+    const u32 panel = kPanelColor & 0xFFFF;
+    const u32 strip = kStripColor & 0xFFFF;
+    EXPECT_EQ(Pixel(5, 35), panel);        // the own panel, top left
+    EXPECT_EQ(Pixel(320 - 5, 35), panel);  // the target's, top right
+    EXPECT_EQ(Pixel(29 + 50, 14), strip);  // the hero's full health
+    EXPECT_EQ(Pixel(29 + 50, 19), panel);  // an empty energy strip: the hero has none
+    const i32 target_x = menu_->target_info.bar_origin[0];
+    EXPECT_EQ(Pixel(target_x + 12, 14), strip);  // a quarter of 56 pixels
+    EXPECT_EQ(Pixel(target_x + 16, 14), panel);
+    const GroupMemberInfoBar& bar = *menu_->group_members[0];
+    EXPECT_EQ(Pixel(bar.screen_x + 29, bar.screen_y + 20), kMemberColor & 0xFFFF);
+    EXPECT_EQ(Pixel(bar.bar_origin[0] + 20, bar.bar_origin[1]), strip);
+    hero_->target = nullptr;
+}
+
 }  // namespace
 }  // namespace game_test
