@@ -14,6 +14,7 @@
 #include "sources/GameConfig.h"
 #include "sources/GameGraphics.h"
 #include "sources/GameGui/GameGui.h"
+#include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/MenuHeroChoose.h"
 #include "sources/GameGui/MessageSeverity.h"
 #include "sources/GameProject.h"
@@ -52,8 +53,10 @@ GamePlay::GamePlay() {
 
 GamePlay::~GamePlay() {
     markers_manager.Clear();
-    for (auto it = actors.begin(); it != actors.end(); ++it)
+    for (auto it = actors.begin(); it != actors.end(); ++it) {
+        ForgetOnScreen(it->value);
         delete it->value;
+    }
     actors.clear();
     local_player = nullptr;
     // A session that was never initialised owns nothing outside itself.
@@ -96,6 +99,9 @@ i32 GamePlay::Init(const String& account_login, GlobalData* data, const u8 code[
     memcpy(session_code, code, kSessionCodeSize);
     game_server_nick = server_name;
     account_heroes.clear();
+    group.g_data = g_data;
+    chat.g_data = g_data;
+    chat.Reset();
 
     LM_ASSERT(g_data->game_graphics->LoadInGameResources(), 0);
     LM_ASSERT(g_data->game_graphics->LoadAnimationDB(), 0);
@@ -226,6 +232,11 @@ bool GamePlay::AddActor(BaseActor* actor) {
     return true;
 }
 
+void GamePlay::ForgetOnScreen(const BaseActor* actor) {
+    if (g_data && g_data->game_gui && g_data->game_gui->menu_game)
+        g_data->game_gui->menu_game->ForgetActor(actor);
+}
+
 void GamePlay::RemoveActor(u32 id, bool is_local) {
     BaseActor* actor = FindActor(id);
     if (!actor)
@@ -239,6 +250,7 @@ void GamePlay::RemoveActor(u32 id, bool is_local) {
     // The local hero lives as long as the session.
     if (is_local || actor == local_player)
         return;
+    ForgetOnScreen(actor);
     actor->ApplyQueuedActions();
     delete actor;
 }

@@ -8,6 +8,8 @@
 #include "engine/core/vector.h"
 #include "engine/math/fixed.h"
 #include "sources/Actions_Effects/ActionsManager.h"
+#include "sources/Chat/Chat.h"
+#include "sources/Group/Group.h"
 #include "sources/Location.h"
 #include "sources/Markers/HitsManager.h"
 #include "sources/Markers/MarkersManager.h"
@@ -76,6 +78,8 @@ public:
     // Takes the actor out of the world: targets on it are dropped, its markers go, and unless it is the
     // local hero its queued actions are played out and it is deleted.
     void RemoveActor(lumora::u32 id, bool is_local);
+    // Unbinds the in-game screen's panels from an actor that is about to be deleted.
+    void ForgetOnScreen(const BaseActor* actor);
     // Queues the location with its markers and the actors (the local hero last) under their depth keys,
     // flushes, then draws the hit numbers. The render origin is the caller's.
     void DrawWorld();
@@ -112,6 +116,8 @@ public:
     ActionsManager actions_manager;
     MarkersManager markers_manager;
     HitsManager hits_manager;
+    Chat chat;    // the structured chat channels
+    Group group;  // the hero's party
     PacketHandler packet_handlers[PT_SERVER_COUNT];
 
 private:

@@ -42,6 +42,7 @@ GameProject::GameProject(lumora::System* system) : system(system), render(new lu
     global_data.game_config = &game_config;
     global_data.items_table = &items_table;
     global_data.icons_table = &icons_table;
+    items_table.icons_table = &icons_table;
     global_data.monster_table = &monster_table;
     global_data.ia_object_table = &ia_object_table;
     global_data.classes_table = &classes_table;

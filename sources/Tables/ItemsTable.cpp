@@ -5,6 +5,7 @@
 #include "engine/pack/pack_dir.h"
 #include "engine/system/assert.h"
 #include "engine/system/system.h"
+#include "sources/Tables/IconsTable.h"
 
 using namespace lumora;
 
@@ -55,4 +56,9 @@ bool ItemsTable::LoadFile(u32 index) {
 const ItemData* ItemsTable::GetItem(u32 id) const {
     auto it = items.find(id);
     return it != items.end() ? it->value : nullptr;
+}
+
+lumora::Picture* ItemsTable::GetItemIcon(u32 id) const {
+    const ItemData* item = GetItem(id);
+    return item && icons_table ? icons_table->GetIcon(item->icon_id) : nullptr;
 }

@@ -8,7 +8,10 @@
 
 namespace lumora {
 class System;
-}
+struct Picture;
+}  // namespace lumora
+
+class IconsTable;
 
 class ItemsTable {
 public:
@@ -31,8 +34,12 @@ public:
     // The item, or null (also before Init). Valid for the table's lifetime; the same id always gives the
     // same record.
     const ItemData* GetItem(lumora::u32 id) const;
+    // The icon of the item by its icon id in icons_table; null when the item, the table or the icon is
+    // missing.
+    lumora::Picture* GetItemIcon(lumora::u32 id) const;
 
     lumora::System* system = nullptr;
+    const IconsTable* icons_table = nullptr;  // the item icons; not owned
     lumora::Vector<ItemData>
         files[kFileCount];  // the records of each file in file order; never resized after loading
     lumora::Map<lumora::u32, const ItemData*> items;

@@ -455,6 +455,8 @@ const std::vector<int>& DemoItemIconIds() {
                 unique.insert(static_cast<int>(item.icon_id));
         for (const SkillRecord& skill : tables.skills)
             unique.insert(static_cast<int>(skill.icon_id));
+        for (const BonusRecord& bonus : tables.bonuses)
+            unique.insert(static_cast<int>(bonus.icon_id));
         unique.erase(0);
         return std::vector<int>(unique.begin(), unique.end());
     }();

@@ -17,7 +17,7 @@ inline constexpr int kMenuHeight = 208;
 
 // The country flags drawn into "ingame/flags", by flag code (the demo servers' codes).
 const std::vector<std::string>& DemoFlagCodes();
-// The item icon ids drawn into "icons/item_icons" (the icons the demo items and skills name).
+// The item icon ids drawn into "icons/item_icons" (the icons the demo items, skills and bonuses name).
 const std::vector<int>& DemoItemIconIds();
 
 // Each tree as a picture set, before it is built into its ".dt" and image pages.

@@ -38,7 +38,8 @@ struct ScreenSize {
 inline const ScreenSize kLandscape{"landscape", 320, 240};
 inline const ScreenSize kPortrait{"portrait", 240, 320};
 
-// Sizes of the test pictures that layouts depend on; every other slot holds a 16 x 16 picture.
+// Sizes of the test pictures that layouts depend on; every other slot holds a 16 x 16 picture. The actor
+// panels' parts lie inside their outline.
 inline const std::map<GuiPictureId, std::pair<lumora::i16, lumora::i16>>& TestPictureSizes() {
     static const std::map<GuiPictureId, std::pair<lumora::i16, lumora::i16>> sizes = {
         {GPI_MAIN_BACK, {200, 200}},
@@ -68,6 +69,11 @@ inline const std::map<GuiPictureId, std::pair<lumora::i16, lumora::i16>>& TestPi
         {GPI_FR_NO_CHAR, {40, 45}},
         {GPI_FR_EDITOR, {120, 16}},
         {GPI_MNU_HERO_CREATE, {176, 208}},
+        {GPI_FR_PLAYER_INFO, {90, 44}},
+        {GPI_FR_ENEMY_INFO, {90, 44}},
+        {GPI_ICON_CROWN, {8, 6}},
+        {GPI_ICON_RANK_NO, {10, 10}},
+        {GPI_BUFF_ICON_1, {10, 10}},
     };
     return sizes;
 }
