@@ -8,7 +8,10 @@
 #include "engine/core/vector.h"
 #include "engine/math/fixed.h"
 #include "sources/Actions_Effects/ActionsManager.h"
+#include "sources/Actions_Effects/SkillsManager.h"
+#include "sources/Camera.h"
 #include "sources/Chat/Chat.h"
+#include "sources/Cursor.h"
 #include "sources/Group/Group.h"
 #include "sources/Location.h"
 #include "sources/Markers/HitsManager.h"
@@ -20,6 +23,7 @@
 #include "sources/Network/ServerPacketTypes.h"
 
 class BaseActor;
+class BaseObject;
 class Cache;
 struct GlobalData;
 
@@ -75,13 +79,14 @@ public:
     // Puts an initialised actor into the actor map, which owns it from then on; false (and the actor
     // deleted) when the id is taken.
     bool AddActor(BaseActor* actor);
-    // Takes the actor out of the world: targets on it are dropped, its markers go, and unless it is the
-    // local hero its queued actions are played out and it is deleted.
+    // Takes the actor out of the world: targets on it are dropped (the cursor's too), its markers go, and
+    // unless it is the local hero its queued actions are played out and it is deleted.
     void RemoveActor(lumora::u32 id, bool is_local);
     // Unbinds the in-game screen's panels from an actor that is about to be deleted.
     void ForgetOnScreen(const BaseActor* actor);
-    // Queues the location with its markers and the actors (the local hero last) under their depth keys,
-    // flushes, then draws the hit numbers. The render origin is the caller's.
+    // From the camera's origin: queues the location with its markers and the actors (the local hero last)
+    // under their depth keys, flushes, then draws the hit numbers and the cursor. The render origin is
+    // (0, 0) afterwards.
     void DrawWorld();
 
     // Packet handlers: 1 to go on with the next packet, 0 to stop the step.
@@ -96,8 +101,8 @@ public:
 
     using PacketHandler = lumora::i32 (GamePlay::*)(const lumora::u8* packet);
 
-    NetClient net_client;  // the game server's connection
-    Location location;     // the current location; loaded on every location entry
+    NetClient net_client;    // the game server's connection
+    Location location;       // the current location; loaded on every location entry
     Cache* cache = nullptr;  // owned; the heroes' appearances on this server, made by Init
     PingMeter ping_meter;
     lumora::i32 main_player_id = -1;  // the chosen hero's id; -1 until a hero is chosen
@@ -109,15 +114,22 @@ public:
     lumora::String login;  // the account name, UTF-8
     // The one-time code from the master, the key of the login answer; binary, all bytes meaningful.
     lumora::u8 session_code[kSessionCodeSize] = {};
-    lumora::Vector<AccountHero> account_heroes;  // at most HEROES_PER_ACCOUNT, in arrival order
-    lumora::Fixed item_cooldown = 0;             // seconds, >= 0
+    lumora::Vector<AccountHero> account_heroes;   // at most HEROES_PER_ACCOUNT, in arrival order
+    lumora::Fixed item_cooldown = 0;              // seconds, >= 0
     lumora::Map<lumora::u32, BaseActor*> actors;  // every actor in view, the local hero included; owned
     BaseActor* local_player = nullptr;            // the player's own hero, also in actors
+    // The world's corpses by corpse id and interactive objects by object id; owned. Their own classes
+    // come with the corpses and the interactive objects.
+    lumora::Map<lumora::u32, BaseObject*> corpses;
+    lumora::Map<lumora::u16, BaseObject*> ia_objects;
     ActionsManager actions_manager;
+    SkillsManager skills_manager;
     MarkersManager markers_manager;
     HitsManager hits_manager;
     Chat chat;    // the structured chat channels
     Group group;  // the hero's party
+    Cursor cursor;
+    Camera camera;
     PacketHandler packet_handlers[PT_SERVER_COUNT];
 
 private:

@@ -217,3 +217,15 @@ void MenuGame::UpdateGroupMemberBars() {
                                   bar->group_member->HeroId() == static_cast<u32>(group.leader_id));
     }
 }
+
+// The icon slot and its slide come with the screen's HUD; until then only the slide's direction is kept.
+void MenuGame::ShowSelectedSkill(const SkillData* skill_data) {
+    LM_ASSERT(skill_data);
+    icon_shown = 1;
+}
+
+void MenuGame::HideSelectedSkill() {}
+
+void MenuGame::ClearSelectedIcon() {
+    icon_shown = 0;
+}

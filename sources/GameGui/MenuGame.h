@@ -11,11 +11,18 @@
 class BaseActor;
 class GroupMember;
 class GroupMemberInfoBar;
+struct SkillData;
 
 class MenuGame : public MenuBase {
 public:
     static constexpr lumora::i16 kGroupBarsX = 3;
     static constexpr lumora::i16 kGroupBarsY = 44;
+    // What a tap on the world or the fire key does besides the cursor's command.
+    enum Modes : lumora::i32 {
+        Normal = 0,
+        GroupInvite = 1,  // the hero under the cursor is invited into the group
+        TradeInvite = 2,  // the hero under the cursor is invited to trade
+    };
 
     MenuGame();
     ~MenuGame() override;
@@ -55,6 +62,17 @@ public:
     // The leader crowns: on the own panel while the local hero leads the party, on the leader's bar.
     void UpdateGroupMemberBars();
 
+    Modes Mode() const { return mode; }
+    // Stores the mode. The soft keys follow it once the screen has its soft-key buttons.
+    void SetMode(lumora::i32 new_mode) { mode = static_cast<Modes>(new_mode); }
+
+    // The selected skill's icon slides in, enabled (asserts skill_data).
+    void ShowSelectedSkill(const SkillData* skill_data);
+    // The selected icon is greyed: its request waits for the server.
+    void HideSelectedSkill();
+    // The selected icon slides out and is enabled again.
+    void ClearSelectedIcon();
+
     ChatConsole chat_console;
     PlayerInfo own_info;                                // the own hero
     PlayerInfo target_info;                             // the current target
@@ -63,8 +81,15 @@ public:
         0;  // a world tap happened in the current update step; the game object clears it
     lumora::i32 pulse_values[6] = {0, 0, 0, 0, 0, 0};
     lumora::i32 pulse_speeds[6] = {10, -8, -8, -5, 5, -10};
+    // The direction key held; at most one is set. The map cursor steers by them.
+    lumora::u32 key_left = 0;
+    lumora::u32 key_right = 0;
+    lumora::u32 key_up = 0;
+    lumora::u32 key_down = 0;
+    lumora::u32 icon_shown = 0;  // 1: the selected icon slides in; 0: it slides out
 
 private:
+    Modes mode = Normal;
     // The bar of the member at that index of the party, or null (the assertion when it has no bar).
     GroupMemberInfoBar* BarOf(lumora::u32 hero_id);
 };

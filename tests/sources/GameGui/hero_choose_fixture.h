@@ -26,7 +26,7 @@ using lumora::u16;
 using lumora::u32;
 using lumora::u8;
 
-struct TestHero {
+struct ListedHero {
     u16 id;
     std::string name;  // UTF-8, at most 10 bytes
     u8 class_id;
@@ -34,10 +34,10 @@ struct TestHero {
 };
 
 // Three heroes of the demo classes, one name of all ten bytes and one of two-byte characters.
-inline const std::vector<TestHero> kThreeHeroes = {
+inline const std::vector<ListedHero> kThreeHeroes = {
     {11, "Aldo", 1, 1}, {12, "TenLetters", 2, 3}, {13, "\xD0\x9C\xD0\xB8\xD1\x80\xD0\xB0", 0, 4}};
-inline const std::vector<TestHero> kSixHeroes = {{21, "Ann", 0, 1}, {22, "Bo", 1, 2}, {23, "Cy", 2, 3},
-                                                 {24, "Di", 3, 4},  {25, "Ed", 0, 2}, {26, "Fay", 1, 1}};
+inline const std::vector<ListedHero> kSixHeroes = {{21, "Ann", 0, 1}, {22, "Bo", 1, 2}, {23, "Cy", 2, 3},
+                                                   {24, "Di", 3, 4},  {25, "Ed", 0, 2}, {26, "Fay", 1, 1}};
 
 // The landscape screen (or the one a test chooses) with the main-menu pack's tables and texts, a game
 // session whose client is connected to a loopback peer, and the hero choice shown by the GUI's show
@@ -72,10 +72,10 @@ protected:
         return bytes;
     }
 
-    void SetHeroes(const std::vector<TestHero>& heroes) {
+    void SetHeroes(const std::vector<ListedHero>& heroes) {
         lumora::Vector<AccountHero>& list = data_.game_play->account_heroes;
         list.clear();
-        for (const TestHero& h : heroes) {
+        for (const ListedHero& h : heroes) {
             AccountHero hero;
             hero.hero_id = h.id;
             memcpy(hero.name, h.name.data(), h.name.size());
@@ -85,7 +85,7 @@ protected:
         }
     }
 
-    MenuHeroChoose* ShowChoice(const std::vector<TestHero>& heroes) {
+    MenuHeroChoose* ShowChoice(const std::vector<ListedHero>& heroes) {
         SetHeroes(heroes);
         gui_->ShowHeroChoose();
         return gui_->menu_hero_choose;

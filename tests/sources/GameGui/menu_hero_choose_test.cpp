@@ -31,7 +31,7 @@ namespace game_test {
 namespace {
 
 // The expected slot contents.
-void ExpectHero(const HeroChooseBlock& block, const TestHero& hero, const std::u16string& name,
+void ExpectHero(const HeroChooseBlock& block, const ListedHero& hero, const std::u16string& name,
                 const std::u16string& class_name, lumora::Picture* faction_icon,
                 lumora::Picture* char_frame) {
     EXPECT_FALSE(block.IsEmpty());
@@ -45,7 +45,7 @@ void ExpectHero(const HeroChooseBlock& block, const TestHero& hero, const std::u
 
 struct SlotCase {
     const char* name;
-    std::vector<TestHero> heroes;
+    std::vector<ListedHero> heroes;
     std::vector<std::u16string> names;  // as shown
 };
 
@@ -62,7 +62,7 @@ TEST_P(HeroChooseSlots, HoldTheHeroesInOrderAndInviteToCreateInTheRest) {
         EXPECT_EQ(block.id, 4 + static_cast<i16>(i));
         EXPECT_EQ(block.tab_order, 1 + static_cast<i16>(i));
         if (i < c.heroes.size()) {
-            const TestHero& hero = c.heroes[i];
+            const ListedHero& hero = c.heroes[i];
             ExpectHero(block, hero, c.names[i], IngameText(gamedata::text_id::kClassNames + hero.class_id),
                        graphics_->pictures[GPI_FACTION_BASE + hero.faction],
                        graphics_->pictures[GPI_FR_CHAR]);
@@ -100,10 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HeroChooseTest, SevenHeroesAssertAndLeaveTheSlotsAsTheyWere) {
     MenuHeroChoose* menu = ShowChoice(kThreeHeroes);
-    std::vector<TestHero> seven = kSixHeroes;
+    std::vector<ListedHero> seven = kSixHeroes;
     seven.push_back({27, "Gil", 0, 1});
     lumora::Vector<AccountHero> longer;
-    for (const TestHero& h : seven) {
+    for (const ListedHero& h : seven) {
         AccountHero hero;
         hero.hero_id = h.id;
         longer.push_back(hero);
@@ -117,7 +117,7 @@ TEST_F(HeroChooseTest, SevenHeroesAssertAndLeaveTheSlotsAsTheyWere) {
 
 struct BadHeroCase {
     const char* name;
-    TestHero hero;
+    ListedHero hero;
     const char* assertion;
 };
 
