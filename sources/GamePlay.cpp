@@ -52,9 +52,15 @@ GamePlay::GamePlay() {
 
 GamePlay::~GamePlay() {
     markers_manager.Clear();
-    for (auto it = actors.begin(); it != actors.end(); ++it)
-        delete it->value;
+    // Actors go before the managers their buffs reach, and the local hero last: the buffs of the others
+    // ask for it when they end.
+    // The local hero belongs to the session also while it is out of the world.
+    for (auto it = actors.begin(); it != actors.end(); ++it) {
+        if (it->value != local_player)
+            delete it->value;
+    }
     actors.clear();
+    delete local_player;
     local_player = nullptr;
     // A session that was never initialised owns nothing outside itself.
     if (!g_data)
@@ -103,6 +109,8 @@ i32 GamePlay::Init(const String& account_login, GlobalData* data, const u8 code[
     LM_ASSERT(g_data->game_graphics->LoadBuffIcons(), 0);
 
     actions_manager.g_data = g_data;
+    effects_manager.g_data = g_data;
+    fx_manager.g_data = g_data;
     markers_manager.g_data = g_data;
     hits_manager.g_data = g_data;
     location.g_data = g_data;
@@ -177,6 +185,8 @@ i32 GamePlay::UpdateInGame() {
     LM_ASSERT(UpdateServerPackets(), 0);
     UpdateActors();
     hits_manager.Update();
+    effects_manager.Update();
+    fx_manager.Update();
     if (item_cooldown > 0) {
         const i32 seconds_before = ItemCooldownSeconds();
         item_cooldown = item_cooldown > kStepSeconds ? item_cooldown - kStepSeconds : 0;
@@ -230,10 +240,13 @@ void GamePlay::RemoveActor(u32 id, bool is_local) {
     BaseActor* actor = FindActor(id);
     if (!actor)
         return;
+    effects_manager.ApplyFor(id);
     for (auto it = actors.begin(); it != actors.end(); ++it) {
         if (it->value->target == actor)
             it->value->SetTarget(nullptr);
     }
+    // An actor leaving a corpse hands the effects aimed at it to the corpse once corpses exist.
+    fx_manager.RemoveFor(actor);
     markers_manager.RemoveFor(actor);
     actors.erase(actors.find(id));
     // The local hero lives as long as the session.
@@ -252,6 +265,7 @@ void GamePlay::DrawWorld() {
     }
     if (local_player)
         local_player->Draw();
+    fx_manager.Draw();
     g_data->render->Flush();
     hits_manager.Draw();
 }

@@ -8,6 +8,8 @@
 #include "engine/core/vector.h"
 #include "engine/math/fixed.h"
 #include "sources/Actions_Effects/ActionsManager.h"
+#include "sources/Actions_Effects/EffectsManager.h"
+#include "sources/FX/FxManager.h"
 #include "sources/Location.h"
 #include "sources/Markers/HitsManager.h"
 #include "sources/Markers/MarkersManager.h"
@@ -73,11 +75,12 @@ public:
     // Puts an initialised actor into the actor map, which owns it from then on; false (and the actor
     // deleted) when the id is taken.
     bool AddActor(BaseActor* actor);
-    // Takes the actor out of the world: targets on it are dropped, its markers go, and unless it is the
-    // local hero its queued actions are played out and it is deleted.
+    // Takes the actor out of the world: its queued effects are applied, targets on it are dropped, its
+    // visual effects and markers go, and unless it is the local hero its queued actions are played out and
+    // it is deleted.
     void RemoveActor(lumora::u32 id, bool is_local);
-    // Queues the location with its markers and the actors (the local hero last) under their depth keys,
-    // flushes, then draws the hit numbers. The render origin is the caller's.
+    // Queues the location with its markers, the actors (the local hero last) and the visual effects under
+    // their depth keys, flushes, then draws the hit numbers. The render origin is the caller's.
     void DrawWorld();
 
     // Packet handlers: 1 to go on with the next packet, 0 to stop the step.
@@ -110,6 +113,8 @@ public:
     lumora::Map<lumora::u32, BaseActor*> actors;  // every actor in view, the local hero included; owned
     BaseActor* local_player = nullptr;            // the player's own hero, also in actors
     ActionsManager actions_manager;
+    EffectsManager effects_manager;
+    FxManager fx_manager;  // after the actors: their buffs end their effects when they are deleted
     MarkersManager markers_manager;
     HitsManager hits_manager;
     PacketHandler packet_handlers[PT_SERVER_COUNT];

@@ -11,5 +11,5 @@ public:
     void CreateContent() override;
 
     // Enables the skill hotkeys the local hero's energy allows; waits for the menu's hotkey buttons.
-    void UpdateAvailability() {}
+    virtual void UpdateAvailability() {}
 };

@@ -12,6 +12,9 @@ public:
     void UpdatePortrait() {}
     void UpdateStatusMark() {}
     void UpdateNameColour() {}
+    // The icons show the actor's buffs again; until the icons exist it counts the refreshes asked for.
+    void UpdateBuffIcons() { ++buff_icon_refreshes; }
 
     BaseActor* actor = nullptr;  // the actor shown, or null
+    unsigned buff_icon_refreshes = 0;
 };
