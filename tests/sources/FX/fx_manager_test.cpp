@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/render2d.h"
 #include "sources/FX/FxAnimation.h"
+#include "sources/FX/FxCharge.h"
 #include "tests/sources/FX/fx_world_fixture.h"
 
 namespace game_test {
@@ -213,6 +215,68 @@ TEST_F(FxManagerTest, FacingOffsetsFollowTheOwnersDirectionAndNoneForNoDirection
         EXPECT_EQ(fx_object.pixel.x, owner->pixel.x + c.dx * kPixel) << c.direction;
         EXPECT_EQ(fx_object.pixel.y, owner->pixel.y + c.dy * kPixel) << c.direction;
     }
+}
+
+// Drawing records its parameters in the shared transform; frames without pieces add nothing to the list.
+class FxDrawTest : public FxManagerTest {
+protected:
+    void SetUp() override {
+        FxManagerTest::SetUp();
+        ASSERT_TRUE(render_.Init(5, 6, 5));
+        data_.render = &render_;
+        data_.draw_sequence = 6000;
+    }
+    void TearDown() override {
+        data_.render = nullptr;
+        render_.ReleaseImages();
+        FxManagerTest::TearDown();
+    }
+    lumora::Render2D render_;
+};
+
+TEST_F(FxDrawTest, AnimationDrawsAtItsOwnersDepthInFrontOrBehind) {
+    SetEffectAnimation(16, 2, 5);
+    BaseActor* owner = AddActor(1, {5, 5});
+    owner->depth = 5000000;
+    auto* fx_object = static_cast<FxAnimation*>(Play(20, owner));
+    fx().Update();
+    fx().Draw();
+    EXPECT_EQ(data_.draw_transform.depth, 5006000);
+    EXPECT_EQ(data_.draw_transform.x, owner->pixel.x >> 16);
+    EXPECT_EQ(data_.draw_sequence, 6100);
+    fx_object->SetDrawBehind(1);
+    fx().Draw();
+    EXPECT_EQ(data_.draw_transform.depth, 5000000 - 6100);
+    EXPECT_EQ(data_.draw_sequence, 6200);
+}
+
+TEST_F(FxDrawTest, NothingIsDrawnWhileWaitingOrOverAnInvisibleActor) {
+    SetEffectAnimation(16, 2, 5);
+    LocalPlayer* hero = AddLocalHero(1, {5, 5});
+    Play(20, hero, 5 * 2184);
+    fx().Update();
+    fx().Draw();
+    EXPECT_EQ(data_.draw_sequence, 6000);
+    BaseActor* other = AddActor(2, {7, 7});
+    other->visibility = 1;  // a plain actor is drawn all the same
+    Play(20, other);
+    hero->SetVisibility(1);
+    Play(20, hero);
+    fx().Update();
+    fx().Draw();
+    EXPECT_EQ(data_.draw_sequence, 6100);
+}
+
+TEST_F(FxDrawTest, ChargeSparksKeepTheirDepthAndShowHalfTransparentAtMost) {
+    BaseActor* owner = AddActor(1, {3, 4});
+    fx().PlayFx(FxType::Charge, owner, FixedPoint{5 * kPixel, 4 * kPixel}, nullptr, 0);
+    fx().Draw();  // the first spark is drawn last
+    EXPECT_EQ(data_.draw_transform.alpha, 128);
+    EXPECT_EQ(data_.draw_transform.depth, (4 * 28 + 3) * 1000000);
+    EXPECT_EQ(data_.draw_sequence, 6000);
+    StepFx(4);
+    fx().Draw();
+    EXPECT_EQ(data_.draw_transform.alpha, 173 - 60);
 }
 
 }  // namespace
