@@ -131,28 +131,28 @@ Fixed SecondsToFixed(u16 seconds) {
 EffectsManager::EffectsManager() {
     for (Handler& handler : handlers)
         handler = &EffectsManager::OnUnknownEffect;
-    handlers[1] = &EffectsManager::OnDamage;
-    handlers[2] = &EffectsManager::OnHeal;
+    handlers[EffectTypes::Damage] = &EffectsManager::OnDamage;
+    handlers[EffectTypes::Heal] = &EffectsManager::OnHeal;
     for (u32 id = 0; id < EffectTypes::Count; ++id) {
         if (kTextHit[id] != kNoHit)
             handlers[id] = &EffectsManager::OnHitText;
         if (kActorFx[id] != kNoFx)
             handlers[id] = &EffectsManager::OnActorFx;
     }
-    handlers[8] = &EffectsManager::OnCreateBuff;
-    handlers[9] = &EffectsManager::OnRemoveBuff;
-    handlers[11] = &EffectsManager::OnSetResists;
-    handlers[12] = &EffectsManager::OnSetPowers;
-    handlers[13] = &EffectsManager::OnIgnoredEffect;
-    handlers[16] = &EffectsManager::OnAddHealthAndEnergy;
-    handlers[19] = &EffectsManager::OnSetHealth;
-    handlers[20] = &EffectsManager::OnSetEnergy;
-    handlers[22] = &EffectsManager::OnTeleport;
-    handlers[23] = &EffectsManager::OnSetStatBytes;
-    handlers[24] = &EffectsManager::OnAddEnergyAndMaximum;
-    handlers[26] = &EffectsManager::OnIgnoredEffect;
-    handlers[28] = &EffectsManager::OnAddHealthAndMaximum;
-    handlers[30] = &EffectsManager::OnBeamFx;
+    handlers[EffectTypes::CreateBuff] = &EffectsManager::OnCreateBuff;
+    handlers[EffectTypes::RemoveBuff] = &EffectsManager::OnRemoveBuff;
+    handlers[EffectTypes::SetResists] = &EffectsManager::OnSetResists;
+    handlers[EffectTypes::SetPowers] = &EffectsManager::OnSetPowers;
+    handlers[EffectTypes::Unused13] = &EffectsManager::OnIgnoredEffect;
+    handlers[EffectTypes::AddHealthAndEnergy] = &EffectsManager::OnAddHealthAndEnergy;
+    handlers[EffectTypes::SetHealth] = &EffectsManager::OnSetHealth;
+    handlers[EffectTypes::SetEnergy] = &EffectsManager::OnSetEnergy;
+    handlers[EffectTypes::Teleport] = &EffectsManager::OnTeleport;
+    handlers[EffectTypes::SetStatBytes] = &EffectsManager::OnSetStatBytes;
+    handlers[EffectTypes::AddEnergyAndMaximum] = &EffectsManager::OnAddEnergyAndMaximum;
+    handlers[EffectTypes::Unused26] = &EffectsManager::OnIgnoredEffect;
+    handlers[EffectTypes::AddHealthAndMaximum] = &EffectsManager::OnAddHealthAndMaximum;
+    handlers[EffectTypes::BeamFx] = &EffectsManager::OnBeamFx;
 }
 
 void EffectsManager::QueueEffect(const EffectData& effect, Fixed delay) {

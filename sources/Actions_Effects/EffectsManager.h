@@ -11,12 +11,20 @@ struct GlobalData;
 struct EffectTypes {
     enum Value : lumora::u8 {
         Damage = 1,
+        Heal = 2,
         CreateBuff = 8,
         RemoveBuff = 9,
         SetResists = 11,
         SetPowers = 12,
+        Unused13 = 13,  // ignored
+        AddHealthAndEnergy = 16,
+        SetHealth = 19,
+        SetEnergy = 20,
         Teleport = 22,
         SetStatBytes = 23,
+        AddEnergyAndMaximum = 24,
+        Unused26 = 26,  // ignored
+        AddHealthAndMaximum = 28,
         BeamFx = 30,
         Count = 31,  // handler slots; 0 is never dispatched
     };

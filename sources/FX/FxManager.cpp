@@ -168,8 +168,8 @@ FxManager::FxManager(GlobalData* data) : g_data(data) {
             creators[type] = &CreateAnimationFx;
     }
     creators[FxType::Blink] = &CreateBlinkFx;
-    creators[9] = &CreateFacingFx;
-    creators[19] = &CreateChainedFx;
+    creators[FxType::ByFacing] = &CreateFacingFx;
+    creators[FxType::Chained] = &CreateChainedFx;
     creators[FxType::Charge] = &CreateChargeFx;
 }
 
