@@ -95,8 +95,8 @@ public:
 
     using PacketHandler = lumora::i32 (GamePlay::*)(const lumora::u8* packet);
 
-    NetClient net_client;  // the game server's connection
-    Location location;     // the current location; loaded on every location entry
+    NetClient net_client;    // the game server's connection
+    Location location;       // the current location; loaded on every location entry
     Cache* cache = nullptr;  // owned; the heroes' appearances on this server, made by Init
     PingMeter ping_meter;
     lumora::i32 main_player_id = -1;  // the chosen hero's id; -1 until a hero is chosen
@@ -108,8 +108,8 @@ public:
     lumora::String login;  // the account name, UTF-8
     // The one-time code from the master, the key of the login answer; binary, all bytes meaningful.
     lumora::u8 session_code[kSessionCodeSize] = {};
-    lumora::Vector<AccountHero> account_heroes;  // at most HEROES_PER_ACCOUNT, in arrival order
-    lumora::Fixed item_cooldown = 0;             // seconds, >= 0
+    lumora::Vector<AccountHero> account_heroes;   // at most HEROES_PER_ACCOUNT, in arrival order
+    lumora::Fixed item_cooldown = 0;              // seconds, >= 0
     lumora::Map<lumora::u32, BaseActor*> actors;  // every actor in view, the local hero included; owned
     BaseActor* local_player = nullptr;            // the player's own hero, also in actors
     ActionsManager actions_manager;

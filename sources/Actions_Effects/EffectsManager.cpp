@@ -33,6 +33,7 @@ constexpr i32 kLocationCells = 28;
 
 // The hit shown for damage of each DamageTypes value (types 3 and 4 are crossed).
 constexpr i32 kDamageHit[] = {0, 1, 2, 4, 3};
+// clang-format off
 // By effect id: the hit text of the effects that only show one.
 constexpr i32 kTextHit[EffectTypes::Count] = {
     kNoHit, kNoHit, kNoHit, 5, 6, 7, 9, 9, kNoHit, kNoHit, kNoHit, kNoHit, kNoHit, kNoHit, kNoHit, kNoHit,
@@ -48,6 +49,7 @@ constexpr i32 kBuffFx[BuffTypes::Last + 1] = {
     kNoFx, kNoFx, kNoFx, FxType::Swamp, kNoFx, FxType::BuffBees, kNoFx, kNoFx, kNoFx, FxType::BuffGlow,
     kNoFx, kNoFx, FxType::Burning, kNoFx, kNoFx, kNoFx, kNoFx, kNoFx, FxType::Sleep, FxType::Stun,
     kNoFx, kNoFx, kNoFx, kNoFx, kNoFx, kNoFx, kNoFx, kNoFx, kNoFx};
+// clang-format on
 
 // The effect's data bytes by their offset in the 8-byte effect (3..7).
 u8 ByteAt(const EffectData& data, u32 offset) {
@@ -227,7 +229,8 @@ void EffectsManager::OnDamage(EffectsManager& manager, const DelayedEffect& effe
     const u8 damage_type = ByteAt(data, 3);
     const i16 amount = I16At(data, 4);
     actor->SetHealth(static_cast<i16>(actor->health - amount));
-    const i32 hit = damage_type < sizeof(kDamageHit) / sizeof(kDamageHit[0]) ? kDamageHit[damage_type] : kNoHit;
+    const i32 hit =
+        damage_type < sizeof(kDamageHit) / sizeof(kDamageHit[0]) ? kDamageHit[damage_type] : kNoHit;
     GamePlay* play = Session(manager);
     play->hits_manager.AddHit(actor, hit, amount);
     if (ObjectClassID::IsSolid(actor->GetClassID()))
@@ -267,7 +270,8 @@ void EffectsManager::OnCreateBuff(EffectsManager& manager, const DelayedEffect& 
     BaseBuff* buff = CreateBuff(buff_type);
     FxHandle fx = 0;
     if (first_of_type && kBuffFx[buff_type] != kNoFx) {
-        FxBase* started = Session(manager)->fx_manager.PlayFx(kBuffFx[buff_type], actor, FixedPoint{}, nullptr, 0);
+        FxBase* started =
+            Session(manager)->fx_manager.PlayFx(kBuffFx[buff_type], actor, FixedPoint{}, nullptr, 0);
         fx = started ? started->handle : 0;
     }
     LM_ASSERT(buff);
@@ -363,7 +367,8 @@ void EffectsManager::OnTeleport(EffectsManager& manager, const DelayedEffect& ef
     if (target) {
         const FixedPoint& from = attacker->PixelPosition();
         const FixedPoint& to = target->PixelPosition();
-        attacker->SetDirection(lumora::Direction4(lumora::Vector2i{to.x, to.y}, lumora::Vector2i{from.x, from.y}));
+        attacker->SetDirection(
+            lumora::Direction4(lumora::Vector2i{to.x, to.y}, lumora::Vector2i{from.x, from.y}));
     }
 }
 

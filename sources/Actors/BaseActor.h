@@ -161,7 +161,7 @@ public:
     lumora::i32 energy = 0;
     lumora::i32 max_energy = 0;
     lumora::i32 gender = -1;
-    lumora::i16 attack_range = 0;  // cells: the actor stops once no more steps than this are left
+    lumora::i16 attack_range = 0;   // cells: the actor stops once no more steps than this are left
     lumora::Point next_cell{0, 0};  // the cell being entered; the cell itself while standing
     FixedPoint next_pixel;          // the centre of next_cell
     lumora::Point destination{0, 0};
@@ -190,7 +190,7 @@ public:
     lumora::u8 frozen_counter = 0;
     lumora::u8 scout_counter = 0;
     lumora::u8 brake_counter = 0;
-    lumora::Map<lumora::u16, BaseBuff*> buffs;        // by buff id; owned
+    lumora::Map<lumora::u16, BaseBuff*> buffs;           // by buff id; owned
     lumora::Vector<lumora::u16> buff_remove_candidates;  // removed by the server before they arrived
     lumora::Vector<lumora::u16> buff_remove_confirm;     // run out here, awaiting the server's removal
 

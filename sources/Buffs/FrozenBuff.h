@@ -3,7 +3,8 @@
 
 #include "sources/Buffs/BaseBuff.h"
 
-// The fear change, then frozen_counter + 1, brake_counter + 1, and the owner stops at its next cell and drops its target; destruction undoes them, the fear change last.
+// The fear change, then frozen_counter + 1, brake_counter + 1, and the owner stops at its next cell and drops
+// its target; destruction undoes them, the fear change last.
 class FrozenBuff : public BaseBuff {
 public:
     ~FrozenBuff() override;

@@ -8,7 +8,7 @@ SleepBuff::~SleepBuff() {
 }
 
 void SleepBuff::Apply(GlobalData* data, lumora::i32 type, BaseActor* new_owner, FxHandle fx_handle,
-                     lumora::Fixed duration) {
+                      lumora::Fixed duration) {
     BaseBuff::Apply(data, type, new_owner, fx_handle, duration);
     ApplyFearAndHalt(*this);
 }

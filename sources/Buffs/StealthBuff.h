@@ -3,7 +3,8 @@
 
 #include "sources/Buffs/BaseBuff.h"
 
-// On the local hero: translucent (visibility 2) until it is destroyed, even when another stealth buff remains (visibility is not counted); on other actors nothing.
+// On the local hero: translucent (visibility 2) until it is destroyed, even when another stealth buff remains
+// (visibility is not counted); on other actors nothing.
 class StealthBuff : public BaseBuff {
 public:
     ~StealthBuff() override;

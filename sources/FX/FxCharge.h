@@ -9,7 +9,7 @@
 
 // One spark, at the centre of a cell the path leaves.
 struct ChargePoint {
-    lumora::Fixed x = 0;      // pixels
+    lumora::Fixed x = 0;  // pixels
     lumora::Fixed y = 0;
     lumora::Fixed angle = 0;  // degrees: 0 right, 90 down, 180 left, 270 up
     lumora::i16 timer = 0;    // life left in alpha units; the alpha up to 128

@@ -8,18 +8,18 @@
 struct FxType {
     enum Value : lumora::i32 {
         FxBad = -1,
-        Blood = 5,       // a physical hit
-        Blink = 7,       // the owner fades in, flickering
-        Beam = 8,        // lightning from the owner to a target or a point
-        ByFacing = 9,    // an animation chosen by the owner's facing
-        Burning = 13,    // buff type 12
-        Swamp = 14,      // buff type 3
-        BuffBees = 17,   // buff type 5
-        Chained = 19,    // two animations in one chain
-        BuffGlow = 20,   // buff type 9
-        Charge = 27,     // the trail of a jump
-        Stun = 28,       // buff type 19
-        Sleep = 41,      // buff type 18
+        Blood = 5,      // a physical hit
+        Blink = 7,      // the owner fades in, flickering
+        Beam = 8,       // lightning from the owner to a target or a point
+        ByFacing = 9,   // an animation chosen by the owner's facing
+        Burning = 13,   // buff type 12
+        Swamp = 14,     // buff type 3
+        BuffBees = 17,  // buff type 5
+        Chained = 19,   // two animations in one chain
+        BuffGlow = 20,  // buff type 9
+        Charge = 27,    // the trail of a jump
+        Stun = 28,      // buff type 19
+        Sleep = 41,     // buff type 18
         Count = 43,
     };
     static bool IsValid(lumora::i32 type) { return type > FxBad && type < Count; }

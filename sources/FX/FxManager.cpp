@@ -37,6 +37,7 @@ constexpr AnimationFxKind kNoAnimation = {-1, Anchor::Feet, 0};
 
 // By FxType. Type 9 picks its animation by the owner's facing and type 19 chains two; both are listed
 // for their anchor.
+// clang-format off
 constexpr AnimationFxKind kAnimationFx[FxType::Count] = {
     kNoAnimation, kNoAnimation, kNoAnimation, kNoAnimation, kNoAnimation,  // 0..4 ambient
     kNoAnimation, kNoAnimation, kNoAnimation, kNoAnimation,                // 5..8
@@ -71,6 +72,7 @@ constexpr AnimationFxKind kAnimationFx[FxType::Count] = {
     {26, Anchor::OverHead, 1},                                             // 41
     {33, Anchor::Body, 0},                                                 // 42
 };
+// clang-format on
 
 constexpr i32 kChainedSecondEffect = 18;  // the second animation of type 19
 // Type 9's animation by the owner's facing: left, right, up, down.

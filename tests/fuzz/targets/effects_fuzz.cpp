@@ -93,19 +93,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 std::vector<fuzz::Seed> fuzz::Seeds() {
     // Records written out from the effect layouts: damage, a buff and its removal, a jump, set health.
     const fuzz::Bytes mixed = {
-        3, 0, 1, 0, 20, 0, 0, 0, 0, 1,    // damage 20 of type 0 to the monster
-        1, 0, 8, 19, 7, 0, 5, 0, 2, 1,    // stun, id 7, 5 s on the local hero
-        1, 0, 8, 25, 8, 0, 1, 0, 0, 1,    // frozen, id 8
-        1, 0, 9, 19, 7, 0, 0, 0, 0, 1,    // stun 7 removed
-        2, 0, 22, 0, 0, 0, 1, 0, 0, 1,    // jump next to the local hero
-        1, 0, 22, 0, 25, 3, 0, 0, 0, 3,   // jump behind the wall
-        2, 0, 19, 0, 60, 0, 50, 0, 0, 1,  // health above its maximum
-        1, 0, 23, 4, 5, 0, 0, 0, 0, 1,    // statistics of the local hero
-        2, 0, 11, 1, 2, 3, 4, 5, 0, 1,    // resists for another hero
-        3, 0, 30, 0, 40, 40, 0, 0, 0, 1,  // beam to a cell off the map
-        1, 0, 8, 28, 9, 0, 0, 128, 0, 1,  // a bond of 32768 s
-        1, 0, 9, 28, 10, 0, 0, 0, 0, 1,   // removal before arrival
-        1, 0, 8, 28, 10, 0, 1, 0, 0, 1,   // its arrival
+        3, 0, 1,  0,  20, 0,  0,  0,   0, 1,  // damage 20 of type 0 to the monster
+        1, 0, 8,  19, 7,  0,  5,  0,   2, 1,  // stun, id 7, 5 s on the local hero
+        1, 0, 8,  25, 8,  0,  1,  0,   0, 1,  // frozen, id 8
+        1, 0, 9,  19, 7,  0,  0,  0,   0, 1,  // stun 7 removed
+        2, 0, 22, 0,  0,  0,  1,  0,   0, 1,  // jump next to the local hero
+        1, 0, 22, 0,  25, 3,  0,  0,   0, 3,  // jump behind the wall
+        2, 0, 19, 0,  60, 0,  50, 0,   0, 1,  // health above its maximum
+        1, 0, 23, 4,  5,  0,  0,  0,   0, 1,  // statistics of the local hero
+        2, 0, 11, 1,  2,  3,  4,  5,   0, 1,  // resists for another hero
+        3, 0, 30, 0,  40, 40, 0,  0,   0, 1,  // beam to a cell off the map
+        1, 0, 8,  28, 9,  0,  0,  128, 0, 1,  // a bond of 32768 s
+        1, 0, 9,  28, 10, 0,  0,  0,   0, 1,  // removal before arrival
+        1, 0, 8,  28, 10, 0,  1,  0,   0, 1,  // its arrival
     };
     return {{"mixed.bin", mixed}};
 }

@@ -179,13 +179,12 @@ TEST_P(Damage, ShowsTheHitOfItsType) {
     EXPECT_EQ(LoggedLine("ERROR: No handler registered for FX: 5"), GetParam().blood);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Damage, testing::Values(
-    DamageCase{"physical", 0, 0, true},
-    DamageCase{"type_1", 1, 1, false},
-    DamageCase{"type_2", 2, 2, false},
-    DamageCase{"type_3_crossed", 3, 4, false},
-    DamageCase{"type_4_crossed", 4, 3, false}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, Damage,
+                         testing::Values(DamageCase{"physical", 0, 0, true},
+                                         DamageCase{"type_1", 1, 1, false}, DamageCase{"type_2", 2, 2, false},
+                                         DamageCase{"type_3_crossed", 3, 4, false},
+                                         DamageCase{"type_4_crossed", 4, 3, false}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(EffectsManagerTest, DamageStopsAWalkingHeroAndPlaysAMonstersDamageAnimation) {
     BaseActor* walker = AddActor(1, {5, 5});
@@ -293,11 +292,11 @@ TEST_F(EffectsManagerTest, BuffTypesOutsideTheTableAssertBeforeAnythingIsMade) {
 struct TeleportCase {
     const char* name;
     Point from;
-    Point cell;           // the effect's cell
-    lumora::i32 target;   // placed at target_cell when not 0
+    Point cell;          // the effect's cell
+    lumora::i32 target;  // placed at target_cell when not 0
     Point target_cell;
     Point landing;
-    lumora::i32 facing;   // Facing_None: unchanged
+    lumora::i32 facing;  // Facing_None: unchanged
 };
 
 class Teleport : public EffectsManagerTest, public testing::WithParamInterface<TeleportCase> {};
@@ -307,7 +306,8 @@ TEST_P(Teleport, LandsOnTheLastCellBeforeTheGoal) {
     BaseActor* actor = AddActor(1, c.from);
     if (c.target)
         AddActor(c.target, c.target_cell);
-    Apply(Effect(1, 22, 0, static_cast<u8>(c.cell.x), static_cast<u8>(c.cell.y), static_cast<u8>(c.target), 0));
+    Apply(
+        Effect(1, 22, 0, static_cast<u8>(c.cell.x), static_cast<u8>(c.cell.y), static_cast<u8>(c.target), 0));
     EXPECT_EQ(actor->cell, c.landing);
     EXPECT_EQ(actor->next_cell, c.landing);
     ASSERT_EQ(fx().fx_list.size(), 1u);
@@ -319,11 +319,12 @@ TEST_P(Teleport, LandsOnTheLastCellBeforeTheGoal) {
     EXPECT_FALSE(LoggedError());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Teleport, testing::Values(
-    TeleportCase{"to_a_cell", {5, 5}, {10, 5}, 0, {}, {9, 5}, Facing_None},
-    TeleportCase{"to_a_target", {5, 5}, {0, 0}, 2, {5, 12}, {5, 11}, Facing_Down},
-    TeleportCase{"target_on_the_next_cell", {5, 5}, {0, 0}, 2, {4, 5}, {5, 5}, Facing_Left},
-    TeleportCase{"target_on_the_same_cell", {5, 5}, {0, 0}, 2, {5, 5}, {5, 5}, Facing_Up}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Teleport,
+    testing::Values(TeleportCase{"to_a_cell", {5, 5}, {10, 5}, 0, {}, {9, 5}, Facing_None},
+                    TeleportCase{"to_a_target", {5, 5}, {0, 0}, 2, {5, 12}, {5, 11}, Facing_Down},
+                    TeleportCase{"target_on_the_next_cell", {5, 5}, {0, 0}, 2, {4, 5}, {5, 5}, Facing_Left},
+                    TeleportCase{"target_on_the_same_cell", {5, 5}, {0, 0}, 2, {5, 5}, {5, 5}, Facing_Up}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(EffectsManagerTest, TeleportWalksThePathBackwardsToItsLastStep) {

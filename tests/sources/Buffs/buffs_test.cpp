@@ -280,7 +280,8 @@ struct RefusedBookkeepingCase {
     const char* assertion;
 };
 
-class BuffBookkeepingRefused : public BuffsTest, public testing::WithParamInterface<RefusedBookkeepingCase> {};
+class BuffBookkeepingRefused : public BuffsTest,
+                               public testing::WithParamInterface<RefusedBookkeepingCase> {};
 
 BaseBuff* Swamp(BaseActor* actor, GlobalData* data) {
     BaseBuff* buff = CreateBuff(BuffTypes::Swamp);
@@ -296,26 +297,31 @@ TEST_P(BuffBookkeepingRefused, AssertsAndLeavesTheBuffsAsTheyWere) {
     EXPECT_EQ(hero_->brake_counter, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BuffBookkeepingRefused, testing::Values(
-    RefusedBookkeepingCase{"removal_of_another_type",
-                           [](BaseActor* a, GlobalData*) { a->RemoveBuff(10, BuffTypes::Stun); },
-                           "b->value->Type() == buff_type"},
-    RefusedBookkeepingCase{"same_id_again", [](BaseActor* a, GlobalData* d) { a->AddBuff(Swamp(a, d), 10); },
-                           "b == buffs.end()"},
-    RefusedBookkeepingCase{"id_confirmed_here",
-                           [](BaseActor* a, GlobalData* d) {
-                               a->buff_remove_confirm.push_back(20);
-                               a->AddBuff(Swamp(a, d), 20);
-                           },
-                           "r_conf == buff_remove_confirm.end()"},
-    RefusedBookkeepingCase{"confirm_unknown_id", [](BaseActor* a, GlobalData*) { a->ConfirmBuffRemoval(30); },
-                           "b != buffs.end()"},
-    RefusedBookkeepingCase{"removal_twice_before_arrival",
-                           [](BaseActor* a, GlobalData*) {
-                               a->RemoveBuff(40, BuffTypes::Swamp);
-                               a->RemoveBuff(40, BuffTypes::Swamp);
-                           },
-                           "rc == buff_remove_candidates.end()"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BuffBookkeepingRefused,
+    testing::Values(RefusedBookkeepingCase{"removal_of_another_type",
+                                           [](BaseActor* a, GlobalData*) {
+                                               a->RemoveBuff(10, BuffTypes::Stun);
+                                           },
+                                           "b->value->Type() == buff_type"},
+                    RefusedBookkeepingCase{"same_id_again",
+                                           [](BaseActor* a, GlobalData* d) { a->AddBuff(Swamp(a, d), 10); },
+                                           "b == buffs.end()"},
+                    RefusedBookkeepingCase{"id_confirmed_here",
+                                           [](BaseActor* a, GlobalData* d) {
+                                               a->buff_remove_confirm.push_back(20);
+                                               a->AddBuff(Swamp(a, d), 20);
+                                           },
+                                           "r_conf == buff_remove_confirm.end()"},
+                    RefusedBookkeepingCase{"confirm_unknown_id",
+                                           [](BaseActor* a, GlobalData*) { a->ConfirmBuffRemoval(30); },
+                                           "b != buffs.end()"},
+                    RefusedBookkeepingCase{"removal_twice_before_arrival",
+                                           [](BaseActor* a, GlobalData*) {
+                                               a->RemoveBuff(40, BuffTypes::Swamp);
+                                               a->RemoveBuff(40, BuffTypes::Swamp);
+                                           },
+                                           "rc == buff_remove_candidates.end()"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

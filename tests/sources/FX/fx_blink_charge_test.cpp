@@ -93,8 +93,8 @@ TEST_F(FxBlinkChargeTest, ChargeAnglesFollowTheSteps) {
         lumora::i32 angle;
     } cases[] = {{{3, 5}, 180}, {{7, 5}, 0}, {{5, 3}, 270}, {{5, 7}, 90}};
     for (const auto& c : cases) {
-        auto* charge = static_cast<FxCharge*>(fx().PlayFx(
-            FxType::Charge, owner, FixedPoint{c.end.x * kPixel, c.end.y * kPixel}, nullptr, 0));
+        auto* charge = static_cast<FxCharge*>(
+            fx().PlayFx(FxType::Charge, owner, FixedPoint{c.end.x * kPixel, c.end.y * kPixel}, nullptr, 0));
         ASSERT_EQ(charge->points.size(), 2u);
         EXPECT_EQ(charge->points[1].angle, c.angle * kPixel);
     }

@@ -149,15 +149,15 @@ TEST_P(FxRefused, CreatesNothing) {
         EXPECT_TRUE(LoggedLine("ERROR: No handler registered for FX: " + std::to_string(c.type)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FxRefused, testing::Values(
-    RefusedFxCase{"below_range", -1, true, "(fx_data.type > FxType::FxBad)"},
-    RefusedFxCase{"above_range", 43, true, "(fx_data.type < FxType::Count)"},
-    RefusedFxCase{"type_22", 22, true, nullptr},
-    RefusedFxCase{"type_24", 24, true, nullptr},
-    RefusedFxCase{"particles_later", 5, true, nullptr},
-    RefusedFxCase{"animation_without_owner", 10, false, "fx_data.owner"},
-    RefusedFxCase{"blink_without_owner", 7, false, "fx_data.owner"},
-    RefusedFxCase{"charge_without_owner", 27, false, "fx_data.owner"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FxRefused,
+    testing::Values(RefusedFxCase{"below_range", -1, true, "(fx_data.type > FxType::FxBad)"},
+                    RefusedFxCase{"above_range", 43, true, "(fx_data.type < FxType::Count)"},
+                    RefusedFxCase{"type_22", 22, true, nullptr}, RefusedFxCase{"type_24", 24, true, nullptr},
+                    RefusedFxCase{"particles_later", 5, true, nullptr},
+                    RefusedFxCase{"animation_without_owner", 10, false, "fx_data.owner"},
+                    RefusedFxCase{"blink_without_owner", 7, false, "fx_data.owner"},
+                    RefusedFxCase{"charge_without_owner", 27, false, "fx_data.owner"}),
     [](const auto& info) { return info.param.name; });
 
 struct AnchorCase {
@@ -188,26 +188,30 @@ TEST_P(FxAnchors, FollowTheOwnerAtTheirHeight) {
     EXPECT_EQ(fx_object->player.frames, EffectRun(c.effect));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FxAnchors, testing::Values(
-    AnchorCase{"feet", 15, Facing_Down, 9, 0},
-    AnchorCase{"body", 12, Facing_Down, 5, 15},
-    AnchorCase{"over_head", 11, Facing_Down, 12, 42},
-    AnchorCase{"top", 25, Facing_Down, 11, 30},
-    AnchorCase{"looped_buff", 41, Facing_Down, 26, 42},
-    AnchorCase{"facing_left", 9, Facing_Left, 2, 15},
-    AnchorCase{"facing_right", 9, Facing_Right, 0, 15},
-    AnchorCase{"facing_down", 9, Facing_Down, 1, 15}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, FxAnchors,
+                         testing::Values(AnchorCase{"feet", 15, Facing_Down, 9, 0},
+                                         AnchorCase{"body", 12, Facing_Down, 5, 15},
+                                         AnchorCase{"over_head", 11, Facing_Down, 12, 42},
+                                         AnchorCase{"top", 25, Facing_Down, 11, 30},
+                                         AnchorCase{"looped_buff", 41, Facing_Down, 26, 42},
+                                         AnchorCase{"facing_left", 9, Facing_Left, 2, 15},
+                                         AnchorCase{"facing_right", 9, Facing_Right, 0, 15},
+                                         AnchorCase{"facing_down", 9, Facing_Down, 1, 15}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(FxManagerTest, FacingOffsetsFollowTheOwnersDirectionAndNoneForNoDirection) {
     BaseActor* owner = AddActor(1, {5, 5});
     FxAnimation fx_object;
     fx_object.Init(&data_, owner, nullptr, 0);
-    fx_object.SetOffsets(FixedPoint{1 * kPixel, 2 * kPixel}, 10 * kPixel, 20 * kPixel, 30 * kPixel, 40 * kPixel);
+    fx_object.SetOffsets(FixedPoint{1 * kPixel, 2 * kPixel}, 10 * kPixel, 20 * kPixel, 30 * kPixel,
+                         40 * kPixel);
     const struct {
         lumora::i32 direction;
         lumora::i32 dx, dy;
-    } cases[] = {{Facing_None, 1, 2}, {Facing_Left, 11, 2}, {Facing_Up, 1, 22}, {Facing_Right, 31, 2},
+    } cases[] = {{Facing_None, 1, 2},
+                 {Facing_Left, 11, 2},
+                 {Facing_Up, 1, 22},
+                 {Facing_Right, 31, 2},
                  {Facing_Down, 1, 42}};
     for (const auto& c : cases) {
         owner->direction = c.direction;

@@ -67,9 +67,10 @@ TEST_P(FxSessionUnplayable, EndsTheConnectionAfterItsLogLine) {
     EXPECT_FALSE(system_.IsQuitRequested());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FxSessionUnplayable, testing::Values(
-    UnplayableCase{"fx_22", true, 22, "ERROR: No handler registered for FX: 22"},
-    UnplayableCase{"effect_17", false, 17, "ERROR: No handler registered for effect: 17"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FxSessionUnplayable,
+    testing::Values(UnplayableCase{"fx_22", true, 22, "ERROR: No handler registered for FX: 22"},
+                    UnplayableCase{"effect_17", false, 17, "ERROR: No handler registered for effect: 17"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
