@@ -53,11 +53,17 @@ GamePlay::GamePlay() {
 
 GamePlay::~GamePlay() {
     markers_manager.Clear();
+    // Actors go before the managers their buffs reach, and the local hero last: the buffs of the others
+    // ask for it when they end. The local hero belongs to the session also while it is out of the world.
     for (auto it = actors.begin(); it != actors.end(); ++it) {
         ForgetOnScreen(it->value);
-        delete it->value;
+        if (it->value != local_player)
+            delete it->value;
     }
     actors.clear();
+    if (local_player)
+        ForgetOnScreen(local_player);
+    delete local_player;
     local_player = nullptr;
     for (auto it = corpses.begin(); it != corpses.end(); ++it)
         delete it->value;
@@ -121,6 +127,8 @@ i32 GamePlay::Init(const String& account_login, GlobalData* data, const u8 code[
     camera.follow = 1;
     actions_manager.g_data = g_data;
     skills_manager.g_data = g_data;
+    effects_manager.g_data = g_data;
+    fx_manager.g_data = g_data;
     markers_manager.g_data = g_data;
     hits_manager.g_data = g_data;
     location.g_data = g_data;
@@ -196,6 +204,8 @@ i32 GamePlay::UpdateInGame() {
     UpdateActors();
     hits_manager.Update();
     skills_manager.UpdateCooldowns();
+    effects_manager.Update();
+    fx_manager.Update();
     if (item_cooldown > 0) {
         const i32 seconds_before = ItemCooldownSeconds();
         item_cooldown = item_cooldown > kStepSeconds ? item_cooldown - kStepSeconds : 0;
@@ -256,10 +266,13 @@ void GamePlay::RemoveActor(u32 id, bool is_local) {
     BaseActor* actor = FindActor(id);
     if (!actor)
         return;
+    effects_manager.ApplyFor(id);
     for (auto it = actors.begin(); it != actors.end(); ++it) {
         if (it->value->target == actor)
             it->value->SetTarget(nullptr);
     }
+    // An actor leaving a corpse hands the effects aimed at it to the corpse once corpses exist.
+    fx_manager.RemoveFor(actor);
     markers_manager.RemoveFor(actor);
     cursor.RemoveTarget(actor);
     actors.erase(actors.find(id));
@@ -283,6 +296,7 @@ void GamePlay::DrawWorld() {
     }
     if (local_player)
         local_player->Draw();
+    fx_manager.Draw();
     g_data->render->Flush();
     hits_manager.Draw();
     cursor.Draw();

@@ -8,10 +8,12 @@
 #include "engine/core/vector.h"
 #include "engine/math/fixed.h"
 #include "sources/Actions_Effects/ActionsManager.h"
+#include "sources/Actions_Effects/EffectsManager.h"
 #include "sources/Actions_Effects/SkillsManager.h"
 #include "sources/Camera.h"
 #include "sources/Chat/Chat.h"
 #include "sources/Cursor.h"
+#include "sources/FX/FxManager.h"
 #include "sources/Group/Group.h"
 #include "sources/Location.h"
 #include "sources/Markers/HitsManager.h"
@@ -79,14 +81,15 @@ public:
     // Puts an initialised actor into the actor map, which owns it from then on; false (and the actor
     // deleted) when the id is taken.
     bool AddActor(BaseActor* actor);
-    // Takes the actor out of the world: targets on it are dropped (the cursor's too), its markers go, and
-    // unless it is the local hero its queued actions are played out and it is deleted.
+    // Takes the actor out of the world: its queued effects are applied, targets on it are dropped (the
+    // cursor's too), its visual effects and markers go, and unless it is the local hero its queued actions
+    // are played out and it is deleted.
     void RemoveActor(lumora::u32 id, bool is_local);
     // Unbinds the in-game screen's panels from an actor that is about to be deleted.
     void ForgetOnScreen(const BaseActor* actor);
-    // From the camera's origin: queues the location with its markers and the actors (the local hero last)
-    // under their depth keys, flushes, then draws the hit numbers and the cursor. The render origin is
-    // (0, 0) afterwards.
+    // From the camera's origin: queues the location with its markers, the actors (the local hero last) and
+    // the visual effects under their depth keys, flushes, then draws the hit numbers and the cursor. The
+    // render origin is (0, 0) afterwards.
     void DrawWorld();
 
     // Packet handlers: 1 to go on with the next packet, 0 to stop the step.
@@ -124,6 +127,8 @@ public:
     lumora::Map<lumora::u16, BaseObject*> ia_objects;
     ActionsManager actions_manager;
     SkillsManager skills_manager;
+    EffectsManager effects_manager;
+    FxManager fx_manager;  // after the actors: their buffs end their effects when they are deleted
     MarkersManager markers_manager;
     HitsManager hits_manager;
     Chat chat;    // the structured chat channels

@@ -22,7 +22,7 @@ namespace {
 constexpr Fixed kStepSeconds = 2184;
 
 MenuGame* GameScreen(GlobalData* g_data) {
-    return g_data->game_gui ? g_data->game_gui->menu_game : nullptr;
+    return g_data && g_data->game_gui ? g_data->game_gui->menu_game : nullptr;
 }
 
 }  // namespace

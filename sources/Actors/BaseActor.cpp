@@ -5,6 +5,8 @@
 #include "engine/system/assert.h"
 #include "engine/system/system.h"
 #include "sources/Actions_Effects/ActionsManager.h"
+#include "sources/Actors/EffectCounter.h"
+#include "sources/Buffs/BaseBuff.h"
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuChar.h"
 #include "sources/GameGui/MenuGame.h"
@@ -35,20 +37,6 @@ constexpr i32 kRoleMarkers[] = {5, 6, 7, 2, 3, 4, 8, 9};
 constexpr i32 kRoleMarker[] = {0, 4, 7, 8, 9, 3, 2, 6, 5};
 constexpr i32 kMaxNpcRole = 8;
 
-void CountUp(u8& counter, const char* expression, int line) {
-    if (counter == 255)
-        lumora::ReportAssertFailure(expression, __FILE__, line);
-    else
-        ++counter;
-}
-
-void CountDown(u8& counter, const char* expression, int line) {
-    if (counter == 0)
-        lumora::ReportAssertFailure(expression, __FILE__, line);
-    else
-        --counter;
-}
-
 i32 Clamped(i32 value, i32 maximum) {
     if (value < 0)
         return 0;
@@ -56,6 +44,10 @@ i32 Clamped(i32 value, i32 maximum) {
 }
 
 }  // namespace
+
+BaseActor::~BaseActor() {
+    ClearBuffs();
+}
 
 void BaseActor::Init(GlobalData* data) {
     g_data = data;
@@ -126,7 +118,7 @@ i32 BaseActor::Update() {
         }
         DispatchReadyActions();
     }
-    // The buffs tick here once the actor keeps them.
+    UpdateBuffs();
     return alive;
 }
 
@@ -447,27 +439,165 @@ void BaseActor::ApplyQueuedActions() {
 
 // --- Counters -------------------------------------------------------------------------------------------
 
-// A counter stays at its end: a wrapped count would switch its effect off or on.
 void BaseActor::IncBrakeCounter() {
-    CountUp(brake_counter, "brake_counter++ < 255", __LINE__);
+    CountUp(brake_counter, "brake_counter++ < 255", __FILE__, __LINE__);
 }
 void BaseActor::DecBrakeCounter() {
-    CountDown(brake_counter, "brake_counter-- > 0", __LINE__);
+    CountDown(brake_counter, "brake_counter-- > 0", __FILE__, __LINE__);
 }
 void BaseActor::IncScoutCounter() {
-    CountUp(scout_counter, "scout_counter++ < 255", __LINE__);
+    CountUp(scout_counter, "scout_counter++ < 255", __FILE__, __LINE__);
 }
 void BaseActor::DecScoutCounter() {
-    CountDown(scout_counter, "scout_counter-- > 0", __LINE__);
+    CountDown(scout_counter, "scout_counter-- > 0", __FILE__, __LINE__);
 }
 void BaseActor::IncFrozenCounter() {
-    CountUp(frozen_counter, "frozen_counter++ < 255", __LINE__);
+    CountUp(frozen_counter, "frozen_counter++ < 255", __FILE__, __LINE__);
 }
 void BaseActor::DecFrozenCounter() {
-    CountDown(frozen_counter, "frozen_counter-- > 0", __LINE__);
+    CountDown(frozen_counter, "frozen_counter-- > 0", __FILE__, __LINE__);
 }
 
 void BaseActor::RaiseHitPause(Fixed seconds) {
     if (seconds > hit_pause)
         hit_pause = seconds;
+}
+
+// --- Buffs ----------------------------------------------------------------------------------------------
+
+namespace {
+
+// The place of the id in ids, or ids.end().
+lumora::u16* FindId(lumora::Vector<lumora::u16>& ids, lumora::u16 id) {
+    lumora::u16* entry = ids.begin();
+    while (entry != ids.end() && *entry != id)
+        ++entry;
+    return entry;
+}
+
+}  // namespace
+
+void BaseActor::PushBuffs() {
+    if (PlayerInfo* panel = Panel())
+        panel->UpdateBuffIcons();
+}
+
+void BaseActor::AddBuff(BaseBuff* buff, lumora::u16 buff_id) {
+    lumora::u16* rc = FindId(buff_remove_candidates, buff_id);
+    if (rc != buff_remove_candidates.end()) {
+        TransferBuffFx(buff);
+        delete buff;
+        buff_remove_candidates.erase(rc, rc + 1);
+        return;
+    }
+    // A refused buff is deleted all the same: the caller handed it over.
+    if (FindId(buff_remove_confirm, buff_id) != buff_remove_confirm.end()) {
+        lumora::ReportAssertFailure("r_conf == buff_remove_confirm.end()", __FILE__, __LINE__);
+        delete buff;
+        return;
+    }
+    if (buffs.find(buff_id) != buffs.end()) {
+        lumora::ReportAssertFailure("b == buffs.end()", __FILE__, __LINE__);
+        delete buff;
+        return;
+    }
+    buffs.insert(buff_id, buff);
+    PushBuffs();
+}
+
+void BaseActor::RemoveBuff(lumora::u16 buff_id, i32 buff_type) {
+    auto b = buffs.find(buff_id);
+    lumora::u16* r_conf = FindId(buff_remove_confirm, buff_id);
+    if (r_conf != buff_remove_confirm.end()) {
+        buff_remove_confirm.erase(r_conf, r_conf + 1);
+        LM_ASSERT(b == buffs.end());
+        return;
+    }
+    if (b == buffs.end()) {
+        const lumora::u16* rc = FindId(buff_remove_candidates, buff_id);
+        LM_ASSERT(rc == buff_remove_candidates.end());
+        buff_remove_candidates.push_back(buff_id);
+        return;
+    }
+    LM_ASSERT(b->value->Type() == buff_type);
+    BaseBuff* buff = b->value;
+    TransferBuffFx(buff);
+    buffs.erase(b);
+    delete buff;
+    PushBuffs();
+}
+
+void BaseActor::ConfirmBuffRemoval(lumora::u16 buff_id) {
+    const lumora::u16* rc = FindId(buff_remove_candidates, buff_id);
+    LM_ASSERT(rc == buff_remove_candidates.end());
+    const lumora::u16* r_conf = FindId(buff_remove_confirm, buff_id);
+    LM_ASSERT(r_conf == buff_remove_confirm.end());
+    buff_remove_confirm.push_back(buff_id);
+    auto b = buffs.find(buff_id);
+    LM_ASSERT(b != buffs.end());
+    BaseBuff* buff = b->value;
+    TransferBuffFx(buff);
+    buffs.erase(b);
+    delete buff;
+    PushBuffs();
+}
+
+void BaseActor::TransferBuffFx(BaseBuff* donor_buff) {
+    LM_ASSERT(donor_buff);
+    if (donor_buff->FX() == 0)
+        return;
+    for (auto it = buffs.begin(); it != buffs.end(); ++it) {
+        BaseBuff* acceptor_buff = it->value;
+        if (acceptor_buff == donor_buff || acceptor_buff->Type() != donor_buff->Type())
+            continue;
+        LM_ASSERT(acceptor_buff->FX() == 0);
+        acceptor_buff->SetFX(donor_buff->FX());
+        donor_buff->SetFX(0);
+        return;
+    }
+}
+
+BaseBuff* BaseActor::FindBuffById(lumora::u16 buff_id) const {
+    auto b = buffs.find(buff_id);
+    return b == buffs.end() ? nullptr : b->value;
+}
+
+BaseBuff* BaseActor::FindBuffByType(i32 buff_type) const {
+    for (auto it = buffs.begin(); it != buffs.end(); ++it) {
+        if (it->value->Type() == buff_type)
+            return it->value;
+    }
+    return nullptr;
+}
+
+void BaseActor::ClearBuffs() {
+    // A buff's destruction may reach the owner: the map is emptied before the buffs are deleted.
+    lumora::Vector<BaseBuff*> doomed;
+    doomed.reserve(buffs.size());
+    for (auto it = buffs.begin(); it != buffs.end(); ++it)
+        doomed.push_back(it->value);
+    buffs.clear();
+    buff_remove_candidates.clear();
+    buff_remove_confirm.clear();
+    for (BaseBuff* buff : doomed)
+        delete buff;
+    PushBuffs();
+}
+
+void BaseActor::UpdateBuffs() {
+    lumora::Vector<lumora::u16> expired;
+    const bool scouting = scout_counter > 0;
+    for (auto it = buffs.begin(); it != buffs.end(); ++it) {
+        if (scouting && it->value->Type() != BuffTypes::Scout)
+            continue;
+        if (!it->value->Tick())
+            expired.push_back(it->key);
+    }
+    for (lumora::u16 id : expired)
+        ConfirmBuffRemoval(id);
+    if (IsLocalHero() && g_data) {
+        g_data->debug_info.buff_count = static_cast<lumora::u16>(buffs.size());
+        g_data->debug_info.buffs_to_remove = static_cast<lumora::u16>(buff_remove_candidates.size());
+        g_data->debug_info.removals_confirmed = static_cast<lumora::u16>(buff_remove_confirm.size());
+    }
 }

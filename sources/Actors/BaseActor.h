@@ -1,6 +1,7 @@
 // BaseActor: an object of the location that walks, fights and carries vitals: heroes and monsters.
 #pragma once
 
+#include "engine/core/map.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
 #include "engine/core/vector.h"
@@ -13,6 +14,7 @@ namespace lumora {
 struct Picture;
 }  // namespace lumora
 
+class BaseBuff;
 class PlayerInfo;
 struct GlobalData;
 
@@ -46,7 +48,8 @@ struct CorpseData {
 class BaseActor : public BaseObject {
 public:
     BaseActor() = default;
-    ~BaseActor() override = default;
+    // Clears the buffs. A derived class whose parts the buffs change clears them in its own destructor.
+    ~BaseActor() override;
 
     lumora::i32 GetClassID() const override { return ObjectClassID::OCID_BaseActor; }
     // Places the actor and halts it there: empty path, next cell and destination the cell, idle.
@@ -118,6 +121,26 @@ public:
     // Dispatches the whole queue in order, ready or not, and empties it.
     void ApplyQueuedActions();
 
+    // The server announced a buff: stored and shown, unless its removal came first (then it is deleted at
+    // once, handing its visual effect to a buff of its type). Takes the buff over: an id already stored or
+    // confirmed asserts and the buff is deleted.
+    void AddBuff(BaseBuff* buff, lumora::u16 buff_id);
+    // The server removed a buff: deleted when stored and of that type, remembered when it has not arrived,
+    // forgotten when the client removed it already.
+    void RemoveBuff(lumora::u16 buff_id, lumora::i32 buff_type);
+    // A buff's time ran out here: deleted, and its id waits for the server's removal.
+    void ConfirmBuffRemoval(lumora::u16 buff_id);
+    // The donor's visual effect goes to the first other buff of its type, in id order, that has none.
+    void TransferBuffFx(BaseBuff* donor_buff);
+    BaseBuff* FindBuffById(lumora::u16 buff_id) const;
+    // The first buff of the type in id order, or null.
+    BaseBuff* FindBuffByType(lumora::i32 buff_type) const;
+    // Deletes every buff and forgets every pending removal.
+    void ClearBuffs();
+    // One tick of every buff (only the scout buffs while scout_counter is positive); those whose time ran
+    // out are removed as ConfirmBuffRemoval does, in id order.
+    void UpdateBuffs();
+
     void IncBrakeCounter();
     void DecBrakeCounter();
     void IncScoutCounter();
@@ -141,7 +164,7 @@ public:
     lumora::i32 energy = 0;
     lumora::i32 max_energy = 0;
     lumora::i32 gender = -1;
-    lumora::i16 attack_range = 0;  // cells: the actor stops once no more steps than this are left
+    lumora::i16 attack_range = 0;   // cells: the actor stops once no more steps than this are left
     lumora::Point next_cell{0, 0};  // the cell being entered; the cell itself while standing
     FixedPoint next_pixel;          // the centre of next_cell
     lumora::Point destination{0, 0};
@@ -170,6 +193,9 @@ public:
     lumora::u8 frozen_counter = 0;
     lumora::u8 scout_counter = 0;
     lumora::u8 brake_counter = 0;
+    lumora::Map<lumora::u16, BaseBuff*> buffs;           // by buff id; owned
+    lumora::Vector<lumora::u16> buff_remove_candidates;  // removed by the server before they arrived
+    lumora::Vector<lumora::u16> buff_remove_confirm;     // run out here, awaiting the server's removal
 
 protected:
     // Takes the next path step, or halts once the goal is in reach; only while standing on a cell.
@@ -190,5 +216,7 @@ private:
     // Refreshes of the panels and party bar after a vital changed.
     void PushHealth();
     void PushEnergy();
+    // The panel's buff icons follow the buffs.
+    void PushBuffs();
     void DispatchAction(const ServerAction& action);
 };

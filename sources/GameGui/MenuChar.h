@@ -15,4 +15,9 @@ public:
     // hero content.
     void RefreshHero() {}
     void UpdateVitals() {}
+    // Show the local hero's five resists or powers, and its two statistics; they wait for the window's
+    // hero content.
+    virtual void UpdateResists() {}
+    virtual void UpdatePowers() {}
+    virtual void UpdateStatBytes() {}
 };

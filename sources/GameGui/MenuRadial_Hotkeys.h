@@ -11,7 +11,7 @@ public:
     void CreateContent() override;
 
     // Enables the skill hotkeys the local hero's energy allows; waits for the menu's hotkey buttons.
-    void UpdateAvailability() {}
+    virtual void UpdateAvailability() {}
     // The icons and numbers of the shown page; waits for the menu's hotkey buttons.
     void FillSlots() {}
     // The shown hotkey of that skill shows the seconds (0: no number); nothing while the menu is hidden.

@@ -10,6 +10,8 @@ public:
     ~MenuRadialItemOperations1() override;
 
     void CreateContent() override;
+    // Enables the buttons the item and the local hero allow; waits for the menu's buttons.
+    virtual void UpdateButtons() {}
 
     lumora::u32 slot_index = 0;  // inventory index of the bag slot acted on
 };

@@ -1,6 +1,8 @@
 // PlayerInfo: the refreshes of the actor panel, its layout and its drawing.
 #include "sources/GameGui/PlayerInfo.h"
 
+#include "sources/Buffs/BaseBuff.h"
+
 #include "engine/render/render2d.h"
 #include "engine/system/assert.h"
 #include "sources/Actors/BaseActor.h"
@@ -28,8 +30,11 @@ constexpr i32 kLastRank = 11;
 constexpr i32 kRatioRounding = 327;  // about 0.005 in 16.16
 
 // Buff pictures of the actor in ascending buff id order, at most max; actors keep no buffs yet.
-u32 CollectBuffIcons(const BaseActor&, const lumora::Picture**, u32) {
-    return 0;
+u32 CollectBuffIcons(const BaseActor& actor, const lumora::Picture** pictures, u32 capacity) {
+    u32 count = 0;
+    for (auto it = actor.buffs.begin(); it != actor.buffs.end() && count < capacity; ++it)
+        pictures[count++] = it->value->icon;
+    return count;
 }
 
 // A hero's faction and rank; false while the actor type carries neither.

@@ -81,8 +81,9 @@ inline const std::map<GuiPictureId, std::pair<lumora::i16, lumora::i16>>& TestPi
 class MenuTest : public GameDataTest {
 protected:
     void TearDown() override {
-        // The menus go before the system that holds their renderer.
+        // The menus go before the system that holds their renderer; what outlives them finds no GUI.
         gui_.reset();
+        data_.game_gui = nullptr;
         graphics_.reset();
         for (lumora::Font& font : fonts_)
             font.Clear();

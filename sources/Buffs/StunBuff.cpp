@@ -1,0 +1,14 @@
+// StunBuff: the fear change and the stop at the next cell.
+#include "sources/Buffs/StunBuff.h"
+
+#include "sources/Buffs/FearBuff.h"
+
+StunBuff::~StunBuff() {
+    UndoFear(*this);
+}
+
+void StunBuff::Apply(GlobalData* data, lumora::i32 type, BaseActor* new_owner, FxHandle fx_handle,
+                     lumora::Fixed duration) {
+    BaseBuff::Apply(data, type, new_owner, fx_handle, duration);
+    ApplyFearAndHalt(*this);
+}

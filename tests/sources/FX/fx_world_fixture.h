@@ -1,0 +1,88 @@
+// The actors' world with the effects and visual effects managers of the session, effect animations of
+// chosen lengths, and a local hero.
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "engine/render/picture.h"
+#include "sources/Actors/LocalPlayer.h"
+#include "sources/FX/FxManager.h"
+#include "sources/GameGraphics.h"
+#include "sources/GuiPictureId.h"
+#include "tests/sources/Actors/actor_world_fixture.h"
+
+namespace game_test {
+
+// An actor reported as a monster.
+class TestMonster : public BaseActor {
+public:
+    lumora::i32 GetClassID() const override { return ObjectClassID::OCID_SolidMonster; }
+};
+
+class FxWorldTest : public ActorWorldTest {
+protected:
+    void SetUp() override {
+        ActorWorldTest::SetUp();
+        data_.game_graphics = &graphics_;
+        play_.fx_manager.g_data = &data_;
+        play_.effects_manager.g_data = &data_;
+    }
+    void TearDown() override {
+        // The buffs end while the system that reports their assertions still runs.
+        for (auto it = play_.actors.begin(); it != play_.actors.end(); ++it)
+            it->value->ClearBuffs();
+        play_.fx_manager.Clear();
+        ActorWorldTest::TearDown();
+    }
+
+    FxManager& fx() { return play_.fx_manager; }
+
+    // Effects animation `effect` becomes `frames` frames of `ticks` ticks each.
+    void SetEffectAnimation(int effect, int frames, int ticks) {
+        std::vector<lumora::Picture*>& run = runs_.emplace_back();
+        run.push_back(&pictures_.emplace_back());  // the named head
+        for (int i = 0; i < frames; ++i) {
+            lumora::Picture& frame = pictures_.emplace_back();
+            frame.tree_index = static_cast<lumora::i16>(ticks);
+            run.push_back(&frame);
+        }
+        run.push_back(nullptr);
+        graphics_.animation_runs[GPI_EFFECT_0 + effect] = run.data();
+    }
+    lumora::Picture** EffectRun(int effect) { return graphics_.animation_runs[GPI_EFFECT_0 + effect]; }
+
+    template <typename Actor>
+    Actor* Place(Actor* actor, lumora::i32 id, lumora::Point cell) {
+        actor->Init(&data_);
+        actor->actor_id = id;
+        actor->SetSpeed(kSpeed2);
+        actor->SetCellPosition(cell);
+        play_.AddActor(actor);
+        return actor;
+    }
+    LocalPlayer* AddLocalHero(lumora::i32 id, lumora::Point cell) {
+        LocalPlayer* hero = Place(new LocalPlayer, id, cell);
+        play_.local_player = hero;
+        return hero;
+    }
+    TestMonster* AddMonster(lumora::i32 id, lumora::Point cell) { return Place(new TestMonster, id, cell); }
+
+    void StepFx(int updates) {
+        for (int i = 0; i < updates; ++i)
+            fx().Update();
+    }
+    bool LoggedLine(const std::string& line) const {
+        for (const std::string& logged : Logged()) {
+            if (logged == line)
+                return true;
+        }
+        return false;
+    }
+
+    GameGraphics graphics_;
+    std::deque<lumora::Picture> pictures_;
+    std::deque<std::vector<lumora::Picture*>> runs_;
+};
+
+}  // namespace game_test
