@@ -21,8 +21,8 @@ PackBuilder StartupPack();
 // channel file of registrations and the main window's pictures (AddMainMenuPictures). No help topics.
 PackBuilder MainMenuPack();
 // The demo pack the programs run with ("duskmere.pak" in the build folder): MainMenuPack, the world's
-// shared pictures (AddWorldGraphics), the hero doll (AddHeroAnimations), the help pages (AddHelp) and the
-// demo world (AddWorld).
+// shared pictures (AddWorldGraphics), the hero doll (AddHeroAnimations), the monsters and the object
+// (AddMonsterAnimations), the help pages (AddHelp) and the demo world (AddWorld).
 PackBuilder DemoPack();
 
 // The six fonts: "fonts/<font>.fnt" and their glyph images "fonts/<font>0.imgp", ...
@@ -71,6 +71,9 @@ void AddWorldGraphics(PackBuilder& pack);
 // The hero doll's data under "man/": the 17 animation trees, their sprite trees with images,
 // "man/description.dat" and "man/skin_plt.dat".
 void AddHeroAnimations(PackBuilder& pack);
+// The demo monsters' animation trees, descriptions and colour sets under "monsters/", and the demo
+// interactive object's tree under "ia_objects/".
+void AddMonsterAnimations(PackBuilder& pack);
 // The demo world (DemoWorld()): its layer files "world/world_<z>.dat", location files
 // "world/<x>x<y>x<z>.map" and tile sets "sets/set<g>-<s>" with their images "sets/set<g><n>.imgp".
 void AddWorld(PackBuilder& pack);

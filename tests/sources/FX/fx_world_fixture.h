@@ -7,6 +7,7 @@
 
 #include "engine/render/picture.h"
 #include "sources/Actors/LocalPlayer.h"
+#include "sources/Actors/SolidMonster.h"
 #include "sources/FX/FxManager.h"
 #include "sources/GameGraphics.h"
 #include "sources/GuiPictureId.h"
@@ -15,9 +16,11 @@
 namespace game_test {
 
 // An actor reported as a monster.
-class TestMonster : public BaseActor {
+// A solid monster without animation data: it steps as any actor and draws nothing.
+class TestMonster : public SolidMonster {
 public:
-    lumora::i32 GetClassID() const override { return ObjectClassID::OCID_SolidMonster; }
+    lumora::i32 Update() override { return BaseActor::Update(); }
+    void Draw() override {}
 };
 
 class FxWorldTest : public ActorWorldTest {
