@@ -56,6 +56,12 @@ GamePlay::~GamePlay() {
         delete it->value;
     actors.clear();
     local_player = nullptr;
+    for (auto it = corpses.begin(); it != corpses.end(); ++it)
+        delete it->value;
+    corpses.clear();
+    for (auto it = ia_objects.begin(); it != ia_objects.end(); ++it)
+        delete it->value;
+    ia_objects.clear();
     // A session that was never initialised owns nothing outside itself.
     if (!g_data)
         return;
@@ -102,7 +108,13 @@ i32 GamePlay::Init(const String& account_login, GlobalData* data, const u8 code[
     LM_ASSERT(g_data->game_graphics->LoadEffectsGraphic(), 0);
     LM_ASSERT(g_data->game_graphics->LoadBuffIcons(), 0);
 
+    cursor.Init(g_data, g_data->system);
+    camera.g_data = g_data;
+    camera.x = 0;
+    camera.y = 0;
+    camera.follow = 1;
     actions_manager.g_data = g_data;
+    skills_manager.g_data = g_data;
     markers_manager.g_data = g_data;
     hits_manager.g_data = g_data;
     location.g_data = g_data;
@@ -177,12 +189,14 @@ i32 GamePlay::UpdateInGame() {
     LM_ASSERT(UpdateServerPackets(), 0);
     UpdateActors();
     hits_manager.Update();
+    skills_manager.UpdateCooldowns();
     if (item_cooldown > 0) {
         const i32 seconds_before = ItemCooldownSeconds();
         item_cooldown = item_cooldown > kStepSeconds ? item_cooldown - kStepSeconds : 0;
         if (ItemCooldownSeconds() != seconds_before)
             OnItemCooldownChanged();
     }
+    camera.Update();
     return 1;
 }
 
@@ -195,6 +209,7 @@ void GamePlay::UpdateActors() {
     }
     if (local_player)
         location.SetHeroCells(local_player->NextCellPosition(), local_player->CellPosition());
+    cursor.Update();
     // An update may add or remove actors: the ids are taken first.
     Vector<u32> ids;
     ids.reserve(actors.size());
@@ -235,6 +250,7 @@ void GamePlay::RemoveActor(u32 id, bool is_local) {
             it->value->SetTarget(nullptr);
     }
     markers_manager.RemoveFor(actor);
+    cursor.RemoveTarget(actor);
     actors.erase(actors.find(id));
     // The local hero lives as long as the session.
     if (is_local || actor == local_player)
@@ -244,6 +260,7 @@ void GamePlay::RemoveActor(u32 id, bool is_local) {
 }
 
 void GamePlay::DrawWorld() {
+    g_data->render->SetOrigin(static_cast<i16>(camera.x), static_cast<i16>(camera.y));
     g_data->draw_sequence = kDrawSequenceStart;
     location.Draw();
     for (auto it = actors.begin(); it != actors.end(); ++it) {
@@ -254,6 +271,8 @@ void GamePlay::DrawWorld() {
         local_player->Draw();
     g_data->render->Flush();
     hits_manager.Draw();
+    cursor.Draw();
+    g_data->render->SetOrigin(0, 0);
 }
 
 void GamePlay::SetItemCooldown(i32 seconds) {
@@ -268,7 +287,7 @@ void GamePlay::SetItemCooldown(i32 seconds) {
 }
 
 i32 GamePlay::ItemCooldownSeconds() const {
-    return (item_cooldown >> 16) + ((item_cooldown & 0xFFFF) ? 1 : 0);
+    return SkillsManager::WholeSeconds(item_cooldown);
 }
 
 void GamePlay::OnItemCooldownChanged() {

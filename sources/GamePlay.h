@@ -8,6 +8,9 @@
 #include "engine/core/vector.h"
 #include "engine/math/fixed.h"
 #include "sources/Actions_Effects/ActionsManager.h"
+#include "sources/Actions_Effects/SkillsManager.h"
+#include "sources/Camera.h"
+#include "sources/Cursor.h"
 #include "sources/Location.h"
 #include "sources/Markers/HitsManager.h"
 #include "sources/Markers/MarkersManager.h"
@@ -18,6 +21,7 @@
 #include "sources/Network/ServerPacketTypes.h"
 
 class BaseActor;
+class BaseObject;
 class Cache;
 struct GlobalData;
 
@@ -73,11 +77,12 @@ public:
     // Puts an initialised actor into the actor map, which owns it from then on; false (and the actor
     // deleted) when the id is taken.
     bool AddActor(BaseActor* actor);
-    // Takes the actor out of the world: targets on it are dropped, its markers go, and unless it is the
-    // local hero its queued actions are played out and it is deleted.
+    // Takes the actor out of the world: targets on it are dropped (the cursor's too), its markers go, and
+    // unless it is the local hero its queued actions are played out and it is deleted.
     void RemoveActor(lumora::u32 id, bool is_local);
-    // Queues the location with its markers and the actors (the local hero last) under their depth keys,
-    // flushes, then draws the hit numbers. The render origin is the caller's.
+    // From the camera's origin: queues the location with its markers and the actors (the local hero last)
+    // under their depth keys, flushes, then draws the hit numbers and the cursor. The render origin is
+    // (0, 0) afterwards.
     void DrawWorld();
 
     // Packet handlers: 1 to go on with the next packet, 0 to stop the step.
@@ -109,9 +114,16 @@ public:
     lumora::Fixed item_cooldown = 0;             // seconds, >= 0
     lumora::Map<lumora::u32, BaseActor*> actors;  // every actor in view, the local hero included; owned
     BaseActor* local_player = nullptr;            // the player's own hero, also in actors
+    // The world's corpses by corpse id and interactive objects by object id; owned. Their own classes
+    // come with the corpses and the interactive objects.
+    lumora::Map<lumora::u32, BaseObject*> corpses;
+    lumora::Map<lumora::u16, BaseObject*> ia_objects;
     ActionsManager actions_manager;
+    SkillsManager skills_manager;
     MarkersManager markers_manager;
     HitsManager hits_manager;
+    Cursor cursor;
+    Camera camera;
     PacketHandler packet_handlers[PT_SERVER_COUNT];
 
 private:

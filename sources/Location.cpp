@@ -46,11 +46,6 @@ bool is_in_range(T low, T value, T high) {
     return low <= value && value <= high;
 }
 
-bool InGrid(i32 x, i32 y) {
-    return static_cast<u32>(x) < static_cast<u32>(Map_Total_Cells) &&
-           static_cast<u32>(y) < static_cast<u32>(Map_Total_Cells);
-}
-
 // Pixels as cells, in 16.16.
 Fixed PixelsToCells(i32 pixels) {
     return static_cast<Fixed>((static_cast<i64>(pixels) << 16) * kOneTwentyFourth >> 16);

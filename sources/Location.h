@@ -47,6 +47,12 @@ struct EffectTile {
     lumora::Fixed y = 0;
 };
 
+// Whether cell (x, y) lies in the location: both in 0..27.
+inline bool InGrid(lumora::i32 x, lumora::i32 y) {
+    return static_cast<lumora::u32>(x) < static_cast<lumora::u32>(Map_Total_Cells) &&
+           static_cast<lumora::u32>(y) < static_cast<lumora::u32>(Map_Total_Cells);
+}
+
 // The index of cell (x, y) in a cell grid: the grids run by columns.
 inline lumora::u32 SchemeIndex(lumora::i32 x, lumora::i32 y) {
     return static_cast<lumora::u32>(x * Map_Total_Cells + y);

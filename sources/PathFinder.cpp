@@ -16,11 +16,6 @@ using lumora::u8;
 
 namespace {
 
-bool InGrid(i32 x, i32 y) {
-    return static_cast<u32>(x) < static_cast<u32>(Map_Total_Cells) &&
-           static_cast<u32>(y) < static_cast<u32>(Map_Total_Cells);
-}
-
 bool IsFreeByte(u8 cell) {
     return cell >= 16;
 }

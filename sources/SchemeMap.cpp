@@ -8,6 +8,7 @@
 #include "engine/render/color_table.h"
 #include "engine/render/render2d.h"
 #include "engine/system/assert.h"
+#include "sources/Actors/BaseActor.h"
 #include "sources/GameGraphics.h"
 #include "sources/GamePlay.h"
 #include "sources/GlobalData.h"
@@ -184,7 +185,9 @@ void SchemeMap::Scroll(i32 dx, i32 dy) {
 }
 
 void SchemeMap::UpdateHeroMark() {
-    // The local hero's cell is placed here once the game session holds a local hero.
+    const GamePlay* play = g_data ? g_data->game_play : nullptr;
+    if (play && play->local_player)
+        PlaceHeroMark(play->local_player->CellPosition());
 }
 
 void SchemeMap::UpdateGroupMarks() {

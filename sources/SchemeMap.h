@@ -53,7 +53,7 @@ public:
     // Moves the view by dx, dy pixels, updates the marks and repaints.
     void Scroll(lumora::i32 dx, lumora::i32 dy);
 
-    // The hero mark at the local hero's cell. Waits for the local hero: until it exists the mark stays.
+    // The hero mark at the local hero's cell; without a local hero the mark stays.
     void UpdateHeroMark();
     // The marks of the group members. Wait for the group model: until it exists no slot holds a member.
     void UpdateGroupMarks();

@@ -70,6 +70,9 @@ public:
     virtual void SetState(lumora::i32 new_state, bool force);
     virtual void SetNextCellPosition(const lumora::Point& new_cell);
     virtual void SetNextPixelPosition(const FixedPoint& position);
+    // Sets the attack range for the coming action in that state and returns it. The local hero picks it
+    // by state (a skill cast: the selected skill's range); other actors keep theirs.
+    virtual lumora::i16 UpdateAttackRange(lumora::i32) { return attack_range; }
 
     // Aims the actor at a cell through the path finder, from its next cell. Nothing when the destination
     // already is the goal; the destination changes only when a path was found or the next cell is the

@@ -37,6 +37,17 @@ public:
     virtual void SetPixelPosition(const FixedPoint& position);
     virtual void SetDirection(lumora::i32 new_direction) { direction = new_direction; }
 
+    // What the map cursor and the skill use ask of corpses and interactive objects; those kinds answer,
+    // every other object gives these values.
+    // A corpse's server id; 0 for other objects.
+    virtual lumora::u32 CorpseId() const { return 0; }
+    // The id of the hero that may loot the corpse (its owner id); 0 for other objects.
+    virtual lumora::u32 CorpseOwnerId() const { return 0; }
+    // The attitude a fresh hero corpse keeps of its hero; 0 for other objects.
+    virtual lumora::i32 CorpseAttitude() const { return 0; }
+    // An interactive object's state, 3 when it cannot be used now; -1 for other objects.
+    virtual lumora::i32 ObjectState() const { return -1; }
+
     const lumora::Point& CellPosition() const { return cell; }
     const FixedPoint& PixelPosition() const { return pixel; }
 

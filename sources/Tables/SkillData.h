@@ -4,6 +4,23 @@
 #include "engine/core/byte_stream.h"
 #include "engine/core/types.h"
 
+// How a selected skill finds what it is used on (SkillData::usage_type).
+struct SkillUsageTypes {
+    enum Value : lumora::u16 {
+        Passive = 0,       // never used actively
+        ActiveSelf = 1,    // on the local hero as soon as it is selected
+        ActiveFriend = 2,  // on a friendly actor, the local hero included
+        ActiveFoe = 3,     // on an attackable actor
+        ActiveNow = 4,     // at once, without a target
+        ActiveCorpse = 5,  // on a corpse
+    };
+
+    // The types a hero may select and use; the others are passive.
+    static bool IsActive(lumora::u32 usage_type) {
+        return usage_type >= ActiveSelf && usage_type <= ActiveCorpse;
+    }
+};
+
 struct SkillData {
     static constexpr lumora::u32 kSize = 24;
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/color.h"
+#include "sources/Actors/BaseActor.h"
 #include "sources/GamePlay.h"
 #include "tests/sources/location_data_fixture.h"
 #include "tools/gamedata/world_writer.h"
@@ -171,6 +172,20 @@ TEST_F(SchemeMapTest, ShortLocationFileStopsTheRepaintWithAnAssertion) {
     // Rows are painted top to bottom: the row of (10, 11) stops at its first location, x 8.
     EXPECT_EQ(Pixel(50, 50), kGrass);
     EXPECT_EQ(Pixel(50, 78), kKey);
+}
+
+TEST_F(SchemeMapTest, HeroMarkStandsOnTheLocalHerosCell) {
+    GamePlay play;
+    auto* hero = new BaseActor;  // the session owns it
+    hero->Init(&data_);
+    hero->actor_id = 1;
+    hero->SetCellPosition(Point{5, 6});
+    play.AddActor(hero);
+    play.local_player = hero;
+    data_.game_play = &play;
+    map_.ResetView();
+    EXPECT_EQ(map_.hero_mark, (Point{55, 56}));
+    data_.game_play = nullptr;
 }
 
 TEST_F(SchemeMapTest, MarksStayInsideTheImage) {
