@@ -11,6 +11,8 @@
 #include "engine/system/assert.h"
 #include "engine/system/system.h"
 #include "sources/Animation/HeroAnimationDB.h"
+#include "sources/Animation/IAObjectAnimation.h"
+#include "sources/Animation/MonsterAnimation.h"
 #include "sources/GlobalData.h"
 #include "sources/Tables/StringTable.h"
 
@@ -51,6 +53,32 @@ const char* const kInGameNodes[] = {
 };
 const char* const kEffectsNodes[] = {"palette/particles", "palette/pixels"};
 const char* const kBuffIconsNodes[] = {"palette"};
+
+// The cached animation of the key, or a new one created and loaded; a failed load is deleted, asserts with
+// assertion and gives null, so nothing is cached and a later call loads again.
+template <typename Animation>
+Animation* CachedAnimation(lumora::Map<AnimationKey, Animation*>& cache, GlobalData* g_data, u16 id_dt,
+                           u16 id_anim, const char* assertion) {
+    auto found = cache.find(AnimationKey{id_dt, id_anim});
+    if (found != cache.end())
+        return found->value;
+    Animation* animation = new Animation(g_data);
+    if (!animation->Load(id_dt, id_anim)) {
+        delete animation;
+        lumora::ReportAssertFailure(assertion, __FILE__, __LINE__);
+        return nullptr;
+    }
+    cache.insert(AnimationKey{id_dt, id_anim}, animation);
+    return animation;
+}
+
+// Deletes every object of the cache in key order and empties it.
+template <typename Animation>
+void ClearCache(lumora::Map<AnimationKey, Animation*>& cache) {
+    for (auto it = cache.begin(); it != cache.end(); ++it)
+        delete it->value;
+    cache.clear();
+}
 
 // The first entry of the palette named name, or null.
 Picture* FindPicture(const Palette& palette, const char* name) {
@@ -330,21 +358,19 @@ bool GameGraphics::LoadMonsterPalette(u16 id_dt, ColorRemapSet& set) {
 }
 
 MonsterAnimation* GameGraphics::GetMonsterAnimation(u16 id_dt, u16 id_anim) {
-    auto found = monster_animations.find(AnimationKey{id_dt, id_anim});
-    return found != monster_animations.end() ? found->value : nullptr;
+    return CachedAnimation(monster_animations, g_data, id_dt, id_anim, "monster_anim->Load(id_dt, id_anim)");
 }
 
 IAObjectAnimation* GameGraphics::GetIAObjectAnimation(u16 id_dt, u16 id_anim) {
-    auto found = ia_object_animations.find(AnimationKey{id_dt, id_anim});
-    return found != ia_object_animations.end() ? found->value : nullptr;
+    return CachedAnimation(ia_object_animations, g_data, id_dt, id_anim, "ia_obj_anim->Load(id_dt, id_anim)");
 }
 
 void GameGraphics::ClearMonsterAnimations() {
-    monster_animations.clear();
+    ClearCache(monster_animations);
 }
 
 void GameGraphics::ClearIAObjectAnimations() {
-    ia_object_animations.clear();
+    ClearCache(ia_object_animations);
 }
 
 void GameGraphics::ClearMonsterPalettes() {

@@ -77,10 +77,11 @@ public:
     // Remap number index of the monster's colour set, or null. The set is read from
     // "monsters/<tree name>_plt.dat" on the first call for id_dt and cached, also when reading failed.
     const lumora::ColorRemap* GetMonsterPalette(lumora::u16 id_dt, lumora::i16 index);
-    // The animation caches stay empty and these return null until MonsterAnimation and IAObjectAnimation
-    // exist; the Clear operations then only empty the maps.
+    // The cached animations of a kind, created and loaded on the first call for the key; a failed load
+    // asserts, caches nothing and gives null. The objects stay valid until the caches are cleared.
     MonsterAnimation* GetMonsterAnimation(lumora::u16 id_dt, lumora::u16 id_anim);
     IAObjectAnimation* GetIAObjectAnimation(lumora::u16 id_dt, lumora::u16 id_anim);
+    // Delete every cached object and empty the cache.
     void ClearMonsterAnimations();
     void ClearIAObjectAnimations();
     void ClearMonsterPalettes();

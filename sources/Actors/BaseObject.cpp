@@ -1,6 +1,9 @@
 // BaseObject: placing an object by cell or pixel, and the helpers on object kinds.
 #include "sources/Actors/BaseObject.h"
 
+#include "sources/Actors/SolidMonster.h"
+#include "sources/Animation/MonsterAnimation.h"
+
 using lumora::Fixed;
 using lumora::i16;
 using lumora::i32;
@@ -32,8 +35,12 @@ void BaseObject::SetPixelPosition(const FixedPoint& position) {
 i32 GetObjectHeight(const BaseObject* object) {
     if (!object)
         return 0;
-    // A monster's height comes from its monster description, which no monster carries yet.
-    return ObjectClassID::IsCollected(object->GetClassID()) ? kHeroHeight : 0;
+    const lumora::i32 class_id = object->GetClassID();
+    if (class_id == ObjectClassID::OCID_SolidMonster) {
+        const MonsterAnimation* animation = static_cast<const SolidMonster*>(object)->animation;
+        return animation ? static_cast<i32>(animation->height) : 0;
+    }
+    return ObjectClassID::IsCollected(class_id) ? kHeroHeight : 0;
 }
 
 bool IsExitAction(i32 action) {

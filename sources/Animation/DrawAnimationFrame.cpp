@@ -15,6 +15,22 @@ void DrawAnimationFrame(GlobalData* g_data, const lumora::Picture* frame, lumora
                         lumora::u16 color_mask, const lumora::ColorRemap* remap) {
     if (alpha == 0)
         return;
+    const lumora::Picture& transform =
+        FillDrawTransform(g_data, x, y, scale_x, scale_y, pivot_x, pivot_y, angle, depth, alpha, color_mask);
+    lumora::Render2D* render = g_data->render;
+    if (tint.IsZero()) {
+        render->DrawPicture(transform, frame, 0, remap);
+        return;
+    }
+    const lumora::ColorShift saved = render->GetColorShift();
+    render->SetColorShift(lumora::ColorShift::Sum(saved, tint));
+    render->DrawPicture(transform, frame, 0, remap);
+    render->SetColorShift(saved);
+}
+
+const lumora::Picture& FillDrawTransform(GlobalData* g_data, lumora::i16 x, lumora::i16 y, lumora::Fixed scale_x,
+                                         lumora::Fixed scale_y, lumora::i16 pivot_x, lumora::i16 pivot_y,
+                                         lumora::Fixed angle, i32 depth, lumora::u8 alpha, lumora::u16 color_mask) {
     lumora::Picture& transform = g_data->draw_transform;
     transform.x = x;
     transform.y = y;
@@ -28,15 +44,7 @@ void DrawAnimationFrame(GlobalData* g_data, const lumora::Picture* frame, lumora
     transform.darkness = 0;
     transform.color_mask = color_mask;
     transform.UpdateCorners();
-    lumora::Render2D* render = g_data->render;
-    if (tint.IsZero()) {
-        render->DrawPicture(transform, frame, 0, remap);
-        return;
-    }
-    const lumora::ColorShift saved = render->GetColorShift();
-    render->SetColorShift(lumora::ColorShift::Sum(saved, tint));
-    render->DrawPicture(transform, frame, 0, remap);
-    render->SetColorShift(saved);
+    return transform;
 }
 
 i32 WorldDepthKey(const GlobalData* g_data, const FixedPoint& position) {

@@ -29,6 +29,13 @@ void DrawAnimationFrame(GlobalData* g_data, const lumora::Picture* frame, lumora
                         lumora::Fixed angle, lumora::i32 depth, const lumora::ColorShift& tint,
                         lumora::u8 alpha, lumora::u16 color_mask, const lumora::ColorRemap* remap);
 
+// Fills g_data's shared draw transform (position, pivot, depth, scale, angle, alpha, colour mask, no
+// darkness) and recomputes its corners; the transform of every world draw call.
+const lumora::Picture& FillDrawTransform(GlobalData* g_data, lumora::i16 x, lumora::i16 y, lumora::Fixed scale_x,
+                                         lumora::Fixed scale_y, lumora::i16 pivot_x, lumora::i16 pivot_y,
+                                         lumora::Fixed angle, lumora::i32 depth, lumora::u8 alpha,
+                                         lumora::u16 color_mask);
+
 // The depth base of the cell holding a pixel position: object_depth_base + (y * 28 + x) * 1,000,000.
 lumora::i32 WorldDepthKey(const GlobalData* g_data, const FixedPoint& position);
 // An object's key for this drawing: WorldDepthKey + draw_sequence, after which draw_sequence grows by 100.

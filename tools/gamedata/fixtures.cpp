@@ -10,6 +10,7 @@
 #include "tools/gamedata/gui_art.h"
 #include "tools/gamedata/help_topics.h"
 #include "tools/gamedata/hero_art.h"
+#include "tools/gamedata/monster_art.h"
 #include "tools/gamedata/sectioned_text_writer.h"
 #include "tools/gamedata/sound_descr_writer.h"
 #include "tools/gamedata/text_catalogue.h"
@@ -208,6 +209,11 @@ void AddHeroAnimations(PackBuilder& pack) {
     pack.Add("man/skin_plt.dat", HeroSkinFile());
 }
 
+void AddMonsterAnimations(PackBuilder& pack) {
+    pack.Add(MonsterFiles());
+    pack.Add(IaObjectFiles());
+}
+
 void AddWorld(PackBuilder& pack) {
     pack.Add(WorldFiles(DemoWorld()));
 }
@@ -257,6 +263,7 @@ PackBuilder DemoPack() {
     PackBuilder pack = MainMenuPack();
     AddWorldGraphics(pack);
     AddHeroAnimations(pack);
+    AddMonsterAnimations(pack);
     AddHelp(pack);
     AddWorld(pack);
     return pack;

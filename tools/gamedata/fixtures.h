@@ -71,6 +71,9 @@ void AddWorldGraphics(PackBuilder& pack);
 // The hero doll's data under "man/": the 17 animation trees, their sprite trees with images,
 // "man/description.dat" and "man/skin_plt.dat".
 void AddHeroAnimations(PackBuilder& pack);
+// The demo monsters' animation trees, descriptions and colour sets under "monsters/", and the demo
+// interactive object's tree under "ia_objects/".
+void AddMonsterAnimations(PackBuilder& pack);
 // The demo world (DemoWorld()): its layer files "world/world_<z>.dat", location files
 // "world/<x>x<y>x<z>.map" and tile sets "sets/set<g>-<s>" with their images "sets/set<g><n>.imgp".
 void AddWorld(PackBuilder& pack);

@@ -29,7 +29,7 @@ GameTables MakeDemoTables() {
     sword.damage = {6, 0, 0, 0, 0};
     sword.attack_time = 1000;
     sword.bonus_ids = {1, 0, 0};
-    ItemRecord bow = Item(2, 1, 5, 18);
+    ItemRecord bow = Item(2, 1, 10, 18);  // sub kind 10: drawn on the bow layer
     bow.damage = {4, 0, 0, 0, 0};
     bow.attack_time = 1500;
     bow.range = 5;
@@ -44,7 +44,9 @@ GameTables MakeDemoTables() {
     jacket.color = 0x8A5A30;
     ItemRecord shield = Item(21, 3, 0, 10);
     shield.damage = {0, 2, 1, 0, 0};
-    t.items[1] = {jacket, shield};
+    ItemRecord helmet = Item(22, 5, 0, 14);
+    helmet.damage = {0, 2, 0, 0, 0};
+    t.items[1] = {jacket, shield, helmet};
 
     ItemRecord ring = Item(40, 9, 0, 30);
     ring.damage = {1, 0, 0, 0, 0};
@@ -56,7 +58,7 @@ GameTables MakeDemoTables() {
     t.classes = {{0, text_id::kClassNames + 0, 1, 1},
                  {1, text_id::kClassNames + 1, 1, 2},
                  {2, text_id::kClassNames + 2, 1, 3},
-                 {3, text_id::kClassNames + 3, 2, 0}};
+                 {3, text_id::kClassNames + 3, 2, 2}};  // monsters: shadow "s2", selection mark "m2"
     t.hair_colors = {{0, 0x5A3A20, 0}, {1, 0x202020, 0}, {2, 0xD0B060, 0}, {3, 0xA03020, 0}};
     // Doll 0: both draw with their own animation, named by their kind in monster_trees.
     t.monsters = {{1, 0, text_id::kMonsterNames + 1, 1, 3, 0, 0},

@@ -118,6 +118,7 @@ TextCatalogue MakeDemoTexts() {
     c.Add(game, text_id::kItemNames + 2, u"Hunting bow", u"Охотничий лук");
     c.Add(game, text_id::kItemNames + 20, u"Leather jacket", u"Кожаная куртка");
     c.Add(game, text_id::kItemNames + 21, u"Wooden shield", u"Деревянный щит");
+    c.Add(game, text_id::kItemNames + 22, u"Iron helmet", u"Железный шлем");
     c.Add(game, text_id::kItemNames + 40, u"Copper ring", u"Медное кольцо");
     c.Add(game, text_id::kItemNames + 60, u"Old letter", u"Старое письмо");
     c.Add(game, text_id::kItemNames + 70, u"Wolf pelt", u"Волчья шкура");
