@@ -9,6 +9,8 @@
 #include "engine/math/fixed.h"
 #include "sources/Actions_Effects/ActionsManager.h"
 #include "sources/Actions_Effects/SkillsManager.h"
+#include "sources/Actors/BaseCorpse.h"
+#include "sources/InteractiveObjects/InteractiveObject.h"
 #include "sources/Camera.h"
 #include "sources/Cursor.h"
 #include "sources/Location.h"
@@ -80,9 +82,13 @@ public:
     // Takes the actor out of the world: targets on it are dropped (the cursor's too), its markers go, and
     // unless it is the local hero its queued actions are played out and it is deleted.
     void RemoveActor(lumora::u32 id, bool is_local);
-    // From the camera's origin: queues the location with its markers and the actors (the local hero last)
-    // under their depth keys, flushes, then draws the hit numbers and the cursor. The render origin is
-    // (0, 0) afterwards.
+    // Takes the corpse out of the world (its markers, the cursor's targets) and deletes it.
+    void RemoveCorpse(BaseCorpse* corpse);
+    // The same for an interactive object.
+    void RemoveIAObject(IAObject* object);
+    // From the camera's origin: queues the location with its markers, the corpses and the actors (the local
+    // hero last) under their depth keys, flushes, then draws the hit numbers and the cursor. The render
+    // origin is (0, 0) afterwards.
     void DrawWorld();
 
     // Packet handlers: 1 to go on with the next packet, 0 to stop the step.
@@ -113,11 +119,11 @@ public:
     lumora::Vector<AccountHero> account_heroes;  // at most HEROES_PER_ACCOUNT, in arrival order
     lumora::Fixed item_cooldown = 0;             // seconds, >= 0
     lumora::Map<lumora::u32, BaseActor*> actors;  // every actor in view, the local hero included; owned
-    BaseActor* local_player = nullptr;            // the player's own hero, also in actors
-    // The world's corpses by corpse id and interactive objects by object id; owned. Their own classes
-    // come with the corpses and the interactive objects.
-    lumora::Map<lumora::u32, BaseObject*> corpses;
-    lumora::Map<lumora::u16, BaseObject*> ia_objects;
+    // The player's own hero; in actors while it lives, owned by the session for the session's whole life.
+    BaseActor* local_player = nullptr;
+    // The world's corpses by corpse id and interactive objects by object id; owned.
+    lumora::Map<lumora::u32, BaseCorpse*> corpses;
+    lumora::Map<lumora::u16, IAObject*> ia_objects;
     ActionsManager actions_manager;
     SkillsManager skills_manager;
     MarkersManager markers_manager;
@@ -134,4 +140,8 @@ private:
     // Re-binds stored target ids, hands the location the local hero's cells, updates every actor and
     // removes those whose dying is over.
     void UpdateActors();
+    // Updates every corpse and removes those whose update ended them.
+    void UpdateCorpses();
+    // The same for the interactive objects.
+    void UpdateIAObjects();
 };

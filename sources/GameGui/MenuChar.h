@@ -15,4 +15,8 @@ public:
     // hero content.
     void RefreshHero() {}
     void UpdateVitals() {}
+    // The local hero's five resists, five powers and two stat bytes.
+    void UpdateResists() {}
+    void UpdatePowers() {}
+    void UpdateStatBytes() {}
 };

@@ -10,6 +10,8 @@ public:
     ~MenuRadialItemOperations1() override;
 
     void CreateContent() override;
+    // Decides again which operations the slot's item allows; waits for the menu's buttons.
+    void UpdateButtons() {}
 
     lumora::u32 slot_index = 0;  // inventory index of the bag slot acted on
 };

@@ -12,6 +12,7 @@ public:
     void UpdatePortrait() {}
     void UpdateStatusMark() {}
     void UpdateNameColour() {}
+    void UpdateRankIcon() {}
 
     BaseActor* actor = nullptr;  // the actor shown, or null
 };

@@ -19,6 +19,8 @@ public:
     ~IAObject() override = default;
 
     lumora::i32 GetClassID() const override { return ObjectClassID::OCID_IAObject; }
+    // The state shown; 3 when the object cannot be used now.
+    lumora::i32 ObjectState() const override { return state; }
     // Keeps g_data and sets alive.
     virtual void Init(GlobalData* data);
     // Takes the oldest queued state once the picture has played through its cycle (at most one per call),

@@ -76,6 +76,9 @@ TextCatalogue MakeDemoTexts() {
     c.Add(menu, 45, u"This version of the game is out of date.", u"Эта версия игры устарела.");
     c.Add(menu, 51, u"The connection cannot be started.", u"Не удалось начать соединение.");
     c.Add(menu, 52, u"The server sent an unknown message.", u"Сервер прислал неизвестное сообщение.");
+    // The world: a passage to a location that does not exist, and a hero corpse without a name.
+    c.Add(menu, 11, u"There is nothing beyond this way.", u"Дальше пути нет.");
+    c.Add(menu, 47, u"Remains of a hero", u"Останки героя");
     c.Add(menu, 151, u"Registration complete. You can log in now.",
           u"Регистрация завершена. Теперь можно войти в игру.");
     // Registration and picture code.
