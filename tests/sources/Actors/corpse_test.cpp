@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "sources/Actors/Player.h"
+#include "sources/Actors/PlayerCorpse.h"
 #include "sources/Actors/PlayerCorpseStale.h"
 #include "sources/Actors/SolidCorpse.h"
 #include "tests/sources/Actors/actor_world_fixture.h"
@@ -116,6 +118,36 @@ TEST_F(CorpseTest, AStaleCorpseWithoutDirectionDrawsOneFromTheGameSeed) {
         EXPECT_EQ(corpse->active, 0);
     }
     data_.random_seed = nullptr;
+}
+
+TEST_F(CorpseTest, AFreshHeroCorpseKeepsTheDollAsTheHeroDiedWithIt) {
+    Player hero;
+    hero.g_data = &data_;
+    hero.actor_id = 12;
+    hero.attitude = 3;
+    hero.name = lumora::WString(u"Wren");
+    hero.SetCellPosition({5, 8});
+    hero.direction = Facing_Left;
+    hero.c_actor.SetLayer(4, 0, 0x112233);
+    hero.c_actor.SetLayer(9, 16, HeroDoll::kNoTint);
+    hero.hair_tint.Set(1, 2, 3);
+    std::unique_ptr<PlayerCorpseFresh> corpse(PlayerCorpseFresh::Create(&hero, &data_, 88, 12));
+    ASSERT_TRUE(corpse);
+    EXPECT_EQ(corpse->cell, (lumora::Point{5, 8}));
+    EXPECT_EQ(corpse->direction, Facing_Left);
+    EXPECT_EQ(corpse->name, lumora::WString(u"Wren"));
+    EXPECT_EQ(corpse->GetClassID(), ObjectClassID::OCID_PlayerCorpseFresh);
+    ASSERT_NE(corpse->frames, nullptr);
+    EXPECT_EQ(corpse->item_graphic_ids[0], 4);
+    EXPECT_EQ(corpse->layer_tints[0], 0x112233u);
+    EXPECT_EQ(corpse->item_graphic_ids[16], 9);
+    EXPECT_EQ(corpse->item_graphic_ids[1], -1);
+    EXPECT_EQ(corpse->hair_tint, hero.hair_tint);
+    // The doll has no skin colours: asserted, and the attitude is not kept.
+    EXPECT_TRUE(Asserted("skin_palette"));
+    EXPECT_EQ(corpse->CorpseAttitude(), 0);
+    EXPECT_EQ(PlayerCorpseFresh::Create(nullptr, &data_, 88, 12), nullptr);
+    EXPECT_TRUE(Asserted("player"));
 }
 
 TEST_F(CorpseTest, AMonsterCorpseNeedsItsFrame) {

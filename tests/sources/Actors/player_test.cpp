@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "host/testing.h"
+#include "sources/Tables/DataTable.h"
+#include "sources/Tables/HairColorData.h"
 #include "sources/Tables/ItemData.h"
 #include "tests/sources/Actors/actor_world_fixture.h"
 
@@ -305,6 +307,23 @@ TEST_F(PlayerTest, APlayedStrikeReturnsToIdleAndAPlayedDeathEndsTheHero) {
     EXPECT_EQ(player.c_actor.state, 0);  // the idle key, not the strike's last frame
     player.SetState(State_Die, false);
     EXPECT_EQ(player.Update(), 0);
+}
+
+TEST_F(PlayerTest, TheHairTintIsTheColourLessHalfAndAnUnknownColourKeepsIt) {
+    // Record 9: colour 0x80FF00.
+    OpenPack({{"hair_colors.dat", {9, 0, 0, 0, 0x00, 0xFF, 0x80, 0, 0, 0, 0, 0}}});
+    DataTable<HairColorData> table;
+    ASSERT_TRUE(table.Init(&system_, "hair_colors.dat"));
+    data_.hair_colors_table = &table;
+    Player player;
+    player.g_data = &data_;
+    player.SetHairColor(9);
+    EXPECT_EQ(player.hair_tint, (lumora::ColorShift{0, 127, -128}));
+    player.SetHairColor(10);
+    EXPECT_TRUE(Asserted("h_color"));
+    EXPECT_EQ(player.hair_color_id, 10);
+    EXPECT_EQ(player.hair_tint, (lumora::ColorShift{0, 127, -128}));
+    data_.hair_colors_table = nullptr;
 }
 
 TEST_F(PlayerTest, TheDisarmCounterStopsAtItsEnds) {
