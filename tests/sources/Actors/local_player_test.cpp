@@ -10,6 +10,7 @@
 #include "sources/Actors/PlayerCorpseStale.h"
 #include "sources/Actors/SolidMonster.h"
 #include "sources/GameGui/MenuError.h"
+#include "sources/GameGui/MenuTargets.h"
 #include "sources/LocationLoader.h"
 #include "sources/Network/NetClient.h"
 #include "sources/Tables/ItemData.h"
@@ -145,6 +146,22 @@ TEST_F(LocalPlayerTest, TalkingAndLootingNameTheirTargetAndApproachTheCursor) {
     TestCorpse* corpse = AddCorpse(0x1234, {8, 9}, kHeroId);
     local_->DoTargetAction(CursorTarget{corpse, CursorActions::Loot});
     EXPECT_EQ(Received(10), Bytes({10, 19, 0x34, 0x12, 8, 9, 5, 7, 0, 0}));
+}
+
+TEST_F(LocalPlayerTest, SeveralTargetsUnderTheCursorOpenTheListInsteadOfActing) {
+    SolidMonster* wolf = AddMonster(300, {9, 9});
+    wolf->attitude = 0;
+    const u32 sent = total_packets;
+    Command(CursorActions::Attack, {9, 9});
+    ASSERT_EQ(total_packets, sent + 1);  // one foe: attacked at once
+    EXPECT_EQ(Received(12), Bytes({12, 9, 0x2C, 0x01, 9, 9, 1, 0, 5, 7, 0, 0}));
+    EXPECT_FALSE(gui_->menu_targets->Visible());
+    local_->ClearTarget();
+    SolidMonster* second = AddMonster(301, {9, 9});
+    second->attitude = 0;
+    Command(CursorActions::Attack, {9, 9});
+    EXPECT_EQ(total_packets, sent + 1);
+    EXPECT_TRUE(gui_->menu_targets->Visible());
 }
 
 struct ExitCase {
