@@ -164,6 +164,26 @@ TEST_F(LocalPlayerTest, SeveralTargetsUnderTheCursorOpenTheListInsteadOfActing) 
     EXPECT_TRUE(gui_->menu_targets->Visible());
 }
 
+TEST_F(LocalPlayerTest, ASkillTargetsItsActorButAFriendSkillNotTheHeroItself) {
+    SetSkills({{5, SkillUsageTypes::ActiveFriend}, {6, SkillUsageTypes::ActiveFoe}});
+    SolidMonster* wolf = AddMonster(300, {9, 9});
+    SkillsManager& skills = play_.skills_manager;
+    skills.selected_skill = 5;
+    local_->DoTargetAction(CursorTarget{local_, CursorActions::UseSkill});
+    EXPECT_EQ(Received(12), Bytes({12, 9, kHeroId, 0, 3, 4, 0, 5, 5, 7, 0, 0}));
+    EXPECT_EQ(local_->target_id, 0u);
+    skills.pending = 1;  // the answer is awaited: nothing more
+    const u32 sent = total_packets;
+    local_->DoTargetAction(CursorTarget{wolf, CursorActions::UseSkill});
+    EXPECT_EQ(total_packets, sent);
+    skills.pending = 0;
+    skills.selected_skill = 6;
+    local_->DoTargetAction(CursorTarget{wolf, CursorActions::UseSkill});
+    EXPECT_EQ(Received(12), Bytes({12, 9, 0x2C, 0x01, 9, 9, 0, 6, 5, 7, 0, 0}));
+    EXPECT_EQ(local_->target, wolf);
+    EXPECT_EQ(local_->attack_range, 4);  // the skill's range
+}
+
 struct ExitCase {
     const char* name;
     Point exit;
