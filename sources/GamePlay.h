@@ -10,9 +10,9 @@
 #include "sources/Actions_Effects/ActionsManager.h"
 #include "sources/Actions_Effects/SkillsManager.h"
 #include "sources/Actors/BaseCorpse.h"
-#include "sources/InteractiveObjects/InteractiveObject.h"
 #include "sources/Camera.h"
 #include "sources/Cursor.h"
+#include "sources/InteractiveObjects/InteractiveObject.h"
 #include "sources/Location.h"
 #include "sources/Markers/HitsManager.h"
 #include "sources/Markers/MarkersManager.h"
@@ -103,8 +103,8 @@ public:
 
     using PacketHandler = lumora::i32 (GamePlay::*)(const lumora::u8* packet);
 
-    NetClient net_client;  // the game server's connection
-    Location location;     // the current location; loaded on every location entry
+    NetClient net_client;    // the game server's connection
+    Location location;       // the current location; loaded on every location entry
     Cache* cache = nullptr;  // owned; the heroes' appearances on this server, made by Init
     PingMeter ping_meter;
     lumora::i32 main_player_id = -1;  // the chosen hero's id; -1 until a hero is chosen
@@ -116,8 +116,8 @@ public:
     lumora::String login;  // the account name, UTF-8
     // The one-time code from the master, the key of the login answer; binary, all bytes meaningful.
     lumora::u8 session_code[kSessionCodeSize] = {};
-    lumora::Vector<AccountHero> account_heroes;  // at most HEROES_PER_ACCOUNT, in arrival order
-    lumora::Fixed item_cooldown = 0;             // seconds, >= 0
+    lumora::Vector<AccountHero> account_heroes;   // at most HEROES_PER_ACCOUNT, in arrival order
+    lumora::Fixed item_cooldown = 0;              // seconds, >= 0
     lumora::Map<lumora::u32, BaseActor*> actors;  // every actor in view, the local hero included; owned
     // The player's own hero; in actors while it lives, owned by the session for the session's whole life.
     BaseActor* local_player = nullptr;

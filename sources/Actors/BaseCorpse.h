@@ -37,7 +37,7 @@ public:
     GlobalData* g_data = nullptr;
     lumora::u32 corpse_id = 0;  // the server's id (16-bit value), key of the corpse map
     lumora::WString name;
-    lumora::i32 name_string_id = 0;               // in-game string of the name; 0 for a hero
+    lumora::i32 name_string_id = 0;                 // in-game string of the name; 0 for a hero
     lumora::Fixed fade_timer = -lumora::kFixedOne;  // seconds of fading left; -1.0 while not fading
     lumora::i32 active = 0;
     lumora::u16 owner_id = 0;  // the actor that died

@@ -39,7 +39,7 @@ public:
     GlobalData* g_data = nullptr;
     lumora::WString name;
     lumora::i32 name_string_id = 0;
-    lumora::i32 state = IAObjectStates::Bad;  // the state shown, -1 before the first is taken
+    lumora::i32 state = IAObjectStates::Bad;    // the state shown, -1 before the first is taken
     lumora::Vector<lumora::i32> queued_states;  // oldest first
     AnimationPlayer picture;
     IAObjectAnimation* animation = nullptr;  // not owned; null for an object without graphics
