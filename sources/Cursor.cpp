@@ -227,7 +227,10 @@ void Cursor::Update() {
         Steer(*play);
     Glide();
     ChooseCommand(*play, *hero);
-    LM_ASSERT(command >= 0 && command < CursorActions::Count);
+    if (command < 0 || command >= CursorActions::Count) {
+        ReportAssertFailure("false", __FILE__, __LINE__);
+        return;
+    }
     picture = g_data->game_graphics->pictures[kCommandPictures[command]];
     DebugInfo& debug = g_data->debug_info;
     debug.cursor_cell_x = cell.x;

@@ -326,9 +326,11 @@ void GamePlay::RemoveActor(u32 id, bool is_local) {
     markers_manager.RemoveFor(actor);
     cursor.RemoveTarget(actor);
     actors.erase(actors.find(id));
-    // The local hero lives as long as the session.
-    if (is_local || actor == local_player)
+    // The local hero lives as long as the session; its skill selection ends.
+    if (is_local || actor == local_player) {
+        skills_manager.ResetSelection();
         return;
+    }
     actor->ApplyQueuedActions();
     delete actor;
 }

@@ -21,8 +21,8 @@ PackBuilder StartupPack();
 // channel file of registrations and the main window's pictures (AddMainMenuPictures). No help topics.
 PackBuilder MainMenuPack();
 // The demo pack the programs run with ("duskmere.pak" in the build folder): MainMenuPack, the world's
-// shared pictures (AddWorldGraphics), the hero doll (AddHeroAnimations), the help pages (AddHelp) and the
-// demo world (AddWorld).
+// shared pictures (AddWorldGraphics), the hero doll (AddHeroAnimations), the monsters and the object
+// (AddMonsterAnimations), the help pages (AddHelp) and the demo world (AddWorld).
 PackBuilder DemoPack();
 
 // The six fonts: "fonts/<font>.fnt" and their glyph images "fonts/<font>0.imgp", ...

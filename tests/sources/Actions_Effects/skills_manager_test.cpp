@@ -127,6 +127,15 @@ TEST_F(SkillsManagerTest, WaitingSkillIsUsedLaterOnTheCursorCellOrACorpse) {
     EXPECT_FALSE(system_.quit);
 }
 
+TEST_F(SkillsManagerTest, LosingTheLocalHeroEndsTheSelection) {
+    skills().SelectSkill(kFriend);
+    ASSERT_TRUE(skills().SkillSelected());
+    play_.RemoveActor(kHeroId, true);
+    EXPECT_FALSE(skills().SkillSelected());
+    EXPECT_EQ(screen().icon_shown, 0u);
+    play_.AddActor(hero_);  // the session keeps its local hero
+}
+
 TEST_F(SkillsManagerTest, CorpseUseNeedsACorpseSkill) {
     ASSERT_NO_FATAL_FAILURE(Connect());
     TestCorpse* corpse = AddCorpse(3, {20, 21}, 99);

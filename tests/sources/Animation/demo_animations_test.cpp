@@ -56,18 +56,20 @@ protected:
         play_->location.g_data = &data_;
         data_.game_play = play_.get();
         data_.monster_dts = &monster_dts_;
-        data_.game_graphics = &graphics_;
-        data_.hero_animation_db = &db_;
+        data_.game_graphics = graphics_.get();
+        data_.hero_animation_db = db_.get();
         monster_dts_.Bind(&system_, nullptr);
         ASSERT_TRUE(monster_dts_.LoadTable(gamedata::kMonsterTreesFile));
-        graphics_.g_data = &data_;
-        ASSERT_TRUE(graphics_.LoadInGameResources());
+        graphics_->g_data = &data_;
+        ASSERT_TRUE(graphics_->LoadInGameResources());
         data_.draw_sequence = kDrawSequenceStart;
     }
     void TearDown() override {
-        graphics_.ClearMonsterAnimations();
-        graphics_.ClearIAObjectAnimations();
-        graphics_.ClearMonsterPalettes();
+        graphics_->ClearMonsterAnimations();
+        graphics_->ClearIAObjectAnimations();
+        graphics_->ClearMonsterPalettes();
+        graphics_.reset();  // the pictures go before the renderer's images
+        db_.reset();
         data_.game_play = nullptr;
         play_.reset();
         RenderDataTest::TearDown();
@@ -87,19 +89,19 @@ protected:
     }
 
     StringTable monster_dts_;
-    GameGraphics graphics_;
-    HeroAnimationDB db_;
+    std::unique_ptr<GameGraphics> graphics_ = std::make_unique<GameGraphics>();
+    std::unique_ptr<HeroAnimationDB> db_ = std::make_unique<HeroAnimationDB>();
     std::unique_ptr<GamePlay> play_;
 };
 
 TEST_F(DemoAnimationsTest, BothMonstersDrawInEveryStateAndDirection) {
     for (const gamedata::MonsterRecord& record : gamedata::DemoGameTables().monsters) {
         SCOPED_TRACE(record.kind);
-        MonsterAnimation* animation = graphics_.GetMonsterAnimation(static_cast<lumora::u16>(record.kind),
+        MonsterAnimation* animation = graphics_->GetMonsterAnimation(static_cast<lumora::u16>(record.kind),
                                                                     record.animation);
         ASSERT_NE(animation, nullptr);
         EXPECT_GT(animation->height, 0u);
-        const lumora::ColorRemap* palette = graphics_.GetMonsterPalette(static_cast<lumora::u16>(record.kind),
+        const lumora::ColorRemap* palette = graphics_->GetMonsterPalette(static_cast<lumora::u16>(record.kind),
                                                                         static_cast<i16>(record.palette));
         ASSERT_NE(palette, nullptr);
         const bool ranged = animation->attack_substitute[1] == State_Attack_Secondary;
@@ -149,9 +151,9 @@ TEST_F(DemoAnimationsTest, BothMonstersDrawInEveryStateAndDirection) {
 
 TEST_F(DemoAnimationsTest, TheDemoObjectDrawsInEveryState) {
     const gamedata::IaObjectRecord& record = gamedata::DemoGameTables().ia_objects.at(0);
-    IAObjectAnimation* animation = graphics_.GetIAObjectAnimation(record.animation_tree, record.animation);
+    IAObjectAnimation* animation = graphics_->GetIAObjectAnimation(record.animation_tree, record.animation);
     ASSERT_NE(animation, nullptr);
-    EXPECT_EQ(graphics_.GetIAObjectAnimation(record.animation_tree, record.animation), animation);
+    EXPECT_EQ(graphics_->GetIAObjectAnimation(record.animation_tree, record.animation), animation);
     IAObject object;
     object.Init(&data_);
     object.SetCellPosition({3, 4});
@@ -168,9 +170,9 @@ TEST_F(DemoAnimationsTest, TheDemoObjectDrawsInEveryState) {
         ASSERT_EQ(List().size(), 1u);
         EXPECT_EQ(List()[0].key, object.depth);
     }
-    EXPECT_EQ(graphics_.GetIAObjectAnimation(9, 0), nullptr);
+    EXPECT_EQ(graphics_->GetIAObjectAnimation(9, 0), nullptr);
     EXPECT_TRUE(Asserted("ia_obj_anim->Load(id_dt, id_anim)"));
-    EXPECT_EQ(graphics_.ia_object_animations.size(), 1u);
+    EXPECT_EQ(graphics_->ia_object_animations.size(), 1u);
 }
 
 // The hero doll on the demo's hero data.
@@ -179,8 +181,8 @@ protected:
     void SetUp() override {
         DemoAnimationsTest::SetUp();
         system_.render = &render_;  // the hero data reads its sprite trees through the system's renderer
-        ASSERT_TRUE(graphics_.LoadAnimationDB());
-        doll_.Bind(&db_, &render_);
+        ASSERT_TRUE(graphics_->LoadAnimationDB());
+        doll_.Bind(db_.get(), &render_);
         ASSERT_EQ(doll_.bound, 1);
         ASSERT_EQ(doll_.SetFaction(1), 1);
         // A bare hero with the demo's sword, shield and helmet.
@@ -253,7 +255,7 @@ TEST_F(DemoDollTest, BindsDressesAndPlays) {
 TEST_F(DemoDollTest, FactionsPickTheirSkinSet) {
     for (i32 faction = 1; faction <= 4; ++faction) {
         EXPECT_EQ(doll_.SetFaction(faction), 1);
-        EXPECT_EQ(doll_.skin_set, db_.SkinSet(faction));
+        EXPECT_EQ(doll_.skin_set, db_->SkinSet(faction));
     }
     for (i32 faction : {0, 5, -1}) {
         EXPECT_EQ(doll_.SetFaction(faction), 0);
