@@ -5,8 +5,10 @@
 
 #include "engine/core/byte_reader.h"
 #include "engine/core/little_endian.h"
+#include "engine/core/text.h"
 #include "engine/system/assert.h"
 #include "engine/system/file.h"
+#include "sources/Actors/Player.h"
 #include "sources/GlobalData.h"
 #include "sources/Network/ClientPacketTypes.h"
 #include "sources/Network/ClientPackets.h"
@@ -145,6 +147,24 @@ CacheRecord* Cache::Store(u32 hero_id, const CacheRecord& record, bool doll_chan
     Trim();
     // The trim keeps the newest record, and map nodes stay where they are.
     return Find(hero_id);
+}
+
+CacheRecord* Cache::StoreFromPlayer(const Player* player) {
+    LM_ASSERT(player, nullptr);
+    CacheRecord record;
+    record.hair_color_id = player->hair_color_id;
+    record.class_id = static_cast<u8>(player->class_id);
+    record.faction = static_cast<u8>(player->faction);
+    record.level = static_cast<u8>(player->rank);
+    record.hair_style = player->hair_style;
+    for (u32 slot = 0; slot < CacheRecord::kItemSlots; ++slot) {
+        const ItemData* item = player->equipment[slot];
+        record.item_ids[slot] = item ? item->id : 0;
+    }
+    const lumora::String name = lumora::WStrToUtf8(player->name);
+    const u32 length = lumora::Utf8FitLength(name, CacheRecord::kNameSize);
+    std::copy(name.c_str(), name.c_str() + length, record.name);
+    return Store(static_cast<u32>(player->actor_id), record, true, true);
 }
 
 void Cache::UpdateDollHash(CacheRecord* record) {

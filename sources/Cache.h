@@ -11,6 +11,7 @@
 
 struct GlobalData;
 class NetClient;
+class Player;
 
 // One hero's appearance, 44 bytes in the file in this field order, little-endian.
 struct CacheRecord {
@@ -77,6 +78,9 @@ public:
     // hashes asked for, trims and returns the stored record.
     CacheRecord* Store(lumora::u32 hero_id, const CacheRecord& record, bool doll_changed,
                        bool appearance_changed);
+    // Stores what a live hero shows: hair, class, faction, rank as level, the items of the seven visible
+    // slots and the name as UTF-8 cut to whole characters in 10 bytes. Null hero: an assertion and null.
+    CacheRecord* StoreFromPlayer(const Player* player);
     // Recompute one hash in place; a null record fails an assertion.
     void UpdateDollHash(CacheRecord* record);
     void UpdateAppearanceHash(CacheRecord* record);

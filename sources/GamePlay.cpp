@@ -9,6 +9,11 @@
 #include "engine/system/assert.h"
 #include "engine/system/system.h"
 #include "sources/Actors/BaseActor.h"
+#include "sources/Actors/Player.h"
+#include "sources/Actors/PlayerCorpse.h"
+#include "sources/Actors/PlayerCorpseStale.h"
+#include "sources/Actors/SolidCorpse.h"
+#include "sources/Actors/SolidMonster.h"
 #include "sources/Animation/DrawAnimationFrame.h"
 #include "sources/Cache.h"
 #include "sources/GameConfig.h"
@@ -44,6 +49,61 @@ constexpr i32 kMaxCooldownSeconds = 0x7FFF;
 constexpr i32 kMessageLinesX = 10;
 constexpr i32 kMessageLinesY = 42;
 constexpr i32 kMessageLineHeight = 18;
+
+// Both marker sizes of a hero corpse.
+constexpr lumora::u8 kHeroMarkerSize = 3;
+
+// Makes the corpse active and stores it, replacing a corpse of its id.
+void StoreCorpse(GamePlay& play, BaseCorpse* corpse) {
+    corpse->active = 1;
+    // A corpse of the same id goes first: the map owns one corpse per id.
+    auto it = play.corpses.find(corpse->corpse_id);
+    if (it != play.corpses.end())
+        play.RemoveCorpse(it->value);
+    play.corpses.insert(corpse->corpse_id, corpse);
+}
+
+// The corpse of an actor whose dying is over: a monster's die frame, or a hero's frozen doll. Asserts
+// without an actor, a corpse id or a corpse.
+void MakeCorpse(GamePlay& play, BaseActor* actor) {
+    if (!actor) {
+        lumora::ReportAssertFailure("player", __FILE__, __LINE__);
+        return;
+    }
+    const CorpseData& data = actor->corpse_data;
+    if (data.corpse_id == 0) {
+        lumora::ReportAssertFailure("corpse_data.corpse_id != 0", __FILE__, __LINE__);
+        return;
+    }
+    const lumora::u16 owner = static_cast<lumora::u16>(data.owner_id);
+    BaseCorpse* corpse = nullptr;
+    if (actor->GetClassID() == ObjectClassID::OCID_SolidMonster) {
+        const auto* monster = static_cast<const SolidMonster*>(actor);
+        corpse = SolidCorpse::Create(monster->body.current_frame, monster->name_string_id, play.g_data,
+                                     monster->palette, monster->CellPosition(), data.corpse_id, owner);
+        if (corpse) {
+            corpse->shadow_kind = monster->shadow_kind;
+            corpse->marker_kind = monster->marker_kind;
+        }
+    } else if (ObjectClassID::IsCollected(actor->GetClassID())) {
+        corpse =
+            PlayerCorpseFresh::Create(static_cast<const Player*>(actor), play.g_data, data.corpse_id, owner);
+    }
+    LM_ASSERT(corpse);
+    StoreCorpse(play, corpse);
+}
+
+// A dead hero whose corpse has already rotted leaves a stale corpse facing a random way.
+void AddStaleHeroCorpse(GamePlay& play, const BaseActor& actor) {
+    const lumora::u8 cell[2] = {static_cast<lumora::u8>(actor.CellPosition().x),
+                                static_cast<lumora::u8>(actor.CellPosition().y)};
+    PlayerCorpseStale* corpse = PlayerCorpseStale::Create(
+        cell, actor.corpse_data.corpse_id, static_cast<lumora::u16>(actor.corpse_data.owner_id), 0,
+        Facing_None, play.g_data);
+    corpse->shadow_kind = kHeroMarkerSize;
+    corpse->marker_kind = kHeroMarkerSize;
+    StoreCorpse(play, corpse);
+}
 
 }  // namespace
 
@@ -202,10 +262,12 @@ i32 GamePlay::UpdateHeroChoice() {
 i32 GamePlay::UpdateInGame() {
     LM_ASSERT(UpdateServerPackets(), 0);
     UpdateActors();
+    UpdateCorpses();
     hits_manager.Update();
     skills_manager.UpdateCooldowns();
     effects_manager.Update();
     fx_manager.Update();
+    UpdateIAObjects();
     if (item_cooldown > 0) {
         const i32 seconds_before = ItemCooldownSeconds();
         item_cooldown = item_cooldown > kStepSeconds ? item_cooldown - kStepSeconds : 0;
@@ -237,9 +299,16 @@ void GamePlay::UpdateActors() {
         if (actor && !actor->Update())
             finished.push_back(id);
     }
-    // Corpses are made of the finished actors once corpses exist.
-    for (u32 id : finished)
-        RemoveActor(id, FindActor(id) == local_player);
+    for (u32 id : finished) {
+        BaseActor* actor = FindActor(id);
+        if (!actor)
+            continue;
+        if (actor->corpse_data.rotten)
+            AddStaleHeroCorpse(*this, *actor);
+        else
+            MakeCorpse(*this, actor);
+        RemoveActor(id, actor == local_player);
+    }
     g_data->debug_info.actor_count = static_cast<u16>(actors.size());
 }
 
@@ -286,16 +355,63 @@ void GamePlay::RemoveActor(u32 id, bool is_local) {
     delete actor;
 }
 
+void GamePlay::UpdateCorpses() {
+    // Collected first: nothing is deleted while the map is walked.
+    Vector<BaseCorpse*> finished;
+    for (auto it = corpses.begin(); it != corpses.end(); ++it) {
+        if (!it->value->Update())
+            finished.push_back(it->value);
+    }
+    for (BaseCorpse* corpse : finished)
+        RemoveCorpse(corpse);
+}
+
+void GamePlay::RemoveCorpse(BaseCorpse* corpse) {
+    if (!corpse)
+        return;
+    markers_manager.RemoveFor(corpse);
+    cursor.RemoveTarget(corpse);
+    auto it = corpses.find(corpse->corpse_id);
+    if (it != corpses.end() && it->value == corpse)
+        corpses.erase(it);
+    delete corpse;
+}
+
+void GamePlay::UpdateIAObjects() {
+    Vector<IAObject*> finished;
+    for (auto it = ia_objects.begin(); it != ia_objects.end(); ++it) {
+        if (!it->value->Update())
+            finished.push_back(it->value);
+    }
+    for (IAObject* object : finished)
+        RemoveIAObject(object);
+}
+
+void GamePlay::RemoveIAObject(IAObject* object) {
+    if (!object)
+        return;
+    markers_manager.RemoveFor(object);
+    cursor.RemoveTarget(object);
+    auto it = ia_objects.find(object->object_id);
+    if (it != ia_objects.end() && it->value == object)
+        ia_objects.erase(it);
+    delete object;
+}
+
 void GamePlay::DrawWorld() {
     g_data->render->SetOrigin(static_cast<i16>(camera.x), static_cast<i16>(camera.y));
     g_data->draw_sequence = kDrawSequenceStart;
     location.Draw();
+    for (auto it = corpses.begin(); it != corpses.end(); ++it)
+        it->value->Draw();
     for (auto it = actors.begin(); it != actors.end(); ++it) {
         if (it->value != local_player)
             it->value->Draw();
     }
     if (local_player)
         local_player->Draw();
+    for (auto it = ia_objects.begin(); it != ia_objects.end(); ++it)
+        it->value->Draw();
     fx_manager.Draw();
     g_data->render->Flush();
     hits_manager.Draw();

@@ -10,11 +10,13 @@
 #include "sources/Actions_Effects/ActionsManager.h"
 #include "sources/Actions_Effects/EffectsManager.h"
 #include "sources/Actions_Effects/SkillsManager.h"
+#include "sources/Actors/BaseCorpse.h"
 #include "sources/Camera.h"
 #include "sources/Chat/Chat.h"
 #include "sources/Cursor.h"
 #include "sources/FX/FxManager.h"
 #include "sources/Group/Group.h"
+#include "sources/InteractiveObjects/InteractiveObject.h"
 #include "sources/Location.h"
 #include "sources/Markers/HitsManager.h"
 #include "sources/Markers/MarkersManager.h"
@@ -87,9 +89,13 @@ public:
     void RemoveActor(lumora::u32 id, bool is_local);
     // Unbinds the in-game screen's panels from an actor that is about to be deleted.
     void ForgetOnScreen(const BaseActor* actor);
-    // From the camera's origin: queues the location with its markers, the actors (the local hero last) and
-    // the visual effects under their depth keys, flushes, then draws the hit numbers and the cursor. The
-    // render origin is (0, 0) afterwards.
+    // Takes the corpse out of the world (its markers, the cursor's targets) and deletes it.
+    void RemoveCorpse(BaseCorpse* corpse);
+    // The same for an interactive object.
+    void RemoveIAObject(IAObject* object);
+    // From the camera's origin: queues the location with its markers, the corpses, the actors (the local
+    // hero last), the interactive objects and the visual effects under their depth keys, flushes, then draws
+    // the hit numbers and the cursor. The render origin is (0, 0) afterwards.
     void DrawWorld();
 
     // Packet handlers: 1 to go on with the next packet, 0 to stop the step.
@@ -120,11 +126,11 @@ public:
     lumora::Vector<AccountHero> account_heroes;   // at most HEROES_PER_ACCOUNT, in arrival order
     lumora::Fixed item_cooldown = 0;              // seconds, >= 0
     lumora::Map<lumora::u32, BaseActor*> actors;  // every actor in view, the local hero included; owned
-    BaseActor* local_player = nullptr;            // the player's own hero, also in actors
-    // The world's corpses by corpse id and interactive objects by object id; owned. Their own classes
-    // come with the corpses and the interactive objects.
-    lumora::Map<lumora::u32, BaseObject*> corpses;
-    lumora::Map<lumora::u16, BaseObject*> ia_objects;
+    // The player's own hero; in actors while it lives, owned by the session for the session's whole life.
+    BaseActor* local_player = nullptr;
+    // The world's corpses by corpse id and interactive objects by object id; owned.
+    lumora::Map<lumora::u32, BaseCorpse*> corpses;
+    lumora::Map<lumora::u16, IAObject*> ia_objects;
     ActionsManager actions_manager;
     SkillsManager skills_manager;
     EffectsManager effects_manager;
@@ -145,4 +151,8 @@ private:
     // Re-binds stored target ids, hands the location the local hero's cells, updates every actor and
     // removes those whose dying is over.
     void UpdateActors();
+    // Updates every corpse and removes those whose update ended them.
+    void UpdateCorpses();
+    // The same for the interactive objects.
+    void UpdateIAObjects();
 };

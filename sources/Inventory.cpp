@@ -25,11 +25,11 @@ void Inventory::Clear() {
         slot.Clear();
 }
 
-void Inventory::SetSize(u8 new_size) {
+void Inventory::SetSize(u32 new_size) {
     LM_ASSERT(new_size <= Inventory_Slots_Max);
     for (u32 i = new_size; i < size; ++i)
         slots[i].Clear();
-    size = new_size;
+    size = static_cast<u8>(new_size);
 }
 
 bool Inventory::HasItem(u16 item_id) const {

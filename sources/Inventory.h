@@ -34,8 +34,9 @@ public:
     // Empties every slot; the size stays.
     void Clear();
     // Slots from the new size up to the old one are emptied; slots gained are left as they are. A size
-    // above 134 asserts and changes nothing.
-    void SetSize(lumora::u8 new_size);
+    // above 134 asserts and changes nothing. Wide, so that 54 + a server's extra bag slots cannot wrap
+    // to a small bag.
+    void SetSize(lumora::u32 new_size);
     bool IsValidSlot(lumora::u16 index) const { return index < size; }
     // Whether a bag slot holds the item with a count above 0.
     bool HasItem(lumora::u16 item_id) const;

@@ -298,8 +298,7 @@ void EffectsManager::OnSetStatBytes(EffectsManager& manager, const DelayedEffect
     LocalPlayer* hero = LocalHeroFor(manager, effect);
     if (!hero)
         return;
-    hero->SetStatByte(0, ByteAt(effect.effect_data, 3));
-    hero->SetStatByte(1, ByteAt(effect.effect_data, 4));
+    hero->SetStatBytes(ByteAt(effect.effect_data, 3), ByteAt(effect.effect_data, 4));
 }
 
 void EffectsManager::OnActorFx(EffectsManager& manager, const DelayedEffect& effect) {

@@ -239,7 +239,7 @@ void BaseActor::SetSpeed(Fixed new_speed) {
 
 void BaseActor::SetAttackRange(i16 cells) {
     attack_range = cells;
-    if (class_id == 4 && g_data)
+    if (IsLocalHero() && g_data)
         g_data->debug_info.chase_range = static_cast<lumora::u16>(cells);
 }
 

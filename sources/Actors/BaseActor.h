@@ -210,9 +210,10 @@ protected:
     // actor stands on its cell, is held in place or is dying.
     void DispatchReadyActions();
 
-private:
     // The panel of the in-game screen that shows this actor (own_info first), or null.
     PlayerInfo* Panel() const;
+
+private:
     // Refreshes of the panels and party bar after a vital changed.
     void PushHealth();
     void PushEnergy();

@@ -19,6 +19,8 @@ public:
     ~IAObject() override = default;
 
     lumora::i32 GetClassID() const override { return ObjectClassID::OCID_IAObject; }
+    // The state shown; 3 when the object cannot be used now.
+    lumora::i32 ObjectState() const override { return state; }
     // Keeps g_data and sets alive.
     virtual void Init(GlobalData* data);
     // Takes the oldest queued state once the picture has played through its cycle (at most one per call),
@@ -37,7 +39,7 @@ public:
     GlobalData* g_data = nullptr;
     lumora::WString name;
     lumora::i32 name_string_id = 0;
-    lumora::i32 state = IAObjectStates::Bad;  // the state shown, -1 before the first is taken
+    lumora::i32 state = IAObjectStates::Bad;    // the state shown, -1 before the first is taken
     lumora::Vector<lumora::i32> queued_states;  // oldest first
     AnimationPlayer picture;
     IAObjectAnimation* animation = nullptr;  // not owned; null for an object without graphics

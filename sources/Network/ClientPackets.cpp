@@ -5,6 +5,8 @@
 
 #include "engine/core/little_endian.h"
 #include "engine/core/text.h"
+#include "sources/Actors/BaseActor.h"
+#include "sources/GamePlay.h"
 #include "sources/GlobalData.h"
 #include "sources/Network/NetClient.h"
 
@@ -50,8 +52,11 @@ void Write(NetClient& client, const u8* record) {
 
 // After a move or stop request the local hero's attack range is 0; so is the copy the debug overlay shows.
 void ClearAttackRange(NetClient& client) {
-    if (client.g_data)
-        client.g_data->debug_info.chase_range = 0;
+    if (!client.g_data)
+        return;
+    client.g_data->debug_info.chase_range = 0;
+    if (client.g_data->game_play && client.g_data->game_play->local_player)
+        client.g_data->game_play->local_player->SetAttackRange(0);
 }
 
 // The records whose payload is one u16 at 2.

@@ -31,7 +31,7 @@ void SendRemoveHero(NetClient& client, lumora::u32 hero_id);
 void SendCacheRequest(NetClient& client, lumora::u16 count, const lumora::u8* elements);
 void SendChangeLocation(NetClient& client, const lumora::Point& cell, const lumora::Vector3s& location);
 // start is the cell the hero is stepping into while it walks, otherwise the destination again. Afterwards
-// the attack range shown by the debug overlay is 0.
+// the local hero's attack range (and the debug overlay's copy) is 0.
 void SendMove(NetClient& client, const lumora::Point& destination, const lumora::Point& start,
               const lumora::Vector3s& location);
 // target_id 0 acts on the cell; skill_id only with CLIENT_ACTION_USE_SKILL, else 0.
@@ -59,7 +59,7 @@ void SendLootTake(NetClient& client, lumora::u16 index, lumora::u16 count);
 void SendCreateHero(NetClient& client, lumora::u16 hair_color_id, const lumora::WString& name,
                     lumora::u8 faction, lumora::u8 gender, lumora::u8 hair_style);
 void SendDialogAnswer(NetClient& client, lumora::u32 answer);
-// Afterwards the attack range shown by the debug overlay is 0.
+// Afterwards the local hero's attack range (and the debug overlay's copy) is 0.
 void SendStop(NetClient& client, const lumora::Point& cell, const lumora::Vector3s& location);
 // The quest's narrow name up to its end, a zero byte or 10 bytes.
 void SendAbandonQuest(NetClient& client, const lumora::String& quest_name);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/testing.h"
+#include "sources/Actors/Player.h"
 #include "sources/Network/ClientPacketTypes.h"
 #include "sources/Tables/ClassData.h"
 #include "sources/Tables/DataTable.h"
@@ -220,6 +221,51 @@ TEST_F(CacheFileTest, HashUpdatesAssertOnANullRecord) {
     Cache cache(WString(u"Northwind"), &data_);
     cache.UpdateDollHash(nullptr);
     EXPECT_TRUE(Asserted("record"));
+}
+
+TEST_F(CacheFileTest, StoresWhatALiveHeroShowsUnderItsId) {
+    ItemData sword;
+    sword.id = 0x0506;
+    ItemData helmet;
+    helmet.id = 0x0708;
+    Player hero;
+    hero.actor_id = 0x1234;
+    hero.hair_color_id = 0x0302;
+    hero.class_id = 7;
+    hero.faction = 3;
+    hero.rank = 5;
+    hero.hair_style = 4;
+    hero.equipment[HeroDollSlots::Helmet] = &helmet;
+    hero.equipment[HeroDollSlots::MainHand] = &sword;
+    hero.equipment[HeroDollSlots::TotalVisibleSlots] = &sword;      // not shown: not stored
+    hero.name = WString(u"A\u0451\u043b\u043e\u0447\u043a\u0430");  // 13 bytes of UTF-8
+    Cache cache(WString(u"Northwind"), nullptr);
+    const CacheRecord* stored = cache.StoreFromPlayer(&hero);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored, cache.Find(0x1234));
+
+    CacheRecord expected;
+    expected.hair_color_id = 0x0302;
+    expected.class_id = 7;
+    expected.faction = 3;
+    expected.level = 5;
+    expected.hair_style = 4;
+    expected.item_ids[1] = 0x0708;
+    expected.item_ids[2] = 0x0506;
+    // Whole characters only: "A" and four two-byte letters, the tenth byte left zero.
+    const char name[] = "A\xd1\x91\xd0\xbb\xd0\xbe\xd1\x87";
+    memcpy(expected.name, name, 9);
+    Cache reference(WString(u""), nullptr);
+    const CacheRecord* wanted = reference.Store(1, expected, true, true);
+    EXPECT_EQ(memcmp(stored->name, wanted->name, CacheRecord::kNameSize), 0);
+    EXPECT_EQ(std::vector<u16>(std::begin(stored->item_ids), std::end(stored->item_ids)),
+              std::vector<u16>(std::begin(wanted->item_ids), std::end(wanted->item_ids)));
+    EXPECT_EQ(stored->level, 5);
+    EXPECT_EQ(stored->doll_hash, wanted->doll_hash);
+    EXPECT_EQ(stored->appearance_hash, wanted->appearance_hash);
+
+    EXPECT_EQ(cache.StoreFromPlayer(nullptr), nullptr);
+    EXPECT_TRUE(Asserted("player"));
 }
 
 // --- Trimming

@@ -13,9 +13,11 @@
 
 #include "engine/net/socket_manager.h"
 #include "sources/Actors/BaseActor.h"
+#include "sources/Actors/BaseCorpse.h"
 #include "sources/Console.h"
 #include "sources/GameGui/MenuGame.h"
 #include "sources/GamePlay.h"
+#include "sources/InteractiveObjects/InteractiveObject.h"
 #include "sources/PathFinder.h"
 #include "sources/Tables/DataTable.h"
 #include "sources/Tables/SkillData.h"
@@ -24,32 +26,27 @@
 
 namespace game_test {
 
-// A corpse as the cursor and the skills see it.
-class TestCorpse : public BaseObject {
+// A corpse as the cursor and the skills see it: any class id, drawn as nothing.
+class TestCorpse : public BaseCorpse {
 public:
-    TestCorpse(lumora::i32 class_id, lumora::u32 corpse_id, lumora::u32 owner_id, lumora::i32 attitude)
-        : class_id_(class_id), corpse_id_(corpse_id), owner_id_(owner_id), attitude_(attitude) {}
+    TestCorpse(lumora::i32 class_id, lumora::u32 id, lumora::u32 owner, lumora::i32 attitude)
+        : class_id_(class_id), attitude_(attitude) {
+        corpse_id = id;
+        owner_id = static_cast<lumora::u16>(owner);
+    }
     lumora::i32 GetClassID() const override { return class_id_; }
-    lumora::u32 CorpseId() const override { return corpse_id_; }
-    lumora::u32 CorpseOwnerId() const override { return owner_id_; }
     lumora::i32 CorpseAttitude() const override { return attitude_; }
+    void Draw() override {}
 
 private:
     lumora::i32 class_id_;
-    lumora::u32 corpse_id_;
-    lumora::u32 owner_id_;
     lumora::i32 attitude_;
 };
 
 // An interactive object in a state.
-class TestObject : public BaseObject {
+class TestObject : public IAObject {
 public:
-    explicit TestObject(lumora::i32 state) : state_(state) {}
-    lumora::i32 GetClassID() const override { return ObjectClassID::OCID_IAObject; }
-    lumora::i32 ObjectState() const override { return state_; }
-
-private:
-    lumora::i32 state_;
+    explicit TestObject(lumora::i32 shown_state) { state = shown_state; }
 };
 
 // The local hero, recording the states its attack range was set for.

@@ -139,6 +139,9 @@ TEST(Inventory, SetSizeEmptiesWhatItCutsOffAndRefusesMoreThan134) {
     EXPECT_FALSE(inventory.slots[40].IsEmpty());  // slots gained are left as they are
     inventory.SetSize(135);
     EXPECT_EQ(inventory.size, 134);
+    inventory.SetSize(54 + 256);  // 54 + 256 extra slots would be 54 in a byte
+    EXPECT_EQ(inventory.size, 134);
+    EXPECT_FALSE(inventory.slots[40].IsEmpty());
     EXPECT_TRUE(inventory.IsValidSlot(133));
     EXPECT_FALSE(inventory.IsValidSlot(134));
 }

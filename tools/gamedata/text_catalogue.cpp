@@ -95,6 +95,9 @@ TextCatalogue MakeDemoTexts() {
     c.Add(menu, 9, u"This login is already taken.", u"Этот логин уже занят.");
     c.Add(menu, 10, u"This hero name is already taken.", u"Это имя героя уже занято.");
     c.Add(menu, 89, u"The server is busy. Try again later.", u"Сервер занят. Попробуйте позже.");
+    // The world: a passage to a location that does not exist, and a hero corpse without a name.
+    c.Add(menu, 11, u"There is nothing beyond this way.", u"Дальше пути нет.");
+    c.Add(menu, 47, u"Remains of a hero", u"Останки героя");
     c.Add(menu, 151, u"Registration complete. You can log in now.",
           u"Регистрация завершена. Теперь можно войти в игру.");
     // Registration and picture code.

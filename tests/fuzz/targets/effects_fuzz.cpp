@@ -8,6 +8,7 @@
 #include "host/testing.h"
 #include "sources/Actions_Effects/EffectsManager.h"
 #include "sources/Actors/LocalPlayer.h"
+#include "sources/Actors/RemotePlayer.h"
 #include "sources/GamePlay.h"
 #include "sources/GlobalData.h"
 #include "sources/PathFinder.h"

@@ -241,12 +241,12 @@ TEST_F(EffectsManagerTest, LocalHeroValuesReachTheCharacterScreen) {
     EXPECT_EQ(hero->stat_bytes[1], 43);
     EXPECT_EQ(menu_char_->resists, 1);
     EXPECT_EQ(menu_char_->powers, 1);
-    EXPECT_EQ(menu_char_->stat_bytes, 2);
+    EXPECT_EQ(menu_char_->stat_bytes, 1);
     for (u8 id : {11, 12, 23})
         Apply(Effect(2, id, 99, 99, 99, 99, 99));
     EXPECT_TRUE(Asserted("local_player->PlayerID() == effect.effect_data.actor_id"));
     EXPECT_EQ(hero->resists[0], 1);
-    EXPECT_EQ(menu_char_->stat_bytes, 2);
+    EXPECT_EQ(menu_char_->stat_bytes, 1);
 }
 
 TEST_F(EffectsManagerTest, BuffEffectsCreateOnceAndShareTheFxOfTheirType) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "sources/Actors/LocalPlayer.h"
+#include "sources/Actors/RemotePlayer.h"
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/MenuRadial_Hotkeys.h"
@@ -242,12 +243,12 @@ TEST_F(BuffsTest, ServerRemovalBeforeTheBuffDiscardsItOnArrival) {
     monster->AddBuff(alone, 12);
     EXPECT_EQ(fx().Find(alone_fx), nullptr);
     EXPECT_EQ(monster->brake_counter, 0);
-    EXPECT_FALSE(system_.IsQuitRequested());
+    EXPECT_FALSE(system_.IsQuitRequested()) << testing::PrintToString(Logged());
 }
 
 TEST_F(BuffsTest, RunOutBuffWaitsForTheServersRemoval) {
     Give(hero_, 10, BuffTypes::Swamp, 2184);
-    hero_->Update();
+    hero_->UpdateBuffs();
     EXPECT_EQ(hero_->FindBuffById(10), nullptr);
     EXPECT_EQ(hero_->brake_counter, 0);
     ASSERT_EQ(hero_->buff_remove_confirm.size(), 1u);
@@ -255,7 +256,7 @@ TEST_F(BuffsTest, RunOutBuffWaitsForTheServersRemoval) {
     hero_->RemoveBuff(10, BuffTypes::Swamp);
     EXPECT_TRUE(hero_->buff_remove_confirm.empty());
     EXPECT_TRUE(hero_->buff_remove_candidates.empty());
-    EXPECT_FALSE(system_.IsQuitRequested());
+    EXPECT_FALSE(system_.IsQuitRequested()) << testing::PrintToString(Logged());
 }
 
 TEST_F(BuffsTest, TheVisualEffectOfATypeStaysWhileABuffOfTheTypeRemains) {

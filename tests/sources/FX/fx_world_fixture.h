@@ -11,6 +11,8 @@
 #include "sources/FX/FxManager.h"
 #include "sources/GameGraphics.h"
 #include "sources/GuiPictureId.h"
+#include "sources/Tables/DataTable.h"
+#include "sources/Tables/HairColorData.h"
 #include "tests/sources/Actors/actor_world_fixture.h"
 
 namespace game_test {
@@ -27,6 +29,10 @@ class FxWorldTest : public ActorWorldTest {
 protected:
     void SetUp() override {
         ActorWorldTest::SetUp();
+        // Heroes take their hair colour (0) from the table when they are initialised.
+        OpenPack({{"hair_colors.dat", {0, 0, 0, 0, 0x20, 0x3A, 0x5A, 0, 0, 0, 0, 0}}});
+        ASSERT_TRUE(hair_colors_.Init(&system_, "hair_colors.dat"));
+        data_.hair_colors_table = &hair_colors_;
         data_.game_graphics = &graphics_;
         play_.fx_manager.g_data = &data_;
         play_.effects_manager.g_data = &data_;
@@ -84,6 +90,7 @@ protected:
     }
 
     GameGraphics graphics_;
+    DataTable<HairColorData> hair_colors_;
     std::deque<lumora::Picture> pictures_;
     std::deque<std::vector<lumora::Picture*>> runs_;
 };
