@@ -9,6 +9,7 @@
 #include "sources/Actions_Effects/EffectsManager.h"
 #include "sources/Actors/LocalPlayer.h"
 #include "sources/Actors/RemotePlayer.h"
+#include "sources/Actors/SolidMonster.h"
 #include "sources/GamePlay.h"
 #include "sources/GlobalData.h"
 #include "sources/PathFinder.h"
@@ -32,9 +33,11 @@ Actor* Place(GamePlay& play, GlobalData* g_data, lumora::i32 id, lumora::Point c
     return actor;
 }
 
-class Monster : public BaseActor {
+// A solid monster without animation data: it steps as any actor and draws nothing.
+class Monster : public SolidMonster {
 public:
-    lumora::i32 GetClassID() const override { return ObjectClassID::OCID_SolidMonster; }
+    lumora::i32 Update() override { return BaseActor::Update(); }
+    void Draw() override {}
 };
 
 }  // namespace
