@@ -3,7 +3,10 @@
 
 #include "engine/core/color_shift.h"
 #include "engine/core/text.h"
+#include "engine/math/fixed.h"
+#include "engine/render/render2d.h"
 #include "engine/system/assert.h"
+#include "sources/Actors/Player.h"
 #include "sources/GameConfig.h"
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuConnect.h"
@@ -39,6 +42,11 @@ constexpr i32 kMaleString = 24;       // gender 1
 constexpr i32 kFemaleString = 25;     // gender 0
 constexpr i32 kBadNameString = 7;
 
+// The preview strip: four heroes between 30-pixel margins, standing 38 pixels below the window's top.
+constexpr i32 kPreviewCount = 4;
+constexpr i32 kPreviewMargin = 30;
+constexpr i32 kPreviewY = 38;
+
 constexpr i32 kMinNameLength = 3;
 constexpr i32 kMaxNameLength = 10;
 
@@ -70,7 +78,9 @@ u32 CheckHeroName(WString& name) {
 
 MenuHeroCreate::MenuHeroCreate() = default;
 
-MenuHeroCreate::~MenuHeroCreate() = default;
+MenuHeroCreate::~MenuHeroCreate() {
+    DeletePreviews();
+}
 
 void MenuHeroCreate::SetupWindowFrame() {
     MenuBase::SetupWindowFrame();
@@ -253,11 +263,69 @@ void MenuHeroCreate::ApplyInputMode() {
 }
 
 void MenuHeroCreate::OnShow() {
+    DeletePreviews();
+    for (i32 i = 0; i < kPreviewCount; ++i) {
+        Player* preview = new Player;
+        preview->Init(g_data);
+        preview->SetDirection((i + 1) % kPreviewCount);
+        preview->SetState(State_Idle, false);
+        previews.push_back(preview);
+    }
+    previews_changed = 1;
     sl_rows.SetValue(sl_rows.max_value);
     eb_name.SetText(u"");
     for (Selector* selector : {&sel_faction, &sel_gender, &sel_haircut, &sel_hair_color})
         selector->SetValue(0);
     MenuBase::OnShow();
+}
+
+void MenuHeroCreate::OnHide() {
+    DeletePreviews();
+    MenuBase::OnHide();
+}
+
+void MenuHeroCreate::DeletePreviews() {
+    for (Player* preview : previews)
+        delete preview;
+    previews.clear();
+}
+
+void MenuHeroCreate::ApplyChoicesToPreviews() {
+    if (!previews_changed)
+        return;
+    previews_changed = 0;
+    for (Player* preview : previews) {
+        preview->gender = gender;
+        preview->SetFaction(faction);
+        preview->SetHairStyle(hair_style);
+        preview->SetHairColor(hair_color);
+        preview->RefreshDoll();
+    }
+}
+
+void MenuHeroCreate::Update() {
+    ApplyChoicesToPreviews();
+    for (Player* preview : previews)
+        preview->Update();
+    MenuBase::Update();
+}
+
+void MenuHeroCreate::Draw(Render2D* render) {
+    MenuBase::Draw(render);
+    ApplyChoicesToPreviews();
+    const i32 step = (window_frame.width - 2 * kPreviewMargin) / kPreviewCount;
+    for (u32 i = 0; i < previews.size(); ++i) {
+        const i32 x = window_frame.screen_x + kPreviewMargin + step / 2 + static_cast<i32>(i) * step;
+        const i32 y = window_frame.screen_y + kPreviewY;
+        previews[i]->SetPixelPosition(FixedPoint{x * kFixedOne, y * kFixedOne});
+        previews[i]->DrawDoll();
+        render->Flush();
+    }
+}
+
+void MenuHeroCreate::OnChoiceChanged() {
+    previews_changed = 1;
+    FillContent();
 }
 
 void MenuHeroCreate::OnCommand(u16 command_id, u16 code) {
@@ -290,7 +358,7 @@ void MenuHeroCreate::OnCommand(u16 command_id, u16 code) {
 void MenuHeroCreate::OnFactionChanged() {
     LM_ASSERT(sel_faction.value < 2);
     faction = sel_faction.value == 0 ? 2 : 3;
-    FillContent();
+    OnChoiceChanged();
 }
 
 void MenuHeroCreate::OnGenderChanged() {
@@ -302,13 +370,13 @@ void MenuHeroCreate::OnGenderChanged() {
 void MenuHeroCreate::OnHaircutChanged() {
     LM_ASSERT(sel_haircut.value < 4);
     hair_style = static_cast<u8>((gender != 0 ? 1 : 0) + 2 * sel_haircut.value);
-    FillContent();
+    OnChoiceChanged();
 }
 
 void MenuHeroCreate::OnHairColorChanged() {
     LM_ASSERT(sel_hair_color.value < free_hair_colors.size());
     hair_color = free_hair_colors[sel_hair_color.value];
-    FillContent();
+    OnChoiceChanged();
 }
 
 void MenuHeroCreate::OnKeyUp() {

@@ -29,6 +29,8 @@ lumora::u32 CheckHeroName(lumora::WString& name);
 // types a name and picks a faction (2 or 3), a gender, a haircut and one of the hair colours offered to new
 // heroes; the right soft key checks the name and sends the creation, waiting under the connection window
 // for the server's answer; the left one goes back to the hero choice.
+class Player;
+
 class MenuHeroCreate : public MenuBase {
 public:
     // Widget ids of the scroll bar and the selectors; their Changed arrives in OnCommand.
@@ -48,9 +50,16 @@ public:
     // The scroll bar moves the rows, each selector sets its choice and refreshes the texts, the input
     // language switch toggles; the rest as a menu.
     void OnCommand(lumora::u16 command_id, lumora::u16 code) override;
-    // Scrolled to the top, an empty name, every selector at 0 (faction 2, gender 1, haircut 1, the first
-    // free hair colour), the name row focused; then layout, texts and input mode.
+    // The children, then the four preview heroes along the top of the window.
+    void Draw(lumora::Render2D* render) override;
+    // Pending choices reach the previews, which then step; then the form's update.
+    void Update() override;
+    // Four new preview heroes facing right, up, down and left; then scrolled to the top, an empty name, every
+    // selector at 0 (faction 2, gender 1, haircut 1, the first free hair colour), the name row focused; then
+    // layout, texts and input mode.
     void OnShow() override;
+    // Deletes the previews.
+    void OnHide() override;
     void SetupWindowFrame() override;
     void SetupLeftSoftKey() override;
     void SetupRightSoftKey() override;
@@ -81,6 +90,8 @@ public:
     Widget w_rows;               // the five rows, moved vertically to scroll
     Slider sl_rows;
     lumora::i16 scroll_range = 0;                  // how far the rows can move up
+    lumora::Vector<Player*> previews;              // owned; only while the window is shown
+    lumora::u32 previews_changed = 0;              // a choice changed since the previews were dressed
     lumora::Vector<lumora::u16> free_hair_colors;  // ids offered, ascending
     lumora::i32 faction = 0;                       // 2 or 3; 0 until first shown
     lumora::i32 gender = -1;                       // 1 or 0; -1 until first shown
@@ -110,6 +121,11 @@ public:
 
 private:
     void ScrollRows();
+    // Gives every preview the chosen gender, faction and hair and dresses it again.
+    void ApplyChoicesToPreviews();
+    void DeletePreviews();
+    // A choice changed: the previews follow before the next update or draw, and the texts at once.
+    void OnChoiceChanged();
     // The choice handlers of the four selectors.
     void OnFactionChanged();
     void OnGenderChanged();

@@ -5,16 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "sources/Actors/Player.h"
+#include "sources/Animation/HeroAnimationDB.h"
 #include "sources/GameGui/MenuConnect.h"
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuMain.h"
 #include "sources/GameGui/MessageSeverity.h"
 #include "tests/sources/GameGui/hero_choose_fixture.h"
-#include "tests/sources/game_road_fixture.h"
 #include "tests/sources/Network/master_packet_bytes.h"
+#include "tests/sources/game_road_fixture.h"
 #include "tools/gamedata/record_writer.h"
 
 namespace game_test {
@@ -51,6 +54,31 @@ TEST(CheckHeroName, AcceptsThreeToTenAsciiLettersAndRewritesTheirCase) {
 
 class HeroCreateTest : public HeroChooseTest {
 protected:
+    // The main-menu pack with the hero animations the previews are dressed from.
+    static gamedata::PackBuilder PreviewPack() {
+        gamedata::PackBuilder pack = gamedata::fixtures::MainMenuPack();
+        gamedata::fixtures::AddHeroAnimations(pack);
+        return pack;
+    }
+    gamedata::Bytes PackBytes() const override {
+        static const gamedata::Bytes bytes =
+            PreviewPack().PackBytes(gamedata::PackWriter::Compression::kStored);
+        return bytes;
+    }
+    void SetUp() override {
+        HeroChooseTest::SetUp();
+        system_.render = &render_;
+        data_.hero_animation_db = hero_animation_db_.get();
+        ASSERT_TRUE(graphics_->LoadAnimationDB());  // as the game session's start does
+    }
+    void TearDown() override {
+        if (gui_->menu_hero_create->Visible())
+            gui_->menu_hero_create->Close();
+        hero_animation_db_.reset();
+        data_.hero_animation_db = nullptr;
+        system_.render = nullptr;
+        HeroChooseTest::TearDown();
+    }
     MenuHeroCreate* Show() {
         gui_->ShowHeroCreate();
         return gui_->menu_hero_create;
@@ -65,6 +93,8 @@ protected:
             .U8(15, gender)
             .U8(16, hair_style);
     }
+
+    std::unique_ptr<HeroAnimationDB> hero_animation_db_ = std::make_unique<HeroAnimationDB>();
 };
 
 TEST_F(HeroCreateTest, OpensWithTheDefaultsAndPutsThemBackOnEveryShow) {
@@ -86,6 +116,13 @@ TEST_F(HeroCreateTest, OpensWithTheDefaultsAndPutsThemBackOnEveryShow) {
     };
     expect_defaults();
     EXPECT_EQ(menu->free_hair_colors.size(), 4u);
+    // Four previews facing right, up, down and left, dressed with the choices at the next update.
+    ASSERT_EQ(menu->previews.size(), 4u);
+    for (lumora::u32 i = 0; i < 4; ++i)
+        EXPECT_EQ(menu->previews[i]->direction, static_cast<lumora::i32>((i + 1) % 4));
+    gui_->Update();
+    EXPECT_EQ(menu->previews[0]->Faction(), 2);
+    EXPECT_EQ(menu->previews[3]->hair_style, 1);
     // The demo's colour 0 is 0x5A3A20: each channel less 128.
     EXPECT_EQ(menu->fr_hair_color.tint.r, 0x5A - 128);
     EXPECT_EQ(menu->fr_hair_color.tint.g, 0x3A - 128);
@@ -105,8 +142,13 @@ TEST_F(HeroCreateTest, OpensWithTheDefaultsAndPutsThemBackOnEveryShow) {
     PressKey(lumora::Down);
     PressKey(lumora::Down);
 
+    gui_->Update();
+    EXPECT_EQ(menu->previews[1]->Faction(), 3);
+    EXPECT_EQ(menu->previews[1]->gender, 0);
+    EXPECT_EQ(menu->previews[1]->hair_style, 4);
     PressKey(lumora::LeftSoft);
     EXPECT_FALSE(menu->Visible());
+    EXPECT_TRUE(menu->previews.empty());
     EXPECT_TRUE(gui_->menu_hero_choose->Visible());
     Show();
     expect_defaults();
@@ -206,7 +248,7 @@ protected:
             const gamedata::Bytes bytes = record.Write();
             colours.insert(colours.end(), bytes.begin(), bytes.end());
         }
-        return gamedata::fixtures::MainMenuPack()
+        return PreviewPack()
             .Replace("hair_colors.dat", colours)
             .PackBytes(gamedata::PackWriter::Compression::kStored);
     }
