@@ -4,12 +4,16 @@
 #include <cstring>
 
 #include "engine/core/text.h"
+#include "engine/math/fixed.h"
+#include "engine/render/render2d.h"
 #include "engine/system/assert.h"
+#include "sources/Actors/Player.h"
 #include "sources/GameGui/MenuBase.h"
 #include "sources/GlobalData.h"
 #include "sources/Language.h"
 #include "sources/Tables/ClassData.h"
 #include "sources/Tables/DataTable.h"
+#include "sources/Tables/ItemsTable.h"
 
 using namespace lumora;
 
@@ -23,6 +27,9 @@ constexpr i16 kLineHeight = 24;
 constexpr i16 kTextBottomMargin = 5;
 constexpr u8 kFirstFaction = 1;
 constexpr u8 kLastFaction = 4;
+constexpr i32 kDollOffsetX = 27;  // the doll's feet from the slot's corner
+constexpr i32 kDollOffsetY = 37;
+constexpr i32 kFacingDown = 3;
 
 void SetupLabel(LabelBox& label, Font* font) {
     label.SetFont(font);
@@ -74,6 +81,10 @@ void HeroChooseBlock::HandleEvent(InputEvent& event) {
     HandleChoiceEvent(event);
 }
 
+HeroChooseBlock::~HeroChooseBlock() {
+    delete player;
+}
+
 void HeroChooseBlock::SetHero(const AccountHero* record) {
     if (record) {
         hero = *record;
@@ -81,13 +92,56 @@ void HeroChooseBlock::SetHero(const AccountHero* record) {
         const void* end = memchr(hero.name, 0, kHeroNameSize);
         const u32 length = end ? static_cast<u32>(static_cast<const u8*>(end) - hero.name) : kHeroNameSize;
         name = Utf8ToWStr(reinterpret_cast<const char*>(hero.name), length);
+        DressDoll();
     } else {
         hero = AccountHero();
         has_hero = 0;
         name = WString();
+        delete player;
+        player = nullptr;
     }
     Refresh();
     Layout();
+}
+
+void HeroChooseBlock::DressDoll() {
+    if (!player) {
+        player = new Player;
+        player->Init(g_data);
+    }
+    player->actor_id = hero.hero_id;
+    player->gender = hero.gender;
+    player->SetClass(hero.class_id);
+    player->SetFaction(hero.faction);
+    player->SetHairStyle(hero.hair_style);
+    player->SetHairColor(hero.hair_color_id);
+    player->SetDirection(kFacingDown);
+    player->SetState(State_Idle, false);
+    OnScreenPositionChanged();
+    const ItemsTable* items = g_data ? g_data->items_table : nullptr;
+    for (u32 slot = 0; slot < kDollSlots; ++slot)
+        player->equipment[slot] = items && hero.items[slot] != 0 ? items->GetItem(hero.items[slot]) : nullptr;
+    player->RefreshDoll();
+}
+
+void HeroChooseBlock::OnScreenPositionChanged() {
+    if (player)
+        player->SetPixelPosition(
+            FixedPoint{(screen_x + kDollOffsetX) * kFixedOne, (screen_y + kDollOffsetY) * kFixedOne});
+}
+
+void HeroChooseBlock::Update() {
+    if (player && Visible())
+        player->Update();
+    FocusedFrame::Update();
+}
+
+void HeroChooseBlock::Draw(Render2D* render) {
+    FocusedFrame::Draw(render);
+    if (player) {
+        player->DrawDoll();
+        render->Flush();
+    }
 }
 
 void HeroChooseBlock::Refresh() {

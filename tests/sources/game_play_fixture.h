@@ -13,6 +13,7 @@
 #include "sources/GameProject.h"
 #include "sources/Tables/ClassData.h"
 #include "sources/Tables/DataTable.h"
+#include "sources/Tables/HairColorData.h"
 #include "tests/platform/host/net/loopback_peer.h"
 #include "tests/sources/GameGui/menu_fixture.h"
 #include "tests/sources/Network/master_packet_bytes.h"
@@ -45,6 +46,8 @@ protected:
         data_.hero_animation_db = hero_animation_db_.get();
         ASSERT_TRUE(classes_.Init(&system_, "classes.dat"));
         data_.classes_table = &classes_;  // the hero choice names each hero's class
+        ASSERT_TRUE(hair_colors_.Init(&system_, "hair_colors.dat"));
+        data_.hair_colors_table = &hair_colors_;  // and dresses its doll
         InitGui();
         for (lumora::u32 i = 0; i < kSessionCodeSize; ++i)
             code_[i] = static_cast<lumora::u8>(i % 7 == 0 ? 0 : 0x30 + 5 * i);
@@ -113,6 +116,7 @@ protected:
 
     std::unique_ptr<HeroAnimationDB> hero_animation_db_ = std::make_unique<HeroAnimationDB>();
     DataTable<ClassData> classes_;
+    DataTable<HairColorData> hair_colors_;
     nettest::NetReset reset_;
     nettest::Listener listener_;
     nettest::Peer peer_;

@@ -92,7 +92,7 @@ TEST_F(GamePlayTest, AnswersAPingAndTakesAPong) {
 std::string Hero(uint16_t id, const std::string& name, uint16_t first_item) {
     return Record(34, 6)
         .U16(2, id)
-        .U16(4, 0x0203)
+        .U16(4, 0x0002)
         .Bytes(6, name)
         .U8(16, 3)
         .U8(17, 2)
@@ -126,7 +126,7 @@ TEST_F(GamePlayTest, SixHeroesThenTheirEndShowTheHeroChoiceAndEndTheMasterSessio
         EXPECT_EQ(hero.items[0], 100 + i);
     }
     const AccountHero& last = play().account_heroes[5];
-    EXPECT_EQ(last.hair_color_id, 0x0203);
+    EXPECT_EQ(last.hair_color_id, 0x0002);
     EXPECT_EQ(last.class_id, 3);
     EXPECT_EQ(last.faction, 2);
     EXPECT_EQ(last.gender, 1);

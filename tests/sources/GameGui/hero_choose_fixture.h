@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/net/socket_manager.h"
+#include "sources/Animation/HeroAnimationDB.h"
 #include "sources/GameGui/MenuHeroChoose.h"
 #include "sources/GamePlay.h"
 #include "sources/Tables/ClassData.h"
 #include "sources/Tables/DataTable.h"
 #include "sources/Tables/HairColorData.h"
+#include "sources/Tables/ItemsTable.h"
 #include "tests/platform/host/net/loopback_peer.h"
 #include "tests/sources/GameGui/gui_probe.h"
 #include "tests/sources/GameGui/menu_fixture.h"
@@ -55,20 +58,35 @@ protected:
         data_.classes_table = &classes_;
         ASSERT_TRUE(hair_colors_.Init(&system_, "hair_colors.dat"));
         data_.hair_colors_table = &hair_colors_;
+        ASSERT_TRUE(items_.Init(&system_));
+        data_.items_table = &items_;
         config_.SetAgreementAccepted();
         InitGui();
+        system_.render = &render_;
+        data_.hero_animation_db = hero_animation_db_.get();
+        ASSERT_TRUE(graphics_->LoadAnimationDB());  // as the game session's start does
         data_.game_play = new GamePlay;
         data_.game_play->g_data = &data_;
     }
     void TearDown() override {
+        gui_->CloseAll();  // the dolls go while their animations exist
+        hero_animation_db_.reset();
+        data_.hero_animation_db = nullptr;
+        system_.render = nullptr;
         DestroyGamePlay(&data_);
         MenuTest::TearDown();
     }
     virtual ScreenSize Screen() const { return kLandscape; }
-    // The pack the test opens: the main-menu pack unless a test changes it.
+    // The main-menu pack with the hero animations the dolls are dressed from.
+    static gamedata::PackBuilder HeroesPack() {
+        gamedata::PackBuilder pack = gamedata::fixtures::MainMenuPack();
+        gamedata::fixtures::AddHeroAnimations(pack);
+        return pack;
+    }
+    // The pack the test opens: HeroesPack unless a test changes it.
     virtual gamedata::Bytes PackBytes() const {
         static const gamedata::Bytes bytes =
-            gamedata::fixtures::MainMenuPack().PackBytes(gamedata::PackWriter::Compression::kStored);
+            HeroesPack().PackBytes(gamedata::PackWriter::Compression::kStored);
         return bytes;
     }
 
@@ -131,6 +149,8 @@ protected:
     nettest::Peer peer_;
     DataTable<ClassData> classes_;
     DataTable<HairColorData> hair_colors_;
+    ItemsTable items_;
+    std::unique_ptr<HeroAnimationDB> hero_animation_db_ = std::make_unique<HeroAnimationDB>();
 };
 
 }  // namespace game_test

@@ -11,6 +11,7 @@
 #include "engine/core/text.h"
 #include "engine/net/socket_manager.h"
 #include "engine/system/system.h"
+#include "sources/Actors/Player.h"
 #include "sources/GameGui/HeroChooseBlock.h"
 #include "sources/GameGui/MenuConnect.h"
 #include "sources/GameGui/MenuError.h"
@@ -216,6 +217,41 @@ TEST_F(HeroChooseTest, ChoosingAHeroSelectsItAndWaitsInTheConnectionWindow) {
     EXPECT_FALSE(menu->Enabled());
     EXPECT_EQ(menu->hero_blocks[1].Picture(), graphics_->pictures[GPI_PX_BLUE_A_2]);
     EXPECT_EQ(menu->hero_blocks[0].Picture(), nullptr);
+}
+
+// Each hero's doll: facing down, idle, dressed from the record; an unknown item id leaves its slot empty.
+// Hiding the window deletes the dolls.
+TEST_F(HeroChooseTest, EachHeroStandsAsItsDollAndTheDollsGoWithTheWindow) {
+    SetHeroes(kThreeHeroes);
+    AccountHero& dressed = data_.game_play->account_heroes[1];
+    dressed.gender = 1;
+    dressed.hair_style = 5;
+    dressed.hair_color_id = 2;
+    dressed.items[2] = 1;       // the sword, in the main hand
+    dressed.items[4] = 0xBEEF;  // no such item
+    gui_->ShowHeroChoose();
+    MenuHeroChoose* menu = gui_->menu_hero_choose;
+    const Player* doll = menu->hero_blocks[1].player;
+    ASSERT_NE(doll, nullptr);
+    EXPECT_EQ(doll->actor_id, 12);
+    EXPECT_EQ(doll->direction, 3);
+    EXPECT_EQ(doll->state, State_Idle);
+    EXPECT_EQ(doll->Faction(), 3);
+    EXPECT_EQ(doll->gender, 1);
+    EXPECT_EQ(doll->hair_style, 5);
+    EXPECT_EQ(doll->hair_color_id, 2);
+    EXPECT_EQ(doll->equipment[2], items_.GetItem(1));
+    EXPECT_EQ(doll->equipment[4], nullptr);
+    const HeroChooseBlock& block = menu->hero_blocks[1];
+    EXPECT_EQ(doll->pixel.x, (block.screen_x + 27) * lumora::kFixedOne);
+    EXPECT_EQ(doll->pixel.y, (block.screen_y + 37) * lumora::kFixedOne);
+    EXPECT_EQ(menu->hero_blocks[3].player, nullptr);  // an empty slot
+    gui_->Update();
+    gui_->Draw(&render_);
+    menu->Close();
+    for (const HeroChooseBlock& slot : menu->hero_blocks)
+        EXPECT_EQ(slot.player, nullptr);
+    EXPECT_FALSE(system_.IsQuitRequested()) << testing::PrintToString(Logged());
 }
 
 TEST_F(HeroChooseTest, ChoosingAnEmptySlotOpensTheHeroCreation) {

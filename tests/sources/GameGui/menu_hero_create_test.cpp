@@ -54,31 +54,6 @@ TEST(CheckHeroName, AcceptsThreeToTenAsciiLettersAndRewritesTheirCase) {
 
 class HeroCreateTest : public HeroChooseTest {
 protected:
-    // The main-menu pack with the hero animations the previews are dressed from.
-    static gamedata::PackBuilder PreviewPack() {
-        gamedata::PackBuilder pack = gamedata::fixtures::MainMenuPack();
-        gamedata::fixtures::AddHeroAnimations(pack);
-        return pack;
-    }
-    gamedata::Bytes PackBytes() const override {
-        static const gamedata::Bytes bytes =
-            PreviewPack().PackBytes(gamedata::PackWriter::Compression::kStored);
-        return bytes;
-    }
-    void SetUp() override {
-        HeroChooseTest::SetUp();
-        system_.render = &render_;
-        data_.hero_animation_db = hero_animation_db_.get();
-        ASSERT_TRUE(graphics_->LoadAnimationDB());  // as the game session's start does
-    }
-    void TearDown() override {
-        if (gui_->menu_hero_create->Visible())
-            gui_->menu_hero_create->Close();
-        hero_animation_db_.reset();
-        data_.hero_animation_db = nullptr;
-        system_.render = nullptr;
-        HeroChooseTest::TearDown();
-    }
     MenuHeroCreate* Show() {
         gui_->ShowHeroCreate();
         return gui_->menu_hero_create;
@@ -93,8 +68,6 @@ protected:
             .U8(15, gender)
             .U8(16, hair_style);
     }
-
-    std::unique_ptr<HeroAnimationDB> hero_animation_db_ = std::make_unique<HeroAnimationDB>();
 };
 
 TEST_F(HeroCreateTest, OpensWithTheDefaultsAndPutsThemBackOnEveryShow) {
@@ -248,7 +221,7 @@ protected:
             const gamedata::Bytes bytes = record.Write();
             colours.insert(colours.end(), bytes.begin(), bytes.end());
         }
-        return PreviewPack()
+        return HeroesPack()
             .Replace("hair_colors.dat", colours)
             .PackBytes(gamedata::PackWriter::Compression::kStored);
     }
