@@ -156,7 +156,8 @@ FxBase* CreateChargeFx(FxManager& manager, const FxData& fx_data) {
     const bool walks = kind >= ObjectClassID::OCID_BaseActor && kind <= ObjectClassID::OCID_SolidMonster;
     const lumora::Point start = walks ? static_cast<const BaseActor*>(fx_data.owner)->NextCellPosition()
                                       : fx_data.owner->CellPosition();
-    fx->Build(start, lumora::Point{fx_data.position.x >> 16, fx_data.position.y >> 16});
+    fx->Build(start, lumora::Point{static_cast<lumora::i16>(fx_data.position.x >> 16),
+                                   static_cast<lumora::i16>(fx_data.position.y >> 16)});
     return manager.Append(fx);
 }
 
