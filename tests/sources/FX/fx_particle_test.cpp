@@ -228,6 +228,26 @@ TEST_F(FxParticleTest, LightningSegmentsJoinIntoOneLineTowardsTheEnd) {
     EXPECT_EQ(render_.item_ptrs[10]->key, 3000000 - 6100);
 }
 
+TEST_F(FxParticleTest, BoltsStartAtTheCastersHandOrRefuseWithoutItsDescription) {
+    LocalPlayer* hero = AddLocalHero(1, {4, 4});
+    BaseActor* other = AddActor(2, {6, 4});
+    auto* from_hero = Play<FxLightning>(FxType::Beam, hero, FixedPoint{}, other);
+    auto* from_actor = Play<FxLightning>(FxType::Beam, other, FixedPoint{}, hero);
+    fx().Update();
+    EXPECT_EQ(from_hero->start_point, (lumora::Point{108, 108 - 15}));
+    EXPECT_EQ(from_hero->end_point, (lumora::Point{156, 108}));
+    EXPECT_EQ(from_actor->start_point, (lumora::Point{156, 108}));
+    EXPECT_EQ(from_actor->end_point, (lumora::Point{108, 108 - 15}));  // a hero's middle
+    fx().Clear();
+    hero->state = State_Cast;  // a casting hero's hands come from its animation's description
+    EXPECT_EQ(Play<FxLightning>(FxType::Beam, hero, FixedPoint{}, other), nullptr);
+    EXPECT_TRUE(Asserted("descr"));
+    TestMonster* monster = AddMonster(3, {8, 8});
+    EXPECT_EQ(Play<FxLightning>(FxType::Beam, monster, FixedPoint{}, other), nullptr);
+    EXPECT_TRUE(Asserted("animation"));
+    EXPECT_TRUE(fx().fx_list.empty());
+}
+
 TEST_F(FxParticleTest, ABoltWithoutSegmentsDrawsNothing) {
     BaseActor* caster = AddActor(1, {4, 4});
     Play<FxLightning>(FxType::Beam, caster, FixedPoint{188 * kPixel, 108 * kPixel});
