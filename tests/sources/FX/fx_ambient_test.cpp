@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/data/palette.h"
+#include "engine/render/render2d.h"
+#include "sources/Animation/DrawAnimationFrame.h"
 #include "host/testing.h"
 #include "sources/FX/ParticleFxCreators.h"
 #include "tests/sources/FX/fx_world_fixture.h"
@@ -223,6 +225,36 @@ TEST_F(FxAmbientTest, ADragonflyWithOneFreeCellNeverLeavesIt) {
         ASSERT_EQ(CellOf(it), (lumora::Point{14, 14}));  // its dashes end at the edge of its cell
         ASSERT_LE(it.velocity.z, 59);
     }
+}
+
+TEST_F(FxAmbientTest, CreaturesDrawUnderTheirOwnCellsKeysWithTheirPivots) {
+    lumora::Render2D render;
+    ASSERT_TRUE(render.Init(5, 6, 5));
+    data_.render = &render;
+    auto* butterfly = Start<FxButterfly>(0, {10, 10});
+    auto* flies = Start<FxFlies>(3, {4, 6});
+    StepFx(30);
+    const Particle& it = butterfly->system.particles[0];
+    data_.draw_sequence = 6000;
+    butterfly->Draw();
+    const lumora::Picture& drawn = data_.draw_transform;
+    EXPECT_EQ(drawn.x, it.position.x >> 16);
+    EXPECT_EQ(drawn.y, (it.position.y + it.gravity.y) >> 16);
+    EXPECT_EQ(drawn.offset_x, -12);
+    EXPECT_EQ(drawn.offset_y, 48);
+    EXPECT_EQ(drawn.depth, WorldDepthKey(&data_, FixedPoint{it.position.x, it.position.y}) + 6000);
+    EXPECT_EQ(butterfly->player.current_frame->angle, -it.gravity.x);  // turned along its heading
+    flies->Draw();
+    const i32 last = flies->system.count - 1;
+    const lumora::FixedVector3& offset = flies->system.particles[last].position;
+    EXPECT_EQ(drawn.x, 96 + (offset.x >> 16));
+    EXPECT_EQ(drawn.y, 144 + (offset.y >> 16));
+    EXPECT_EQ(drawn.offset_y, 24);
+    EXPECT_EQ(drawn.depth, WorldDepthKey(&data_, FixedPoint{(96 << 16) + offset.x, (144 << 16) + offset.y}) + 6100 +
+                               100 * last);
+    EXPECT_EQ(data_.draw_sequence, 6100 + 100 * flies->system.count);
+    data_.render = nullptr;
+    render.ReleaseImages();
 }
 
 TEST_F(FxAmbientTest, FirefliesAndFliesJitterWithinTheirTile) {
