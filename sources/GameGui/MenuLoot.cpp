@@ -17,11 +17,6 @@ void MenuLoot::UpdateInventoryCopy() {
         inventory_copy.CopyFrom(hero->inventory);
 }
 
-void MenuLoot::OnHide() {
-    MenuBase::OnHide();
-    pooled_items.clear();
-}
-
 void MenuLoot::SetupWindowFrame() {
     MenuBase::SetupWindowFrame();
     window_frame.SetPicture(GuiPicture(GPI_MNU_LOOT));

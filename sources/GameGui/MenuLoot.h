@@ -14,8 +14,6 @@ public:
     void SetupWindowFrame() override;
     void CreateContent() override;
     void Layout() override;
-    // Closing empties the container's stacks.
-    void OnHide() override;
 
     // The most stacks a container holds: one slot each, widget ids 5 to 138.
     static constexpr lumora::u32 kMaxPooledItems = 134;

@@ -11,11 +11,6 @@ void MenuShop::AddShopGoods(const InventorySlot& goods) {
     shop_goods.push_back(goods);
 }
 
-void MenuShop::OnHide() {
-    MenuBase::OnHide();
-    shop_goods.clear();
-}
-
 void MenuShop::SetupWindowFrame() {
     MenuBase::SetupWindowFrame();
     window_frame.SetPicture(GuiPicture(GPI_MNU_SHOP));

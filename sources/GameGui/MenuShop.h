@@ -14,8 +14,6 @@ public:
     void SetupWindowFrame() override;
     void CreateContent() override;
     void Layout() override;
-    // Whatever way the window closes, the merchant's goods go with it.
-    void OnHide() override;
 
     // The most goods the list holds: one slot each, widget ids 5 to 10005.
     static constexpr lumora::u32 kMaxShopGoods = 10001;
