@@ -1,4 +1,6 @@
 // The game session's handlers of the login, hero list, message and command packets.
+#include "sources/ServerPacketsHandlers.h"
+
 #include "engine/core/byte_reader.h"
 #include "engine/system/assert.h"
 #include "sources/GameGui/Form.h"
@@ -20,26 +22,6 @@
 #include "sources/Network/LoginRecords.h"
 
 using namespace lumora;
-
-namespace {
-
-// The source every handler's assertion names.
-constexpr char kHandlersSource[] = "..\\..\\..\\sources\\ServerPacketsHandlers";
-
-}  // namespace
-
-// A handler's assertion: reported against the handlers' source; the handler returns 0.
-#define HANDLER_ASSERT(condition, text)                                     \
-    do {                                                                    \
-        if (!(condition)) {                                                 \
-            ::lumora::ReportAssertFailure(text, kHandlersSource, __LINE__); \
-            return 0;                                                       \
-        }                                                                   \
-    } while (0)
-
-// The check every handler of a fixed-size record starts with.
-#define CHECK_PACKET_SIZE(packet, record) \
-    HANDLER_ASSERT(packet[0] == kServerPacketSizes[record], "packet_in->size == sizeof(" #record ")")
 
 namespace {
 
@@ -163,12 +145,15 @@ i32 GamePlay::OnCommand(const u8* packet) {
             gui->ShowLoot();
             return 1;
         case ClearLoot:
-        case SaveQuestDialog:
+            gui->menu_loot->ClearPooledItems();
+            return 1;
         case ClearShopList:
+            gui->menu_shop->ClearShopGoods();
+            return 1;
+        case SaveQuestDialog:
         case ArenaQueueJoined:
         case ArenaQueueLeft:
-            // The loot and goods lists, the quest log and the hero's arena flag these act on do not exist
-            // yet.
+            // The quest log and the hero's arena flag these act on do not exist yet.
             return 1;
     }
     HANDLER_ASSERT(false, "false");
