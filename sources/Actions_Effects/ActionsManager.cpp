@@ -55,7 +55,8 @@ void TurnToward(BaseActor* actor, const FixedPoint& target) {
 }
 
 MonsterAnimation* AnimationOf(BaseActor* actor) {
-    return ObjectClassID::IsSolid(actor->GetClassID()) ? static_cast<SolidMonster*>(actor)->animation : nullptr;
+    return ObjectClassID::IsSolid(actor->GetClassID()) ? static_cast<SolidMonster*>(actor)->animation
+                                                       : nullptr;
 }
 
 lumora::Picture** ArrowRun(GlobalData* g_data, i32 slot) {
@@ -182,7 +183,8 @@ void ActionsManager::OnDie(ActionsManager& manager, const ServerAction& action) 
 
 // --- Strike operations ----------------------------------------------------------------------------------
 
-Fixed ActionsManager::MonsterCastAt(BaseActor* actor, const Vector<EffectData>& effects, const FixedPoint& aim) {
+Fixed ActionsManager::MonsterCastAt(BaseActor* actor, const Vector<EffectData>& effects,
+                                    const FixedPoint& aim) {
     if (!actor || IsDying(actor))
         return ApplyAtOnce(effects);
     TurnToward(actor, aim);
@@ -232,7 +234,8 @@ Fixed ActionsManager::MonsterShot(BaseActor* actor, const Vector<EffectData>& ef
     DartBase* missile = nullptr;
     if (missile_kind == MissileKinds::FireArrow || missile_kind == MissileKinds::IceArrow) {
         missile = NewDartAnimation(
-            g_data, ArrowRun(g_data, missile_kind == MissileKinds::FireArrow ? GPI_ARROW_FIRE : GPI_ARROW_ICE),
+            g_data,
+            ArrowRun(g_data, missile_kind == MissileKinds::FireArrow ? GPI_ARROW_FIRE : GPI_ARROW_ICE),
             nullptr);
     } else if (animation->shot) {
         missile = NewDartAnimation(g_data, animation->shot, animation->shot_end);
@@ -335,10 +338,9 @@ const HeroDescription* ActionsManager::StartHeroAnimation(BaseActor* actor, i32 
     hero->SetState(state, false);
     hero->ApplyStateToDoll();
     const HeroAnimationDB* db = g_data->hero_animation_db;
-    const HeroDescription* descr =
-        db ? db->FindDescription(static_cast<lumora::u8>(hero->c_actor.state),
-                                 static_cast<lumora::u8>(hero->c_actor.context))
-           : nullptr;
+    const HeroDescription* descr = db ? db->FindDescription(static_cast<lumora::u8>(hero->c_actor.state),
+                                                            static_cast<lumora::u8>(hero->c_actor.context))
+                                      : nullptr;
     LM_ASSERT(descr, nullptr);
     return descr;
 }
@@ -356,8 +358,9 @@ Fixed ActionsManager::Release(BaseActor* actor, Fixed strike_time, const lumora:
         return strike_time;
     }
     const BaseActor* victim = FindVictim(effects);
-    missile->Launch(static_cast<lumora::u32>(actor->actor_id), victim ? static_cast<lumora::u32>(victim->actor_id) : 0,
-                    strike_time, launch_offset, effects, kMissileSpeed);
+    missile->Launch(static_cast<lumora::u32>(actor->actor_id),
+                    victim ? static_cast<lumora::u32>(victim->actor_id) : 0, strike_time, launch_offset,
+                    effects, kMissileSpeed);
     play.darts.push_back(missile);
     return strike_time;
 }

@@ -65,12 +65,14 @@ public:
                                      lumora::i32 face);
     // The ranged state with the monster's own missile or an elemental arrow; without a victim nothing is
     // shown. A monster without a missile animation lands its own shot's effects at the strike.
-    lumora::Fixed MonsterShot(BaseActor* actor, const lumora::Vector<EffectData>& effects, lumora::i32 missile_kind);
+    lumora::Fixed MonsterShot(BaseActor* actor, const lumora::Vector<EffectData>& effects,
+                              lumora::i32 missile_kind);
     // The melee state.
     lumora::Fixed MonsterStrike(BaseActor* actor, const lumora::Vector<EffectData>& effects);
 
     // Heroes: the cast state turned toward a point.
-    lumora::Fixed HeroCastAt(BaseActor* actor, const lumora::Vector<EffectData>& effects, const FixedPoint& aim);
+    lumora::Fixed HeroCastAt(BaseActor* actor, const lumora::Vector<EffectData>& effects,
+                             const FixedPoint& aim);
     // The cast state toward a known victim.
     lumora::Fixed HeroCast(BaseActor* actor, const lumora::Vector<EffectData>& effects, DartBase*& missile);
     lumora::Fixed HeroCast(BaseActor* actor, const lumora::Vector<EffectData>& effects);
@@ -78,7 +80,8 @@ public:
     lumora::Fixed HeroSelfCast(BaseActor* actor, const lumora::Vector<EffectData>& effects);
     // The main-hand state with an arrow chosen by the kind and the ranged weapon; without a victim nothing
     // is shown. A hero holding no ranged weapon any more strikes in melee instead.
-    lumora::Fixed HeroShot(BaseActor* actor, const lumora::Vector<EffectData>& effects, lumora::i32 missile_kind);
+    lumora::Fixed HeroShot(BaseActor* actor, const lumora::Vector<EffectData>& effects,
+                           lumora::i32 missile_kind);
     // The given hand's state (State_Attack_Primary or State_Attack_Secondary) toward a known victim.
     lumora::Fixed HeroStrike(BaseActor* actor, const lumora::Vector<EffectData>& effects, lumora::i32 state);
 

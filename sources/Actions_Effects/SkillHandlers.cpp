@@ -26,23 +26,40 @@ struct SkillRow {
 using namespace SkillHandlers;
 
 constexpr SkillRow kSkillRows[] = {
-    {9, &OnCasterFx, 32},           {11, &OnStrikeVictimFx, 12},
-    {12, &OnSkill12, 0},            {13, &OnSkill13, 0},
-    {15, &OnSelfCast, 0},           {16, &OnSkill16, 0},
-    {17, &OnSkill17, 0},            {18, &OnSkill18, 0},
-    {19, &OnSelfCastFxAtStrike, 25}, {20, &OnSkill20, 0},
-    {21, &OnCasterFx, 33},          {22, &OnSelfCast, 0},
-    {25, &OnSkill25, 0},            {26, &OnSelfCastFxAtStrike, 40},
-    {27, &OnStrikeVictimFx, 38},    {29, &OnElementalArrow, MissileKinds::FireArrow},
-    {30, &OnElementalArrow, MissileKinds::IceArrow}, {31, &OnSelfCastFxAtOnce, 29},
-    {32, &OnSelfCast, 0},           {33, &OnEffectsAtOnce, 0},
-    {34, &OnSkill34, 0},            {35, &OnSelfCastFxAtOnce, 29},
-    {36, &OnCasterFx, 32},          {37, &OnSkill37, 0},
-    {38, &OnSelfCast, 0},           {44, &OnStrikeVictimFx, 34},
-    {45, &OnSelfCast, 0},           {46, &OnSelfCast, 0},
-    {47, &OnStrikeVictimFx, 39},    {48, &OnSkill48, 0},
-    {49, &OnCasterFx, 33},          {50, &OnStrikeVictimFx, 35},
-    {51, &OnSelfCastFxAtStrike, 19}, {53, &OnSelfCast, 0},
+    {9, &OnCasterFx, 32},
+    {11, &OnStrikeVictimFx, 12},
+    {12, &OnSkill12, 0},
+    {13, &OnSkill13, 0},
+    {15, &OnSelfCast, 0},
+    {16, &OnSkill16, 0},
+    {17, &OnSkill17, 0},
+    {18, &OnSkill18, 0},
+    {19, &OnSelfCastFxAtStrike, 25},
+    {20, &OnSkill20, 0},
+    {21, &OnCasterFx, 33},
+    {22, &OnSelfCast, 0},
+    {25, &OnSkill25, 0},
+    {26, &OnSelfCastFxAtStrike, 40},
+    {27, &OnStrikeVictimFx, 38},
+    {29, &OnElementalArrow, MissileKinds::FireArrow},
+    {30, &OnElementalArrow, MissileKinds::IceArrow},
+    {31, &OnSelfCastFxAtOnce, 29},
+    {32, &OnSelfCast, 0},
+    {33, &OnEffectsAtOnce, 0},
+    {34, &OnSkill34, 0},
+    {35, &OnSelfCastFxAtOnce, 29},
+    {36, &OnCasterFx, 32},
+    {37, &OnSkill37, 0},
+    {38, &OnSelfCast, 0},
+    {44, &OnStrikeVictimFx, 34},
+    {45, &OnSelfCast, 0},
+    {46, &OnSelfCast, 0},
+    {47, &OnStrikeVictimFx, 39},
+    {48, &OnSkill48, 0},
+    {49, &OnCasterFx, 33},
+    {50, &OnStrikeVictimFx, 35},
+    {51, &OnSelfCastFxAtStrike, 19},
+    {53, &OnSelfCast, 0},
     {54, &OnStrikeVictimFx, 42},
 };
 
@@ -90,7 +107,8 @@ struct Stage {
         play.fx_manager.PlayFx(type, owner, FixedPoint{}, nullptr, delay);
     }
     Fixed SelfCast(const Vector<EffectData>& effects) {
-        return CallerIsHero() ? actions.HeroSelfCast(caller, effects) : actions.MonsterExtraAttack(caller, effects, 0);
+        return CallerIsHero() ? actions.HeroSelfCast(caller, effects)
+                              : actions.MonsterExtraAttack(caller, effects, 0);
     }
     // The cast on the victim: monsters face it when face is set.
     Fixed Cast(const Vector<EffectData>& effects, i32 face, DartBase*& missile) {
@@ -178,9 +196,9 @@ void OnStrikeVictimFx(SkillsManager& manager, const ServerAction& action) {
             stage.Fx(fx, stage.victim, 0);
         return;
     }
-    const Fixed strike_time = stage.CallerIsHero()
-                                  ? stage.actions.HeroStrike(stage.caller, action.effects, State_Attack_Primary)
-                                  : stage.actions.MonsterStrike(stage.caller, action.effects);
+    const Fixed strike_time =
+        stage.CallerIsHero() ? stage.actions.HeroStrike(stage.caller, action.effects, State_Attack_Primary)
+                             : stage.actions.MonsterStrike(stage.caller, action.effects);
     stage.Fx(fx, stage.victim, strike_time);
 }
 
@@ -314,8 +332,8 @@ void OnSkill37(SkillsManager& manager, const ServerAction& action) {
     Stage stage(manager, action);
     if (!stage.BothOrAtOnce())
         return;
-    lumora::Picture** const* runs = manager.g_data->game_graphics ? manager.g_data->game_graphics->animation_runs
-                                                                   : nullptr;
+    lumora::Picture** const* runs =
+        manager.g_data->game_graphics ? manager.g_data->game_graphics->animation_runs : nullptr;
     auto* bolt = new DartAnimation;
     bolt->SetGlobalData(manager.g_data);
     bolt->SetFlightAnimation(runs ? runs[GPI_EFFECT_0 + kSkill37Flight] : nullptr,

@@ -33,6 +33,6 @@ void DartAnimation::Draw() {
         return;
     const lumora::i32 key = TakeDepth();
     DrawAnimationFrame(g_data, player.current_frame, static_cast<lumora::i16>(pixel.x >> 16),
-                       static_cast<lumora::i16>(pixel.y >> 16), lumora::kFixedOne, lumora::kFixedOne, 0, 0, angle,
-                       key, tint, alpha, 0xFFFF, nullptr);
+                       static_cast<lumora::i16>(pixel.y >> 16), lumora::kFixedOne, lumora::kFixedOne, 0, 0,
+                       angle, key, tint, alpha, 0xFFFF, nullptr);
 }

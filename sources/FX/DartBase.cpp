@@ -36,8 +36,8 @@ lumora::i16 AngleCell(Fixed pixel) {
 
 }  // namespace
 
-void DartBase::Launch(lumora::u32 attacker, lumora::u32 victim, Fixed start_delay, const lumora::Point& offset,
-                      const lumora::Vector<EffectData>& effects, Fixed speed) {
+void DartBase::Launch(lumora::u32 attacker, lumora::u32 victim, Fixed start_delay,
+                      const lumora::Point& offset, const lumora::Vector<EffectData>& effects, Fixed speed) {
     attacker_id = attacker;
     victim_id = victim;
     launch_offset = offset;
@@ -123,7 +123,8 @@ i32 DartBase::ComputeFlight() {
     if (distance_squared == 0)
         return 0;
     const Fixed speed_squared = lumora::FixedMul(abs_speed, abs_speed);
-    step = lumora::FixedSqrt(FixedDivByFloat(speed_squared, static_cast<double>(distance_squared) / 100.0)) / 10;
+    step =
+        lumora::FixedSqrt(FixedDivByFloat(speed_squared, static_cast<double>(distance_squared) / 100.0)) / 10;
     if (step > lumora::kFixedOne)
         step = lumora::kFixedOne;
 

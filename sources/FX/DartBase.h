@@ -23,8 +23,8 @@ public:
     // Keeps the ids, offset, a copy of the effects, the speed (pixels per update) and the delay (seconds
     // before the flight). The dart flies whatever the delay: with none, its flight starts at the first
     // update.
-    void Launch(lumora::u32 attacker, lumora::u32 victim, lumora::Fixed start_delay, const lumora::Point& offset,
-                const lumora::Vector<EffectData>& effects, lumora::Fixed speed);
+    void Launch(lumora::u32 attacker, lumora::u32 victim, lumora::Fixed start_delay,
+                const lumora::Point& offset, const lumora::Vector<EffectData>& effects, lumora::Fixed speed);
     // One update step: the delay counts down; when it runs out the flight is computed once, then every step
     // moves the dart along it until it arrives. Once it stops flying its effects are handed over.
     virtual void Update();
@@ -41,16 +41,16 @@ public:
     lumora::u32 victim_id = 0;
     FixedPoint start;  // pixels
     lumora::Point launch_offset;
-    FixedPoint delta;             // aim point minus start
-    lumora::Fixed progress = 0;   // 0 to 1.0
-    lumora::Fixed step = 0;       // progress per update
+    FixedPoint delta;            // aim point minus start
+    lumora::Fixed progress = 0;  // 0 to 1.0
+    lumora::Fixed step = 0;      // progress per update
     lumora::Vector<EffectData> effects_data;
-    lumora::Fixed abs_speed = 0;  // pixels per update
-    lumora::Fixed angle = 0;      // degrees of the drawing: 0 right, 90 down, 180 left, 270 up
-    lumora::i32 flying = 0;       // waiting or flying; 0 ends the dart
-    lumora::Fixed delay = 0;      // seconds before the flight starts
-    lumora::i32 applied = 0;      // the effects have been handed over
-    lumora::i32 height_offset = 0;  // pixels between the aim point and the victim's ground point
+    lumora::Fixed abs_speed = 0;      // pixels per update
+    lumora::Fixed angle = 0;          // degrees of the drawing: 0 right, 90 down, 180 left, 270 up
+    lumora::i32 flying = 0;           // waiting or flying; 0 ends the dart
+    lumora::Fixed delay = 0;          // seconds before the flight starts
+    lumora::i32 applied = 0;          // the effects have been handed over
+    lumora::i32 height_offset = 0;    // pixels between the aim point and the victim's ground point
     lumora::i32 flight_computed = 0;  // the delay has run out and the flight is known
 
 protected:

@@ -8,6 +8,6 @@ void DartSprite::Draw() {
         return;
     const lumora::i32 key = TakeDepth();
     DrawAnimationFrame(g_data, picture, static_cast<lumora::i16>(pixel.x >> 16),
-                       static_cast<lumora::i16>(pixel.y >> 16), lumora::kFixedOne, lumora::kFixedOne, 0, 0, angle,
-                       key, tint, alpha, 0xFFFF, nullptr);
+                       static_cast<lumora::i16>(pixel.y >> 16), lumora::kFixedOne, lumora::kFixedOne, 0, 0,
+                       angle, key, tint, alpha, 0xFFFF, nullptr);
 }

@@ -47,7 +47,7 @@ protected:
         const auto& queued = play_.effects_manager.delayed_effects;
         if (queued.empty())
             return play_.darts.size() == 1 && play_.darts[0]->effects_data.size() == effect_count ? kMissile
-                                                                                                 : kNothing;
+                                                                                                  : kNothing;
         EXPECT_EQ(queued.size(), effect_count);
         EXPECT_TRUE(play_.darts.empty());
         for (const DelayedEffect& effect : queued)
@@ -71,7 +71,8 @@ struct ActionCase {
 };
 
 const ActionCase kActionCases[] = {
-    {"HeroSword", 2, Caller::Hero, &kSword, false, false, true, kHeroStrike, State_Attack_Primary, Facing_Left, 0},
+    {"HeroSword", 2, Caller::Hero, &kSword, false, false, true, kHeroStrike, State_Attack_Primary,
+     Facing_Left, 0},
     {"HeroSwordNoVictim", 2, Caller::Hero, &kSword, false, false, false, kHeroStrike, State_Attack_Primary,
      Facing_Down, 0},
     {"HeroAbsent", 2, Caller::Absent, &kSword, false, false, true, 0, State_Bad, Facing_None, 0},
@@ -84,8 +85,8 @@ const ActionCase kActionCases[] = {
      Facing_Left, 0},
     {"HeroSecondary", 3, Caller::Hero, &kSword, false, false, true, kHeroStrike, State_Attack_Secondary,
      Facing_Left, 0},
-    {"HeroActionOfAMonster", 2, Caller::Monster, nullptr, false, false, true, kNothing, State_Idle, Facing_Down,
-     0},
+    {"HeroActionOfAMonster", 2, Caller::Monster, nullptr, false, false, true, kNothing, State_Idle,
+     Facing_Down, 0},
     {"MonsterMelee", 4, Caller::Monster, nullptr, false, false, true, kMeleeStrike, State_Attack_Primary,
      Facing_Left, 0},
     {"MonsterMeleeNoVictim", 4, Caller::Monster, nullptr, false, false, false, kMeleeStrike,
@@ -94,7 +95,8 @@ const ActionCase kActionCases[] = {
     {"MonsterMeleeDying", 4, Caller::Monster, nullptr, false, true, true, 0, State_Die, Facing_Down, 0},
     {"MonsterRanged", 5, Caller::Monster, nullptr, false, false, true, kMissile, State_Attack_Secondary,
      Facing_Left, ObjectClassID::OCID_DartAnimation},
-    {"MonsterRangedNoVictim", 5, Caller::Monster, nullptr, false, false, false, 0, State_Idle, Facing_Down, 0},
+    {"MonsterRangedNoVictim", 5, Caller::Monster, nullptr, false, false, false, 0, State_Idle, Facing_Down,
+     0},
     {"MonsterRangedDying", 5, Caller::Monster, nullptr, false, true, true, 0, State_Die, Facing_Down, 0},
     {"MonsterActionOfAHero", 4, Caller::Hero, &kSword, false, false, true, kNothing, State_Idle, Facing_Down,
      0},
@@ -239,8 +241,10 @@ const ArrowCase kArrowCases[] = {
     {"Bow", MakeWeapon(1, 5, {4}), MissileKinds::Default, ObjectClassID::OCID_DartSprite, GPI_ARROW_BOW},
     {"FireArrow", MakeWeapon(1, 5, {4}), MissileKinds::FireArrow, ObjectClassID::OCID_DartAnimation,
      GPI_ARROW_FIRE},
-    {"IceArrow", MakeWeapon(1, 5, {4}), MissileKinds::IceArrow, ObjectClassID::OCID_DartAnimation, GPI_ARROW_ICE},
-    {"Life", MakeWeapon(1, 8, {0, 3}), MissileKinds::Default, ObjectClassID::OCID_DartAnimation, GPI_ARROW_LIFE},
+    {"IceArrow", MakeWeapon(1, 5, {4}), MissileKinds::IceArrow, ObjectClassID::OCID_DartAnimation,
+     GPI_ARROW_ICE},
+    {"Life", MakeWeapon(1, 8, {0, 3}), MissileKinds::Default, ObjectClassID::OCID_DartAnimation,
+     GPI_ARROW_LIFE},
     {"DeathBeforeChaos", MakeWeapon(1, 8, {0, 0, 2, 0, 7}), MissileKinds::Default,
      ObjectClassID::OCID_DartAnimation, GPI_ARROW_DEATH},
     {"NatureOnly", MakeWeapon(1, 8, {0, 0, 0, 9}), MissileKinds::Default, ObjectClassID::OCID_DartAnimation,
@@ -277,7 +281,8 @@ TEST_P(ArrowChoice, FollowsTheKindAndTheWeaponsDamageTypes) {
     if (c.dart_class == ObjectClassID::OCID_DartSprite)
         EXPECT_EQ(static_cast<DartSprite*>(play_.darts[0])->picture, &arrow);
     else
-        EXPECT_EQ(static_cast<DartAnimation*>(play_.darts[0])->player.frames, graphics_.animation_runs[c.slot]);
+        EXPECT_EQ(static_cast<DartAnimation*>(play_.darts[0])->player.frames,
+                  graphics_.animation_runs[c.slot]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArrowChoice, testing::ValuesIn(kArrowCases),
@@ -345,8 +350,9 @@ TEST_F(ActionsManagerTest, CastAtTurnsTowardThePoint) {
     EXPECT_EQ(actions().HeroCastAt(hero, Effects({kWitnessId}), up_right), kHeroStrike);
     EXPECT_EQ(hero->direction, Facing_Right);
     EXPECT_EQ(hero->state, State_Cast);
-    EXPECT_EQ(actions().MonsterCastAt(monster, Effects({kWitnessId}), FixedPoint{CellCentre(2), CellCentre(9)}),
-              kExtraStrike);
+    EXPECT_EQ(
+        actions().MonsterCastAt(monster, Effects({kWitnessId}), FixedPoint{CellCentre(2), CellCentre(9)}),
+        kExtraStrike);
     EXPECT_EQ(monster->direction, Facing_Down);
     EXPECT_EQ(monster->state, State_Attack_Extra);
 }

@@ -37,7 +37,8 @@ protected:
     Dart* Launch(Dart* dart, Fixed delay, lumora::Point offset) {
         dart->SetGlobalData(&data_);
         dart->alpha = 0;
-        dart->Launch(kAttackerId, kVictimId, delay, offset, Effects({kWitnessId}), ActionsManager::kMissileSpeed);
+        dart->Launch(kAttackerId, kVictimId, delay, offset, Effects({kWitnessId}),
+                     ActionsManager::kMissileSpeed);
         play_.darts.push_back(dart);
         return dart;
     }
