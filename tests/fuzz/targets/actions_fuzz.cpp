@@ -17,6 +17,7 @@
 #include "sources/GlobalData.h"
 #include "sources/PathFinder.h"
 #include "sources/Tables/ItemData.h"
+#include "tests/fuzz/actor_world.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -27,29 +28,12 @@ namespace {
 constexpr size_t kHeadSize = 4;
 constexpr size_t kEffectSize = 8;
 
-template <typename Actor>
-Actor* Place(GamePlay& play, GlobalData* g_data, lumora::i32 id, lumora::Point cell) {
-    auto* actor = new Actor;
-    actor->Init(g_data);
-    actor->actor_id = id;
-    actor->SetSpeed(2 * lumora::kFixedOne);
-    actor->SetCellPosition(cell);
-    actor->SetDirection(Facing_Down);
-    play.AddActor(actor);
-    return actor;
-}
-
-// A monster with attack descriptions that steps as any actor and draws nothing.
-class Monster : public SolidMonster {
-public:
-    lumora::i32 Update() override { return BaseActor::Update(); }
-    void Draw() override {}
-};
-
 // A hero dressed for its hand contexts.
 template <typename Hero>
-Hero* PlaceHero(GamePlay& play, GlobalData* g_data, lumora::i32 id, lumora::Point cell, const ItemData* weapon) {
-    Hero* hero = Place<Hero>(play, g_data, id, cell);
+Hero* PlaceHero(GamePlay& play, GlobalData* g_data, lumora::i32 id, lumora::Point cell,
+                const ItemData* weapon) {
+    Hero* hero = fuzz::Place<Hero>(play, g_data, id, cell);
+    hero->SetDirection(Facing_Down);
     hero->gender = 0;
     hero->faction = 1;
     hero->equipment[HeroDollSlots::MainHand] = weapon;
@@ -114,7 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             memset(play.location.scheme, 0x10, sizeof(play.location.scheme));
             play.local_player = PlaceHero<LocalPlayer>(play, &g_data, 1, {5, 5}, nullptr);
             PlaceHero<RemotePlayer>(play, &g_data, 2, {9, 5}, &bow);
-            Place<Monster>(play, &g_data, 3, {5, 9})->animation = &animation;
+            fuzz::Monster* monster = fuzz::Place<fuzz::Monster>(play, &g_data, 3, {5, 9});
+            monster->SetDirection(Facing_Down);
+            monster->animation = &animation;
             for (size_t at = 0; at + kHeadSize <= size;) {
                 const uint8_t* record = data + at;
                 ServerAction action;
