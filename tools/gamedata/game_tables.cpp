@@ -34,7 +34,7 @@ GameTables MakeDemoTables() {
     bow.attack_time = 1500;
     bow.range = 5;
     bow.color = 0x9C7040;
-    bow.required_skill_ids = {2, 0};
+    bow.required_skill_ids = {kDemoAimedShotSkill, 0};
     bow.required_skill_levels = {1, 0};
     t.items[0] = {sword, bow};
 
@@ -64,8 +64,11 @@ GameTables MakeDemoTables() {
     t.monsters = {{1, 0, text_id::kMonsterNames + 1, 1, 3, 0, 0},
                   {2, 0, text_id::kMonsterNames + 2, 2, 3, 0, 0}};
     t.ia_objects = {{1, 1, 0, static_cast<uint16_t>(text_id::kObjectNames + 1)}};
-    t.skills = {{1, text_id::kSkillNames + 1, text_id::kSkillTexts + 1, 1, 0, 1, 0},
-                {2, text_id::kSkillNames + 2, text_id::kSkillTexts + 2, 2, 0, 5, 3}};
+    // Used on a foe; icons 1 and 2.
+    t.skills = {{kDemoStrikeSkill, text_id::kSkillNames + kDemoStrikeSkill,
+                 text_id::kSkillTexts + kDemoStrikeSkill, 1, 3, 1, 0},
+                {kDemoAimedShotSkill, text_id::kSkillNames + kDemoAimedShotSkill,
+                 text_id::kSkillTexts + kDemoAimedShotSkill, 2, 3, 5, 3}};
     t.bonuses = {{1, 1, text_id::kBonusNames + 1, text_id::kBonusTexts + 1}};
     NpcDollRecord guard;
     guard.id = 1;

@@ -54,6 +54,11 @@ struct GameTables {
     Bytes Write(const std::string& file) const;
 };
 
+// The demo's skills: a strike that marks the victim and a shot whose arrow does, both staged by the
+// client's skill handlers.
+inline constexpr uint16_t kDemoStrikeSkill = 11;
+inline constexpr uint16_t kDemoAimedShotSkill = 12;
+
 // The demo world's tables: a few items of every file, the two demo monsters (wolf and slime), one
 // interactive object, three hero classes and a monster class, four hair colours, two skills, a bonus and
 // one NPC look. Every name and description id has a text in DemoTexts().

@@ -308,7 +308,8 @@ Bytes HeroDescriptionFile() {
     const std::array<std::pair<int32_t, int32_t>, 4> hand_points = {std::pair{-10, -14}, std::pair{10, -14},
                                                                     std::pair{0, -22}, std::pair{0, -6}};
     std::vector<HeroDescrBlock> blocks;
-    for (const char* state : {"ah", "as", "ap", "ab", "at", "ac", "cd"}) {
+    // Every state a strike or cast plays: the attacks, conjuring and casting.
+    for (const char* state : {"ah", "as", "ap", "ab", "at", "ac", "co", "cd"}) {
         HeroDescrEntry entry{"*", 4, {}};
         if (std::string(state) == "at" || std::string(state) == "cd")
             entry.launch_offsets = hand_points;

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "tools/gamedata/game_tables.h"
 #include "tools/gamedata/string_table_writer.h"
 
 namespace gamedata {
@@ -153,10 +154,11 @@ TextCatalogue MakeDemoTexts() {
     c.Add(game, text_id::kMonsterNames + 1, u"Wolf", u"Волк");
     c.Add(game, text_id::kMonsterNames + 2, u"Slime", u"Слизень");
     c.Add(game, text_id::kObjectNames + 1, u"Chest", u"Сундук");
-    c.Add(game, text_id::kSkillNames + 1, u"Strike", u"Удар");
-    c.Add(game, text_id::kSkillTexts + 1, u"A blow with the weapon in hand.", u"Удар оружием в руке.");
-    c.Add(game, text_id::kSkillNames + 2, u"Aimed shot", u"Прицельный выстрел");
-    c.Add(game, text_id::kSkillTexts + 2, u"A slow shot that rarely misses.",
+    c.Add(game, text_id::kSkillNames + kDemoStrikeSkill, u"Strike", u"Удар");
+    c.Add(game, text_id::kSkillTexts + kDemoStrikeSkill, u"A blow with the weapon in hand.",
+          u"Удар оружием в руке.");
+    c.Add(game, text_id::kSkillNames + kDemoAimedShotSkill, u"Aimed shot", u"Прицельный выстрел");
+    c.Add(game, text_id::kSkillTexts + kDemoAimedShotSkill, u"A slow shot that rarely misses.",
           u"Медленный выстрел, который редко промахивается.");
     c.Add(game, text_id::kBonusNames + 1, u"Strength", u"Сила");
     c.Add(game, text_id::kBonusTexts + 1, u"Strength +1", u"Сила +1");

@@ -13,6 +13,7 @@
 #include "sources/GamePlay.h"
 #include "sources/GlobalData.h"
 #include "sources/PathFinder.h"
+#include "tests/fuzz/actor_world.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -20,25 +21,6 @@ namespace {
 // One input record: the 8 effect bytes, then the delay in update steps (u8) and an operation byte
 // (bit 0: one update step after queueing; bit 1: the effects of the record's actor applied at once).
 constexpr size_t kRecordSize = 10;
-
-// An actor of the kind with that id standing on the cell.
-template <typename Actor>
-Actor* Place(GamePlay& play, GlobalData* g_data, lumora::i32 id, lumora::Point cell) {
-    auto* actor = new Actor;
-    actor->Init(g_data);
-    actor->actor_id = id;
-    actor->SetSpeed(2 * lumora::kFixedOne);
-    actor->SetCellPosition(cell);
-    play.AddActor(actor);
-    return actor;
-}
-
-// A solid monster without animation data: it steps as any actor and draws nothing.
-class Monster : public SolidMonster {
-public:
-    lumora::i32 Update() override { return BaseActor::Update(); }
-    void Draw() override {}
-};
 
 }  // namespace
 
@@ -64,9 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             memset(play.location.scheme, 0x10, sizeof(play.location.scheme));
             for (int y = 0; y < 20; ++y)
                 play.location.scheme[SchemeIndex(14, y)] = 0x00;
-            play.local_player = Place<LocalPlayer>(play, &g_data, 1, {5, 5});
-            Place<RemotePlayer>(play, &g_data, 2, {9, 5});
-            Place<Monster>(play, &g_data, 3, {20, 20});
+            play.local_player = fuzz::Place<LocalPlayer>(play, &g_data, 1, {5, 5});
+            fuzz::Place<RemotePlayer>(play, &g_data, 2, {9, 5});
+            fuzz::Place<fuzz::Monster>(play, &g_data, 3, {20, 20});
             for (size_t at = 0; at + kRecordSize <= size; at += kRecordSize) {
                 const uint8_t* record = data + at;
                 EffectData effect;

@@ -252,6 +252,34 @@ TEST_F(DemoDollTest, BindsDressesAndPlays) {
     EXPECT_EQ(doll_.LayerVariant(18), -1);
 }
 
+// Every strike and cast a hero can play lands after a positive time, and so does every attack of the
+// demo monsters in every direction.
+TEST_F(DemoDollTest, EveryAttackAndCastHasAStrikeTime) {
+    for (lumora::u8 state = 2; state <= 9; ++state) {
+        for (lumora::u8 context = 0; context < kHeroContextCount; ++context) {
+            SCOPED_TRACE(testing::Message() << int{state} << " " << int{context});
+            const HeroDescription* descr = db_->FindDescription(state, context);
+            ASSERT_NE(descr, nullptr);
+            EXPECT_GT(descr->strike_time, 0);
+        }
+    }
+    for (const gamedata::MonsterRecord& record : gamedata::DemoGameTables().monsters) {
+        MonsterAnimation* animation = graphics_->GetMonsterAnimation(static_cast<lumora::u16>(record.kind),
+                                                                    record.animation);
+        ASSERT_NE(animation, nullptr);
+        for (i32 state = State_Attack_Primary; state <= State_Attack_Extra; ++state) {
+            if (!animation->HasAnimationForState(state))
+                continue;
+            for (i32 direction = 0; direction < 4; ++direction) {
+                SCOPED_TRACE(testing::Message() << record.kind << " " << state << " " << direction);
+                const AttackDescription* descr = animation->GetAttackDescription(state, direction);
+                ASSERT_NE(descr, nullptr);
+                EXPECT_GT(descr->strike_time, 0);
+            }
+        }
+    }
+}
+
 TEST_F(DemoDollTest, FactionsPickTheirSkinSet) {
     for (i32 faction = 1; faction <= 4; ++faction) {
         EXPECT_EQ(doll_.SetFaction(faction), 1);
