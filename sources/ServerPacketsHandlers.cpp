@@ -7,6 +7,7 @@
 #include "sources/GameGui/MenuConnect.h"
 #include "sources/GameGui/MenuContainerCrack.h"
 #include "sources/GameGui/MenuError.h"
+#include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/MenuLoot.h"
 #include "sources/GameGui/MenuQuestDialog.h"
 #include "sources/GameGui/MenuRepair.h"
@@ -162,13 +163,14 @@ i32 GamePlay::OnCommand(const u8* packet) {
         case OpenContainer:
             gui->ShowLoot();
             return 1;
+        case ArenaQueueJoined:
+        case ArenaQueueLeft:
+            gui->menu_game->SetArenaMark(command == ArenaQueueJoined ? 1 : 0);
+            return 1;
         case ClearLoot:
         case SaveQuestDialog:
         case ClearShopList:
-        case ArenaQueueJoined:
-        case ArenaQueueLeft:
-            // The loot and goods lists, the quest log and the hero's arena flag these act on do not exist
-            // yet.
+            // The loot and goods lists and the quest log these act on do not exist yet.
             return 1;
     }
     HANDLER_ASSERT(false, "false");
