@@ -21,6 +21,8 @@
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/MenuHeroChoose.h"
+#include "sources/GameGui/MenuRadial_Hotkeys.h"
+#include "sources/GameGui/MenuRadial_ItemOperations1.h"
 #include "sources/GameGui/MessageSeverity.h"
 #include "sources/GameProject.h"
 #include "sources/GlobalData.h"
@@ -220,6 +222,8 @@ i32 GamePlay::Init(const String& account_login, GlobalData* data, const u8 code[
 }
 
 i32 GamePlay::Update() {
+    if (end_requested)
+        return 0;
     net_client.Update();
     switch (state) {
         case GamePlayState::Connecting:
@@ -448,7 +452,13 @@ i32 GamePlay::ItemCooldownSeconds() const {
 }
 
 void GamePlay::OnItemCooldownChanged() {
-    // Nothing shows the seconds yet: the hotkeys and bag item radial menus have no item buttons.
+    GameGui* gui = g_data ? g_data->game_gui : nullptr;
+    if (!gui)
+        return;
+    if (gui->menu_radial_hotkeys)
+        gui->menu_radial_hotkeys->SetItemCooldown(ItemCooldownSeconds());
+    if (gui->menu_radial_item_operations1)
+        gui->menu_radial_item_operations1->UpdateButtons();
 }
 
 void GamePlay::DrawMessageLines() {

@@ -120,6 +120,11 @@ public:
 
     using PacketHandler = lumora::i32 (GamePlay::*)(const lumora::u8* packet);
 
+    // Leaving the game: the next Update returns 0, so the game object deletes the session after the GUI's
+    // update instead of a menu deleting it from inside the GUI.
+    void RequestEnd() { end_requested = 1; }
+    lumora::u32 end_requested = 0;
+
     NetClient net_client;    // the game server's connection
     Location location;       // the current location; loaded on every location entry
     Cache* cache = nullptr;  // owned; the heroes' appearances on this server, made by Init

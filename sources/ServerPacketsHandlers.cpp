@@ -9,6 +9,7 @@
 #include "sources/GameGui/MenuConnect.h"
 #include "sources/GameGui/MenuContainerCrack.h"
 #include "sources/GameGui/MenuError.h"
+#include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/MenuLoot.h"
 #include "sources/GameGui/MenuQuestDialog.h"
 #include "sources/GameGui/MenuRepair.h"
@@ -144,6 +145,10 @@ i32 GamePlay::OnCommand(const u8* packet) {
         case OpenContainer:
             gui->ShowLoot();
             return 1;
+        case ArenaQueueJoined:
+        case ArenaQueueLeft:
+            gui->menu_game->SetArenaMark(command == ArenaQueueJoined ? 1 : 0);
+            return 1;
         case ClearLoot:
             gui->menu_loot->ClearPooledItems();
             return 1;
@@ -151,9 +156,7 @@ i32 GamePlay::OnCommand(const u8* packet) {
             gui->menu_shop->ClearShopGoods();
             return 1;
         case SaveQuestDialog:
-        case ArenaQueueJoined:
-        case ArenaQueueLeft:
-            // The quest log and the hero's arena flag these act on do not exist yet.
+            // The quest log this acts on does not exist yet.
             return 1;
     }
     HANDLER_ASSERT(false, "false");

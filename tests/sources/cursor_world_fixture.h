@@ -14,12 +14,15 @@
 #include "engine/net/socket_manager.h"
 #include "sources/Actors/BaseActor.h"
 #include "sources/Actors/BaseCorpse.h"
+#include "sources/Actors/LocalPlayer.h"
 #include "sources/Console.h"
 #include "sources/GameGui/MenuGame.h"
 #include "sources/GamePlay.h"
 #include "sources/InteractiveObjects/InteractiveObject.h"
 #include "sources/PathFinder.h"
 #include "sources/Tables/DataTable.h"
+#include "sources/Tables/HairColorData.h"
+#include "sources/Tables/IconsTable.h"
 #include "sources/Tables/SkillData.h"
 #include "tests/platform/host/net/loopback_peer.h"
 #include "tests/sources/GameGui/menu_fixture.h"
@@ -50,9 +53,8 @@ public:
 };
 
 // The local hero, recording the states its attack range was set for.
-class TestHero : public BaseActor {
+class TestHero : public LocalPlayer {
 public:
-    lumora::i32 GetClassID() const override { return ObjectClassID::OCID_LocalPlayer; }
     lumora::i16 UpdateAttackRange(lumora::i32 state) override {
         range_states.push_back(state);
         return attack_range;
@@ -73,6 +75,11 @@ protected:
         data_.path_finder = &finder_;
         data_.console = &console_;
         data_.skills_table = &skills_table_;
+        data_.icons_table = &icons_;
+        // Hair colour 0, which every hero starts with.
+        OpenPack({{"hair_colors.dat", {0, 0, 0, 0, 0x80, 0x80, 0x80, 0, 0, 0, 0, 0}}}, "hair.pak");
+        ASSERT_TRUE(hair_colors_.Init(&system_, "hair_colors.dat"));
+        data_.hair_colors_table = &hair_colors_;
         play_.location.g_data = &data_;
         play_.actions_manager.g_data = &data_;
         play_.markers_manager.g_data = &data_;
@@ -97,6 +104,8 @@ protected:
         play_.net_client.Close();
         play_.net_client.g_data = nullptr;
         data_.game_play = nullptr;
+        data_.icons_table = nullptr;
+        data_.hair_colors_table = nullptr;
         play_.local_player = nullptr;
         MenuTest::TearDown();
     }
@@ -129,16 +138,24 @@ public:
         play_.ia_objects.insert(id, object);
         return object;
     }
+    // The icon of that id, 20 x 20, added once.
+    lumora::Picture* AddIcon(lumora::u32 id) {
+        if (icons_.icons.find(id) == icons_.icons.end())
+            icons_.icons.insert(id, MakePicture(20, 20, kTestGray));
+        return icons_.icons.find(id)->value;
+    }
     void SetCell(lumora::Point cell, lumora::u8 value) {
         play_.location.scheme[SchemeIndex(cell.x, cell.y)] = value;
     }
 
-    // The skills table holds these (id, usage type) records.
+    // The skills table holds these (id, usage type) records, each with an icon of its own id.
     void SetSkills(std::initializer_list<std::pair<lumora::u16, lumora::u16>> skills) {
         gamedata::Bytes bytes;
         for (const auto& [id, usage] : skills) {
             gamedata::Bytes record(SkillData::kSize, 0);
             record[0] = static_cast<lumora::u8>(id);
+            record[12] = static_cast<lumora::u8>(id);
+            AddIcon(id);
             record[16] = static_cast<lumora::u8>(usage);
             record[18] = 4;  // range
             bytes.insert(bytes.end(), record.begin(), record.end());
@@ -182,6 +199,8 @@ public:
     PathFinder finder_;
     Console console_;
     DataTable<SkillData> skills_table_;
+    IconsTable icons_;
+    DataTable<HairColorData> hair_colors_;
     GamePlay play_;
     TestHero* hero_ = nullptr;
 };

@@ -28,6 +28,7 @@
 #include "sources/GameGui/MenuLogin.h"
 #include "sources/GameGui/MenuMain.h"
 #include "sources/GameGui/MenuQuestDialog.h"
+#include "sources/GameGui/MenuRadial_Hotkeys.h"
 #include "sources/GameGui/MenuRadial_Main1.h"
 #include "sources/GameGui/MenuServerChoose.h"
 #include "sources/GameGui/MenuSmsConfirm.h"
@@ -143,7 +144,8 @@ std::set<const Widget*> PlacedLoose(const GameGui& gui) {
             &gui.menu_sms_choose->sl_scroll,
             &gui.menu_sms_confirm->w_content,
             &gui.menu_sms_confirm->sl_scroll,
-            &gui.menu_sms_confirm->sms_block};  // placed only while an offer is bound
+            &gui.menu_sms_confirm->sms_block,  // placed only while an offer is bound
+            &gui.menu_game->selected_icon};    // slides in from below the screen
 }
 
 // Walks the tree below widget; reports every child outside its parent's rectangle (except the loose ones)
@@ -195,9 +197,11 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
         EXPECT_TRUE(ids.count(0) && ids.count(1) && ids.count(2)) << name;
     }
     // Shown, each menu keeps its place and takes the top of the stack. The server list needs a master
-    // session.
+    // session; the hotkeys radial, shown only over a game session's hero, is left out.
     data_.connect_manager = new ConnectManager;
     for (const auto& [name, menu] : AllMenus(*gui_)) {
+        if (menu == gui_->menu_radial_hotkeys)
+            continue;
         gui_->Start();
         gui_->root_form->ShowForm(menu);
         EXPECT_EQ(gui_->Children().back(), menu) << name;
@@ -307,6 +311,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, GameGuiScreens, testing::Values(kLandscape, kP
 class GameGuiTest : public MainMenuTest {};
 
 TEST_F(GameGuiTest, EverythingBelowTheForegroundWindowIsDrawnDarker) {
+    // The game screen draws no background of its own (the world shows through); one is laid on it here.
+    Frame& background = gui_->menu_game->client_area.background;
+    background.SetPicture(graphics_->pictures[GPI_BCK_MAIN]);
+    background.SetSize(background.picture_width, background.picture_height);
     gui_->ShowGameScreen();
     ASSERT_TRUE(gui_->IsGameScreenActive());
     const auto draw = [this] {

@@ -8,6 +8,7 @@
 
 #include "engine/render/render2d.h"
 #include "sources/Actors/BaseActor.h"
+#include "sources/Actors/LocalPlayer.h"
 #include "sources/Console.h"
 #include "sources/GameGui/ChatConsole.h"
 #include "sources/GameGui/GroupMemberInfoBar.h"
@@ -19,6 +20,7 @@
 #include "sources/GameProject.h"
 #include "sources/Group/Group.h"
 #include "sources/Inventory.h"
+#include "sources/Tables/HairColorData.h"
 #include "sources/Tables/ItemData.h"
 #include "sources/Tables/ItemRules.h"
 #include "sources/Tables/SkillData.h"
@@ -68,7 +70,15 @@ public:
         game_play_->g_data = &data_;
         game_play_->group.g_data = &data_;
         data_.game_play = game_play_;
-        hero_ = NewActor(1, ObjectClassID::OCID_LocalPlayer);
+        // Hair colour 0, which the hero starts with.
+        OpenPack({{"hair_colors.dat", {0, 0, 0, 0, 0x80, 0x80, 0x80, 0, 0, 0, 0, 0}}}, "hair.pak");
+        ASSERT_TRUE(hair_colors_.Init(&system_, "hair_colors.dat"));
+        data_.hair_colors_table = &hair_colors_;
+        hero_ = new LocalPlayer;
+        hero_->Init(&data_);
+        hero_->actor_id = 1;
+        hero_->attitude = 0;
+        EXPECT_TRUE(game_play_->AddActor(hero_));
         game_play_->local_player = hero_;
         hero_->SetMaxHealth(60);
         hero_->SetHealth(60);
@@ -78,6 +88,7 @@ public:
     }
     void TearDown() override {
         DestroyGamePlay(&data_);
+        data_.hair_colors_table = nullptr;
         MenuTest::TearDown();
     }
 
@@ -112,7 +123,8 @@ public:
     IconsTable icons_;
     Console console_;
     GamePlay* game_play_ = nullptr;
-    TestActor* hero_ = nullptr;
+    LocalPlayer* hero_ = nullptr;
+    DataTable<HairColorData> hair_colors_;
     MenuGame* menu_ = nullptr;
 };
 
