@@ -1,6 +1,9 @@
 // The game session's handlers of the login, hero list, message and command packets.
+#include "sources/ServerPacketsHandlers.h"
 #include "engine/core/byte_reader.h"
+#include "engine/core/text.h"
 #include "engine/system/assert.h"
+#include "engine/system/system.h"
 #include "sources/GameGui/Form.h"
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuConfirm.h"
@@ -20,26 +23,6 @@
 #include "sources/Network/LoginRecords.h"
 
 using namespace lumora;
-
-namespace {
-
-// The source every handler's assertion names.
-constexpr char kHandlersSource[] = "..\\..\\..\\sources\\ServerPacketsHandlers";
-
-}  // namespace
-
-// A handler's assertion: reported against the handlers' source; the handler returns 0.
-#define HANDLER_ASSERT(condition, text)                                     \
-    do {                                                                    \
-        if (!(condition)) {                                                 \
-            ::lumora::ReportAssertFailure(text, kHandlersSource, __LINE__); \
-            return 0;                                                       \
-        }                                                                   \
-    } while (0)
-
-// The check every handler of a fixed-size record starts with.
-#define CHECK_PACKET_SIZE(packet, record) \
-    HANDLER_ASSERT(packet[0] == kServerPacketSizes[record], "packet_in->size == sizeof(" #record ")")
 
 namespace {
 
@@ -84,6 +67,16 @@ void CloseIfShown(Form* menu) {
 }
 
 }  // namespace
+
+i32 RefusePacket(GlobalData* g_data, const u8* packet, const char* reason) {
+    String& line = g_data->system->line;
+    line = "ERROR: Packet ";
+    line += UIntToStr(packet[1]);
+    line += " refused: ";
+    line += reason;
+    g_data->system->Log(line);
+    return 1;
+}
 
 i32 GamePlay::OnServerInfo(const u8* packet) {
     CHECK_PACKET_SIZE(packet, SVP_SERVER_INFO);
@@ -162,13 +155,16 @@ i32 GamePlay::OnCommand(const u8* packet) {
         case OpenContainer:
             gui->ShowLoot();
             return 1;
+        case ArenaQueueJoined:
+        case ArenaQueueLeft:
+            // The game screen's queue mark follows the flag once the screen shows it.
+            if (local_player)
+                local_player->arena_mark = command == ArenaQueueJoined ? 1 : 0;
+            return 1;
         case ClearLoot:
         case SaveQuestDialog:
         case ClearShopList:
-        case ArenaQueueJoined:
-        case ArenaQueueLeft:
-            // The loot and goods lists, the quest log and the hero's arena flag these act on do not exist
-            // yet.
+            // The loot and goods lists and the quest log these act on do not exist yet.
             return 1;
     }
     HANDLER_ASSERT(false, "false");
