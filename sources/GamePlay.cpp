@@ -128,16 +128,11 @@ GamePlay::~GamePlay() {
         ForgetOnScreen(local_player);
     delete local_player;
     local_player = nullptr;
-    for (auto it = corpses.begin(); it != corpses.end(); ++it)
-        delete it->value;
-    corpses.clear();
-    for (auto it = ia_objects.begin(); it != ia_objects.end(); ++it)
-        delete it->value;
-    ia_objects.clear();
+    DeleteCorpsesAndObjects();
     // A session that was never initialised owns nothing outside itself.
     if (!g_data)
         return;
-    if (g_data->game_config)
+    if (g_data->game_config && HasServerFiles())
         g_data->game_config->SaveServerConfig(game_server_nick);
     if (g_data->sound_manager) {
         g_data->sound_manager->FreeLocationSounds();
@@ -175,6 +170,15 @@ void GamePlay::RegisterPacketHandlers() {
     packet_handlers[SVP_OPEN_TRADE] = &GamePlay::OnOpenTrade;
     packet_handlers[SVP_TRADE_OFFER] = &GamePlay::OnTradeOffer;
     packet_handlers[SVP_TRADE_COMMAND] = &GamePlay::OnTradeCommand;
+    packet_handlers[SVP_ENTER_LOCATION] = &GamePlay::OnEnterLocation;
+    packet_handlers[SVP_INIT_HERO] = &GamePlay::OnInitHero;
+    packet_handlers[SVP_HERO_PERSISTENT_DATA] = &GamePlay::OnHeroPersistentData;
+    packet_handlers[SVP_HERO_APPEARANCE] = &GamePlay::OnHeroAppearance;
+    packet_handlers[SVP_HERO_DOLL] = &GamePlay::OnHeroDoll;
+    packet_handlers[SVP_HERO_STATUS] = &GamePlay::OnHeroStatus;
+    packet_handlers[SVP_UPDATE_RANK] = &GamePlay::OnUpdateRank;
+    packet_handlers[SVP_UPDATE_SPEED] = &GamePlay::OnUpdateSpeed;
+    packet_handlers[SVP_ARENA_STATUS] = &GamePlay::OnArenaStatus;
 }
 
 i32 GamePlay::Init(const String& account_login, GlobalData* data, const u8 code[kSessionCodeSize],
@@ -183,6 +187,8 @@ i32 GamePlay::Init(const String& account_login, GlobalData* data, const u8 code[
     login = account_login;
     memcpy(session_code, code, kSessionCodeSize);
     game_server_nick = server_name;
+    delete local_player;
+    local_player = new LocalPlayer;
     account_heroes.clear();
     group.g_data = g_data;
     chat.g_data = g_data;
@@ -207,9 +213,15 @@ i32 GamePlay::Init(const String& account_login, GlobalData* data, const u8 code[
     location.g_data = g_data;
     location.game_graphics = g_data->game_graphics;
     ping_meter.Init(g_data);
+    local_player->Init(g_data);
+    local_player->net_client = &net_client;
+    local_player->cursor = &cursor;
     delete cache;
     cache = new Cache(game_server_nick, g_data);
-    g_data->game_config->LoadServerConfig(game_server_nick);
+    if (HasServerFiles())
+        g_data->game_config->LoadServerConfig(game_server_nick);
+    else
+        g_data->system->Log("ERROR: The game server has no name: its hotkeys and hero cache are not kept.");
 
     if (!net_client.Init(address, g_data, port)) {
         ShowErrorMessage(g_data, kStringInitFailed, kError);
@@ -326,6 +338,18 @@ void GamePlay::UpdateActors() {
         RemoveActor(id, actor == local_player);
     }
     g_data->debug_info.actor_count = static_cast<u16>(actors.size());
+}
+
+void GamePlay::PlayerToCorpse(Player* player) {
+    LM_ASSERT(player);
+    LM_ASSERT(player != local_player);
+    if (!ObjectClassID::IsCollected(player->GetClassID()) || player->is_npc) {
+        lumora::ReportAssertFailure("ObjectClassID::IsCollected(player->GetClassID()) && !player->IsNpc()",
+                                    __FILE__, __LINE__);
+        return;
+    }
+    AddStaleHeroCorpse(*this, *player);
+    RemoveActor(static_cast<u32>(player->actor_id), false);
 }
 
 BaseActor* GamePlay::FindActor(u32 id) const {

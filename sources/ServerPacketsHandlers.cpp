@@ -2,7 +2,9 @@
 #include "sources/ServerPacketsHandlers.h"
 
 #include "engine/core/byte_reader.h"
+#include "engine/core/text.h"
 #include "engine/system/assert.h"
+#include "engine/system/system.h"
 #include "sources/GameGui/Form.h"
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuConfirm.h"
@@ -67,6 +69,16 @@ void CloseIfShown(Form* menu) {
 }
 
 }  // namespace
+
+i32 RefusePacket(GlobalData* g_data, const u8* packet, const char* reason) {
+    String& line = g_data->system->line;
+    line = "ERROR: Packet ";
+    line += UIntToStr(packet[1]);
+    line += " refused: ";
+    line += reason;
+    g_data->system->Log(line);
+    return 1;
+}
 
 i32 GamePlay::OnServerInfo(const u8* packet) {
     CHECK_PACKET_SIZE(packet, SVP_SERVER_INFO);
@@ -147,6 +159,8 @@ i32 GamePlay::OnCommand(const u8* packet) {
             return 1;
         case ArenaQueueJoined:
         case ArenaQueueLeft:
+            if (local_player)
+                local_player->arena_mark = command == ArenaQueueJoined ? 1 : 0;
             gui->menu_game->SetArenaMark(command == ArenaQueueJoined ? 1 : 0);
             return 1;
         case ClearLoot:
