@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sources/Actors/LocalPlayer.h"
 #include "sources/GameGui/MenuConfirm.h"
 #include "sources/GameGui/MenuMain.h"
 #include "sources/GameGui/MenuRadial_Main1.h"
@@ -135,7 +136,11 @@ protected:
         play.g_data = &data_;
         play.group.g_data = &data_;
         play.game_server_nick = u"Northwind";
-        auto* hero = new BaseActor;
+        // Hair colour 0, which every hero starts with.
+        OpenPack({{"hair_colors.dat", {0, 0, 0, 0, 0x80, 0x80, 0x80, 0, 0, 0, 0, 0}}}, "hair.pak");
+        ASSERT_TRUE(hair_colors_.Init(&system_, "hair_colors.dat"));
+        data_.hair_colors_table = &hair_colors_;
+        auto* hero = new LocalPlayer;
         hero->Init(&data_);
         hero->actor_id = 7;
         play.AddActor(hero);
@@ -145,8 +150,10 @@ protected:
     }
     void TearDown() override {
         DestroyGamePlay(&data_);
+        data_.hair_colors_table = nullptr;
         MenuTest::TearDown();
     }
+    DataTable<HairColorData> hair_colors_;
     // The GUI's part of a step, while the session waits (it is not connected).
     void PressInGui(lumora::i32 key) {
         lumora::InputEvent event = Key(key);
