@@ -8,6 +8,7 @@
 #include "sources/GameGui/MenuItems.h"
 #include "sources/GameGui/MenuLoot.h"
 #include "sources/GameGui/MenuRadial_DollItemOperations.h"
+#include "sources/GameGui/MenuRadial_Hotkeys.h"
 #include "sources/GameGui/MenuRadial_ItemOperations1.h"
 #include "sources/GameGui/MenuRepair.h"
 #include "sources/GlobalData.h"
@@ -65,4 +66,8 @@ void GuiInventoryViews::UpdateItemChoiceSource(u16 slot) {
     MenuItems* menu = (*g_data)->game_gui->menu_items;
     if (menu->Visible())
         menu->UpdateSourceSlot(slot);
+}
+
+void GuiInventoryViews::UpdateHotkeys() {
+    (*g_data)->game_gui->menu_radial_hotkeys->UpdateAvailability();
 }

@@ -29,6 +29,8 @@ public:
     // shown.
     virtual void UpdateDollSlot(lumora::u16 slot) = 0;
     virtual void UpdateItemChoiceSource(lumora::u16 slot) = 0;
+    // The hotkeys radial menu recomputes which hotkeys it offers: an item's last stack may have gone.
+    virtual void UpdateHotkeys() = 0;
 };
 
 class GuiInventoryViews : public InventoryViews {
@@ -45,6 +47,7 @@ public:
     void SlotEmptied(lumora::u16 slot) override;
     void UpdateDollSlot(lumora::u16 slot) override;
     void UpdateItemChoiceSource(lumora::u16 slot) override;
+    void UpdateHotkeys() override;
 
 private:
     GlobalData* const* g_data;  // the owner's record pointer, set after construction

@@ -139,6 +139,7 @@ i32 GamePlay::OnMyBagUpdate(const u8* packet) {
     inventory_views->RefreshItemChoice();
     if (!item)
         inventory_views->SlotEmptied(slot);
+    inventory_views->UpdateHotkeys();
     return 1;
 }
 

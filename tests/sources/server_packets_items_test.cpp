@@ -56,6 +56,7 @@ public:
     void SlotEmptied(u16 slot) override { calls.push_back("repair " + std::to_string(slot)); }
     void UpdateDollSlot(u16 slot) override { calls.push_back("doll slot " + std::to_string(slot)); }
     void UpdateItemChoiceSource(u16 slot) override { calls.push_back("source " + std::to_string(slot)); }
+    void UpdateHotkeys() override { calls.push_back("hotkeys"); }
 
     std::vector<std::string> calls;
 };
@@ -108,14 +109,12 @@ protected:
         data_.items_table = &items_;
         Connect();
         gui_->ShowGameScreen();
-        hero_ = new LocalPlayer;
-        hero_->Init(&data_);
+        hero_ = play().local_player;  // made by the session's Init
         hero_->actor_id = kHeroId;
         hero_->SetFaction(1);
         hero_->inventory.SetSize(kBagSize);
         hero_->inventory.slots[kBagSlot] = {items_.GetItem(kSword), 1, 80};
         ASSERT_TRUE(play().AddActor(hero_));
-        play().local_player = hero_;
         play().inventory_views = &views_;
     }
     void TearDown() override {
@@ -164,25 +163,25 @@ INSTANTIATE_TEST_SUITE_P(
         RefreshCase{"worn_on_the_doll",
                     3,
                     kJacket,
-                    {"bag", "radials 3", "character", "loot copy", "group loot copy", "item choice"}},
+                    {"bag", "radials 3", "character", "loot copy", "group loot copy", "item choice", "hotkeys"}},
         RefreshCase{
             "worn_emptied",
             3,
             0,
-            {"bag", "radials 3", "character", "loot copy", "group loot copy", "item choice", "repair 3"}},
+            {"bag", "radials 3", "character", "loot copy", "group loot copy", "item choice", "repair 3", "hotkeys"}},
         RefreshCase{"worn_off_the_doll",
                     11,
                     kRing,
-                    {"bag", "radials 11", "character", "loot copy", "group loot copy", "item choice"}},
+                    {"bag", "radials 11", "character", "loot copy", "group loot copy", "item choice", "hotkeys"}},
         RefreshCase{"worn_not_on_the_character_window",
                     12,
                     kRing,
-                    {"bag", "radials 12", "loot copy", "group loot copy", "item choice"}},
-        RefreshCase{"bag", 20, kPotion, {"bag", "radials 20", "loot copy", "group loot copy", "item choice"}},
+                    {"bag", "radials 12", "loot copy", "group loot copy", "item choice", "hotkeys"}},
+        RefreshCase{"bag", 20, kPotion, {"bag", "radials 20", "loot copy", "group loot copy", "item choice", "hotkeys"}},
         RefreshCase{"bag_emptied",
                     53,
                     0,
-                    {"bag", "radials 53", "loot copy", "group loot copy", "item choice", "repair 53"}}),
+                    {"bag", "radials 53", "loot copy", "group loot copy", "item choice", "repair 53", "hotkeys"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The GUI's own views: the bag item radial menu closes for its own slot only, and a shown loot window's
