@@ -59,17 +59,6 @@ constexpr i32 kStringNoRoom = 53;
 constexpr i32 kFormattedPartnerNoRoom = 5;
 constexpr i32 kFormattedPartnerNoGold = 6;
 
-// A packet the session refuses though its size is right: logged, dropped, the next one goes on.
-i32 Refuse(GlobalData* g_data, const char* record, const char* reason) {
-    String& line = g_data->system->line;
-    line = "ERROR: ";
-    line += record;
-    line += " refused: ";
-    line += reason;
-    g_data->system->Log(line);
-    return 1;
-}
-
 // The element count at byte 2 of a counted record, when count elements of that size fit behind the
 // header; else false.
 bool CountFits(const u8* packet, u32 element_size, u16& count) {
@@ -152,7 +141,7 @@ i32 GamePlay::OnShopEnter(const u8* packet) {
     u8 shop_kind = 0;
     in.ReadU8(shop_kind);
     if (!IsPriceFactor(buy_factor) || !IsPriceFactor(sell_factor))
-        return Refuse(g_data, "SVP_SHOP_ENTER", "a price factor is negative or not finite.");
+        return RefusePacket(g_data, packet, "a price factor is negative or not finite");
     g_data->game_gui->ShowShop(buy_factor, sell_factor, shop_kind);
     return 1;
 }
@@ -178,7 +167,7 @@ i32 GamePlay::OnUpdateItemDurability(const u8* packet) {
     LocalPlayer* hero = LocalHero(g_data);
     HANDLER_ASSERT(hero, "local_player");
     if (!hero->inventory.IsValidSlot(slot))
-        return Refuse(g_data, "SVP_UPDATE_ITEM_DURABILITY", "the slot is beyond the inventory.");
+        return RefusePacket(g_data, packet, "the slot is beyond the inventory");
     hero->inventory.slots[slot].durability = durability;
     if (slot < kCharacterSlots) {
         inventory_views->UpdateDollSlot(slot);
@@ -192,10 +181,10 @@ i32 GamePlay::OnContainerItems(const u8* packet) {
     const bool fits = CountFits(packet, kContainerItemSize, count);
     HANDLER_ASSERT(count > 0, "packet->count > 0");
     if (!fits)
-        return Refuse(g_data, "SVP_CONTAINER_ITEMS", "the count runs past the packet.");
+        return RefusePacket(g_data, packet, "the count runs past the packet");
     MenuLoot* loot = g_data->game_gui->menu_loot;
     if (loot->pooled_items.size() + count > MenuLoot::kMaxPooledItems)
-        return Refuse(g_data, "SVP_CONTAINER_ITEMS", "the container would hold too many items.");
+        return RefusePacket(g_data, packet, "the container would hold too many items");
     ByteReader in(packet + kCountedHeaderSize, count * kContainerItemSize);
     for (u16 i = 0; i < count; ++i) {
         u16 item_id = 0;
@@ -217,10 +206,10 @@ i32 GamePlay::OnShopItems(const u8* packet) {
     const bool fits = CountFits(packet, kShopItemSize, count);
     HANDLER_ASSERT(count > 0, "packet->count > 0");
     if (!fits)
-        return Refuse(g_data, "SVP_SHOP_ITEMS", "the count runs past the packet.");
+        return RefusePacket(g_data, packet, "the count runs past the packet");
     MenuShop* shop = g_data->game_gui->menu_shop;
     if (shop->shop_goods.size() + count > MenuShop::kMaxShopGoods)
-        return Refuse(g_data, "SVP_SHOP_ITEMS", "the shop would hold too many goods.");
+        return RefusePacket(g_data, packet, "the shop would hold too many goods");
     ByteReader in(packet + kCountedHeaderSize, count * kShopItemSize);
     for (u16 i = 0; i < count; ++i) {
         u16 item_id = 0;
@@ -252,7 +241,7 @@ i32 GamePlay::OnTradeOffer(const u8* packet) {
     HANDLER_ASSERT(size >= kTradeOfferHeaderSize && size % kTradeOfferElementSize == 0,
                    "packet->CheckSize()");
     if ((size - kTradeOfferHeaderSize) / kTradeOfferElementSize > TOTAL_TRADE_SLOTS)
-        return Refuse(g_data, "SVP_TRADE_OFFER", "more elements than the partner's slots.");
+        return RefusePacket(g_data, packet, "more elements than the partner's slots");
     g_data->game_gui->menu_trade->SetPartnerOffer(packet);
     return 1;
 }
