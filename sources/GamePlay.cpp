@@ -162,6 +162,29 @@ void GamePlay::RegisterPacketHandlers() {
     packet_handlers[SVP_MESSAGE] = &GamePlay::OnMessage;
     packet_handlers[SVP_COMMAND] = &GamePlay::OnCommand;
     packet_handlers[SVP_ACCOUNT_HERO] = &GamePlay::OnAccountHero;
+    packet_handlers[SVP_MOVE_TO_CORPSE] = &GamePlay::OnMoveToCorpse;
+    packet_handlers[SVP_USE_ACTION_MULTIEFFECTS] = &GamePlay::OnUseActionMultieffects;
+    packet_handlers[SVP_EFFECT] = &GamePlay::OnEffect;
+    packet_handlers[SVP_EFFECTS] = &GamePlay::OnEffects;
+    packet_handlers[SVP_UPDATE_SKILLS_PROGRESS] = &GamePlay::OnUpdateSkillsProgress;
+    packet_handlers[SVP_ADD_MONSTER] = &GamePlay::OnAddMonster;
+    packet_handlers[SVP_DOLL_UPDATE] = &GamePlay::OnDollUpdate;
+    packet_handlers[SVP_KILL_ACTOR] = &GamePlay::OnKillActor;
+    packet_handlers[SVP_ADD_CORPSE] = &GamePlay::OnAddCorpse;
+    packet_handlers[SVP_REMOVE_CORPSE] = &GamePlay::OnRemoveCorpse;
+    packet_handlers[SVP_UPDATE_CORPSE] = &GamePlay::OnUpdateCorpse;
+    packet_handlers[SVP_UPDATE_NPC_ROLE] = &GamePlay::OnUpdateNpcRole;
+    packet_handlers[SVP_ADD_OBJECT] = &GamePlay::OnAddObject;
+    packet_handlers[SVP_REMOVE_OBJECT] = &GamePlay::OnRemoveObject;
+    packet_handlers[SVP_OBJECT_STATE] = &GamePlay::OnObjectState;
+    packet_handlers[SVP_UPDATE_ACTOR_VISIBILITY] = &GamePlay::OnUpdateActorVisibility;
+    packet_handlers[SVP_UPDATE_ACTOR_MODE] = &GamePlay::OnUpdateActorMode;
+    packet_handlers[SVP_UPDATE_MY_REPUTATION] = &GamePlay::OnUpdateMyReputation;
+    packet_handlers[SVP_UPDATE_ACTOR_ATTITUDE] = &GamePlay::OnUpdateActorAttitude;
+    packet_handlers[SVP_NPC_WEAPON_SET] = &GamePlay::OnNpcWeaponSet;
+    packet_handlers[SVP_ROT_CORPSE] = &GamePlay::OnRotCorpse;
+    packet_handlers[SVP_REMOVE_FOG] = &GamePlay::OnRemoveFog;
+    packet_handlers[SVP_ITEM_USED] = &GamePlay::OnItemUsed;
 }
 
 i32 GamePlay::Init(const String& account_login, GlobalData* data, const u8 code[kSessionCodeSize],

@@ -108,6 +108,35 @@ public:
     lumora::i32 OnCommand(const lumora::u8* packet);
     lumora::i32 OnAccountHero(const lumora::u8* packet);
 
+    // Monsters, corpses, interactive objects, server actions and the local hero's progress
+    // (ServerPacketsActors.cpp).
+    lumora::i32 OnMoveToCorpse(const lumora::u8* packet);
+    lumora::i32 OnUseActionMultieffects(const lumora::u8* packet);
+    lumora::i32 OnEffect(const lumora::u8* packet);
+    lumora::i32 OnEffects(const lumora::u8* packet);
+    lumora::i32 OnUpdateSkillsProgress(const lumora::u8* packet);
+    lumora::i32 OnAddMonster(const lumora::u8* packet);
+    lumora::i32 OnDollUpdate(const lumora::u8* packet);
+    lumora::i32 OnKillActor(const lumora::u8* packet);
+    lumora::i32 OnAddCorpse(const lumora::u8* packet);
+    lumora::i32 OnRemoveCorpse(const lumora::u8* packet);
+    lumora::i32 OnUpdateCorpse(const lumora::u8* packet);
+    lumora::i32 OnUpdateNpcRole(const lumora::u8* packet);
+    lumora::i32 OnAddObject(const lumora::u8* packet);
+    lumora::i32 OnRemoveObject(const lumora::u8* packet);
+    lumora::i32 OnObjectState(const lumora::u8* packet);
+    lumora::i32 OnUpdateActorVisibility(const lumora::u8* packet);
+    lumora::i32 OnUpdateActorMode(const lumora::u8* packet);
+    lumora::i32 OnUpdateMyReputation(const lumora::u8* packet);
+    lumora::i32 OnUpdateActorAttitude(const lumora::u8* packet);
+    lumora::i32 OnNpcWeaponSet(const lumora::u8* packet);
+    lumora::i32 OnRotCorpse(const lumora::u8* packet);
+    lumora::i32 OnRemoveFog(const lumora::u8* packet);
+    lumora::i32 OnItemUsed(const lumora::u8* packet);
+    // Hands the gathered action to its caller's queue, or dispatches it when the caller is not in view,
+    // and clears it.
+    void CompletePendingAction();
+
     using PacketHandler = lumora::i32 (GamePlay::*)(const lumora::u8* packet);
 
     NetClient net_client;    // the game server's connection
@@ -142,6 +171,8 @@ public:
     Cursor cursor;
     Camera camera;
     PacketHandler packet_handlers[PT_SERVER_COUNT];
+    // The action whose effects are being gathered; nothing is pending while its effects_count is 0.
+    ServerAction pending_action;
 
 private:
     void RegisterPacketHandlers();

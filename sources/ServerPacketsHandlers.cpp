@@ -18,6 +18,7 @@
 #include "sources/GlobalData.h"
 #include "sources/Network/ClientPackets.h"
 #include "sources/Network/LoginRecords.h"
+#include "sources/ServerPacketsCheck.h"
 
 using namespace lumora;
 
@@ -27,19 +28,6 @@ namespace {
 constexpr char kHandlersSource[] = "..\\..\\..\\sources\\ServerPacketsHandlers";
 
 }  // namespace
-
-// A handler's assertion: reported against the handlers' source; the handler returns 0.
-#define HANDLER_ASSERT(condition, text)                                     \
-    do {                                                                    \
-        if (!(condition)) {                                                 \
-            ::lumora::ReportAssertFailure(text, kHandlersSource, __LINE__); \
-            return 0;                                                       \
-        }                                                                   \
-    } while (0)
-
-// The check every handler of a fixed-size record starts with.
-#define CHECK_PACKET_SIZE(packet, record) \
-    HANDLER_ASSERT(packet[0] == kServerPacketSizes[record], "packet_in->size == sizeof(" #record ")")
 
 namespace {
 

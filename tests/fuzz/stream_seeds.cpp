@@ -49,6 +49,56 @@ Bytes Hero(uint16_t id, const char* name, int class_id) {
                                        {"hair_style", 1}});
 }
 
+// One packet of each monster, corpse, object, action and local-hero record, and a fight's flow: an action
+// gathered over an effect and an effects packet, a kill, corpses and objects coming and going, fog.
+void AddActorSeeds(std::vector<Seed>& seeds) {
+    for (const testserver::Record& record : testserver::AllRecords()) {
+        const int type = record.type;
+        const bool actors = type == 18 || (type >= 20 && type <= 24) || (type >= 26 && type <= 30) ||
+                            (type >= 37 && type <= 40) || (type >= 43 && type <= 46) || type == 59 ||
+                            type == 60 || type == 63 || type == 64;
+        if (record.protocol == testserver::Protocol::kGame &&
+            record.direction == testserver::Direction::kServer && actors)
+            seeds.push_back({"record-" + record.name, testserver::Encode(record, {})});
+    }
+    const Bytes damage = {0, 5, 0, 0, 0};
+    const testserver::Value hit = testserver::Value::List({7, 1, testserver::Value::Raw(damage)});
+    seeds.push_back(
+        {"flow-fight",
+         Join({Packet("SVP_USE_ACTION_MULTIEFFECTS",
+                      {{"caller_actor_id", 500}, {"effects_count", 3}, {"action_id", 4}}),
+               Packet("SVP_EFFECT",
+                      {{"actor_id", 7}, {"effect_id", 1}, {"data", testserver::Value::Raw(damage)}}),
+               Packet("SVP_EFFECTS", {{"count", 2}, {"effects", testserver::Value::List({hit, hit})}}),
+               Packet("SVP_KILL_ACTOR", {{"actor_id", 500},
+                                         {"corpse_id", 500},
+                                         {"owner_id", 7},
+                                         {"cell", testserver::Cell{12, 9}}}),
+               Packet("SVP_ADD_CORPSE", {{"corpse_id", 501},
+                                         {"cell", testserver::Cell{13, 9}},
+                                         {"monster_type_id", 1},
+                                         {"is_monster", 1},
+                                         {"owner_id", 7}}),
+               Packet("SVP_UPDATE_CORPSE", {{"corpse_id", 501}, {"owner_id", 8}}),
+               Packet("SVP_ROT_CORPSE", {{"corpse_id", 500}}),
+               Packet("SVP_REMOVE_CORPSE", {{"corpse_id", 501}}),
+               Packet("SVP_ADD_OBJECT", {{"object_id", 600},
+                                         {"object_type_id", 1},
+                                         {"state", 0},
+                                         {"cell", testserver::Cell{14, 9}}}),
+               Packet("SVP_OBJECT_STATE", {{"object_id", 600}, {"state", 1}}),
+               Packet("SVP_REMOVE_OBJECT", {{"object_id", 600}}),
+               Packet("SVP_REMOVE_FOG", {{"count", 0}, {"layer", 0}}),
+               Packet("SVP_ITEM_USED", {{"cooldown", 3}}),
+               Packet("SVP_ADD_MONSTER", {{"actor_id", 500},
+                                          {"speed", 0x10000},
+                                          {"monster_type_id", 1},
+                                          {"curr_pos", testserver::Cell{12, 9}},
+                                          {"dest_pos", testserver::Cell{14, 9}},
+                                          {"health", 20},
+                                          {"max_health", 20}})})});
+}
+
 }  // namespace
 
 std::vector<Seed> MasterStreamSeeds() {
@@ -75,6 +125,7 @@ std::vector<Seed> MasterStreamSeeds() {
 std::vector<Seed> GameStreamSeeds() {
     // The handled records; the others end in the unhandled-packet line at once.
     std::vector<Seed> seeds = EachRecord(testserver::Protocol::kGame, 6);
+    AddActorSeeds(seeds);
     seeds.push_back(
         {"flow-hero-choice",
          Join({Packet("SVP_SERVER_INFO", {{"major", 0}, {"minor", 4}, {"build", 4}}),
