@@ -113,6 +113,7 @@ GamePlay::GamePlay() {
 
 GamePlay::~GamePlay() {
     markers_manager.Clear();
+    ClearDarts();
     // Actors go before the managers their buffs reach, and the local hero last: the buffs of the others
     // ask for it when they end. The local hero belongs to the session also while it is out of the world.
     for (auto it = actors.begin(); it != actors.end(); ++it) {
@@ -290,6 +291,7 @@ i32 GamePlay::UpdateInGame() {
     skills_manager.UpdateCooldowns();
     effects_manager.Update();
     fx_manager.Update();
+    UpdateDarts();
     UpdateIAObjects();
     if (item_cooldown > 0) {
         const i32 seconds_before = ItemCooldownSeconds();
@@ -433,6 +435,7 @@ void GamePlay::DrawWorld() {
     }
     if (local_player)
         local_player->Draw();
+    DrawDarts();
     for (auto it = ia_objects.begin(); it != ia_objects.end(); ++it)
         it->value->Draw();
     fx_manager.Draw();

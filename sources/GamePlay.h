@@ -29,6 +29,7 @@
 class BaseActor;
 class BaseObject;
 class Cache;
+class DartBase;
 struct GlobalData;
 
 enum class GamePlayState : lumora::i32 {
@@ -98,6 +99,14 @@ public:
     // the hit numbers and the cursor. The render origin is (0, 0) afterwards.
     void DrawWorld();
 
+    // Missiles: every dart from the last to the first, those no longer flying removed after their update.
+    void UpdateDarts();
+    // Drops the dart's visual effects and cursor targeting, takes it out of darts and deletes it.
+    void RemoveDart(DartBase* dart);
+    void DrawDarts();
+    // Deletes every dart without handing over its effects.
+    void ClearDarts();
+
     // Packet handlers: 1 to go on with the next packet, 0 to stop the step.
     lumora::i32 OnUnregisteredPacket(const lumora::u8* packet);
     lumora::i32 OnServerInfo(const lumora::u8* packet);
@@ -161,6 +170,7 @@ public:
     lumora::Map<lumora::u32, BaseCorpse*> corpses;
     lumora::Map<lumora::u16, IAObject*> ia_objects;
     ActionsManager actions_manager;
+    lumora::Vector<DartBase*> darts;  // missiles in launch order; owned
     SkillsManager skills_manager;
     EffectsManager effects_manager;
     FxManager fx_manager;  // after the actors: their buffs end their effects when they are deleted

@@ -4,6 +4,7 @@
 #include "engine/core/text.h"
 #include "engine/system/assert.h"
 #include "engine/system/system.h"
+#include "sources/Actions_Effects/SkillHandlers.h"
 #include "sources/Actors/BaseActor.h"
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuGame.h"
@@ -30,6 +31,7 @@ MenuGame* GameScreen(GlobalData* g_data) {
 SkillsManager::SkillsManager() {
     for (Handler& handler : handlers)
         handler = &SkillsManager::OnUnknownSkill;
+    RegisterSkillHandlers(handlers);
 }
 
 SkillProgress* SkillsManager::FindSkill(u8 skill_id) {

@@ -45,8 +45,8 @@ class SkillsManager {
 public:
     using Handler = void (*)(SkillsManager& manager, const ServerAction& action);
 
-    // No skills, none selected or pending; every handler is OnUnknownSkill until the skill handlers are
-    // registered.
+    // No skills, none selected or pending; the staged skills get their handlers, every other slot
+    // OnUnknownSkill.
     SkillsManager();
     SkillsManager(const SkillsManager&) = delete;
     SkillsManager& operator=(const SkillsManager&) = delete;
