@@ -506,6 +506,15 @@ void GamePlay::RemoveIAObject(IAObject* object) {
 }
 
 void GamePlay::DrawWorld() {
+    QueueWorld();
+    g_data->render->Flush();
+    hits_manager.Draw();
+    DrawActorLabels();
+    cursor.Draw();
+    g_data->render->SetOrigin(0, 0);
+}
+
+void GamePlay::QueueWorld() {
     g_data->render->SetOrigin(static_cast<i16>(camera.x), static_cast<i16>(camera.y));
     g_data->draw_sequence = kDrawSequenceStart;
     location.Draw();
@@ -520,11 +529,6 @@ void GamePlay::DrawWorld() {
     for (auto it = ia_objects.begin(); it != ia_objects.end(); ++it)
         it->value->Draw();
     fx_manager.Draw();
-    g_data->render->Flush();
-    hits_manager.Draw();
-    DrawActorLabels();
-    cursor.Draw();
-    g_data->render->SetOrigin(0, 0);
 }
 
 void GamePlay::Draw() {
@@ -556,9 +560,11 @@ void GamePlay::DrawActorLabels() {
     }
     if (local_player && local_player->alive) {
         g_data->render->Flush();
-        ColorShift own;
-        own.Set(0, 0, -136);
-        DrawActorName(g_data, *local_player, own);
+        if (config.show_names) {
+            ColorShift own;
+            own.Set(0, 0, -136);
+            DrawActorName(g_data, *local_player, own);
+        }
     }
 }
 

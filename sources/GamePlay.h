@@ -96,9 +96,8 @@ public:
     void RemoveCorpse(BaseCorpse* corpse);
     // The same for an interactive object.
     void RemoveIAObject(IAObject* object);
-    // From the camera's origin: queues the location with its markers, the corpses, the actors (the local
-    // hero last), the interactive objects and the visual effects under their depth keys, flushes, then draws
-    // the hit numbers and the cursor. The render origin is (0, 0) afterwards.
+    // QueueWorld, flushed, then the hit numbers, the actors' labels and the cursor. The render origin is
+    // (0, 0) afterwards.
     void DrawWorld();
 
     // The world's lookups, corpses and drawing.
@@ -114,6 +113,10 @@ public:
     // A hero in view (not the local hero, not a non-player character) that the server reports dead
     // becomes a stale hero corpse and leaves the world; anything else asserts.
     void PlayerToCorpse(BaseActor* player);
+    // The first part of DrawWorld: from the camera's origin, the location with its markers, the corpses, the
+    // actors (the local hero last), the interactive objects and the visual effects are queued under their
+    // depth keys and left in the draw list.
+    void QueueWorld();
     // While actors exist: the world when in game, the debug overlay and the message lines.
     void Draw();
     // The names and small rank icons the configuration asks for over the other heroes, then the local
