@@ -8,9 +8,7 @@
 #include "sources/Actors/LocalPlayer.h"
 #include "sources/Actors/Player.h"
 #include "sources/Actors/PlayerCorpseStale.h"
-#include "sources/Actors/SolidCorpse.h"
 #include "sources/Actors/SolidMonster.h"
-#include "sources/Animation/MonsterAnimation.h"
 #include "sources/Cache.h"
 #include "sources/GameGraphics.h"
 #include "sources/GameGui/GameGui.h"
@@ -19,7 +17,7 @@
 #include "sources/GlobalData.h"
 #include "sources/Language.h"
 #include "sources/LocationLoader.h"
-#include "sources/ServerPacketsCheck.h"
+#include "sources/ServerPacketsHandlers.h"
 #include "sources/Tables/ClassData.h"
 #include "sources/Tables/DataTable.h"
 #include "sources/Tables/IAObjectData.h"
@@ -31,11 +29,6 @@ using namespace lumora;
 
 namespace {
 
-// The source every handler's assertion names.
-constexpr char kHandlersSource[] = "..\\..\\..\\sources\\ServerPacketsActors";
-
-// Cells of a location run 0..27 in both coordinates.
-constexpr u8 kLocationCells = 28;
 // Both marker sizes of a hero-like actor and of a hero corpse.
 constexpr u8 kHeroMarkerSize = 3;
 // Monsters and hero corpses made from a packet face down.
@@ -47,28 +40,8 @@ constexpr u32 kCountedHeader = 4;
 constexpr u32 kEffectSize = 8;
 constexpr u32 kFogCellSize = 2;
 
-bool IsLocationCell(const u8 cell[2]) {
-    return cell[0] < kLocationCells && cell[1] < kLocationCells;
-}
-
 Point CellPoint(const u8 cell[2]) {
     return Point{cell[0], cell[1]};
-}
-
-// An "ERROR: " line about a record the game could not take whole.
-void LogRecordError(GlobalData* g_data, const char* record, const char* text) {
-    String& line = g_data->system->line;
-    line = "ERROR: ";
-    line += record;
-    line += ": ";
-    line += text;
-    g_data->system->Log(line);
-}
-
-// A packet the game cannot take: its "ERROR: " line; the packet changes nothing and the next one follows.
-i32 Refuse(GlobalData* g_data, const char* record, const char* reason) {
-    LogRecordError(g_data, record, reason);
-    return 1;
 }
 
 // Whether a counted record of `count` elements of `element_size` bytes lies within its packet.
@@ -129,71 +102,11 @@ WString IngameString(GlobalData* g_data, i32 id) {
     return WString(g_data->language->GetIngameString(id));
 }
 
-BaseCorpse* FindCorpse(const GamePlay& play, u32 corpse_id) {
-    auto it = play.corpses.find(corpse_id);
-    return it == play.corpses.end() ? nullptr : it->value;
-}
-
-IAObject* FindObject(const GamePlay& play, u16 object_id) {
-    auto it = play.ia_objects.find(object_id);
-    return it == play.ia_objects.end() ? nullptr : it->value;
-}
-
 // Makes the corpse active and stores it under its id; a corpse already stored under that id goes first.
 void StoreNewCorpse(GamePlay& play, BaseCorpse* corpse) {
-    play.RemoveCorpse(FindCorpse(play, corpse->corpse_id));
+    play.RemoveCorpse(play.FindCorpse(corpse->corpse_id));
     corpse->active = 1;
     play.corpses.insert(corpse->corpse_id, corpse);
-}
-
-// An SVP_ADD_CORPSE record as its handler reads it.
-struct CorpseRecord {
-    u16 corpse_id = 0;
-    u8 cell[2] = {};
-    u16 monster_type_id = 0;
-    u16 is_monster = 0;
-    u16 owner_id = 0;
-};
-
-PlayerCorpseStale* MakeStaleHeroCorpse(GamePlay& play, const CorpseRecord& record, i32 name_string_id) {
-    PlayerCorpseStale* corpse = PlayerCorpseStale::Create(record.cell, record.corpse_id, record.owner_id,
-                                                          name_string_id, Facing_None, play.g_data);
-    corpse->shadow_kind = kHeroMarkerSize;
-    corpse->marker_kind = kHeroMarkerSize;
-    return corpse;
-}
-
-// A hero's stale corpse, or the corpse of a monster kind: drawn with its die frame facing down, or as a
-// stale hero corpse for a hero-like kind. 0 after an assertion, with nothing added.
-i32 AddCorpseFromRecord(GamePlay& play, const CorpseRecord& record) {
-    GlobalData* g_data = play.g_data;
-    if (record.is_monster == 0) {
-        StoreNewCorpse(play, MakeStaleHeroCorpse(play, record, 0));
-        return 1;
-    }
-    const MonsterData* monster_data = g_data->monster_table->Find(record.monster_type_id);
-    HANDLER_ASSERT(monster_data, "monster_data");
-    const i32 name_id = static_cast<i32>(monster_data->name_id);
-    if (monster_data->doll_id != 0) {
-        StoreNewCorpse(play, MakeStaleHeroCorpse(play, record, name_id));
-        return 1;
-    }
-    const u16 kind = static_cast<u16>(monster_data->kind);
-    MonsterAnimation* monst_ani = g_data->game_graphics->GetMonsterAnimation(kind, monster_data->animation);
-    HANDLER_ASSERT(monst_ani, "monst_ani");
-    const ClassData* class_data = g_data->classes_table->Find(monster_data->class_id);
-    HANDLER_ASSERT(class_data, "class_data");
-    AnimationPlayer die;
-    die.Set(monst_ani->GetAnimation(State_Die, kFacingDown), 1);
-    SolidCorpse* corpse = SolidCorpse::Create(
-        die.current_frame, name_id, g_data,
-        g_data->game_graphics->GetMonsterPalette(kind, static_cast<i16>(monster_data->palette)),
-        CellPoint(record.cell), record.corpse_id, record.owner_id);
-    HANDLER_ASSERT(corpse, "corpse");
-    corpse->shadow_kind = class_data->corpse_value_1;
-    corpse->marker_kind = class_data->corpse_value_2;
-    StoreNewCorpse(play, corpse);
-    return 1;
 }
 
 // The item of that id, or null for 0 and for an id of no item.
@@ -340,15 +253,15 @@ i32 GamePlay::OnMoveToCorpse(const u8* packet) {
     in.ReadU16(actor_id);
     in.ReadU16(corpse_id);
     in.ReadBytes(dest_pos, 2);
-    if (!IsLocationCell(dest_pos))
-        return Refuse(g_data, "SVP_MOVE_TO_CORPSE", "a cell outside the location; dropped");
+    if (!IsGridCell(dest_pos))
+        return RefusePacket(g_data, packet, "a cell outside the location");
     BaseActor* actor = FindActor(actor_id);
     if (!actor)
         return 1;
     if (actor->target)
         actor->ClearTarget();
     actor->SetAttackRange(1);
-    const BaseCorpse* corpse = FindCorpse(*this, corpse_id);
+    const BaseCorpse* corpse = FindCorpse(corpse_id);
     actor->MoveTo(corpse ? corpse->CellPosition() : CellPoint(dest_pos), false);
     return 1;
 }
@@ -392,7 +305,7 @@ i32 GamePlay::OnEffects(const u8* packet) {
     in.Skip(2);
     in.ReadU16(count);
     if (!CountFits(packet, count, kEffectSize))
-        return Refuse(g_data, "SVP_EFFECTS", "more effects than the packet holds; dropped");
+        return RefusePacket(g_data, packet, "more effects than the packet holds");
     for (u16 i = 0; i < count; ++i) {
         const EffectData effect = ReadEffect(in);
         if (pending_action.effects_count == 0) {
@@ -404,7 +317,7 @@ i32 GamePlay::OnEffects(const u8* packet) {
             continue;
         CompletePendingAction();
         if (i + 1 < count)
-            LogRecordError(g_data, "SVP_EFFECTS", "effects past the count of their action dropped");
+            RefusePacket(g_data, packet, "effects past the count of their action");
         return 1;
     }
     return 1;
@@ -416,7 +329,7 @@ i32 GamePlay::OnUpdateSkillsProgress(const u8* packet) {
     in.Skip(2);
     in.ReadU16(count);
     if (!CountFits(packet, count, SkillProgressEntry::kSize))
-        return Refuse(g_data, "SVP_UPDATE_SKILLS_PROGRESS", "more entries than the packet holds; dropped");
+        return RefusePacket(g_data, packet, "more entries than the packet holds");
     i32 list_changed = 0;
     for (u16 i = 0; i < count; ++i) {
         SkillProgressEntry entry;
@@ -435,8 +348,8 @@ i32 GamePlay::OnUpdateSkillsProgress(const u8* packet) {
 i32 GamePlay::OnAddMonster(const u8* packet) {
     CHECK_PACKET_SIZE(packet, SVP_ADD_MONSTER);
     const AddMonsterRecord record = ReadAddMonster(packet);
-    if (!IsLocationCell(record.dest_pos))
-        return Refuse(g_data, "SVP_ADD_MONSTER", "a destination outside the location; dropped");
+    if (!IsGridCell(record.dest_pos))
+        return RefusePacket(g_data, packet, "a destination outside the location");
     HANDLER_ASSERT(!FindActor(record.actor_id), "!monster");
     const MonsterData* monster_data = g_data->monster_table->Find(record.monster_type_id);
     HANDLER_ASSERT(monster_data, "monster_data");
@@ -492,7 +405,7 @@ i32 GamePlay::OnDollUpdate(const u8* packet) {
     HANDLER_ASSERT(!actor || actor != local_player, "player != local_player");
     Player* player = AsPlayer(actor);
     if (actor && !player)
-        return Refuse(g_data, "SVP_DOLL_UPDATE", "the actor is not a hero; dropped");
+        return RefusePacket(g_data, packet, "the actor is not a hero");
     if (player) {
         const ItemData* item = ItemOrNone(g_data, item_id);
         HANDLER_ASSERT(item_id == 0 || item, "item");
@@ -514,14 +427,14 @@ i32 GamePlay::OnKillActor(const u8* packet) {
     CHECK_PACKET_SIZE(packet, SVP_KILL_ACTOR);
     ByteReader in(packet, packet[0]);
     u16 actor_id = 0;
-    CorpseRecord record;
+    AddCorpseRecord record;
     in.Skip(2);
     in.ReadU16(actor_id);
     in.ReadU16(record.corpse_id);
     in.ReadU16(record.owner_id);
     in.ReadBytes(record.cell, 2);
-    if (!IsLocationCell(record.cell))
-        return Refuse(g_data, "SVP_KILL_ACTOR", "a corpse cell outside the location; dropped");
+    if (!IsGridCell(record.cell))
+        return RefusePacket(g_data, packet, "a corpse cell outside the location");
     if (BaseActor* actor = FindActor(actor_id)) {
         actor->corpse_data.corpse_id = record.corpse_id;
         actor->corpse_data.owner_id = record.owner_id;
@@ -534,28 +447,30 @@ i32 GamePlay::OnKillActor(const u8* packet) {
         return 1;
     }
     RemoveActor(actor_id, false);
-    return AddCorpseFromRecord(*this, record);
+    AddCorpse(record);
+    return 1;
 }
 
 i32 GamePlay::OnAddCorpse(const u8* packet) {
     CHECK_PACKET_SIZE(packet, SVP_ADD_CORPSE);
     ByteReader in(packet, packet[0]);
-    CorpseRecord record;
+    AddCorpseRecord record;
     in.Skip(2);
     in.ReadU16(record.corpse_id);
     in.ReadBytes(record.cell, 2);
     in.ReadU16(record.monster_type_id);
     in.ReadU16(record.is_monster);
     in.ReadU16(record.owner_id);
-    if (!IsLocationCell(record.cell))
-        return Refuse(g_data, "SVP_ADD_CORPSE", "a cell outside the location; dropped");
-    HANDLER_ASSERT(!FindCorpse(*this, record.corpse_id), "!corpse");
-    return AddCorpseFromRecord(*this, record);
+    if (!IsGridCell(record.cell))
+        return RefusePacket(g_data, packet, "a cell outside the location");
+    HANDLER_ASSERT(!FindCorpse(record.corpse_id), "!corpse");
+    AddCorpse(record);
+    return 1;
 }
 
 i32 GamePlay::OnRemoveCorpse(const u8* packet) {
     CHECK_PACKET_SIZE(packet, SVP_REMOVE_CORPSE);
-    if (BaseCorpse* corpse = FindCorpse(*this, ReadIdAndWord(packet).id))
+    if (BaseCorpse* corpse = FindCorpse(ReadIdAndWord(packet).id))
         corpse->BeginFade();
     return 1;
 }
@@ -563,7 +478,7 @@ i32 GamePlay::OnRemoveCorpse(const u8* packet) {
 i32 GamePlay::OnUpdateCorpse(const u8* packet) {
     CHECK_PACKET_SIZE(packet, SVP_UPDATE_CORPSE);
     const IdAndValue record = ReadIdAndWord(packet);
-    if (BaseCorpse* corpse = FindCorpse(*this, record.id))
+    if (BaseCorpse* corpse = FindCorpse(record.id))
         corpse->owner_id = record.value;
     return 1;
 }
@@ -589,9 +504,9 @@ i32 GamePlay::OnAddObject(const u8* packet) {
     in.ReadU16(object_type_id);
     in.ReadU16(state_value);
     in.ReadBytes(cell, 2);
-    if (!IsLocationCell(cell))
-        return Refuse(g_data, "SVP_ADD_OBJECT", "a cell outside the location; dropped");
-    RemoveIAObject(FindObject(*this, object_id));
+    if (!IsGridCell(cell))
+        return RefusePacket(g_data, packet, "a cell outside the location");
+    RemoveIAObject(FindIAObject(object_id));
     const IAObjectData* ia_object_data = g_data->ia_object_table->Find(object_type_id);
     HANDLER_ASSERT(ia_object_data, "ia_object_data");
     auto* object = new IAObject;
@@ -616,7 +531,7 @@ i32 GamePlay::OnAddObject(const u8* packet) {
 
 i32 GamePlay::OnRemoveObject(const u8* packet) {
     CHECK_PACKET_SIZE(packet, SVP_REMOVE_OBJECT);
-    IAObject* object = FindObject(*this, ReadIdAndWord(packet).id);
+    IAObject* object = FindIAObject(ReadIdAndWord(packet).id);
     HANDLER_ASSERT(object, "object");
     object->alive = 0;
     return 1;
@@ -625,7 +540,7 @@ i32 GamePlay::OnRemoveObject(const u8* packet) {
 i32 GamePlay::OnObjectState(const u8* packet) {
     CHECK_PACKET_SIZE(packet, SVP_OBJECT_STATE);
     const IdAndValue record = ReadIdAndWord(packet);
-    IAObject* object = FindObject(*this, record.id);
+    IAObject* object = FindIAObject(record.id);
     HANDLER_ASSERT(object, "object");
     object->SetState(static_cast<i16>(record.value));
     return 1;
@@ -708,7 +623,7 @@ i32 GamePlay::OnNpcWeaponSet(const u8* packet) {
 i32 GamePlay::OnRotCorpse(const u8* packet) {
     CHECK_PACKET_SIZE(packet, SVP_ROT_CORPSE);
     const u16 corpse_id = ReadIdAndWord(packet).id;
-    BaseCorpse* corpse = FindCorpse(*this, corpse_id);
+    BaseCorpse* corpse = FindCorpse(corpse_id);
     if (!corpse) {
         for (auto it = actors.begin(); it != actors.end(); ++it) {
             if (it->value->corpse_data.corpse_id == corpse_id) {
@@ -743,7 +658,7 @@ i32 GamePlay::OnRemoveFog(const u8* packet) {
     u8 count = 0;
     in.Skip(2);
     if (!in.ReadU8(count) || !CountFits(packet, count, kFogCellSize))
-        return Refuse(g_data, "SVP_REMOVE_FOG", "more cells than the packet holds; dropped");
+        return RefusePacket(g_data, packet, "more cells than the packet holds");
     g_data->location_loader->AddUncoveredLocations(packet, packet[0]);
     return 1;
 }

@@ -1,6 +1,8 @@
 // The game session's handlers of the login, hero list, message and command packets.
 #include "engine/core/byte_reader.h"
+#include "engine/core/text.h"
 #include "engine/system/assert.h"
+#include "engine/system/system.h"
 #include "sources/GameGui/Form.h"
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuConfirm.h"
@@ -18,16 +20,9 @@
 #include "sources/GlobalData.h"
 #include "sources/Network/ClientPackets.h"
 #include "sources/Network/LoginRecords.h"
-#include "sources/ServerPacketsCheck.h"
+#include "sources/ServerPacketsHandlers.h"
 
 using namespace lumora;
-
-namespace {
-
-// The source every handler's assertion names.
-constexpr char kHandlersSource[] = "..\\..\\..\\sources\\ServerPacketsHandlers";
-
-}  // namespace
 
 namespace {
 
@@ -72,6 +67,16 @@ void CloseIfShown(Form* menu) {
 }
 
 }  // namespace
+
+i32 RefusePacket(GlobalData* g_data, const u8* packet, const char* reason) {
+    String& line = g_data->system->line;
+    line = "ERROR: Packet ";
+    line += UIntToStr(packet[1]);
+    line += " refused: ";
+    line += reason;
+    g_data->system->Log(line);
+    return 1;
+}
 
 i32 GamePlay::OnServerInfo(const u8* packet) {
     CHECK_PACKET_SIZE(packet, SVP_SERVER_INFO);

@@ -188,6 +188,42 @@ TEST_F(ServerActors, AKilledMonsterQueuesItsDeathAndKeepsItsCorpseData) {
     EXPECT_TRUE(play().corpses.empty());
 }
 
+TEST_F(ServerActors, AKilledMonsterBecomesItsCorpseWhenItsDeathDelayIsOver) {
+    EnterWithWolf();
+    ASSERT_EQ(Deliver(Kill(kWolfId, 900, kHeroId, 10, 10)), 1);
+    int steps = 1;
+    while (play().FindActor(kWolfId) && steps < 60) {
+        EXPECT_EQ(Corpse(900), nullptr);
+        Step();
+        ++steps;
+    }
+    EXPECT_EQ(play().FindActor(kWolfId), nullptr);
+    EXPECT_GE(steps, 30);  // one second of dying
+    BaseCorpse* corpse = Corpse(900);
+    ASSERT_NE(corpse, nullptr);
+    EXPECT_EQ(corpse->GetClassID(), ObjectClassID::OCID_SolidCorpse);
+    EXPECT_EQ(corpse->CellPosition(), lumora::Point(10, 10));
+    EXPECT_EQ(corpse->owner_id, kHeroId);
+    EXPECT_FALSE(system_.IsQuitRequested());
+}
+
+TEST_F(ServerActors, AMonsterMovesChasesTheHeroAndStops) {
+    EnterWithWolf();
+    BaseActor* wolf = play().FindActor(kWolfId);
+    ASSERT_EQ(Deliver(Record(10, 15).U16(2, kWolfId).U8(4, 10).U8(5, 14).U8(6, 10).U8(7, 14)), 1);
+    EXPECT_EQ(wolf->destination, lumora::Point(10, 14));
+    Steps(40);
+    // The hero is in view: the chase follows it, up to the attack range.
+    ASSERT_EQ(Deliver(Record(12, 16).U16(2, kWolfId).U16(4, kHeroId).U8(6, 3).U8(7, 3).U8(10, 1)), 1);
+    EXPECT_EQ(wolf->target, hero_);
+    EXPECT_EQ(wolf->attack_range, 1);
+    Steps(10);
+    ASSERT_EQ(Deliver(Record(4, 17).U16(2, kWolfId)), 1);
+    EXPECT_EQ(wolf->target, nullptr);
+    EXPECT_EQ(wolf->destination, wolf->NextCellPosition());
+    EXPECT_FALSE(system_.IsQuitRequested());
+}
+
 TEST_F(ServerActors, AnUnknownActorsKillMakesAStaleHeroCorpseAtOnceReplacingOneOfItsId) {
     Enter();
     ASSERT_EQ(Deliver(Kill(555, 901, kHeroId, 5, 6)), 1);
@@ -335,16 +371,16 @@ std::string Wrong(uint8_t size, uint8_t type) {
 
 const RefusalCase kRefusals[] = {
     {"move_to_corpse_size", Wrong(9, 18), 0, "packet_in->size == sizeof(SVP_MOVE_TO_CORPSE)"},
-    {"move_to_corpse_cell", Record(8, 18).U16(2, kWolfId).U8(6, 28), 1, "ERROR: SVP_MOVE_TO_CORPSE"},
+    {"move_to_corpse_cell", Record(8, 18).U16(2, kWolfId).U8(6, 28), 1, "ERROR: Packet 18 refused"},
     {"action_size", Wrong(7, 20), 0, "packet_in->size == sizeof(SVP_USE_ACTION_MULTIEFFECTS)"},
     {"effect_size", Wrong(11, 21), 0, "packet_in->size == sizeof(SVP_EFFECT)"},
-    {"effects_count_past_end", Record(12, 22).U16(2, 2).U16(4, kHeroId).U8(6, 1), 1, "ERROR: SVP_EFFECTS"},
-    {"effects_header_only", Record(3, 22), 1, "ERROR: SVP_EFFECTS"},
-    {"skills_count_past_end", Record(10, 23).U16(2, 2).U8(4, 1).U8(5, 1), 1,
-     "ERROR: SVP_UPDATE_SKILLS_PROGRESS"},
+    {"effects_count_past_end", Record(12, 22).U16(2, 2).U16(4, kHeroId).U8(6, 1), 1,
+     "ERROR: Packet 22 refused"},
+    {"effects_header_only", Record(3, 22), 1, "ERROR: Packet 22 refused"},
+    {"skills_count_past_end", Record(10, 23).U16(2, 2).U8(4, 1).U8(5, 1), 1, "ERROR: Packet 23 refused"},
     {"monster_size", Wrong(27, 24), 0, "packet_in->size == sizeof(SVP_ADD_MONSTER)"},
     {"monster_dest_outside", Record(28, 24).U16(2, 101).U16(8, kWolf).U8(10, 3).U8(11, 4).U8(12, 40), 1,
-     "ERROR: SVP_ADD_MONSTER"},
+     "ERROR: Packet 24 refused"},
     {"monster_id_taken", Record(28, 24).U16(2, kWolfId).U16(8, kWolf).U8(10, 3).U8(11, 4).U8(12, 3).U8(13, 4),
      0, "!monster"},
     {"monster_type_unknown", Record(28, 24).U16(2, 101).U16(8, 77).U8(10, 3).U8(11, 4).U8(12, 3).U8(13, 4), 0,
@@ -358,25 +394,24 @@ const RefusalCase kRefusals[] = {
     {"doll_slot", Record(8, 26).U16(2, 12).U16(4, 1).U8(6, 7), 0,
      "packet->slot_id < HeroDollSlots::TotalVisibleSlots"},
     {"doll_of_local_hero", Record(8, 26).U16(2, kHeroId).U16(4, 1).U8(6, 2), 0, "player != local_player"},
-    {"doll_of_monster", Record(8, 26).U16(2, kWolfId).U16(4, 1).U8(6, 2), 1, "ERROR: SVP_DOLL_UPDATE"},
-    {"kill_cell_outside", Kill(555, 901, 0, 3, 28), 1, "ERROR: SVP_KILL_ACTOR"},
+    {"doll_of_monster", Record(8, 26).U16(2, kWolfId).U16(4, 1).U8(6, 2), 1, "ERROR: Packet 26 refused"},
+    {"kill_cell_outside", Kill(555, 901, 0, 3, 28), 1, "ERROR: Packet 27 refused"},
     {"kill_size", Wrong(11, 27), 0, "packet_in->size == sizeof(SVP_KILL_ACTOR)"},
-    {"corpse_cell_outside", AddCorpse(901, 255, 0, 0, 0), 1, "ERROR: SVP_ADD_CORPSE"},
+    {"corpse_cell_outside", AddCorpse(901, 255, 0, 0, 0), 1, "ERROR: Packet 28 refused"},
     {"corpse_id_taken", AddCorpse(900, 3, 3, 0, 0), 0, "!corpse"},
-    {"corpse_monster_unknown", AddCorpse(901, 3, 3, 77, 0), 0, "monster_data"},
     {"rot_monster_corpse", Record(4, 60).U16(2, 900), 0,
      "corpse->GetClassID() == ObjectClassID::OCID_PlayerCorpseFresh || "
      "corpse->GetClassID() == ObjectClassID::OCID_PlayerCorpseStale"},
     {"role_unknown_actor", Record(6, 37).U16(2, 555).U16(4, 1), 0, "player"},
-    {"object_cell_outside", AddObject(5, kChest, 0, 28, 0), 1, "ERROR: SVP_ADD_OBJECT"},
+    {"object_cell_outside", AddObject(5, kChest, 0, 28, 0), 1, "ERROR: Packet 38 refused"},
     {"object_type_unknown", AddObject(5, 77, 0, 3, 3), 0, "ia_object_data"},
     {"remove_unknown_object", Record(4, 39).U16(2, 5), 0, "object"},
     {"state_unknown_object", Record(6, 40).U16(2, 5).U16(4, 1), 0, "object"},
     {"weapon_set_of_monster", Record(6, 59).U16(2, kWolfId).U8(4, 1), 0,
      "ObjectClassID::IsCollected(player->GetClassID())"},
     {"weapon_set_of_local_hero", Record(6, 59).U16(2, kHeroId).U8(4, 1), 0, "player != local_player"},
-    {"fog_count_past_end", Record(6, 63).U8(2, 2).U8(3, 0).U8(4, 1).U8(5, 1), 1, "ERROR: SVP_REMOVE_FOG"},
-    {"fog_without_layer", Record(3, 63), 1, "ERROR: SVP_REMOVE_FOG"},
+    {"fog_count_past_end", Record(6, 63).U8(2, 2).U8(3, 0).U8(4, 1).U8(5, 1), 1, "ERROR: Packet 63 refused"},
+    {"fog_without_layer", Record(3, 63), 1, "ERROR: Packet 63 refused"},
     {"item_used_size", Wrong(5, 64), 0, "packet_in->size == sizeof(SVP_ITEM_USED)"},
 };
 
