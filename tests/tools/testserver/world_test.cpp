@@ -536,6 +536,23 @@ TEST_F(FightWorld, UsingTheObjectTurnsItsState) {
     EXPECT_EQ(Answer(Act(600, 3, 13, 9, kStart)), std::vector<std::string>{"06 28 58 02 00 00"});
 }
 
+// A monster that notices a hero two cells away chases it at once.
+class AggroWorld : public FightWorld {
+protected:
+    std::string Scenario() const override {
+        return std::string(kScenario) + "spawn monster 500 type=1 location=10,10,0 cell=17,9 aggro=2\n";
+    }
+};
+
+TEST_F(AggroWorld, AMonsterChasesAHeroThatComesNear) {
+    Select();
+    const std::vector<std::string> after = WithoutBran(Settled());
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0],
+              "1c 18 f4 01 00 00 01 00 01 00 11 09 11 09 1e 00 1e 00 0a 00 0a 00 01 00 00 00 00 00");
+    EXPECT_EQ(after[1], "0c 10 f4 01 07 00 0f 09 00 00 01 00");
+}
+
 struct SpawnCase {
     const char* name;
     const char* line;
