@@ -28,11 +28,20 @@ function(dm_add_library name)
     target_link_libraries(${name} PUBLIC dm_common_flags PRIVATE dm_product_flags)
 endfunction()
 
-# dm_add_test(name sources... LIBS libs...): a GoogleTest program registered with ctest.
+# dm_add_test(name sources... [SHARDS n] LIBS libs...): a GoogleTest program registered with ctest as n
+# shards (1 unless given), each running its share of the cases in one process. Single cases run with the
+# program's --gtest_filter.
 function(dm_add_test name)
-    cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(T "" "SHARDS" "LIBS" ${ARGN})
     add_executable(${name} ${T_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE dm_common_flags ${T_LIBS} GTest::gtest GTest::gtest_main)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+    if(NOT T_SHARDS)
+        set(T_SHARDS 1)
+    endif()
+    math(EXPR last_shard "${T_SHARDS} - 1")
+    foreach(shard RANGE ${last_shard})
+        add_test(NAME ${name}.${shard} COMMAND ${name} --gtest_brief=1)
+        set_tests_properties(${name}.${shard} PROPERTIES ENVIRONMENT
+            "GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard};ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+    endforeach()
 endfunction()

@@ -191,6 +191,16 @@ void GamePlay::RegisterPacketHandlers() {
     packet_handlers[SVP_CHASE] = &GamePlay::OnChase;
     packet_handlers[SVP_STOP] = &GamePlay::OnStop;
     packet_handlers[SVP_SET_CHASE_RANGE] = &GamePlay::OnSetChaseRange;
+    packet_handlers[SVP_MY_BAG_UPDATE] = &GamePlay::OnMyBagUpdate;
+    packet_handlers[SVP_SHOP_ENTER] = &GamePlay::OnShopEnter;
+    packet_handlers[SVP_CASH_UPDATE] = &GamePlay::OnCashUpdate;
+    packet_handlers[SVP_UPDATE_ITEM_DURABILITY] = &GamePlay::OnUpdateItemDurability;
+    packet_handlers[SVP_CONTAINER_ITEMS] = &GamePlay::OnContainerItems;
+    packet_handlers[SVP_SHOP_ITEMS] = &GamePlay::OnShopItems;
+    packet_handlers[SVP_OPEN_REPAIR] = &GamePlay::OnOpenRepair;
+    packet_handlers[SVP_OPEN_TRADE] = &GamePlay::OnOpenTrade;
+    packet_handlers[SVP_TRADE_OFFER] = &GamePlay::OnTradeOffer;
+    packet_handlers[SVP_TRADE_COMMAND] = &GamePlay::OnTradeCommand;
 }
 
 i32 GamePlay::Init(const String& account_login, GlobalData* data, const u8 code[kSessionCodeSize],

@@ -17,6 +17,7 @@
 #include "sources/FX/FxManager.h"
 #include "sources/Group/Group.h"
 #include "sources/InteractiveObjects/InteractiveObject.h"
+#include "sources/InventoryViews.h"
 #include "sources/Location.h"
 #include "sources/Markers/HitsManager.h"
 #include "sources/Markers/MarkersManager.h"
@@ -214,6 +215,22 @@ public:
     PacketHandler packet_handlers[PT_SERVER_COUNT];
     // The action whose effects are being gathered; nothing is pending while its effects_count is 0.
     ServerAction pending_action;
+
+    // Item, shop, trade and repair packets (ServerPacketsItems.cpp). The local hero's slot, cash and
+    // durability updates need a local hero; the counted records need their elements inside the packet.
+    lumora::i32 OnMyBagUpdate(const lumora::u8* packet);
+    lumora::i32 OnShopEnter(const lumora::u8* packet);
+    lumora::i32 OnCashUpdate(const lumora::u8* packet);
+    lumora::i32 OnUpdateItemDurability(const lumora::u8* packet);
+    lumora::i32 OnContainerItems(const lumora::u8* packet);
+    lumora::i32 OnShopItems(const lumora::u8* packet);
+    lumora::i32 OnOpenRepair(const lumora::u8* packet);
+    lumora::i32 OnOpenTrade(const lumora::u8* packet);
+    lumora::i32 OnTradeOffer(const lumora::u8* packet);
+    lumora::i32 OnTradeCommand(const lumora::u8* packet);
+    GuiInventoryViews gui_inventory_views{&g_data};
+    // The windows told of inventory changes: the GUI's, or a test's stand-in.
+    InventoryViews* inventory_views = &gui_inventory_views;
 
 private:
     void RegisterPacketHandlers();

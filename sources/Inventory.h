@@ -33,6 +33,8 @@ public:
 
     // Empties every slot; the size stays.
     void Clear();
+    // Takes every slot, the size and g_data of the other; the slots refer to the same item records.
+    void CopyFrom(const Inventory& other) { *this = other; }
     // Slots from the new size up to the old one are emptied; slots gained are left as they are. A size
     // above 134 asserts and changes nothing. Wide, so that 54 + a server's extra bag slots cannot wrap
     // to a small bag.

@@ -159,8 +159,10 @@ void Location::TakeSpecialTile(lumora::TileMap& layer, lumora::Vector<TileObject
         i32 fx_type = 0;
         if (!lumora::StrToInt(lumora::String(tile_name.c_str() + 1), fx_type))
             return;
-        // The effects manager creates the effect from this record once it exists.
-        effect_tiles.push_back(EffectTile{fx_type, x * kCellSide * lumora::kFixedOne, y * kCellSide * lumora::kFixedOne});
+        const EffectTile effect{fx_type, x * kCellSide * lumora::kFixedOne, y * kCellSide * lumora::kFixedOne};
+        effect_tiles.push_back(effect);
+        if (g_data->game_play)
+            g_data->game_play->fx_manager.PlayFx(fx_type, nullptr, FixedPoint{effect.x, effect.y}, nullptr, 0);
         layer.ClearCell(x, y);
     }
 }

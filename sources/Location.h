@@ -39,8 +39,8 @@ struct LocationDescriptor {
     lumora::u8 unused = 0;
 };
 
-// An effect a "+<type>" tile asks for at a pixel position (its cell's top-left corner); kept by the
-// location until the effects manager takes it.
+// An effect a "+<type>" tile started at a pixel position (its cell's top-left corner) while the location
+// was built.
 struct EffectTile {
     lumora::i32 fx_type = 0;
     lumora::Fixed x = 0;
@@ -124,7 +124,8 @@ private:
     // Empties the tile objects and the fade rectangles, then takes the special tiles of every cell and
     // builds its fade rectangle from the objects layer.
     void BuildCellInfo();
-    // A "-name" tile becomes a looping tile object, a "+<type>" tile an effect; either leaves the cell empty.
+    // A "-name" tile becomes a looping tile object, a "+<type>" tile an effect of the session's effects
+    // manager (recorded in effect_tiles); either leaves the cell empty.
     void TakeSpecialTile(lumora::TileMap& layer, lumora::Vector<TileObject>& tile_objects, lumora::i32 x,
                          lumora::i32 y);
     void DrawLayer(const lumora::TileMap& layer, bool fade);

@@ -1,4 +1,6 @@
 // The game session's handlers of the login, hero list, message and command packets.
+#include "sources/ServerPacketsHandlers.h"
+
 #include "engine/core/byte_reader.h"
 #include "engine/core/text.h"
 #include "engine/system/assert.h"
@@ -156,12 +158,15 @@ i32 GamePlay::OnCommand(const u8* packet) {
             gui->ShowLoot();
             return 1;
         case ClearLoot:
-        case SaveQuestDialog:
+            gui->menu_loot->ClearPooledItems();
+            return 1;
         case ClearShopList:
+            gui->menu_shop->ClearShopGoods();
+            return 1;
+        case SaveQuestDialog:
         case ArenaQueueJoined:
         case ArenaQueueLeft:
-            // The loot and goods lists, the quest log and the hero's arena flag these act on do not exist
-            // yet.
+            // The quest log and the hero's arena flag these act on do not exist yet.
             return 1;
     }
     HANDLER_ASSERT(false, "false");

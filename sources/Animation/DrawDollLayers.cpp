@@ -34,25 +34,6 @@ struct DollLayers {
     bool corpse;  // the corpse's rules: every framed layer, layer tints as colour shifts everywhere
 };
 
-// Gives every piece of the frame its sprite picture up to the first piece without a picture index; a
-// piece whose picture the frame table lacks keeps no image. False when the first piece has no index.
-bool ResolvePieces(const HeroAnimationDB& db, Picture* frame, u8 layer, i16 item_graphic_id) {
-    if (frame->tag < 0)
-        return false;
-    const u8 sprite_layer = HeroAnimationDB::SpriteLayer(layer);
-    for (Picture* piece = frame; piece && piece->tag >= 0; piece = piece->next) {
-        const lumora::ImageFrame* image =
-            db.FindAnimation(sprite_layer, item_graphic_id, static_cast<u8>(piece->tag));
-        piece->frame = const_cast<lumora::ImageFrame*>(image);
-        if (image) {
-            piece->offset_x = 0;
-            piece->offset_y = 0;
-            piece->UpdateCorners();
-        }
-    }
-    return true;
-}
-
 // Draws with the renderer's colour shift raised by shift for this draw only.
 void DrawShifted(lumora::Render2D* render, const Picture& transform, const Picture* frame, const ColorShift& shift,
                  const lumora::ColorRemap* remap) {
@@ -77,7 +58,7 @@ void DrawLayers(GlobalData* g_data, const DollLayers& doll, const Picture& trans
     for (u8 layer = 0; layer < kHeroLayerCount; ++layer) {
         Picture* frame = doll.frames[layer];
         const i16 id = doll.item_graphic_ids[layer];
-        if (!frame || (!doll.corpse && id < 0) || !db || !ResolvePieces(*db, frame, layer, id))
+        if (!frame || (!doll.corpse && id < 0) || !db || !ResolveDollPieces(*db, frame, layer, id))
             continue;
         const u32 layer_tint = doll.layer_tints[layer];
         const ColorShift layer_shift = ColorShift::FromRGB(layer_tint);
@@ -109,6 +90,23 @@ void DrawLayers(GlobalData* g_data, const DollLayers& doll, const Picture& trans
 }
 
 }  // namespace
+
+bool ResolveDollPieces(const HeroAnimationDB& db, Picture* frame, u8 layer, i16 item_graphic_id) {
+    if (frame->tag < 0)
+        return false;
+    const u8 sprite_layer = HeroAnimationDB::SpriteLayer(layer);
+    for (Picture* piece = frame; piece && piece->tag >= 0; piece = piece->next) {
+        const lumora::ImageFrame* image =
+            db.FindAnimation(sprite_layer, item_graphic_id, static_cast<u8>(piece->tag));
+        piece->frame = const_cast<lumora::ImageFrame*>(image);
+        if (image) {
+            piece->offset_x = 0;
+            piece->offset_y = 0;
+            piece->UpdateCorners();
+        }
+    }
+    return true;
+}
 
 bool IsDollCulled(const GlobalData* g_data, i32 x, i32 y) {
     const lumora::Rect& view = g_data->render->cull_rect;

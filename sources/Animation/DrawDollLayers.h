@@ -11,6 +11,7 @@ class ColorRemap;
 struct Picture;
 }  // namespace lumora
 
+class HeroAnimationDB;
 class HeroDoll;
 struct GlobalData;
 
@@ -18,6 +19,13 @@ struct GlobalData;
 constexpr lumora::i32 kDollHalfWidth = 36;
 constexpr lumora::i32 kDollAbove = 48;
 constexpr lumora::i32 kDollBelow = 24;
+
+// Gives every piece of the frame its sprite picture from the hero frame table (by the layer's sprite layer,
+// the item graphic and the piece's picture index) up to the first piece without a picture index, with
+// offsets 0 and its corners recomputed; a piece whose picture the table lacks keeps no image. False when
+// the first piece has no index.
+bool ResolveDollPieces(const HeroAnimationDB& db, lumora::Picture* frame, lumora::u8 layer,
+                       lumora::i16 item_graphic_id);
 
 // Whether a doll at (x, y) lies wholly outside the renderer's viewport (in world pixels).
 bool IsDollCulled(const GlobalData* g_data, lumora::i32 x, lumora::i32 y);

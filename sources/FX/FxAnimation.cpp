@@ -41,12 +41,8 @@ void FxAnimation::SetAnimation(lumora::Picture** animation) {
 void FxAnimation::Draw() {
     if (!IsPlaying())
         return;
-    if (owner) {
-        const i32 kind = owner->GetClassID();
-        if ((ObjectClassID::IsCollected(kind) || ObjectClassID::IsSolid(kind)) &&
-            static_cast<const BaseActor*>(owner)->visibility == 1)
-            return;
-    }
+    if (IsHiddenOwner(owner))
+        return;
     i32 key = owner ? owner->depth : WorldDepthKey(g_data, pixel);
     key += draw_behind == 1 ? -g_data->draw_sequence : g_data->draw_sequence;
     g_data->draw_sequence += kDrawSequenceStep;

@@ -2,6 +2,7 @@
 #include "sources/FX/FxBase.h"
 
 #include "engine/render/render2d.h"
+#include "sources/Actors/BaseActor.h"
 #include "sources/GlobalData.h"
 
 using lumora::Fixed;
@@ -17,6 +18,14 @@ constexpr i32 kOutlineDepth = 10000;
 
 void FxFadeStep(lumora::u8& alpha) {
     alpha = alpha > 10 ? static_cast<lumora::u8>(alpha - 10) : 0;
+}
+
+bool IsHiddenOwner(const BaseObject* owner) {
+    if (!owner)
+        return false;
+    const i32 kind = owner->GetClassID();
+    return (ObjectClassID::IsCollected(kind) || ObjectClassID::IsSolid(kind)) &&
+           static_cast<const BaseActor*>(owner)->visibility == 1;
 }
 
 FxBase::~FxBase() {

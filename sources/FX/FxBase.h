@@ -10,6 +10,8 @@ struct GlobalData;
 
 // Lowers an alpha above 10 by 10 and any other to 0.
 void FxFadeStep(lumora::u8& alpha);
+// Whether an owner hides the effects that follow it: a hero or monster while invisible.
+bool IsHiddenOwner(const BaseObject* owner);
 
 // Owned by the FxManager (chain heads) or by the FX before it in a chain (next). Never takes part in the
 // game rules. Its owner and target must outlive it: the game session removes the FX of an object that

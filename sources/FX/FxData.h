@@ -8,12 +8,19 @@
 struct FxType {
     enum Value : lumora::i32 {
         FxBad = -1,
+        Butterfly = 0,     // ambient creatures of the location's tiles, 0..4
+        FewFireflies = 1,
+        Fireflies = 2,
+        Flies = 3,
+        Dragonfly = 4,
         Blood = 5,      // a physical hit
+        Sprint = 6,     // afterimages of a hero
         Blink = 7,      // the owner fades in, flickering
         Beam = 8,       // lightning from the owner to a target or a point
         ByFacing = 9,   // an animation chosen by the owner's facing
         Burning = 13,   // buff type 12
         Swamp = 14,     // buff type 3
+        DartBees = 16,  // a bee swarm carried by a dart
         BuffBees = 17,  // buff type 5
         Chained = 19,   // two animations in one chain
         BuffGlow = 20,  // buff type 9

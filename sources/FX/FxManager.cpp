@@ -8,6 +8,7 @@
 #include "sources/FX/FxAnimation.h"
 #include "sources/FX/FxBlink.h"
 #include "sources/FX/FxCharge.h"
+#include "sources/FX/ParticleFxCreators.h"
 #include "sources/GameGraphics.h"
 #include "sources/GamePlay.h"
 #include "sources/GlobalData.h"
@@ -163,6 +164,14 @@ FxBase* CreateChargeFx(FxManager& manager, const FxData& fx_data) {
 
 }  // namespace
 
+Fixed FxBodyOffset(const BaseObject* owner) {
+    return AnchorOffset(Anchor::Body, owner);
+}
+
+lumora::Picture** FxEffectAnimation(const GlobalData* g_data, i32 effect) {
+    return EffectAnimation(g_data, effect);
+}
+
 FxManager::FxManager(GlobalData* data) : g_data(data) {
     for (Creator& creator : creators)
         creator = &FxManager::OnUnknownFx;
@@ -174,6 +183,7 @@ FxManager::FxManager(GlobalData* data) : g_data(data) {
     creators[FxType::ByFacing] = &CreateFacingFx;
     creators[FxType::Chained] = &CreateChainedFx;
     creators[FxType::Charge] = &CreateChargeFx;
+    RegisterParticleFx(*this);
 }
 
 FxManager::~FxManager() {

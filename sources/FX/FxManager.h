@@ -9,6 +9,15 @@
 
 struct GlobalData;
 
+namespace lumora {
+struct Picture;
+}  // namespace lumora
+
+// Pixels above the owner's position of an effect at its body: -(its height with the lowest bit cleared) / 2.
+lumora::Fixed FxBodyOffset(const BaseObject* owner);
+// The effects animation of that number (0..33) in the shared graphics, or null.
+lumora::Picture** FxEffectAnimation(const GlobalData* g_data, lumora::i32 effect);
+
 // The game session's fx_manager. Owns every chain head of fx_list (and through them the chains). Creation
 // goes through a table of creators indexed by FxType, filled with the default creator first.
 class FxManager {

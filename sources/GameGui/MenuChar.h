@@ -14,6 +14,8 @@ public:
     // Refills the window from the local hero; shows its vitals and reputation. They wait for the window's
     // hero content.
     void RefreshHero() {}
+    // Redraws one doll slot; waits for the window's hero content.
+    void UpdateDollSlot(lumora::u16 /*slot*/) {}
     void UpdateVitals() {}
     // Show the local hero's five resists or powers, and its two statistics; they wait for the window's
     // hero content.

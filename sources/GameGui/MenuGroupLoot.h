@@ -2,6 +2,7 @@
 #pragma once
 
 #include "sources/GameGui/MenuBase.h"
+#include "sources/Inventory.h"
 
 class MenuGroupLoot : public MenuBase {
 public:
@@ -10,4 +11,9 @@ public:
 
     void SetupWindowFrame() override;
     void Layout() override;
+
+    // While shown: takes a copy of the local hero's inventory, on which takes are tried.
+    void UpdateInventoryCopy();
+
+    Inventory inventory_copy;
 };

@@ -10,4 +10,7 @@ public:
 
     void SetupWindowFrame() override;
     void Layout() override;
+
+    // Rebuilds the bag's grid from the local hero's inventory; waits for the window's grid.
+    void Refresh(bool /*relayout*/) {}
 };

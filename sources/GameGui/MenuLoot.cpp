@@ -1,9 +1,21 @@
 // MenuLoot: the loot window.
 #include "sources/GameGui/MenuLoot.h"
 
+#include "sources/Actors/LocalPlayer.h"
+
 MenuLoot::MenuLoot() = default;
 
 MenuLoot::~MenuLoot() = default;
+
+void MenuLoot::AddPooledItem(const InventorySlot& item) {
+    pooled_items.push_back(item);
+}
+
+void MenuLoot::UpdateInventoryCopy() {
+    const LocalPlayer* hero = LocalHero(g_data);
+    if (Visible() && hero)
+        inventory_copy.CopyFrom(hero->inventory);
+}
 
 void MenuLoot::SetupWindowFrame() {
     MenuBase::SetupWindowFrame();

@@ -7,6 +7,10 @@ MenuShop::MenuShop() = default;
 
 MenuShop::~MenuShop() = default;
 
+void MenuShop::AddShopGoods(const InventorySlot& goods) {
+    shop_goods.push_back(goods);
+}
+
 void MenuShop::SetupWindowFrame() {
     MenuBase::SetupWindowFrame();
     window_frame.SetPicture(GuiPicture(GPI_MNU_SHOP));

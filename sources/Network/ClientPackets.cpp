@@ -208,16 +208,16 @@ void SendChase(NetClient& client, const Point& cell, const Vector3s& location) {
     SendCellRecord(client, CLP_CHASE, cell, location);
 }
 
-void SendShopBuy(NetClient& client, u16 count, u16 item_id, u8 basket_value) {
+void SendShopSell(NetClient& client, u16 count, u16 item_id, u8 inv_index) {
     u8 record[kMaxPacketSize];
-    PutU16(StartRecord(record, CLP_SHOP_BUY) + 2, count);
+    PutU16(StartRecord(record, CLP_SHOP_SELL) + 2, count);
     PutU16(record + 4, item_id);
-    record[6] = basket_value;
+    record[6] = inv_index;
     Write(client, record);
 }
 
-void SendShopSell(NetClient& client, u16 item_id, u16 count) {
-    SendTwoU16Record(client, CLP_SHOP_SELL, item_id, count);
+void SendShopBuy(NetClient& client, u16 item_id, u16 count) {
+    SendTwoU16Record(client, CLP_SHOP_BUY, item_id, count);
 }
 
 void SendLoot(NetClient& client, u16 target_id, const Point& cell, const Vector3s& location) {

@@ -48,9 +48,9 @@ void SendRadialCommand(NetClient& client);
 // The first kMaxChatChars units of the text.
 void SendChatMsg(NetClient& client, const lumora::WString& text);
 void SendChase(NetClient& client, const lumora::Point& cell, const lumora::Vector3s& location);
-// basket_value is the first value of the purchased good's basket entry.
-void SendShopBuy(NetClient& client, lumora::u16 count, lumora::u16 item_id, lumora::u8 basket_value);
-void SendShopSell(NetClient& client, lumora::u16 item_id, lumora::u16 count);
+// count units of the item sold from the bag slot at inventory index inv_index.
+void SendShopSell(NetClient& client, lumora::u16 count, lumora::u16 item_id, lumora::u8 inv_index);
+void SendShopBuy(NetClient& client, lumora::u16 item_id, lumora::u16 count);
 void SendLoot(NetClient& client, lumora::u16 target_id, const lumora::Point& cell,
               const lumora::Vector3s& location);
 // index of the pooled item in the open loot list.

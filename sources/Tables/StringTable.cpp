@@ -63,5 +63,8 @@ void StringTable::Parse(ByteStream& file) {
 
 const char16_t* StringTable::GetString(i32 id) const {
     auto it = strings.find(id);
-    return it != strings.end() ? it->value : kNoString;
+    if (it != strings.end())
+        return it->value;
+    ++missing_lookups;
+    return kNoString;
 }

@@ -39,6 +39,8 @@ public:
     const Language* language = nullptr;
     lumora::Vector<char16_t> texts;  // the file as UTF-16 units, one 0 unit added behind the last
     lumora::Map<lumora::i32, const char16_t*> strings;  // into texts
+    // How many lookups gave kNoString; a window showing a missing text shows up here.
+    mutable lumora::u32 missing_lookups = 0;
 
 private:
     bool Load(const lumora::String& file_name);

@@ -4,7 +4,8 @@
 # first-run settings (help hints switched off), the terms of use (read to the end, accepted), the main
 # menu and the login (demo / demo) to the server list. The server list counts as reached when the test
 # server's transcript shows the login and the server list request and the window shows a new screen.
-# Then back to the main menu and through the login window's register button: a new account typed into the
+# The desktop program then chooses the first server and reaches the hero choice, whose first slot must show
+# its hero's doll. Then back to the main menu and through the login window's register button: a new account typed into the
 # registration form, the picture code window, its code typed back, and the master's acceptance.
 #
 # With DM_ROAD_HANDHELD=1 the handheld program takes the road up to the server list on its emulated device
@@ -14,7 +15,7 @@
 # usage: road.sh BUILD_FOLDER ARTEFACT_FOLDER
 # Needs xvfb-run, xauth, xdotool and ImageMagick; exits 77 (skipped) without them. Leaves the screenshots of
 # the server list, the filled registration form, the picture code window and the acceptance in
-# ARTEFACT_FOLDER (server-list.png, registration-typed.png, picture-code.png, registered.png); failures also
+# ARTEFACT_FOLDER (server-list.png, hero-choice.png, registration-typed.png, picture-code.png, registered.png); failures also
 # leave the log, the program's output, the test server's transcript and the screenshots there.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,6 +24,7 @@ port=15125
 program=duskmere-desktop
 window_size=640x480
 list_area=300x250+150+40  # the rows of the server list, left of its scroll bar
+doll_area=90x78+156+36    # the first slot of the hero choice, where its hero stands
 changed_pixels=200        # more than a caret's blink
 if [ "${DM_ROAD_HANDHELD:-}" = 1 ]; then
     program=duskmere-handheld
@@ -61,8 +63,8 @@ if [ "${1:-}" != --inside ]; then
     if [ "${DM_ROAD_HANDHELD:-}" = 1 ]; then
         echo "PASS: from the first run to the server list; screenshot in $artefacts/server-list.png"
     else
-        echo "PASS: from the first run to the server list and a registration with the picture code;" \
-            "screenshots in $artefacts/server-list.png and $artefacts/picture-code.png"
+        echo "PASS: from the first run to the server list, the hero choice and a registration with the picture code;" \
+            "screenshots in $artefacts/server-list.png, hero-choice.png and picture-code.png"
     fi
     exit 0
 fi
@@ -234,10 +236,22 @@ cp -f "$work/server-list.png" "$kept/"
 echo "server list reached; screenshot in $kept/server-list.png"
 
 if [ "$program" = duskmere-desktop ]; then
+    step="hero choice"
+    # The first server of the list (Northwind, where the demo account has two heroes); the game server's
+    # login and the hero list lead to the hero choice, where each hero stands as its doll.
+    wait_input_lock
+    key Return
+    wait_for 30 grep -q 'SVP_ACCOUNT_HERO' "$transcript" || fail "the game server sent no hero"
+    wait_for 20 settled hero-choice server-list || fail "the hero choice does not settle"
+    colours=$(convert "$work/hero-choice.png" -crop "$doll_area" +repage -format '%k' info:)
+    [ "$colours" -gt 3 ] || fail "the first hero shows no doll ($colours colours where it stands)"
+    cp -f "$work/hero-choice.png" "$kept/"
+    echo "hero choice reached; screenshot in $kept/hero-choice.png"
+
     step="registration"
-    # Back from the list to the main menu, play, and down the login window to its register button.
+    # Back from the hero choice to the main menu, play, and down the login window to its register button.
     key F1
-    wait_for 20 differs main-menu-again server-list || fail "back in the server list did not show the main menu"
+    wait_for 20 differs main-menu-again hero-choice || fail "back in the hero choice did not show the main menu"
     wait_input_lock
     key Return
     wait_for 20 differs login-again main-menu-again || fail "play did not open the login window"

@@ -6,6 +6,7 @@
 
 #include "tools/testserver/codec.h"
 #include "tools/testserver/schema.h"
+#include "tools/testserver/value.h"
 
 namespace fuzz {
 namespace {
@@ -144,6 +145,37 @@ std::vector<Seed> GameStreamSeeds() {
                       {{"actor_id", 4}, {"target_id", 9}, {"dest_pos", testserver::Cell{3, 27}}, {"attack_range", 2}}),
                Packet("SVP_SET_CHASE_RANGE", {{"actor_id", 4}, {"attack_range", 3}}),
                Packet("SVP_STOP", {{"actor_id", 4}}), Packet("SVP_REMOVE_ACTOR", {{"actor_id", 9}})})});
+    using testserver::Value;
+    const Bytes clear_shop = Packet("SVP_COMMAND", {{"command", 6}});
+    const Bytes open_trade = Packet("SVP_OPEN_TRADE", {{"partner_name", "Wynne"}});
+    seeds.push_back(
+        {"flow-shop", Join({clear_shop, Packet("SVP_SHOP_ITEMS", {{"items", Value::List({1, 80, 40})}}),
+                            Packet("SVP_SHOP_ENTER", {{"buy_factor", 1.5}, {"sell_factor", 0.5}}),
+                            Packet("SVP_COMMAND", {{"command", 1}})})});
+    seeds.push_back(
+        {"flow-container",
+         Join({Packet("SVP_COMMAND", {{"command", 2}}),
+               Packet("SVP_CONTAINER_ITEMS",
+                      {{"items", Value::List({Value::List({80, 3, 100}), Value::List({1, 1, 60})})}}),
+               Packet("SVP_COMMAND", {{"command", 4}})})});
+    seeds.push_back(
+        {"flow-trade",
+         Join({open_trade,
+               Packet("SVP_TRADE_OFFER",
+                      {{"gold", 950}, {"items", Value::List({Value::List({1, 37}), Value::List({80, 7})})}}),
+               Packet("SVP_TRADE_COMMAND", {{"command", 1}}), Packet("SVP_TRADE_COMMAND", {{"command", 3}}),
+               Packet("SVP_TRADE_COMMAND", {{"command", 2}}), Packet("SVP_TRADE_COMMAND", {{"command", 0}}),
+               Packet("SVP_OPEN_REPAIR")})});
+    // Records the session drops: counts past their packet, a sixth offered item, a factor that is no
+    // number; then the bag, cash and durability of a hero the session does not have.
+    seeds.push_back(
+        {"refused-items", Join({Bytes{8, 57, 3, 0, 1, 0, 2, 0}, Bytes{8, 47, 2, 0, 80, 0, 1, 10}, open_trade,
+                                Bytes{32, 67, 0,  0, 1, 0, 0,  0, 1, 0, 37, 0, 1, 0, 37, 0,
+                                      1,  0,  37, 0, 1, 0, 37, 0, 1, 0, 37, 0, 1, 0, 37, 0},
+                                Bytes{16, 32, 0, 0, 0, 0, 0xC0, 0x7F, 0, 0, 0x80, 0x3F, 0, 0, 0, 0},
+                                Packet("SVP_MY_BAG_UPDATE", {{"item_id", 80}, {"count", 2}, {"slot_id", 20}}),
+                                Packet("SVP_CASH_UPDATE", {{"gold", 10}}),
+                                Packet("SVP_UPDATE_ITEM_DURABILITY", {{"slot_id", 200}})})});
     return seeds;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/render2d.h"
 #include "sources/Actors/BaseActor.h"
 #include "sources/Animation/DrawAnimationFrame.h"
+#include "sources/FX/FxBase.h"
 #include "sources/GamePlay.h"
 #include "sources/Markers/MarkersManager.h"
 #include "tests/sources/location_data_fixture.h"
@@ -141,9 +142,16 @@ TEST_F(LocationDrawTest, AnimatedTilesAdvanceOncePerDrawnFrame) {
     EXPECT_NE(Pixel(144 + 5, 72 + 6), Pixel(144, 72));
 }
 
-TEST_F(LocationDrawTest, EffectTilesAreRecordedAndCleared) {
+TEST_F(LocationDrawTest, EffectTilesStartTheirEffectsAndAreCleared) {
+    play_->fx_manager.g_data = &data_;
     Mount(pack_);
     ASSERT_TRUE(location().Load({11, 11, 0}));
+    ASSERT_EQ(play_->fx_manager.fx_list.size(), 1u);  // the butterfly of the demo maze, with its frames
+    const FxBase* effect = play_->fx_manager.fx_list[0];
+    EXPECT_EQ(effect->owner, nullptr);
+    EXPECT_EQ(effect->pixel.x, 1 * 24 << 16);
+    EXPECT_EQ(effect->pixel.y, 13 * 24 << 16);
+    EXPECT_FALSE(system_.IsQuitRequested());
     ASSERT_FALSE(location().effect_tiles.empty());
     const EffectTile& butterfly = location().effect_tiles[0];
     EXPECT_EQ(butterfly.fx_type, 0);

@@ -127,6 +127,12 @@ TextCatalogue MakeDemoTexts() {
     c.Add(menu, 36, u"Immune", u"Иммун");
     c.Add(menu, 37, u"Resist", u"Сопрот");
 
+    // Trades and shops.
+    c.Add(menu, 53, u"There is no room in the bag.", u"В сумке нет места.");
+    c.Add(TextTable::kFormatted, 5, u"%1 has no room in the bag for the trade.",
+          u"У %1 нет места в сумке для обмена.");
+    c.Add(TextTable::kFormatted, 6, u"%1 cannot complete the trade.", u"%1 не может завершить обмен.");
+
     c.Add(TextTable::kFormatted, 3, u"Your account is blocked for %1 d %2 h %3 min.",
           u"Ваша учётная запись заблокирована на %1 д %2 ч %3 мин.");
 

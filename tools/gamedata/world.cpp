@@ -98,6 +98,28 @@ Canvas Butterfly(int phase) {
     return tile;
 }
 
+// A firefly glowing (phase 0) or dimmed (phase 1), or a fly, near the top-left of a transparent tile
+// (the creatures jitter over the 24 pixels below and right of their tile's corner).
+Canvas Glow(int phase, uint32_t colour) {
+    Canvas tile(kTile, kTile);
+    if (phase == 0)
+        tile.FillCircle(2, 2, 2, colour);
+    else
+        tile.Set(2, 2, colour);
+    return tile;
+}
+
+// A dragonfly heading up with its wings spread (phase 0) or swept back (phase 1).
+Canvas Dragonfly(int phase) {
+    Canvas tile(kTile, kTile);
+    tile.DrawLine(12, 4, 12, 19, Rgb(32, 96, 176));
+    const int sweep = phase == 0 ? 0 : 2;
+    tile.DrawLine(5, 7 + sweep, 19, 7 + sweep, Rgb(176, 208, 232));
+    tile.DrawLine(6, 10 + sweep, 18, 10 + sweep, Rgb(176, 208, 232));
+    tile.FillCircle(12, 5, 1, Rgb(24, 64, 120));
+    return tile;
+}
+
 // The animation tile: its picture is the first frame of the animation of the same name.
 constexpr const char* kWaterTile = "-water";
 constexpr uint32_t kWaterFrameTicks = 8;
@@ -121,6 +143,15 @@ TileSetBuilder DemoTiles(int graph_set) {
                                     {kWaterFrameTicks, {{Water(1), DtBlock{}}}}});
     tiles.AddAnimation(kButterflyTile, {{kButterflyFrameTicks, {{Butterfly(0), DtBlock{}}}},
                                         {kButterflyFrameTicks, {{Butterfly(1), DtBlock{}}}}});
+    // The frames of the other ambient creatures: fireflies (two kinds of tile), flies and the dragonfly.
+    const auto two_frames = [&](const char* name, const Canvas& first, const Canvas& second) {
+        tiles.AddAnimation(name, {{kButterflyFrameTicks, {{first, DtBlock{}}}},
+                                  {kButterflyFrameTicks, {{second, DtBlock{}}}}});
+    };
+    two_frames("+1", Glow(0, Rgb(232, 248, 96)), Glow(1, Rgb(232, 248, 96)));
+    two_frames("+2", Glow(0, Rgb(200, 240, 72)), Glow(1, Rgb(200, 240, 72)));
+    two_frames("+3", Glow(1, Rgb(24, 24, 24)), Glow(0, Rgb(24, 24, 24)));
+    two_frames("+4", Dragonfly(0), Dragonfly(1));
     return tiles;
 }
 

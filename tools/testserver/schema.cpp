@@ -366,9 +366,9 @@ void AddGameClientRecords(Table& t) {
     t.Game(C, 15, "CLP_CHAT_MSG", 4, {U16("count", 2)})
         .repeated.push_back(Repeat("text", "count", 4, 2, 0, 60, {F("unit", 0, K::kUtf16)}));
     t.Game(C, 16, "CLP_CHASE", 7, {CellAt("cell", 2), LocationAt("loc", 4)});
-    // `basket` is the first value of the purchased good's basket entry.
-    t.Game(C, 17, "CLP_SHOP_BUY", 8, {U16("count", 2), U16("item_id", 4), U8("basket", 6)});
-    t.Game(C, 18, "CLP_SHOP_SELL", 6, {U16("item_id", 2), U16("count", 4)});
+    // `inv_index` is the inventory index of the bag slot sold from.
+    t.Game(C, 17, "CLP_SHOP_SELL", 8, {U16("count", 2), U16("item_id", 4), U8("inv_index", 6)});
+    t.Game(C, 18, "CLP_SHOP_BUY", 6, {U16("item_id", 2), U16("count", 4)});
     t.Game(C, 19, "CLP_LOOT", 10, {U16("target", 2), CellAt("cell", 4), LocationAt("loc", 6)});
     t.Game(C, 20, "CLP_LOOT_TAKE", 6, {U16("index", 2), U16("count", 4)});
     t.Game(C, 21, "CLP_CREATE_HERO", 18,

@@ -16,6 +16,7 @@
 
 #include "tools/testserver/game_behaviour.h"
 #include "tools/testserver/master_behaviour.h"
+#include "tools/testserver/shop_behaviour.h"
 #include "tools/testserver/world_behaviour.h"
 
 namespace testserver {
@@ -89,6 +90,7 @@ Server::Server(ServerOptions options) : options_(options) {
     RegisterMasterBehaviour(*this);
     RegisterGameBehaviour(*this);
     RegisterWorldBehaviour(*this);
+    RegisterShopBehaviour(*this);
 }
 
 Server::~Server() {

@@ -164,7 +164,7 @@ struct DamageCase {
     const char* name;
     u8 damage_type;
     lumora::i32 hit;
-    bool blood;  // FX 5, which has no creator yet and logs
+    bool blood;  // FX 5, a blood splash
 };
 
 class Damage : public EffectsManagerTest, public testing::WithParamInterface<DamageCase> {};
@@ -176,7 +176,8 @@ TEST_P(Damage, ShowsTheHitOfItsType) {
     EXPECT_EQ(actor->health, 25);
     EXPECT_EQ(HitKinds(1), std::vector<lumora::i32>{GetParam().hit});
     EXPECT_EQ(actor->hit_pause, 32768);
-    EXPECT_EQ(LoggedLine("ERROR: No handler registered for FX: 5"), GetParam().blood);
+    EXPECT_EQ(fx().fx_list.size(), GetParam().blood ? 1u : 0u);
+    EXPECT_FALSE(LoggedError());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Damage,
@@ -363,9 +364,9 @@ TEST_F(EffectsManagerTest, BeamToACellOffTheMapIsRefused) {
     AddActor(1, {5, 5});
     Apply(Effect(1, 30, 0, 3, 200, 0, 0));
     EXPECT_TRUE(LoggedLine("ERROR: Effect 30 for actor 1 names the cell 3, 200 off the location"));
-    EXPECT_FALSE(LoggedLine("ERROR: No handler registered for FX: 8"));
+    EXPECT_TRUE(fx().fx_list.empty());
     Apply(Effect(1, 30, 0, 3, 20, 0, 0));
-    EXPECT_TRUE(LoggedLine("ERROR: No handler registered for FX: 8"));  // until the beam exists
+    EXPECT_EQ(fx().fx_list.size(), 1u);
 }
 
 TEST_F(EffectsManagerTest, ActorFxEffectsPlayTheirFx) {

@@ -2,7 +2,11 @@
 // FX types the client cannot play ending the game-server connection.
 #include <gtest/gtest.h>
 
+#include "engine/render/render2d.h"
 #include "sources/Actors/BaseActor.h"
+#include "sources/FX/ParticleFxCreators.h"
+#include "sources/GameGraphics.h"
+#include "sources/GuiPictureId.h"
 #include "tests/sources/game_play_fixture.h"
 
 namespace game_test {
@@ -37,6 +41,31 @@ TEST_F(FxSessionTest, TheInGameStepAppliesDueEffectsThenUpdatesTheVisualEffects)
     EXPECT_TRUE(play().effects_manager.delayed_effects.empty());
     EXPECT_EQ(actor->alpha, 0);  // the blink's first update
     EXPECT_EQ(data_.debug_info.effect_count, 1);
+}
+
+TEST_F(FxSessionTest, APhysicalHitShowsBloodAndKeepsTheConnection) {
+    BaseActor* actor = EnterWithActor();
+    actor->health = 40;
+    EffectData hit;
+    hit.actor_id = 1;
+    hit.effect_id = 1;
+    hit.data[0] = 0;  // physical
+    hit.data[1] = 9;
+    play().effects_manager.QueueEffect(hit, 0);
+    EXPECT_EQ(Step(), 1);
+    EXPECT_EQ(actor->health, 31);
+    ASSERT_EQ(play().fx_manager.fx_list.size(), 1u);
+    const auto* blood = static_cast<const FxBlood*>(play().fx_manager.fx_list[0]);
+    EXPECT_EQ(blood->system.count, 50);
+    ASSERT_NE(data_.game_graphics->pictures[GPI_PT_RED], nullptr);
+    data_.render->Flush();
+    play().fx_manager.Draw();
+    EXPECT_EQ(data_.render->item_count, 50);
+    for (int step = 0; step < 40; ++step)
+        ASSERT_EQ(Step(), 1);
+    EXPECT_TRUE(play().net_client.IsConnected());
+    EXPECT_TRUE(play().fx_manager.fx_list.empty());  // the splash is over
+    EXPECT_FALSE(system_.IsQuitRequested());
 }
 
 struct UnplayableCase {

@@ -13,6 +13,7 @@
 #include "sources/Animation/HeroAnimationDB.h"
 #include "sources/GameGui/MenuConnect.h"
 #include "sources/GameGui/MenuError.h"
+#include "sources/GameGui/MenuHeroRemove.h"
 #include "sources/GameGui/MenuMain.h"
 #include "sources/GameGui/MessageSeverity.h"
 #include "tests/sources/GameGui/hero_choose_fixture.h"
@@ -195,6 +196,28 @@ TEST_F(HeroCreateTest, ARefusedNameWarnsAndSendsNothing) {
     EXPECT_TRUE(menu->Visible());
     EXPECT_EQ(U16(menu->eb_name.text), u"Jo");
     EXPECT_EQ(Waiting(), "");
+}
+
+// The hero choice with empty slots, the removal window and the creation window, shown and drawn in each
+// language of the demo data, look up no text the demo lacks.
+TEST_F(HeroCreateTest, TheHeroWindowsFindEveryTextInBothLanguages) {
+    for (lumora::i32 language : {0, 1}) {
+        SCOPED_TRACE(language);
+        language_.SetLanguage(language);
+        language_.gui_strings.missing_lookups = 0;
+        language_.ingame_strings.missing_lookups = 0;
+        ShowChoice(kThreeHeroes);
+        gui_->Draw(&render_);
+        PressKey(lumora::RightSoft);
+        ASSERT_TRUE(gui_->menu_hero_remove->Visible());
+        gui_->Draw(&render_);
+        gui_->menu_hero_remove->Close();
+        Show();
+        gui_->Draw(&render_);
+        gui_->CloseAll();
+        EXPECT_EQ(language_.gui_strings.missing_lookups, 0u);
+        EXPECT_EQ(language_.ingame_strings.missing_lookups, 0u);
+    }
 }
 
 TEST_F(HeroCreateTest, WithoutAGameSessionNothingIsSentAndTheMainMenuShows) {

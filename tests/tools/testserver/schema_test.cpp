@@ -126,7 +126,7 @@ TEST(Records, ClientBytesNoFieldNamesMustBeZero) {
         {"CLP_ACTION", {11}},
         {"CLP_MOVE_ITEM", {3}},
         {"CLP_DISCARD_ITEM", {3}},
-        {"CLP_SHOP_BUY", {7}},
+        {"CLP_SHOP_SELL", {7}},
         {"CLP_LOOT", {9}},
         {"CLP_CREATE_HERO", {17}},
         {"CLP_DIALOG_ANSWER", {2, 3}},

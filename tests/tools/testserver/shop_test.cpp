@@ -1,0 +1,180 @@
+// The stock shops over loopback: a shopkeeper opened by talking, its sales and purchases answered with bag
+// and cash updates, a container opened and emptied into the bag, and the semantic findings of impossible
+// deals.
+#include "tools/testserver/shop_behaviour.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/tools/testserver/game_client.h"
+
+namespace testserver {
+namespace {
+
+constexpr Place kStart{10, 10, 0};
+constexpr uint16_t kShopkeeper = 300;
+constexpr uint16_t kChest = 301;
+constexpr uint16_t kSword = 1;
+constexpr uint16_t kPotion = 80;
+
+// ---- the client's packets, written from their tables
+
+// CLP_ACTION of that kind on the target, from the hero's cell.
+Bytes Action(uint16_t target, uint8_t kind) {
+    return ClientPacket(12, 9)
+        .U16(2, target)
+        .U8(4, 15)
+        .U8(5, 9)
+        .U8(6, kind)
+        .U8(8, kStart.x)
+        .U8(9, kStart.y)
+        .U8(10, kStart.z);
+}
+Bytes Loot(uint16_t target) {
+    return ClientPacket(10, 19)
+        .U16(2, target)
+        .U8(4, 15)
+        .U8(5, 9)
+        .U8(6, kStart.x)
+        .U8(7, kStart.y)
+        .U8(8, kStart.z);
+}
+Bytes ShopSell(uint16_t count, uint16_t item_id, uint8_t inv_index) {
+    return ClientPacket(8, 17).U16(2, count).U16(4, item_id).U8(6, inv_index);
+}
+Bytes ShopBuy(uint16_t item_id, uint16_t count) {
+    return ClientPacket(6, 18).U16(2, item_id).U16(4, count);
+}
+Bytes LootTake(uint16_t index, uint16_t count) {
+    return ClientPacket(6, 20).U16(2, index).U16(4, count);
+}
+Bytes DialogAnswer(uint32_t answer) {
+    return ClientPacket(8, 22).U32(4, answer);
+}
+
+const char kScenario[] =
+    "option seed 5\n"
+    "account tester password=secret1\n"
+    "server 1 name=\"Northwind\" flag=nw online=1\n"
+    "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gold=1000\n"
+    "spawn shopkeeper 300 goods=1,80 buy=1.5 sell=0.5\n"
+    "spawn container 301 items=80:3:100,1:1:60\n"
+    "use stock master\n"
+    "use stock game\n"
+    "use stock world\n"
+    "use stock shops\n";
+
+class StockShops : public testing::Test {
+protected:
+    void SetUp() override {
+        server_.SetClock([] { return int64_t{0}; });
+        server_.LoadText(kScenario);
+        server_.Listen("127.0.0.1", 0);
+        Bytes code = IssueCode(server_, "tester", "secret1", 1);
+        EXPECT_TRUE(client_.Connect(server_.GamePort(1)));
+        Bytes login_data = SendGameLogin(server_, client_, "tester");
+        EXPECT_TRUE(client_.SendPacket(LoginAnswerUnder(login_data, code)));
+        ReceiveThrough(server_, client_, 5);
+        EXPECT_TRUE(client_.SendPacket(SelectHero(7)));
+        ReceiveThrough(server_, client_, 7);
+        Answer({});
+    }
+
+    // Sends the packet (none when empty); the server's answers that arrive while it settles.
+    std::vector<std::string> Answer(const Bytes& packet) {
+        if (!packet.empty()) {
+            EXPECT_TRUE(client_.SendPacket(packet));
+        }
+        std::vector<std::string> packets;
+        for (int i = 0; i < 40; ++i) {
+            server_.Poll(1);
+            client_.Update();
+            while (std::optional<Bytes> received = client_.Receive())
+                packets.push_back(HexDump(*received));
+        }
+        return packets;
+    }
+    uint32_t Gold() { return server_.GetWorld().FindHero(7)->gold; }
+
+    Server server_;
+    PlainSocketClient client_;
+};
+
+TEST_F(StockShops, TheShopkeeperSellsAndBuysThroughTheBag) {
+    EXPECT_EQ(Answer(Action(kShopkeeper, 2)),
+              (std::vector<std::string>{"04 05 06 00", "08 39 02 00 01 00 50 00",
+                                        "10 20 00 00 00 00 c0 3f 00 00 00 3f 00 00 00 00"}));
+    // 25 potions at 7 gold (5 x 1.5) fill a stack of 20 and start another; the sword costs 18.
+    EXPECT_EQ(Answer(ShopBuy(kPotion, 25)),
+              (std::vector<std::string>{"08 19 50 00 14 00 0e 64", "08 19 50 00 05 00 0f 64",
+                                        "0c 21 00 00 39 03 00 00 00 00 00 00"}));
+    EXPECT_EQ(Answer(ShopBuy(kSword, 1)),
+              (std::vector<std::string>{"08 19 01 00 01 00 10 64", "0c 21 00 00 27 03 00 00 00 00 00 00"}));
+    // A potion sells for trunc(5 x 0.5 + 0.5) = 3; the worn sword for half its price at full durability.
+    EXPECT_EQ(Answer(ShopSell(5, kPotion, 15)),
+              (std::vector<std::string>{"08 19 00 00 00 00 0f 00", "0c 21 00 00 36 03 00 00 00 00 00 00"}));
+    EXPECT_EQ(Answer(ShopSell(1, kSword, 16)),
+              (std::vector<std::string>{"08 19 00 00 00 00 10 00", "0c 21 00 00 3c 03 00 00 00 00 00 00"}));
+    EXPECT_EQ(Answer(DialogAnswer(0)), std::vector<std::string>{});
+    EXPECT_EQ(Gold(), 828u);
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
+TEST_F(StockShops, TheContainerIsLootedIntoTheBag) {
+    const std::vector<std::string> opened = {"04 05 02 00", "0c 2f 02 00 50 00 03 64 01 00 01 3c",
+                                             "04 05 04 00"};
+    EXPECT_EQ(Answer(Loot(kChest)), opened);
+    EXPECT_EQ(Answer(LootTake(0, 2)), std::vector<std::string>{"08 19 50 00 02 00 0e 64"});
+    EXPECT_EQ(Answer(LootTake(1, 1)), std::vector<std::string>{"08 19 01 00 01 00 0f 3c"});
+    EXPECT_EQ(Answer(DialogAnswer(1)), std::vector<std::string>{});
+    // Opened again, by interacting: the stack taken whole is sent with its count 0, the rest tops up the
+    // bag's stack.
+    EXPECT_EQ(
+        Answer(Action(kChest, 3)),
+        (std::vector<std::string>{"04 05 02 00", "0c 2f 02 00 50 00 01 64 01 00 00 3c", "04 05 04 00"}));
+    EXPECT_EQ(Answer(LootTake(0, 1)), std::vector<std::string>{"08 19 50 00 03 00 0e 64"});
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
+TEST_F(StockShops, ImpossibleDealsAreFindings) {
+    server_.SetStrict(false);
+    Answer(Action(kShopkeeper, 2));
+    EXPECT_EQ(Answer(ShopSell(1, kSword, 20)), std::vector<std::string>{});  // an empty slot
+    EXPECT_EQ(Answer(ShopBuy(40, 1)), std::vector<std::string>{});           // not among the goods
+    EXPECT_EQ(Answer(ShopBuy(kPotion, 200)), std::vector<std::string>{});    // 1400 gold
+    Answer(Loot(kChest));
+    EXPECT_EQ(Answer(LootTake(1, 2)), std::vector<std::string>{});  // one sword only
+    EXPECT_EQ(Answer(LootTake(2, 1)), std::vector<std::string>{});  // no third stack
+    const std::vector<std::string> details = FindingDetails(server_);
+    ASSERT_EQ(details.size(), 5u) << server_.Transcript();
+    EXPECT_NE(details[0].find("CLP_SHOP_SELL"), std::string::npos) << details[0];
+    EXPECT_NE(details[1].find("no such goods"), std::string::npos) << details[1];
+    EXPECT_NE(details[2].find("lacks the gold"), std::string::npos) << details[2];
+    EXPECT_NE(details[3].find("CLP_LOOT_TAKE"), std::string::npos) << details[3];
+    EXPECT_EQ(Gold(), 1000u);
+}
+
+TEST(StockShopsSpawns, MalformedSpawnLinesAreErrors) {
+    const char* lines[] = {
+        "spawn shopkeeper 7 goods=1\n",          // a hero's id
+        "spawn shopkeeper 300 goods=999\n",      // no such item
+        "spawn shopkeeper 300 price=3\n",        // no such key
+        "spawn container 301 items=80:0:100\n",  // an empty stack
+        "spawn container 301 items=80:3\n",      // no durability
+    };
+    for (const char* line : lines) {
+        Server server;
+        EXPECT_THROW(server.LoadText(std::string("account tester password=secret1\n"
+                                                 "server 1 name=\"N\" flag=nw online=1\n"
+                                                 "hero 7 account=tester server=1 name=\"Aldric\"\n") +
+                                     line + "use stock shops\n"),
+                     Error)
+            << line;
+    }
+}
+
+}  // namespace
+}  // namespace testserver

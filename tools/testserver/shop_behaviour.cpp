@@ -1,0 +1,359 @@
+// The stock shops: shopkeepers and containers declared by spawn lines, and the hero's bag as they fill it.
+#include "tools/testserver/shop_behaviour.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "tools/gamedata/game_tables.h"
+
+namespace testserver {
+
+namespace {
+
+// The first bag slot; the slots below it are worn.
+constexpr int kFirstBagSlot = 14;
+// The client's action kinds of CLP_ACTION that reach a shopkeeper and a container.
+constexpr int64_t kActionTalk = 2;
+constexpr int64_t kActionInteract = 3;
+// SVP_COMMAND codes.
+constexpr int kClearLoot = 2;
+constexpr int kOpenContainer = 4;
+constexpr int kClearShopList = 6;
+// Durability of a good fresh from a shop.
+constexpr int kNewDurability = 100;
+
+const gamedata::ItemRecord* FindItem(int64_t id) {
+    for (const auto& file : gamedata::DemoGameTables().items)
+        for (const gamedata::ItemRecord& item : file)
+            if (item.id == id)
+                return &item;
+    return nullptr;
+}
+
+// How many units of the item one slot holds, by item class.
+int MaxPerSlot(const gamedata::ItemRecord& item) {
+    switch (item.item_class) {
+        case 11:
+        case 12:
+        case 13:
+            return 20;
+        case 14:
+        case 15:
+            return 5;
+        case 16:
+        case 17:
+            return 10;
+        default:
+            return 1;
+    }
+}
+
+// A stack: in a bag slot or a container.
+struct Stack {
+    const gamedata::ItemRecord* item = nullptr;
+    int count = 0;
+    int durability = 0;
+};
+
+struct Shopkeeper {
+    uint32_t id = 0;
+    std::vector<const gamedata::ItemRecord*> goods;
+    double buy = 1;
+    double sell = 0.5;
+};
+
+struct Container {
+    uint32_t id = 0;
+    std::vector<Stack> stacks;  // in the order sent; a taken stack stays with count 0
+};
+
+// A connection's hero and what it has open.
+struct Customer {
+    uint32_t hero_id = 0;
+    std::map<int, Stack> bag;  // by inventory slot; only slots holding something
+    const Shopkeeper* shop = nullptr;
+    Container* container = nullptr;
+};
+
+class ShopBehaviour : public Behaviour {
+public:
+    explicit ShopBehaviour(Server& server);
+
+    bool OnPacket(Session& session, const Packet& packet) override;
+    void OnClose(Session& session) override { customers_.erase(session.Id()); }
+
+private:
+    World& world() { return server_.GetWorld(); }
+    void AddSpawn(const SpawnDecl& spawn);
+    void Fail(Session& session, const Packet& packet, const std::string& why) {
+        server_.AddFinding(&session, "semantics", packet.name() + ": " + why, packet.bytes());
+    }
+
+    void OpenShop(Session& session, Customer& customer, const Shopkeeper& shop);
+    void OpenContainer(Session& session, Customer& customer, Container& container);
+    void Sell(Session& session, Customer& customer, const Packet& packet);
+    void Buy(Session& session, Customer& customer, const Packet& packet);
+    void Take(Session& session, Customer& customer, const Packet& packet);
+    // Puts the units into the bag, stacks of the item first, then free slots; the slots changed, in
+    // order, or none when they do not all fit.
+    std::optional<std::vector<int>> Store(Customer& customer, const Stack& units);
+    void SendSlot(Session& session, Customer& customer, int slot);
+    void SendCash(Session& session, const Hero& hero);
+
+    Server& server_;
+    std::vector<Shopkeeper> shops_;
+    std::vector<Container> containers_;
+    std::map<int, Customer> customers_;  // by session id, once a hero is selected
+};
+
+ShopBehaviour::ShopBehaviour(Server& server) : server_(server) {
+    for (const SpawnDecl& spawn : server_.Spawns())
+        AddSpawn(spawn);
+}
+
+void ShopBehaviour::AddSpawn(const SpawnDecl& spawn) {
+    if (spawn.args.empty() || (spawn.args[0] != "shopkeeper" && spawn.args[0] != "container"))
+        return;
+    const std::string where = "spawn line " + std::to_string(spawn.line) + ": ";
+    const bool is_shop = spawn.args[0] == "shopkeeper";
+    const char* usage = is_shop ? "spawn shopkeeper <id> goods=<item>,... [buy=<factor>] [sell=<factor>]"
+                                : "spawn container <id> items=<item>:<count>:<durability>,...";
+    if (spawn.args.size() < 2)
+        throw Error(where + usage);
+    const Value id = ParseValue(spawn.args[1]);
+    if (!id.IsNumber() || id.number() < 1 || id.number() > kMaxHeroId ||
+        world().FindHero(static_cast<uint32_t>(id.number())))
+        throw Error(where + spawn.args[1] + " is no free actor id");
+    Shopkeeper shop{static_cast<uint32_t>(id.number()), {}, 1, 0.5};
+    Container container{static_cast<uint32_t>(id.number()), {}};
+    for (size_t i = 2; i < spawn.args.size(); ++i) {
+        const std::string& arg = spawn.args[i];
+        const size_t equals = arg.find('=');
+        const std::string key = arg.substr(0, equals);
+        const Value value = ParseValue(equals == std::string::npos ? "" : arg.substr(equals + 1));
+        const std::vector<Value> list = value.IsList() ? value.list() : std::vector<Value>{value};
+        if (is_shop && (key == "buy" || key == "sell") && value.real() >= 0) {
+            (key == "buy" ? shop.buy : shop.sell) = value.real();
+        } else if (is_shop && key == "goods") {
+            for (const Value& good : list) {
+                const gamedata::ItemRecord* item = good.IsNumber() ? FindItem(good.number()) : nullptr;
+                if (!item)
+                    throw Error(where + "goods " + good.ToString() + " is not in the items table");
+                shop.goods.push_back(item);
+            }
+        } else if (!is_shop && key == "items") {
+            for (const Value& element : list) {
+                const std::vector<Value>& fields = element.list();
+                const gamedata::ItemRecord* item =
+                    fields.size() == 3 && fields[0].IsNumber() ? FindItem(fields[0].number()) : nullptr;
+                if (!item || fields[1].number() < 1 || fields[1].number() > 255 || fields[2].number() < 0 ||
+                    fields[2].number() > 255)
+                    throw Error(where + "items " + element.ToString() + " is not <item>:<1..255>:<0..255>");
+                container.stacks.push_back(
+                    {item, static_cast<int>(fields[1].number()), static_cast<int>(fields[2].number())});
+            }
+        } else {
+            throw Error(where + usage + ", not " + arg);
+        }
+    }
+    if (is_shop)
+        shops_.push_back(std::move(shop));
+    else
+        containers_.push_back(std::move(container));
+}
+
+bool ShopBehaviour::OnPacket(Session& session, const Packet& packet) {
+    const std::string& name = packet.name();
+    if (name == "CLP_SELECT_HERO") {
+        customers_[session.Id()] = {static_cast<uint32_t>(packet.Number("id")), {}, nullptr, nullptr};
+        return false;  // the world answers it
+    }
+    auto it = customers_.find(session.Id());
+    if (it == customers_.end())
+        return false;
+    Customer& customer = it->second;
+    if (name == "CLP_ACTION" || name == "CLP_LOOT") {
+        const uint32_t target = static_cast<uint32_t>(packet.Number("target"));
+        const int64_t kind = name == "CLP_LOOT" ? kActionInteract : packet.Number("kind");
+        for (const Shopkeeper& shop : shops_)
+            if (shop.id == target && kind == kActionTalk) {
+                OpenShop(session, customer, shop);
+                return true;
+            }
+        for (Container& container : containers_)
+            if (container.id == target && kind == kActionInteract) {
+                OpenContainer(session, customer, container);
+                return true;
+            }
+        return false;
+    }
+    if (name == "CLP_SHOP_SELL" && customer.shop) {
+        Sell(session, customer, packet);
+        return true;
+    }
+    if (name == "CLP_SHOP_BUY" && customer.shop) {
+        Buy(session, customer, packet);
+        return true;
+    }
+    if (name == "CLP_LOOT_TAKE" && customer.container) {
+        Take(session, customer, packet);
+        return true;
+    }
+    if (name == "CLP_DIALOG_ANSWER" && (customer.shop || customer.container)) {
+        server_.Note(session.Label() + " -- the " + (customer.shop ? "shop" : "container") + " closes");
+        customer.shop = nullptr;
+        customer.container = nullptr;
+        return true;
+    }
+    return false;
+}
+
+void ShopBehaviour::OpenShop(Session& session, Customer& customer, const Shopkeeper& shop) {
+    customer.shop = &shop;
+    customer.container = nullptr;
+    session.Send("SVP_COMMAND", {{"command", kClearShopList}});
+    if (!shop.goods.empty()) {
+        std::vector<Value> ids;
+        for (const gamedata::ItemRecord* item : shop.goods)
+            ids.push_back(item->id);
+        session.Send("SVP_SHOP_ITEMS", {{"items", Value::List(std::move(ids))}});
+    }
+    session.Send("SVP_SHOP_ENTER", {{"buy_factor", shop.buy}, {"sell_factor", shop.sell}});
+}
+
+void ShopBehaviour::OpenContainer(Session& session, Customer& customer, Container& container) {
+    customer.container = &container;
+    customer.shop = nullptr;
+    session.Send("SVP_COMMAND", {{"command", kClearLoot}});
+    std::vector<Value> stacks;
+    for (const Stack& stack : container.stacks)
+        stacks.push_back(Value::List({stack.item->id, stack.count, stack.durability}));
+    if (!stacks.empty())
+        session.Send("SVP_CONTAINER_ITEMS", {{"items", Value::List(std::move(stacks))}});
+    session.Send("SVP_COMMAND", {{"command", kOpenContainer}});
+}
+
+void ShopBehaviour::Sell(Session& session, Customer& customer, const Packet& packet) {
+    const int slot = static_cast<int>(packet.Number("inv_index"));
+    const int count = static_cast<int>(packet.Number("count"));
+    auto it = customer.bag.find(slot);
+    if (it == customer.bag.end() || it->second.item->id != packet.Number("item_id") || count < 1 ||
+        count > it->second.count) {
+        Fail(session, packet, "bag slot " + std::to_string(slot) + " does not hold that many of the item");
+        return;
+    }
+    Hero* hero = world().FindHero(customer.hero_id);
+    const Stack& stack = it->second;
+    const double worth = stack.item->item_class <= 8 ? stack.durability / 100.0 : 1.0;
+    const int64_t unit =
+        std::max<int64_t>(0, static_cast<int64_t>(worth * stack.item->price * customer.shop->sell + 0.5));
+    it->second.count -= count;
+    if (hero)
+        hero->gold = static_cast<uint32_t>(std::min<int64_t>(hero->gold + unit * count, UINT32_MAX));
+    SendSlot(session, customer, slot);
+    if (hero)
+        SendCash(session, *hero);
+}
+
+void ShopBehaviour::Buy(Session& session, Customer& customer, const Packet& packet) {
+    const int64_t item_id = packet.Number("item_id");
+    const int count = static_cast<int>(packet.Number("count"));
+    const gamedata::ItemRecord* item = nullptr;
+    for (const gamedata::ItemRecord* good : customer.shop->goods)
+        if (good->id == item_id)
+            item = good;
+    if (!item || count < 1) {
+        Fail(session, packet, "the shop has no such goods");
+        return;
+    }
+    Hero* hero = world().FindHero(customer.hero_id);
+    const int64_t unit = std::max<int64_t>(1, static_cast<int64_t>(item->price * customer.shop->buy));
+    if (!hero || hero->gold < unit * count) {
+        Fail(session, packet, "the hero lacks the gold");
+        return;
+    }
+    std::optional<std::vector<int>> slots = Store(customer, {item, count, kNewDurability});
+    if (!slots) {
+        Fail(session, packet, "the bag has no room");
+        return;
+    }
+    hero->gold -= static_cast<uint32_t>(unit * count);
+    for (int slot : *slots)
+        SendSlot(session, customer, slot);
+    SendCash(session, *hero);
+}
+
+void ShopBehaviour::Take(Session& session, Customer& customer, const Packet& packet) {
+    const size_t index = static_cast<size_t>(packet.Number("index"));
+    const int count = static_cast<int>(packet.Number("count"));
+    std::vector<Stack>& stacks = customer.container->stacks;
+    if (index >= stacks.size() || count < 1 || count > stacks[index].count) {
+        Fail(session, packet, "the container holds no such units");
+        return;
+    }
+    std::optional<std::vector<int>> slots =
+        Store(customer, {stacks[index].item, count, stacks[index].durability});
+    if (!slots) {
+        Fail(session, packet, "the bag has no room");
+        return;
+    }
+    stacks[index].count -= count;
+    for (int slot : *slots)
+        SendSlot(session, customer, slot);
+}
+
+std::optional<std::vector<int>> ShopBehaviour::Store(Customer& customer, const Stack& units) {
+    const Hero* hero = world().FindHero(customer.hero_id);
+    const int bag_end = kBaseBagSlots + (hero ? hero->extra_slots : 0);
+    const int limit = MaxPerSlot(*units.item);
+    std::map<int, Stack> bag = customer.bag;
+    std::vector<int> changed;
+    int left = units.count;
+    for (auto& [slot, stack] : bag) {
+        if (left == 0 || limit <= 1 || stack.item != units.item || stack.count >= limit)
+            continue;
+        const int moved = std::min(left, limit - stack.count);
+        stack.count += moved;
+        left -= moved;
+        changed.push_back(slot);
+    }
+    for (int slot = kFirstBagSlot; slot < bag_end && left > 0; ++slot) {
+        if (bag.contains(slot) && bag[slot].count > 0)
+            continue;
+        const int moved = std::min(left, limit);
+        bag[slot] = {units.item, moved, units.durability};
+        left -= moved;
+        changed.push_back(slot);
+    }
+    if (left > 0)
+        return std::nullopt;
+    customer.bag = std::move(bag);
+    return changed;
+}
+
+void ShopBehaviour::SendSlot(Session& session, Customer& customer, int slot) {
+    Stack& stack = customer.bag[slot];
+    const bool empty = stack.count == 0;
+    session.Send("SVP_MY_BAG_UPDATE", {{"item_id", empty ? 0 : stack.item->id},
+                                       {"count", stack.count},
+                                       {"slot_id", slot},
+                                       {"durability", empty ? 0 : stack.durability}});
+    if (empty)
+        customer.bag.erase(slot);
+}
+
+void ShopBehaviour::SendCash(Session& session, const Hero& hero) {
+    session.Send("SVP_CASH_UPDATE", {{"gold", hero.gold}, {"second_amount", 0}});
+}
+
+}  // namespace
+
+void RegisterShopBehaviour(Server& server) {
+    server.RegisterBehaviour("shops", SessionKind::kGame,
+                             [](Server& owner) { return std::make_unique<ShopBehaviour>(owner); });
+}
+
+}  // namespace testserver
