@@ -31,8 +31,6 @@ namespace {
 
 // Both marker sizes of a hero-like actor and of a hero corpse.
 constexpr u8 kHeroMarkerSize = 3;
-// Monsters and hero corpses made from a packet face down.
-constexpr i32 kFacingDown = 3;
 // The weapon set of SVP_ADD_MONSTER and SVP_NPC_WEAPON_SET that holds the second weapon.
 constexpr u8 kSecondWeaponSet = 1;
 // Element sizes of the counted records, and the bytes before their first element.
@@ -162,7 +160,7 @@ void ApplyMonsterValues(BaseActor* actor, const AddMonsterRecord& record) {
     actor->SetSpeed(DoubledSpeed(record.speed));
     actor->SetVisibility(record.visibility);
     actor->SetMode(record.mode);
-    actor->SetDirection(kFacingDown);
+    actor->SetDirection(Facing_Down);
     actor->SetState(State_Idle, false);
 }
 

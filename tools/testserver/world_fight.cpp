@@ -179,9 +179,9 @@ void WorldFight::SendToPlace(const Place& place, std::string_view record, const 
 bool WorldFight::OnAction(Session& session, Hero& hero, const Packet& packet) {
     const int64_t kind = packet.Number("kind");
     const uint32_t target = static_cast<uint32_t>(packet.Number("target"));
-    if (kind == kActionAttack) {
+    if (kind == kActionAttack && FindMonster(target)) {
         Monster* monster = FindMonster(target);
-        if (!monster || !monster->alive || monster->place != hero.place) {
+        if (!monster->alive || monster->place != hero.place) {
             server_.Note(session.Label() + " -- an attack on " + std::to_string(target) +
                          ", no monster in view; nothing happens");
             return true;
@@ -189,9 +189,9 @@ bool WorldFight::OnAction(Session& session, Hero& hero, const Packet& packet) {
         Attack(*monster, hero);
         return true;
     }
-    if (kind == kActionUse) {
+    if (kind == kActionUse && FindObject(target)) {
         Object* object = FindObject(target);
-        if (!object || object->place != hero.place) {
+        if (object->place != hero.place) {
             server_.Note(session.Label() + " -- a use of " + std::to_string(target) +
                          ", no object in view; nothing happens");
             return true;

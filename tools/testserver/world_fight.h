@@ -36,7 +36,8 @@ public:
     bool AddSpawn(const SpawnDecl& spawn);
     // The monsters, corpses and objects of the hero's location, after its entry.
     void SendLocation(Session& session, const Hero& hero);
-    // An attack or a use by the session's hero; false for other action kinds.
+    // An attack on a spawned monster or a use of a spawned object by the session's hero; false for other
+    // kinds and targets, which other behaviours may take.
     bool OnAction(Session& session, Hero& hero, const Packet& packet);
     void OnTick(int64_t now_ms);
 
