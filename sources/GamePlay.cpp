@@ -15,7 +15,9 @@
 #include "sources/Actors/SolidCorpse.h"
 #include "sources/Actors/SolidMonster.h"
 #include "sources/Animation/DrawAnimationFrame.h"
+#include "sources/Animation/MonsterAnimation.h"
 #include "sources/Cache.h"
+#include "sources/DebugInfo.h"
 #include "sources/GameConfig.h"
 #include "sources/GameGraphics.h"
 #include "sources/GameGui/GameGui.h"
@@ -30,6 +32,10 @@
 #include "sources/Network/ClientPackets.h"
 #include "sources/Network/Sha256.h"
 #include "sources/Sound/SoundManager.h"
+#include "sources/Tables/ClassData.h"
+#include "sources/Tables/DataTable.h"
+#include "sources/Tables/ItemRules.h"
+#include "sources/Tables/MonsterData.h"
 
 using namespace lumora;
 
@@ -59,52 +65,45 @@ constexpr lumora::u8 kHeroMarkerSize = 3;
 void StoreCorpse(GamePlay& play, BaseCorpse* corpse) {
     corpse->active = 1;
     // A corpse of the same id goes first: the map owns one corpse per id.
-    auto it = play.corpses.find(corpse->corpse_id);
-    if (it != play.corpses.end())
-        play.RemoveCorpse(it->value);
+    play.RemoveCorpse(play.FindCorpse(corpse->corpse_id));
     play.corpses.insert(corpse->corpse_id, corpse);
 }
 
-// The corpse of an actor whose dying is over: a monster's die frame, or a hero's frozen doll. Asserts
-// without an actor, a corpse id or a corpse.
-void MakeCorpse(GamePlay& play, BaseActor* actor) {
-    if (!actor) {
-        lumora::ReportAssertFailure("player", __FILE__, __LINE__);
-        return;
-    }
-    const CorpseData& data = actor->corpse_data;
-    if (data.corpse_id == 0) {
-        lumora::ReportAssertFailure("corpse_data.corpse_id != 0", __FILE__, __LINE__);
-        return;
-    }
-    const lumora::u16 owner = static_cast<lumora::u16>(data.owner_id);
-    BaseCorpse* corpse = nullptr;
-    if (actor->GetClassID() == ObjectClassID::OCID_SolidMonster) {
-        const auto* monster = static_cast<const SolidMonster*>(actor);
-        corpse = SolidCorpse::Create(monster->body.current_frame, monster->name_string_id, play.g_data,
-                                     monster->palette, monster->CellPosition(), data.corpse_id, owner);
-        if (corpse) {
-            corpse->shadow_kind = monster->shadow_kind;
-            corpse->marker_kind = monster->marker_kind;
-        }
-    } else if (ObjectClassID::IsCollected(actor->GetClassID())) {
-        corpse =
-            PlayerCorpseFresh::Create(static_cast<const Player*>(actor), play.g_data, data.corpse_id, owner);
-    }
-    LM_ASSERT(corpse);
-    StoreCorpse(play, corpse);
+// The corpse record of a hero: its corpse id, its cell and its owner.
+AddCorpseRecord HeroCorpseRecord(const BaseActor& actor) {
+    AddCorpseRecord record;
+    record.corpse_id = actor.corpse_data.corpse_id;
+    record.cell[0] = static_cast<u8>(actor.CellPosition().x);
+    record.cell[1] = static_cast<u8>(actor.CellPosition().y);
+    record.owner_id = static_cast<u16>(actor.corpse_data.owner_id);
+    return record;
 }
 
-// A dead hero whose corpse has already rotted leaves a stale corpse facing a random way.
-void AddStaleHeroCorpse(GamePlay& play, const BaseActor& actor) {
-    const lumora::u8 cell[2] = {static_cast<lumora::u8>(actor.CellPosition().x),
-                                static_cast<lumora::u8>(actor.CellPosition().y)};
-    PlayerCorpseStale* corpse = PlayerCorpseStale::Create(
-        cell, actor.corpse_data.corpse_id, static_cast<lumora::u16>(actor.corpse_data.owner_id), 0,
-        Facing_None, play.g_data);
-    corpse->shadow_kind = kHeroMarkerSize;
-    corpse->marker_kind = kHeroMarkerSize;
-    StoreCorpse(play, corpse);
+// Where the labels sit over an actor's position, in pixels.
+constexpr i32 kNameAbove = 40;
+constexpr i32 kRankAbove = 46;
+constexpr i32 kRankAboveName = 60;
+constexpr i32 kRankLeft = 5;
+
+// The actor's name in font_5b centred over its position under the tint.
+void DrawActorName(GlobalData* g_data, const BaseActor& actor, const ColorShift& tint) {
+    Font* font = g_data->font_5b;
+    const ColorShift saved = font->color_shift;
+    font->color_shift = tint;
+    i32 width = 0;
+    i32 height = 0;
+    font->GetTextSize(actor.name.c_str(), width, height);
+    const i32 x = (actor.PixelPosition().x >> 16) - (width & ~1) / 2;
+    font->DrawText(actor.name.c_str(), x, (actor.PixelPosition().y >> 16) - kNameAbove);
+    font->color_shift = saved;
+}
+
+// The small rank icon's picture of a hero: rank 0 has none of its own, ranks past the last show the last.
+constexpr i32 kLastRank = 11;
+Picture* SmallRankIcon(GlobalData* g_data, i32 faction, i32 rank) {
+    rank = rank < 0 ? 0 : (rank > kLastRank ? kLastRank : rank);
+    const i32 alliance = faction == 2 || faction == 4 ? 0 : 1;
+    return g_data->game_graphics->GetSmallRankIcon(alliance, rank);
 }
 
 }  // namespace
@@ -160,6 +159,35 @@ void GamePlay::RegisterPacketHandlers() {
     packet_handlers[SVP_MESSAGE] = &GamePlay::OnMessage;
     packet_handlers[SVP_COMMAND] = &GamePlay::OnCommand;
     packet_handlers[SVP_ACCOUNT_HERO] = &GamePlay::OnAccountHero;
+    packet_handlers[SVP_MOVE_TO_CORPSE] = &GamePlay::OnMoveToCorpse;
+    packet_handlers[SVP_USE_ACTION_MULTIEFFECTS] = &GamePlay::OnUseActionMultieffects;
+    packet_handlers[SVP_EFFECT] = &GamePlay::OnEffect;
+    packet_handlers[SVP_EFFECTS] = &GamePlay::OnEffects;
+    packet_handlers[SVP_UPDATE_SKILLS_PROGRESS] = &GamePlay::OnUpdateSkillsProgress;
+    packet_handlers[SVP_ADD_MONSTER] = &GamePlay::OnAddMonster;
+    packet_handlers[SVP_DOLL_UPDATE] = &GamePlay::OnDollUpdate;
+    packet_handlers[SVP_KILL_ACTOR] = &GamePlay::OnKillActor;
+    packet_handlers[SVP_ADD_CORPSE] = &GamePlay::OnAddCorpse;
+    packet_handlers[SVP_REMOVE_CORPSE] = &GamePlay::OnRemoveCorpse;
+    packet_handlers[SVP_UPDATE_CORPSE] = &GamePlay::OnUpdateCorpse;
+    packet_handlers[SVP_UPDATE_NPC_ROLE] = &GamePlay::OnUpdateNpcRole;
+    packet_handlers[SVP_ADD_OBJECT] = &GamePlay::OnAddObject;
+    packet_handlers[SVP_REMOVE_OBJECT] = &GamePlay::OnRemoveObject;
+    packet_handlers[SVP_OBJECT_STATE] = &GamePlay::OnObjectState;
+    packet_handlers[SVP_UPDATE_ACTOR_VISIBILITY] = &GamePlay::OnUpdateActorVisibility;
+    packet_handlers[SVP_UPDATE_ACTOR_MODE] = &GamePlay::OnUpdateActorMode;
+    packet_handlers[SVP_UPDATE_MY_REPUTATION] = &GamePlay::OnUpdateMyReputation;
+    packet_handlers[SVP_UPDATE_ACTOR_ATTITUDE] = &GamePlay::OnUpdateActorAttitude;
+    packet_handlers[SVP_NPC_WEAPON_SET] = &GamePlay::OnNpcWeaponSet;
+    packet_handlers[SVP_ROT_CORPSE] = &GamePlay::OnRotCorpse;
+    packet_handlers[SVP_REMOVE_FOG] = &GamePlay::OnRemoveFog;
+    packet_handlers[SVP_ITEM_USED] = &GamePlay::OnItemUsed;
+    packet_handlers[SVP_ADD_ENEMY_HEROES] = &GamePlay::OnAddEnemyHeroes;
+    packet_handlers[SVP_REMOVE_ACTOR] = &GamePlay::OnRemoveActor;
+    packet_handlers[SVP_MOVE] = &GamePlay::OnMove;
+    packet_handlers[SVP_CHASE] = &GamePlay::OnChase;
+    packet_handlers[SVP_STOP] = &GamePlay::OnStop;
+    packet_handlers[SVP_SET_CHASE_RANGE] = &GamePlay::OnSetChaseRange;
     packet_handlers[SVP_MY_BAG_UPDATE] = &GamePlay::OnMyBagUpdate;
     packet_handlers[SVP_SHOP_ENTER] = &GamePlay::OnShopEnter;
     packet_handlers[SVP_CASH_UPDATE] = &GamePlay::OnCashUpdate;
@@ -313,6 +341,7 @@ void GamePlay::UpdateActors() {
             (!actor->target || static_cast<u32>(actor->target->actor_id) != actor->target_id))
             actor->SetTarget(FindActor(actor->target_id));
     }
+    cache->RequestMissing(net_client);
     if (local_player)
         location.SetHeroCells(local_player->NextCellPosition(), local_player->CellPosition());
     cursor.Update();
@@ -332,9 +361,9 @@ void GamePlay::UpdateActors() {
         if (!actor)
             continue;
         if (actor->corpse_data.rotten)
-            AddStaleHeroCorpse(*this, *actor);
+            AddCorpse(HeroCorpseRecord(*actor));
         else
-            MakeCorpse(*this, actor);
+            MakeCorpse(actor);
         RemoveActor(id, actor == local_player);
     }
     g_data->debug_info.actor_count = static_cast<u16>(actors.size());
@@ -371,28 +400,129 @@ void GamePlay::ForgetOnScreen(const BaseActor* actor) {
         g_data->game_gui->menu_game->ForgetActor(actor);
 }
 
+BaseCorpse* GamePlay::FindCorpse(u32 id) const {
+    auto it = corpses.find(id);
+    return it == corpses.end() ? nullptr : it->value;
+}
+
+IAObject* GamePlay::FindIAObject(u16 id) const {
+    auto it = ia_objects.find(id);
+    return it == ia_objects.end() ? nullptr : it->value;
+}
+
 void GamePlay::RemoveActor(u32 id, bool is_local) {
     BaseActor* actor = FindActor(id);
-    if (!actor)
+    if (!is_local && actor && actor == local_player) {
+        g_data->system->Log("ERROR: The local hero is not removed as another actor.");
         return;
+    }
+    if (!is_local && cache)
+        cache->RemovePending(static_cast<u16>(id));
     effects_manager.ApplyFor(id);
     for (auto it = actors.begin(); it != actors.end(); ++it) {
-        if (it->value->target == actor)
-            it->value->SetTarget(nullptr);
+        // The id stays: the target is bound again when it comes back into view.
+        BaseActor* other = it->value;
+        if (other->target_id == id || (actor && other->target == actor))
+            other->SetTarget(nullptr);
     }
-    // An actor leaving a corpse hands the effects aimed at it to the corpse once corpses exist.
-    fx_manager.RemoveFor(actor);
+    if (is_local && local_player) {
+        local_player->ClearTarget();
+        skills_manager.ResetSelection();
+        local_player->ClearBuffs();
+    }
+    if (!actor)
+        return;
+    actor->ApplyQueuedActions();
+    // The effects aimed at a dead actor stay on its corpse; those it cast end with it.
+    BaseCorpse* corpse = actor->corpse_data.corpse_id ? FindCorpse(actor->corpse_data.corpse_id) : nullptr;
+    if (corpse) {
+        fx_manager.Retarget(actor, corpse);
+        fx_manager.RemoveOwnedBy(actor);
+    } else {
+        fx_manager.RemoveFor(actor);
+    }
     markers_manager.RemoveFor(actor);
     cursor.RemoveTarget(actor);
     actors.erase(actors.find(id));
-    // The local hero lives as long as the session; its skill selection ends.
-    if (is_local || actor == local_player) {
-        skills_manager.ResetSelection();
+    // The local hero lives as long as the session.
+    if (is_local)
+        return;
+    ForgetOnScreen(actor);
+    delete actor;
+}
+
+void GamePlay::AddCorpse(const AddCorpseRecord& record) {
+    BaseCorpse* corpse = nullptr;
+    if (!record.is_monster) {
+        corpse =
+            PlayerCorpseStale::Create(record.cell, record.corpse_id, record.owner_id, 0, Facing_None, g_data);
+        corpse->shadow_kind = kHeroMarkerSize;
+        corpse->marker_kind = kHeroMarkerSize;
+        StoreCorpse(*this, corpse);
         return;
     }
-    ForgetOnScreen(actor);
-    actor->ApplyQueuedActions();
-    delete actor;
+    const MonsterData* monster_data = g_data->monster_table->Find(record.monster_type_id);
+    LM_ASSERT(monster_data);
+    const i32 name_id = static_cast<i32>(monster_data->name_id);
+    if (monster_data->doll_id != 0) {
+        corpse = PlayerCorpseStale::Create(record.cell, record.corpse_id, record.owner_id, name_id,
+                                           Facing_None, g_data);
+        corpse->shadow_kind = kHeroMarkerSize;
+        corpse->marker_kind = kHeroMarkerSize;
+        StoreCorpse(*this, corpse);
+        return;
+    }
+    const u16 kind = static_cast<u16>(monster_data->kind);
+    MonsterAnimation* monst_ani = g_data->game_graphics->GetMonsterAnimation(kind, monster_data->animation);
+    LM_ASSERT(monst_ani);
+    const ClassData* class_data = g_data->classes_table->Find(monster_data->class_id);
+    LM_ASSERT(class_data);
+    Picture** dying = monst_ani->GetAnimation(State_Die, Facing_Down);
+    const Point cell{record.cell[0], record.cell[1]};
+    corpse = SolidCorpse::Create(
+        dying ? dying[1] : nullptr, name_id, g_data,
+        g_data->game_graphics->GetMonsterPalette(kind, static_cast<i16>(monster_data->palette)), cell,
+        record.corpse_id, record.owner_id);
+    if (!corpse)
+        return;
+    corpse->shadow_kind = class_data->corpse_value_1;
+    corpse->marker_kind = class_data->corpse_value_2;
+    StoreCorpse(*this, corpse);
+}
+
+void GamePlay::MakeCorpse(BaseActor* actor) {
+    if (!actor) {
+        lumora::ReportAssertFailure("player", __FILE__, __LINE__);
+        return;
+    }
+    const CorpseData& data = actor->corpse_data;
+    if (data.corpse_id == 0) {
+        lumora::ReportAssertFailure("corpse_data.corpse_id != 0", __FILE__, __LINE__);
+        return;
+    }
+    const u16 owner = static_cast<u16>(data.owner_id);
+    BaseCorpse* corpse = nullptr;
+    if (actor->GetClassID() == ObjectClassID::OCID_SolidMonster) {
+        const auto* monster = static_cast<const SolidMonster*>(actor);
+        corpse = SolidCorpse::Create(monster->body.current_frame, monster->name_string_id, g_data,
+                                     monster->palette, monster->CellPosition(), data.corpse_id, owner);
+        if (corpse) {
+            corpse->shadow_kind = monster->shadow_kind;
+            corpse->marker_kind = monster->marker_kind;
+        }
+    } else if (ObjectClassID::IsCollected(actor->GetClassID())) {
+        corpse = PlayerCorpseFresh::Create(static_cast<const Player*>(actor), g_data, data.corpse_id, owner);
+    }
+    LM_ASSERT(corpse);
+    StoreCorpse(*this, corpse);
+}
+
+void GamePlay::PlayerToCorpse(BaseActor* player) {
+    LM_ASSERT(player);
+    LM_ASSERT(player != local_player);
+    LM_ASSERT(ObjectClassID::IsCollected(player->GetClassID()) && !player->is_npc);
+    AddCorpse(HeroCorpseRecord(*player));
+    RemoveActor(static_cast<u32>(player->actor_id), false);
 }
 
 void GamePlay::UpdateCorpses() {
@@ -409,6 +539,7 @@ void GamePlay::UpdateCorpses() {
 void GamePlay::RemoveCorpse(BaseCorpse* corpse) {
     if (!corpse)
         return;
+    fx_manager.RemoveFor(corpse);
     markers_manager.RemoveFor(corpse);
     cursor.RemoveTarget(corpse);
     auto it = corpses.find(corpse->corpse_id);
@@ -430,6 +561,7 @@ void GamePlay::UpdateIAObjects() {
 void GamePlay::RemoveIAObject(IAObject* object) {
     if (!object)
         return;
+    fx_manager.RemoveFor(object);
     markers_manager.RemoveFor(object);
     cursor.RemoveTarget(object);
     auto it = ia_objects.find(object->object_id);
@@ -439,6 +571,15 @@ void GamePlay::RemoveIAObject(IAObject* object) {
 }
 
 void GamePlay::DrawWorld() {
+    QueueWorld();
+    g_data->render->Flush();
+    hits_manager.Draw();
+    DrawActorLabels();
+    cursor.Draw();
+    g_data->render->SetOrigin(0, 0);
+}
+
+void GamePlay::QueueWorld() {
     g_data->render->SetOrigin(static_cast<i16>(camera.x), static_cast<i16>(camera.y));
     g_data->draw_sequence = kDrawSequenceStart;
     location.Draw();
@@ -454,10 +595,43 @@ void GamePlay::DrawWorld() {
     for (auto it = ia_objects.begin(); it != ia_objects.end(); ++it)
         it->value->Draw();
     fx_manager.Draw();
-    g_data->render->Flush();
-    hits_manager.Draw();
-    cursor.Draw();
-    g_data->render->SetOrigin(0, 0);
+}
+
+void GamePlay::Draw() {
+    if (actors.empty())
+        return;
+    if (state == GamePlayState::InGame)
+        DrawWorld();
+    DrawDebugInfo(g_data);
+    DrawMessageLines();
+}
+
+void GamePlay::DrawActorLabels() {
+    const GameConfig& config = *g_data->game_config;
+    for (auto it = actors.begin(); it != actors.end(); ++it) {
+        BaseActor* actor = it->value;
+        if (actor == local_player || actor->is_npc ||
+            actor->GetClassID() == ObjectClassID::OCID_SolidMonster || actor->visibility == 1)
+            continue;
+        if (config.show_names)
+            DrawActorName(g_data, *actor, AttitudeColorShift(static_cast<u32>(actor->attitude)));
+        if (config.show_rank_icons && ObjectClassID::IsCollected(actor->GetClassID())) {
+            const Player* hero = static_cast<const Player*>(actor);
+            const i32 above = config.show_names ? kRankAboveName : kRankAbove;
+            DrawAnimationFrame(g_data, SmallRankIcon(g_data, hero->Faction(), hero->Rank()),
+                               static_cast<i16>((actor->PixelPosition().x >> 16) - kRankLeft),
+                               static_cast<i16>((actor->PixelPosition().y >> 16) - above), kFixedOne,
+                               kFixedOne, 0, 0, 0, 0, ColorShift(), 255, 0xFFFF, nullptr);
+        }
+    }
+    if (local_player && local_player->alive) {
+        g_data->render->Flush();
+        if (config.show_names) {
+            ColorShift own;
+            own.Set(0, 0, -136);
+            DrawActorName(g_data, *local_player, own);
+        }
+    }
 }
 
 void GamePlay::SetItemCooldown(i32 seconds) {

@@ -23,6 +23,7 @@
 #include "sources/Markers/HitsManager.h"
 #include "sources/Markers/MarkersManager.h"
 #include "sources/Network/AccountHero.h"
+#include "sources/Network/AddCorpseRecord.h"
 #include "sources/Network/MasterPacketTypes.h"
 #include "sources/Network/NetClient.h"
 #include "sources/Network/PingMeter.h"
@@ -86,9 +87,11 @@ public:
     // Puts an initialised actor into the actor map, which owns it from then on; false (and the actor
     // deleted) when the id is taken.
     bool AddActor(BaseActor* actor);
-    // Takes the actor out of the world: its queued effects are applied, targets on it are dropped (the
-    // cursor's too), its visual effects and markers go, and unless it is the local hero its queued actions
-    // are played out and it is deleted.
+    // Takes the actor out of the world: it leaves the cache's waiting list (unless local), its queued
+    // effects are applied, targets on it are dropped (the cursor's too), its queued actions are played
+    // out, its visual effects go to its corpse or away, its markers go, and unless local it is deleted.
+    // With is_local the local hero also loses its target, skill selection and buffs and stays owned by the
+    // session. The local hero is never removed as another actor (an error line).
     void RemoveActor(lumora::u32 id, bool is_local);
     // Unbinds the in-game screen's panels from an actor that is about to be deleted.
     void ForgetOnScreen(const BaseActor* actor);
@@ -96,9 +99,8 @@ public:
     void RemoveCorpse(BaseCorpse* corpse);
     // The same for an interactive object.
     void RemoveIAObject(IAObject* object);
-    // From the camera's origin: queues the location with its markers, the corpses, the actors (the local
-    // hero last), the interactive objects and the visual effects under their depth keys, flushes, then draws
-    // the hit numbers and the cursor. The render origin is (0, 0) afterwards.
+    // QueueWorld, flushed, then the hit numbers, the actors' labels and the cursor. The render origin is
+    // (0, 0) afterwards.
     void DrawWorld();
 
     // Missiles: every dart from the last to the first, those no longer flying removed after their update.
@@ -108,6 +110,35 @@ public:
     void DrawDarts();
     // Deletes every dart without handing over its effects.
     void ClearDarts();
+    // The world's lookups, corpses and drawing.
+    BaseCorpse* FindCorpse(lumora::u32 id) const;
+    IAObject* FindIAObject(lumora::u16 id) const;
+    // A corpse the server reports: a stale hero corpse, or a monster's (a stale hero corpse for a monster
+    // drawn as a hero); active and stored under its id, replacing a corpse of that id. A missing monster,
+    // animation or class record asserts and adds nothing.
+    void AddCorpse(const AddCorpseRecord& record);
+    // The corpse of an actor whose dying is over: a monster's die frame, or a hero's frozen doll. Asserts
+    // without an actor, a corpse id or a corpse.
+    void MakeCorpse(BaseActor* actor);
+    // A hero in view (not the local hero, not a non-player character) that the server reports dead
+    // becomes a stale hero corpse and leaves the world; anything else asserts.
+    void PlayerToCorpse(BaseActor* player);
+    // The first part of DrawWorld: from the camera's origin, the location with its markers, the corpses, the
+    // actors (the local hero last), the interactive objects and the visual effects are queued under their
+    // depth keys and left in the draw list.
+    void QueueWorld();
+    // While actors exist: the world when in game, the debug overlay and the message lines.
+    void Draw();
+    // The names and small rank icons the configuration asks for over the other heroes, then the local
+    // hero's name over everything while it lives.
+    void DrawActorLabels();
+    // Handlers of the heroes in view and of the actors' movement.
+    lumora::i32 OnAddEnemyHeroes(const lumora::u8* packet);
+    lumora::i32 OnRemoveActor(const lumora::u8* packet);
+    lumora::i32 OnMove(const lumora::u8* packet);
+    lumora::i32 OnChase(const lumora::u8* packet);
+    lumora::i32 OnStop(const lumora::u8* packet);
+    lumora::i32 OnSetChaseRange(const lumora::u8* packet);
 
     // Packet handlers: 1 to go on with the next packet, 0 to stop the step.
     lumora::i32 OnUnregisteredPacket(const lumora::u8* packet);
@@ -143,6 +174,34 @@ public:
     // Whether the session reads and writes the server's own files (hotkeys, appearance cache): not for a
     // server without a name.
     bool HasServerFiles() const { return !game_server_nick.empty(); }
+    // Monsters, corpses, interactive objects, server actions and the local hero's progress
+    // (ServerPacketsActors.cpp).
+    lumora::i32 OnMoveToCorpse(const lumora::u8* packet);
+    lumora::i32 OnUseActionMultieffects(const lumora::u8* packet);
+    lumora::i32 OnEffect(const lumora::u8* packet);
+    lumora::i32 OnEffects(const lumora::u8* packet);
+    lumora::i32 OnUpdateSkillsProgress(const lumora::u8* packet);
+    lumora::i32 OnAddMonster(const lumora::u8* packet);
+    lumora::i32 OnDollUpdate(const lumora::u8* packet);
+    lumora::i32 OnKillActor(const lumora::u8* packet);
+    lumora::i32 OnAddCorpse(const lumora::u8* packet);
+    lumora::i32 OnRemoveCorpse(const lumora::u8* packet);
+    lumora::i32 OnUpdateCorpse(const lumora::u8* packet);
+    lumora::i32 OnUpdateNpcRole(const lumora::u8* packet);
+    lumora::i32 OnAddObject(const lumora::u8* packet);
+    lumora::i32 OnRemoveObject(const lumora::u8* packet);
+    lumora::i32 OnObjectState(const lumora::u8* packet);
+    lumora::i32 OnUpdateActorVisibility(const lumora::u8* packet);
+    lumora::i32 OnUpdateActorMode(const lumora::u8* packet);
+    lumora::i32 OnUpdateMyReputation(const lumora::u8* packet);
+    lumora::i32 OnUpdateActorAttitude(const lumora::u8* packet);
+    lumora::i32 OnNpcWeaponSet(const lumora::u8* packet);
+    lumora::i32 OnRotCorpse(const lumora::u8* packet);
+    lumora::i32 OnRemoveFog(const lumora::u8* packet);
+    lumora::i32 OnItemUsed(const lumora::u8* packet);
+    // Hands the gathered action to its caller's queue, or dispatches it when the caller is not in view,
+    // and clears it.
+    void CompletePendingAction();
 
     using PacketHandler = lumora::i32 (GamePlay::*)(const lumora::u8* packet);
 
@@ -185,6 +244,8 @@ public:
     Cursor cursor;
     Camera camera;
     PacketHandler packet_handlers[PT_SERVER_COUNT];
+    // The action whose effects are being gathered; nothing is pending while its effects_count is 0.
+    ServerAction pending_action;
 
     // Item, shop, trade and repair packets (ServerPacketsItems.cpp). The local hero's slot, cash and
     // durability updates need a local hero; the counted records need their elements inside the packet.
@@ -207,8 +268,8 @@ private:
     lumora::i32 ConnectStep();
     lumora::i32 UpdateHeroChoice();
     lumora::i32 UpdateInGame();
-    // Re-binds stored target ids, hands the location the local hero's cells, updates every actor and
-    // removes those whose dying is over.
+    // Re-binds stored target ids, asks the server about the heroes the cache waits for, hands the location
+    // the local hero's cells, updates the cursor and every actor and removes those whose dying is over.
     void UpdateActors();
     // Updates every corpse and removes those whose update ended them.
     void UpdateCorpses();

@@ -23,6 +23,7 @@
 #include "sources/GlobalData.h"
 #include "sources/Network/ClientPackets.h"
 #include "sources/Network/LoginRecords.h"
+#include "sources/ServerPacketsHandlers.h"
 
 using namespace lumora;
 

@@ -50,6 +50,7 @@ Bytes Hero(uint16_t id, const char* name, int class_id) {
                                        {"hair_style", 1}});
 }
 
+<<<<<<< HEAD
 // The hero packets that bring the chosen hero 1 and hero 2 into location (10, 10, 0), then hero 2's
 // changes.
 Bytes EnterWorld() {
@@ -78,6 +79,56 @@ Bytes EnterWorld() {
                  Packet("SVP_UPDATE_RANK", {{"actor_id", 2}, {"rank", 4}}),
                  Packet("SVP_UPDATE_SPEED", {{"actor_id", 2}, {"speed", 65536}}), Packet("SVP_ARENA_STATUS"),
                  Packet("SVP_COMMAND", {{"command", 8}})});
+=======
+// One packet of each monster, corpse, object, action and local-hero record, and a fight's flow: an action
+// gathered over an effect and an effects packet, a kill, corpses and objects coming and going, fog.
+void AddActorSeeds(std::vector<Seed>& seeds) {
+    for (const testserver::Record& record : testserver::AllRecords()) {
+        const int type = record.type;
+        const bool actors = type == 18 || (type >= 20 && type <= 24) || (type >= 26 && type <= 30) ||
+                            (type >= 37 && type <= 40) || (type >= 43 && type <= 46) || type == 59 ||
+                            type == 60 || type == 63 || type == 64;
+        if (record.protocol == testserver::Protocol::kGame &&
+            record.direction == testserver::Direction::kServer && actors)
+            seeds.push_back({"record-" + record.name, testserver::Encode(record, {})});
+    }
+    const Bytes damage = {0, 5, 0, 0, 0};
+    const testserver::Value hit = testserver::Value::List({7, 1, testserver::Value::Raw(damage)});
+    seeds.push_back(
+        {"flow-fight",
+         Join({Packet("SVP_USE_ACTION_MULTIEFFECTS",
+                      {{"caller_actor_id", 500}, {"effects_count", 3}, {"action_id", 4}}),
+               Packet("SVP_EFFECT",
+                      {{"actor_id", 7}, {"effect_id", 1}, {"data", testserver::Value::Raw(damage)}}),
+               Packet("SVP_EFFECTS", {{"count", 2}, {"effects", testserver::Value::List({hit, hit})}}),
+               Packet("SVP_KILL_ACTOR", {{"actor_id", 500},
+                                         {"corpse_id", 500},
+                                         {"owner_id", 7},
+                                         {"cell", testserver::Cell{12, 9}}}),
+               Packet("SVP_ADD_CORPSE", {{"corpse_id", 501},
+                                         {"cell", testserver::Cell{13, 9}},
+                                         {"monster_type_id", 1},
+                                         {"is_monster", 1},
+                                         {"owner_id", 7}}),
+               Packet("SVP_UPDATE_CORPSE", {{"corpse_id", 501}, {"owner_id", 8}}),
+               Packet("SVP_ROT_CORPSE", {{"corpse_id", 500}}),
+               Packet("SVP_REMOVE_CORPSE", {{"corpse_id", 501}}),
+               Packet("SVP_ADD_OBJECT", {{"object_id", 600},
+                                         {"object_type_id", 1},
+                                         {"state", 0},
+                                         {"cell", testserver::Cell{14, 9}}}),
+               Packet("SVP_OBJECT_STATE", {{"object_id", 600}, {"state", 1}}),
+               Packet("SVP_REMOVE_OBJECT", {{"object_id", 600}}),
+               Packet("SVP_REMOVE_FOG", {{"count", 0}, {"layer", 0}}),
+               Packet("SVP_ITEM_USED", {{"cooldown", 3}}),
+               Packet("SVP_ADD_MONSTER", {{"actor_id", 500},
+                                          {"speed", 0x10000},
+                                          {"monster_type_id", 1},
+                                          {"curr_pos", testserver::Cell{12, 9}},
+                                          {"dest_pos", testserver::Cell{14, 9}},
+                                          {"health", 20},
+                                          {"max_health", 20}})})});
+>>>>>>> monsters
 }
 
 }  // namespace
@@ -105,16 +156,33 @@ std::vector<Seed> MasterStreamSeeds() {
 
 std::vector<Seed> GameStreamSeeds() {
     // The handled records; the others end in the unhandled-packet line at once.
+<<<<<<< HEAD
     std::vector<Seed> seeds = EachRecord(testserver::Protocol::kGame, 13);
     for (const char* record : {"SVP_UPDATE_RANK", "SVP_UPDATE_SPEED", "SVP_ARENA_STATUS"})
         seeds.push_back({std::string("record-") + record, Packet(record)});
     seeds.push_back({"flow-enter-world", EnterWorld()});
+=======
+    std::vector<Seed> seeds = EachRecord(testserver::Protocol::kGame, 6);
+    AddActorSeeds(seeds);
+>>>>>>> monsters
     seeds.push_back(
         {"flow-hero-choice",
          Join({Packet("SVP_SERVER_INFO", {{"major", 0}, {"minor", 4}, {"build", 4}}),
                Packet("SVP_PING", {{"value", 3}}), Hero(1, "Aldric", 0), Hero(2, "Wynne", 2),
                Packet("SVP_COMMAND", {{"command", 0}}), Packet("SVP_MESSAGE", {{"severity", 1}, {"code", 2}}),
                Packet("SVP_PONG", {{"tick", 9}})})});
+    // The heroes in view and the actors' movement.
+    for (const char* name : {"SVP_ADD_ENEMY_HEROES", "SVP_REMOVE_ACTOR", "SVP_MOVE", "SVP_CHASE", "SVP_STOP",
+                             "SVP_SET_CHASE_RANGE"})
+        seeds.push_back({std::string("record-") + name, Packet(name)});
+    seeds.push_back(
+        {"flow-world-movement",
+         Join({Packet("SVP_ADD_ENEMY_HEROES", {{"ids", testserver::Value::List({4, 9})}}),
+               Packet("SVP_MOVE", {{"actor_id", 4}, {"dest_pos", testserver::Cell{12, 7}}, {"attack_range", 1}}),
+               Packet("SVP_CHASE",
+                      {{"actor_id", 4}, {"target_id", 9}, {"dest_pos", testserver::Cell{3, 27}}, {"attack_range", 2}}),
+               Packet("SVP_SET_CHASE_RANGE", {{"actor_id", 4}, {"attack_range", 3}}),
+               Packet("SVP_STOP", {{"actor_id", 4}}), Packet("SVP_REMOVE_ACTOR", {{"actor_id", 9}})})});
     using testserver::Value;
     const Bytes clear_shop = Packet("SVP_COMMAND", {{"command", 6}});
     const Bytes open_trade = Packet("SVP_OPEN_TRADE", {{"partner_name", "Wynne"}});

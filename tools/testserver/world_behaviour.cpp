@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/gamedata/game_tables.h"
+#include "tools/testserver/world_fight.h"
 
 namespace testserver {
 
@@ -90,17 +91,22 @@ private:
     std::vector<const Hero*> HeroesInView(const Session& session, const Hero& hero);
     void SendHero(Session& to, const Hero& hero);
     void SendToViewers(const Hero& hero, std::string_view record, const FieldValues& fields);
+    // The open connections whose hero stands in the location, with their heroes.
+    std::vector<std::pair<Session*, Hero*>> InPlace(const Place& place);
 
     Server& server_;
     std::map<int, Visitor> visitors_;  // by session id
     std::vector<Walker> walkers_;
+    WorldFight fight_;
 };
 
-WorldBehaviour::WorldBehaviour(Server& server) : server_(server) {
+WorldBehaviour::WorldBehaviour(Server& server)
+    : server_(server), fight_(server, [this](const Place& place) { return InPlace(place); }) {
     if (world().Map().Empty())
         world().Map() = DemoWorldMap();
     for (const SpawnDecl& spawn : server_.Spawns())
-        AddWalker(spawn);
+        if (!fight_.AddSpawn(spawn))
+            AddWalker(spawn);
     server_.AddCheck("CLP_MOVE", [this](Session& s, const Packet& p) { return CheckMove(s, p); });
     server_.AddCheck("CLP_STOP", [this](Session& s, const Packet& p) { return CheckStop(s, p); });
     for (const char* record : {"CLP_ACTION", "CLP_CHASE", "CLP_LOOT"})
@@ -110,7 +116,7 @@ WorldBehaviour::WorldBehaviour(Server& server) : server_(server) {
 void WorldBehaviour::AddWalker(const SpawnDecl& spawn) {
     const std::string where = "spawn line " + std::to_string(spawn.line) + ": ";
     if (spawn.args.empty() || spawn.args[0] != "hero") {
-        server_.Note("world -- " + where + "only heroes are spawned here; left alone");
+        server_.Note("world -- " + where + "only heroes, monsters and objects are spawned here; left alone");
         return;
     }
     if (spawn.args.size() < 3)
@@ -233,6 +239,8 @@ bool WorldBehaviour::OnPacket(Session& session, const Packet& packet) {
         Teleport(session, *hero, packet);
         return true;
     }
+    if (name == "CLP_ACTION")
+        return Stale(session, packet, "loc") || fight_.OnAction(session, *hero, packet);
     return false;
 }
 
@@ -251,6 +259,7 @@ void WorldBehaviour::OnTick(int64_t now_ms) {
         Walk(walker);
         walker.due = now_ms + walker.step_ms;
     }
+    fight_.OnTick(now_ms);
 }
 
 void WorldBehaviour::Select(Session& session, uint32_t id) {
@@ -295,6 +304,7 @@ void WorldBehaviour::Enter(Session& session, Hero& hero, const Place& place, con
         SendHero(session, *other);
     for (Session* viewer : Viewers(hero))
         SendHero(*viewer, hero);
+    fight_.SendLocation(session, hero);
 }
 
 void WorldBehaviour::Move(Session& session, Hero& hero, const Packet& packet) {
@@ -404,6 +414,19 @@ void WorldBehaviour::SendHero(Session& to, const Hero& hero) {
                                 {"curr_pos", hero.cell},
                                 {"dest_pos", hero.cell},
                                 {"speed", hero.speed}});
+}
+
+std::vector<std::pair<Session*, Hero*>> WorldBehaviour::InPlace(const Place& place) {
+    std::vector<std::pair<Session*, Hero*>> in_place;
+    for (const auto& session : server_.Sessions()) {
+        auto it = visitors_.find(session->Id());
+        if (it == visitors_.end() || !session->IsOpen())
+            continue;
+        Hero* hero = world().FindHero(it->second.hero_id);
+        if (hero && hero->place == place)
+            in_place.push_back({session.get(), hero});
+    }
+    return in_place;
 }
 
 void WorldBehaviour::SendToViewers(const Hero& hero, std::string_view record, const FieldValues& fields) {

@@ -33,7 +33,9 @@ constexpr int64_t kWalkerStepMs = 3000;
 // Spawn lines `spawn hero <id> route=x,y,x,y,... [step=<ms>]` (loaded before `use stock world`) set a
 // declared hero walking in its location: one SVP_MOVE per leg every step, and after the last leg it leaves
 // (SVP_REMOVE_ACTOR) and one step later enters again on its own cell. Spawns of other kinds are noted and
-// left alone.
+// left alone; monsters and objects are spawned as world_fight.h tells.
+// - CLP_ACTION: attacks on monsters and uses of objects (world_fight.h); after every entry the location's
+//   monsters, corpses and objects follow the heroes in view.
 void RegisterWorldBehaviour(Server& server);
 
 // Why the hero cannot enter the world: a class, faction or hair colour the demo tables do not know, more

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,15 +42,19 @@ Bytes Stop(int x, int y, Place loc) {
 Bytes ChangeLocation(int x, int y, Place loc) {
     return CellAndPlace(7, x, y, loc);
 }
-Bytes Attack(uint16_t target, int x, int y, Place loc) {
+// CLP_ACTION of that kind on the target.
+Bytes Act(uint16_t target, int kind, int x, int y, Place loc) {
     return ClientPacket(12, 9)
         .U16(2, target)
         .U8(4, static_cast<uint8_t>(x))
         .U8(5, static_cast<uint8_t>(y))
-        .U8(6, 1)
+        .U8(6, static_cast<uint8_t>(kind))
         .U8(8, loc.x)
         .U8(9, loc.y)
         .U8(10, loc.z);
+}
+Bytes Attack(uint16_t target, int x, int y, Place loc) {
+    return Act(target, 1, x, y, loc);
 }
 
 constexpr Place kStart{10, 10, 0};
@@ -89,7 +94,7 @@ class StockWorld : public testing::Test {
 protected:
     void SetUp() override {
         server_.SetClock([this] { return now_; });
-        server_.LoadText(kScenario);
+        server_.LoadText(Scenario());
         server_.Listen("127.0.0.1", 0);
     }
 
@@ -132,6 +137,7 @@ protected:
         return hex;
     }
     std::vector<std::string> Details() const { return FindingDetails(server_); }
+    virtual std::string Scenario() const { return kScenario; }
 
     int64_t now_ = 0;
     Server server_;
@@ -376,7 +382,7 @@ TEST(StockWorldLoad, RefusesSpawnedHeroesItCannotWalk) {
     }
     Server server;
     EXPECT_NO_THROW(
-        server.LoadText(std::string(base) + "spawn monster 501 type=3 cell=4,5\nuse stock world\n"));
+        server.LoadText(std::string(base) + "spawn trader 501 type=3 cell=4,5\nuse stock world\n"));
 }
 
 // The demo's heroes can all enter the demo world, and its walking hero is loaded.
@@ -442,6 +448,139 @@ TEST(WorldMap, NearestFreeCellAndLocationFiles) {
     EXPECT_FALSE(custom.IsFree({1, 2, 3}, {3, 2}));
     EXPECT_THROW(custom.AddLocationFile({1, 2, 3}, Bytes(100)), Error);
 }
+
+// ---- fights: a monster and an object beside the hero's start
+
+class FightWorld : public StockWorld {
+protected:  // The packets of the fight: those of the walking hero Bran (15) left out.
+    static std::vector<std::string> WithoutBran(const std::vector<std::string>& packets) {
+        std::vector<std::string> fight;
+        for (const std::string& packet : packets)
+            if (packet.compare(6, 5, "0f 00") != 0)
+                fight.push_back(packet);
+        return fight;
+    }
+
+    std::string Scenario() const override {
+        return std::string(kScenario) +
+               "spawn monster 500 type=1 location=10,10,0 cell=17,9 health=20 hit=10 damage=5 step=1000 "
+               "blow=1000 route=17,10,17,9\n"
+               "spawn object 600 type=1 location=10,10,0 cell=13,9\n";
+    }
+    const Hero& Aldric() { return *server_.GetWorld().FindHero(7); }
+};
+
+// SVP_ADD_MONSTER of the wolf 500 on 17,9 with 20 health of 20, and SVP_ADD_OBJECT of the chest 600.
+const char kWolfAt17_9[] =
+    "1c 18 f4 01 00 00 01 00 01 00 11 09 11 09 14 00 14 00 0a 00 0a 00 01 00 00 00 00 00";
+const char kChestAt13_9[] = "0a 26 58 02 01 00 00 00 0d 09";
+
+TEST_F(FightWorld, EveryEntryBringsTheLocationsMonstersObjectsAndCorpses) {
+    Select();
+    const std::vector<std::string> after = Settled();
+    ASSERT_GE(after.size(), 2u);
+    EXPECT_EQ(after[after.size() - 2], kWolfAt17_9);
+    EXPECT_EQ(after.back(), kChestAt13_9);
+
+    Answer(Act(500, 1, 17, 9, kStart));
+    Answer(Act(500, 1, 17, 9, kStart));
+    const std::vector<std::string> again = Answer(ChangeLocation(15, 9, kStart));
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again.back(), kChestAt13_9);
+    EXPECT_NE(std::find(again.begin(), again.end(), "0c 1c f4 01 11 09 01 00 01 00 07 00"), again.end());
+    EXPECT_EQ(std::find(again.begin(), again.end(), kWolfAt17_9), again.end());
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
+TEST_F(FightWorld, TheHerosBlowsChaseThenKillTheMonsterWhichLeavesItsCorpse) {
+    Select();
+    Settled();
+    EXPECT_EQ(Answer(Act(500, 1, 17, 9, kStart)),
+              (std::vector<std::string>{"08 14 07 00 01 00 02 00", "0a 15 f4 01 01 00 0a 00 00 00",
+                                        "0c 10 f4 01 07 00 0f 09 00 00 01 00"}));
+    EXPECT_EQ(Answer(Act(500, 1, 17, 9, kStart)),
+              (std::vector<std::string>{"08 14 07 00 01 00 02 00", "0a 15 f4 01 01 00 0a 00 00 00",
+                                        "0a 1b f4 01 f4 01 07 00 11 09"}));
+    // Dead: further attacks find nothing.
+    EXPECT_TRUE(Answer(Act(500, 1, 17, 9, kStart)).empty());
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
+TEST_F(FightWorld, AChasingMonsterStepsBesideTheHeroAndStrikesIt) {
+    Select();
+    Settled();
+    Answer(Act(500, 1, 17, 9, kStart));
+    now_ += 1000;
+    const std::vector<std::string> closing = WithoutBran(Settled());
+    ASSERT_EQ(closing.size(), 1u);
+    EXPECT_EQ(closing[0], "0c 10 f4 01 07 00 0f 09 00 00 01 00");
+    now_ += 1000;
+    EXPECT_EQ(WithoutBran(Settled()),
+              (std::vector<std::string>{"08 14 f4 01 01 00 04 00", "0a 15 07 00 01 00 05 00 00 00"}));
+    EXPECT_EQ(Aldric().health, 75);  // 80 less the blow
+}
+
+TEST_F(FightWorld, AMonsterLeftAloneWalksItsRoute) {
+    Select();
+    Settled();
+    now_ += 1000;
+    EXPECT_EQ(WithoutBran(Settled()), std::vector<std::string>{"0a 0f f4 01 11 0a 00 00 00 00"});
+    now_ += 1000;
+    EXPECT_EQ(WithoutBran(Settled()), std::vector<std::string>{"0a 0f f4 01 11 09 00 00 00 00"});
+}
+
+TEST_F(FightWorld, UsingTheObjectTurnsItsState) {
+    Select();
+    Settled();
+    EXPECT_EQ(Answer(Act(600, 3, 13, 9, kStart)), std::vector<std::string>{"06 28 58 02 01 00"});
+    EXPECT_EQ(Answer(Act(600, 3, 13, 9, kStart)), std::vector<std::string>{"06 28 58 02 00 00"});
+}
+
+// A monster that notices a hero two cells away chases it at once.
+class AggroWorld : public FightWorld {
+protected:
+    std::string Scenario() const override {
+        return std::string(kScenario) + "spawn monster 500 type=1 location=10,10,0 cell=17,9 aggro=2\n";
+    }
+};
+
+TEST_F(AggroWorld, AMonsterChasesAHeroThatComesNear) {
+    Select();
+    const std::vector<std::string> after = WithoutBran(Settled());
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0],
+              "1c 18 f4 01 00 00 01 00 01 00 11 09 11 09 1e 00 1e 00 0a 00 0a 00 01 00 00 00 00 00");
+    EXPECT_EQ(after[1], "0c 10 f4 01 07 00 0f 09 00 00 01 00");
+}
+
+struct SpawnCase {
+    const char* name;
+    const char* line;
+    const char* problem;
+};
+
+class FightSpawn : public testing::TestWithParam<SpawnCase> {};
+
+TEST_P(FightSpawn, IsRefusedWhenTheWorldCannotHoldIt) {
+    Server server;
+    try {
+        server.LoadText(std::string(kScenario) + GetParam().line + "\n");
+        FAIL() << "accepted";
+    } catch (const Error& error) {
+        EXPECT_NE(std::string(error.what()).find(GetParam().problem), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, FightSpawn,
+    testing::Values(
+        SpawnCase{"hero_id", "spawn monster 15 type=1 location=10,10,0 cell=17,9", "taken by a hero"},
+        SpawnCase{"blocked_cell", "spawn monster 500 type=1 location=10,10,0 cell=0,5", "is not free"},
+        SpawnCase{"unknown_type", "spawn monster 500 type=9 location=10,10,0 cell=17,9",
+                  "not in the monster"},
+        SpawnCase{"no_cell", "spawn monster 500 type=1 location=10,10,0", "spawn monster <id>"},
+        SpawnCase{"object_type", "spawn object 600 type=9 location=10,10,0 cell=13,9", "not in the object"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace testserver

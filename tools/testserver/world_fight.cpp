@@ -1,0 +1,318 @@
+// The stock world's fights: spawned monsters and objects, their packets on every entry, wandering,
+// chasing, blows both ways, kills and corpses.
+#include "tools/testserver/world_fight.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "tools/gamedata/game_tables.h"
+
+namespace testserver {
+
+namespace {
+
+// Action kinds of CLP_ACTION.
+constexpr int64_t kActionAttack = 1;
+constexpr int64_t kActionUse = 3;
+// The server actions and the effect the fights send.
+constexpr int kHeroAttackPrimary = 2;
+constexpr int kMonsterAttackMelee = 4;
+constexpr int kEffectDamage = 1;
+constexpr int kMonsterEnergy = 10;
+
+Value DamageData(int amount) {
+    return Value::Raw(
+        {0, static_cast<uint8_t>(amount & 0xFF), static_cast<uint8_t>((amount >> 8) & 0xFF), 0, 0});
+}
+
+bool Beside(const Cell& a, const Cell& b) {
+    return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
+}
+
+int Distance(const Cell& a, const Cell& b) {
+    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
+}
+
+// The key=value arguments of a spawn line after its kind and id.
+struct SpawnArgs {
+    std::map<std::string, Value> values;
+
+    const Value* Find(const std::string& key) const {
+        auto it = values.find(key);
+        return it == values.end() ? nullptr : &it->second;
+    }
+};
+
+}  // namespace
+
+WorldFight::WorldFight(Server& server, Viewers viewers) : server_(server), viewers_(std::move(viewers)) {}
+
+bool WorldFight::AddSpawn(const SpawnDecl& spawn) {
+    if (spawn.args.empty() || (spawn.args[0] != "monster" && spawn.args[0] != "object"))
+        return false;
+    const bool is_monster = spawn.args[0] == "monster";
+    const std::string where = "spawn line " + std::to_string(spawn.line) + ": ";
+    const std::string usage = is_monster ? "spawn monster <id> type=<t> location=x,y,z cell=x,y ..."
+                                         : "spawn object <id> type=<t> location=x,y,z cell=x,y [state=n]";
+    if (spawn.args.size() < 2)
+        throw Error(where + usage);
+    const Value id = ParseValue(spawn.args[1]);
+    if (!id.IsNumber() || id.number() < 1 || id.number() > 0xFFFF)
+        throw Error(where + spawn.args[1] + " is no id of 1..65535");
+    const uint16_t spawn_id = static_cast<uint16_t>(id.number());
+    SpawnArgs args;
+    for (size_t i = 2; i < spawn.args.size(); ++i) {
+        const std::string& arg = spawn.args[i];
+        const size_t equals = arg.find('=');
+        if (equals == std::string::npos)
+            throw Error(where + "not key=value: " + arg);
+        args.values[arg.substr(0, equals)] = ParseValue(arg.substr(equals + 1));
+    }
+    auto number = [&](const std::string& key, int64_t fallback, int64_t low, int64_t high) {
+        const Value* value = args.Find(key);
+        if (!value)
+            return fallback;
+        if (!value->IsNumber() || value->number() < low || value->number() > high)
+            throw Error(where + key + " is not a number of " + std::to_string(low) + ".." +
+                        std::to_string(high));
+        return value->number();
+    };
+    auto cells = [&](const Value& value, const std::string& key) {
+        std::vector<Cell> list;
+        if (!value.IsList() || value.list().empty() || value.list().size() % 2 != 0)
+            throw Error(where + key + " is not x,y,...");
+        for (size_t k = 0; k < value.list().size(); k += 2)
+            list.push_back(
+                {static_cast<int>(value.list()[k].number()), static_cast<int>(value.list()[k + 1].number())});
+        return list;
+    };
+    const Value* location = args.Find("location");
+    const Value* cell = args.Find("cell");
+    if (!args.Find("type") || !location || !cell)
+        throw Error(where + usage);
+    if (!location->IsList() || location->list().size() != 3)
+        throw Error(where + "location is not x,y,z");
+    const Place place{static_cast<uint8_t>(location->list()[0].number()),
+                      static_cast<uint8_t>(location->list()[1].number()),
+                      static_cast<uint8_t>(location->list()[2].number())};
+    const Cell at = cells(*cell, "cell").front();
+    const WorldMap& map = server_.GetWorld().Map();
+    if (!map.IsFree(place, at))
+        throw Error(where + "cell " + CellText(at) + " is not free in " + place.ToString());
+    const uint16_t type = static_cast<uint16_t>(number("type", 0, 1, 0xFFFF));
+
+    if (!is_monster) {
+        if (FindObject(spawn_id))
+            throw Error(where + "object " + std::to_string(spawn_id) + " is spawned twice");
+        const auto& objects = gamedata::DemoGameTables().ia_objects;
+        if (std::none_of(objects.begin(), objects.end(),
+                         [&](const auto& record) { return record.id == type; }))
+            throw Error(where + "object type " + std::to_string(type) + " is not in the object table");
+        objects_.push_back({spawn_id, type, place, at, static_cast<uint16_t>(number("state", 0, 0, 3))});
+        return true;
+    }
+    if (server_.GetWorld().FindHero(spawn_id) || FindMonster(spawn_id))
+        throw Error(where + "monster id " + std::to_string(spawn_id) + " is taken by a hero or a monster");
+    const auto& monsters = gamedata::DemoGameTables().monsters;
+    if (std::none_of(monsters.begin(), monsters.end(), [&](const auto& record) { return record.id == type; }))
+        throw Error(where + "monster type " + std::to_string(type) + " is not in the monster table");
+    Monster monster;
+    monster.id = spawn_id;
+    monster.type = type;
+    monster.place = place;
+    monster.cell = at;
+    monster.max_health = monster.health = static_cast<int>(number("health", 30, 1, 0x7FFF));
+    monster.damage = static_cast<int>(number("damage", 4, 0, 0x7FFF));
+    monster.hit = static_cast<int>(number("hit", 10, 0, 0x7FFF));
+    monster.aggro = static_cast<int>(number("aggro", 0, 0, kLocationCells));
+    monster.step_ms = number("step", kMonsterStepMs, 1, INT32_MAX);
+    monster.blow_ms = number("blow", kMonsterBlowMs, 1, INT32_MAX);
+    if (const Value* route = args.Find("route")) {
+        monster.route = cells(*route, "route");
+        for (const Cell& leg : monster.route)
+            if (!map.IsFree(place, leg))
+                throw Error(where + "route cell " + CellText(leg) + " is not free in " + place.ToString());
+    }
+    monsters_.push_back(std::move(monster));
+    return true;
+}
+
+void WorldFight::SendMonster(Session& to, const Monster& monster) {
+    to.Send("SVP_ADD_MONSTER", {{"actor_id", monster.id},
+                                {"speed", 0x10000},
+                                {"monster_type_id", monster.type},
+                                {"curr_pos", monster.cell},
+                                {"dest_pos", monster.cell},
+                                {"health", monster.health},
+                                {"max_health", monster.max_health},
+                                {"energy", kMonsterEnergy},
+                                {"max_energy", kMonsterEnergy},
+                                {"attack_range", 1}});
+}
+
+void WorldFight::SendLocation(Session& session, const Hero& hero) {
+    for (const Monster& monster : monsters_)
+        if (monster.alive && monster.place == hero.place)
+            SendMonster(session, monster);
+    for (const Corpse& corpse : corpses_)
+        if (corpse.place == hero.place)
+            session.Send("SVP_ADD_CORPSE", {{"corpse_id", corpse.id},
+                                            {"cell", corpse.cell},
+                                            {"monster_type_id", corpse.type},
+                                            {"is_monster", 1},
+                                            {"owner_id", corpse.owner}});
+    for (const Object& object : objects_)
+        if (object.place == hero.place)
+            session.Send("SVP_ADD_OBJECT", {{"object_id", object.id},
+                                            {"object_type_id", object.type},
+                                            {"state", object.state},
+                                            {"cell", object.cell}});
+}
+
+void WorldFight::SendToPlace(const Place& place, std::string_view record, const FieldValues& fields) {
+    for (const auto& [session, hero] : viewers_(place))
+        session->Send(record, fields);
+}
+
+bool WorldFight::OnAction(Session& session, Hero& hero, const Packet& packet) {
+    const int64_t kind = packet.Number("kind");
+    const uint32_t target = static_cast<uint32_t>(packet.Number("target"));
+    if (kind == kActionAttack && FindMonster(target)) {
+        Monster* monster = FindMonster(target);
+        if (!monster->alive || monster->place != hero.place) {
+            server_.Note(session.Label() + " -- an attack on " + std::to_string(target) +
+                         ", no monster in view; nothing happens");
+            return true;
+        }
+        Attack(*monster, hero);
+        return true;
+    }
+    if (kind == kActionUse && FindObject(target)) {
+        Object* object = FindObject(target);
+        if (object->place != hero.place) {
+            server_.Note(session.Label() + " -- a use of " + std::to_string(target) +
+                         ", no object in view; nothing happens");
+            return true;
+        }
+        object->state = object->state == 0 ? 1 : 0;
+        SendToPlace(object->place, "SVP_OBJECT_STATE", {{"object_id", object->id}, {"state", object->state}});
+        return true;
+    }
+    return false;
+}
+
+void WorldFight::Attack(Monster& monster, Hero& hero) {
+    SendToPlace(monster.place, "SVP_USE_ACTION_MULTIEFFECTS",
+                {{"caller_actor_id", hero.id}, {"effects_count", 1}, {"action_id", kHeroAttackPrimary}});
+    SendToPlace(monster.place, "SVP_EFFECT",
+                {{"actor_id", monster.id}, {"effect_id", kEffectDamage}, {"data", DamageData(monster.hit)}});
+    monster.health = std::max(0, monster.health - monster.hit);
+    if (monster.health > 0) {
+        if (monster.target == 0)
+            Chase(monster, hero);
+        return;
+    }
+    monster.alive = false;
+    server_.Note("world -- monster " + std::to_string(monster.id) + " is killed by hero " +
+                 std::to_string(hero.id));
+    SendToPlace(
+        monster.place, "SVP_KILL_ACTOR",
+        {{"actor_id", monster.id}, {"corpse_id", monster.id}, {"owner_id", hero.id}, {"cell", monster.cell}});
+    corpses_.push_back(
+        {monster.id, monster.type, monster.place, monster.cell, static_cast<uint16_t>(hero.id)});
+}
+
+void WorldFight::Chase(Monster& monster, Hero& hero) {
+    monster.target = hero.id;
+    SendToPlace(
+        monster.place, "SVP_CHASE",
+        {{"actor_id", monster.id}, {"target_id", hero.id}, {"dest_pos", hero.cell}, {"attack_range", 1}});
+}
+
+void WorldFight::Strike(Monster& monster, Hero& hero) {
+    const int blow = std::min(monster.damage, std::max(0, hero.health - 1));
+    hero.health = static_cast<uint16_t>(hero.health - blow);
+    SendToPlace(monster.place, "SVP_USE_ACTION_MULTIEFFECTS",
+                {{"caller_actor_id", monster.id}, {"effects_count", 1}, {"action_id", kMonsterAttackMelee}});
+    SendToPlace(monster.place, "SVP_EFFECT",
+                {{"actor_id", hero.id}, {"effect_id", kEffectDamage}, {"data", DamageData(blow)}});
+}
+
+void WorldFight::Wander(Monster& monster) {
+    if (monster.route.empty())
+        return;
+    monster.cell = monster.route[monster.next];
+    monster.next = (monster.next + 1) % monster.route.size();
+    SendToPlace(monster.place, "SVP_MOVE", {{"actor_id", monster.id}, {"dest_pos", monster.cell}});
+}
+
+Hero* WorldFight::Target(const Monster& monster) {
+    for (const auto& [session, hero] : viewers_(monster.place))
+        if (hero->id == monster.target)
+            return hero;
+    return nullptr;
+}
+
+void WorldFight::OnTick(int64_t now_ms) {
+    for (Monster& monster : monsters_) {
+        if (!monster.alive)
+            continue;
+        if (monster.target == 0 && monster.aggro > 0) {
+            for (const auto& [session, hero] : viewers_(monster.place)) {
+                if (Distance(hero->cell, monster.cell) <= monster.aggro) {
+                    Chase(monster, *hero);
+                    break;
+                }
+            }
+        }
+        if (monster.due < 0)
+            monster.due = now_ms + (monster.target ? monster.blow_ms : monster.step_ms);
+        if (now_ms < monster.due)
+            continue;
+        if (monster.target == 0) {
+            Wander(monster);
+            monster.due = now_ms + monster.step_ms;
+            continue;
+        }
+        Hero* hero = Target(monster);
+        if (!hero) {
+            monster.target = 0;
+            SendToPlace(monster.place, "SVP_STOP", {{"actor_id", monster.id}});
+            monster.due = now_ms + monster.step_ms;
+            continue;
+        }
+        // The client walks a chasing monster up to its target: here it arrives at the next blow.
+        if (!Beside(monster.cell, hero->cell)) {
+            const WorldMap& map = server_.GetWorld().Map();
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const Cell next{hero->cell.x + dx, hero->cell.y + dy};
+                    if ((dx != 0 || dy != 0) && !Beside(monster.cell, hero->cell) &&
+                        map.IsFree(monster.place, next))
+                        monster.cell = next;
+                }
+            Chase(monster, *hero);
+        } else {
+            Strike(monster, *hero);
+        }
+        monster.due = now_ms + monster.blow_ms;
+    }
+}
+
+WorldFight::Monster* WorldFight::FindMonster(uint32_t id) {
+    for (Monster& monster : monsters_)
+        if (monster.id == id)
+            return &monster;
+    return nullptr;
+}
+
+WorldFight::Object* WorldFight::FindObject(uint32_t id) {
+    for (Object& object : objects_)
+        if (object.id == id)
+            return &object;
+    return nullptr;
+}
+
+}  // namespace testserver

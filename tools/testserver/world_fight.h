@@ -1,0 +1,95 @@
+// The stock world's fights: monsters that wander, chase and strike the hero and die to its blows leaving
+// corpses, and interactive objects the hero uses.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/testserver/server.h"
+
+namespace testserver {
+
+// How long a monster waits between two legs of its route, and between two blows.
+constexpr int64_t kMonsterStepMs = 2000;
+constexpr int64_t kMonsterBlowMs = 1500;
+
+// Scenario keys (spawn lines, loaded before `use stock world`):
+//   spawn monster <id> type=<monster type> location=x,y,z cell=x,y [health=n] [damage=n] [hit=n]
+//         [route=x,y,...] [step=<ms>] [blow=<ms>] [aggro=<cells>]
+//   spawn object <id> type=<object type> location=x,y,z cell=x,y [state=n]
+// A monster's id must be no hero's id and its cell free; it walks its route in a loop, one leg per step,
+// until a hero attacks it or comes within aggro cells (0, the default: only when attacked). Then it
+// chases that hero and, standing beside it, strikes it every blow for damage (a melee attack with one
+// damage effect; the hero keeps at least 1 health). Each attack of the hero (CLP_ACTION kind 1) takes hit
+// health; at 0 the monster is killed and leaves a corpse of its own id and kind, owned by the hero. An
+// object's use (CLP_ACTION kind 3) turns its state between 0 and 1.
+class WorldFight {
+public:
+    // The sessions with a hero in a location, each with its hero.
+    using Viewers = std::function<std::vector<std::pair<Session*, Hero*>>(const Place& place)>;
+
+    WorldFight(Server& server, Viewers viewers);
+
+    // Takes a spawn line of a monster or an object; false for any other kind. Throws Error for a bad one.
+    bool AddSpawn(const SpawnDecl& spawn);
+    // The monsters, corpses and objects of the hero's location, after its entry.
+    void SendLocation(Session& session, const Hero& hero);
+    // An attack on a spawned monster or a use of a spawned object by the session's hero; false for other
+    // kinds and targets, which other behaviours may take.
+    bool OnAction(Session& session, Hero& hero, const Packet& packet);
+    void OnTick(int64_t now_ms);
+
+private:
+    struct Monster {
+        uint16_t id = 0;
+        uint16_t type = 0;
+        Place place;
+        Cell cell;
+        std::vector<Cell> route;
+        size_t next = 0;
+        int health = 30;
+        int max_health = 30;
+        int damage = 4;
+        int hit = 10;
+        int aggro = 0;
+        int64_t step_ms = kMonsterStepMs;
+        int64_t blow_ms = kMonsterBlowMs;
+        int64_t due = -1;
+        uint32_t target = 0;  // the hero it chases; 0 while it wanders
+        bool alive = true;
+    };
+    struct Corpse {
+        uint16_t id = 0;
+        uint16_t type = 0;
+        Place place;
+        Cell cell;
+        uint16_t owner = 0;
+    };
+    struct Object {
+        uint16_t id = 0;
+        uint16_t type = 0;
+        Place place;
+        Cell cell;
+        uint16_t state = 0;
+    };
+
+    void SendToPlace(const Place& place, std::string_view record, const FieldValues& fields);
+    void SendMonster(Session& to, const Monster& monster);
+    void Attack(Monster& monster, Hero& hero);
+    void Chase(Monster& monster, Hero& hero);
+    void Strike(Monster& monster, Hero& hero);
+    void Wander(Monster& monster);
+    Hero* Target(const Monster& monster);
+    Monster* FindMonster(uint32_t id);
+    Object* FindObject(uint32_t id);
+
+    Server& server_;
+    Viewers viewers_;
+    std::vector<Monster> monsters_;
+    std::vector<Corpse> corpses_;
+    std::vector<Object> objects_;
+};
+
+}  // namespace testserver
