@@ -50,7 +50,6 @@ Bytes Hero(uint16_t id, const char* name, int class_id) {
                                        {"hair_style", 1}});
 }
 
-<<<<<<< HEAD
 // The hero packets that bring the chosen hero 1 and hero 2 into location (10, 10, 0), then hero 2's
 // changes.
 Bytes EnterWorld() {
@@ -79,7 +78,8 @@ Bytes EnterWorld() {
                  Packet("SVP_UPDATE_RANK", {{"actor_id", 2}, {"rank", 4}}),
                  Packet("SVP_UPDATE_SPEED", {{"actor_id", 2}, {"speed", 65536}}), Packet("SVP_ARENA_STATUS"),
                  Packet("SVP_COMMAND", {{"command", 8}})});
-=======
+}
+
 // One packet of each monster, corpse, object, action and local-hero record, and a fight's flow: an action
 // gathered over an effect and an effects packet, a kill, corpses and objects coming and going, fog.
 void AddActorSeeds(std::vector<Seed>& seeds) {
@@ -128,7 +128,6 @@ void AddActorSeeds(std::vector<Seed>& seeds) {
                                           {"dest_pos", testserver::Cell{14, 9}},
                                           {"health", 20},
                                           {"max_health", 20}})})});
->>>>>>> monsters
 }
 
 }  // namespace
@@ -156,15 +155,11 @@ std::vector<Seed> MasterStreamSeeds() {
 
 std::vector<Seed> GameStreamSeeds() {
     // The handled records; the others end in the unhandled-packet line at once.
-<<<<<<< HEAD
     std::vector<Seed> seeds = EachRecord(testserver::Protocol::kGame, 13);
     for (const char* record : {"SVP_UPDATE_RANK", "SVP_UPDATE_SPEED", "SVP_ARENA_STATUS"})
         seeds.push_back({std::string("record-") + record, Packet(record)});
     seeds.push_back({"flow-enter-world", EnterWorld()});
-=======
-    std::vector<Seed> seeds = EachRecord(testserver::Protocol::kGame, 6);
     AddActorSeeds(seeds);
->>>>>>> monsters
     seeds.push_back(
         {"flow-hero-choice",
          Join({Packet("SVP_SERVER_INFO", {{"major", 0}, {"minor", 4}, {"build", 4}}),
