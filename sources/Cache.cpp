@@ -120,7 +120,9 @@ void CacheRecord::DollBytes(u8 out[kDollBytes]) const {
 
 Cache::Cache(const lumora::WString& name, GlobalData* data)
     : g_data(data), file_name(ServerFileName(name, u".cch")), server_name(name) {
-    Load();
+    // A server without a name has no file of its own.
+    if (!server_name.empty())
+        Load();
 }
 
 Cache::~Cache() {

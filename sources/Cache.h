@@ -63,9 +63,9 @@ public:
     // shrinks (they are asked about again when they next come into view).
     static constexpr lumora::u32 kMaxWaiting = 1000;
 
-    // Builds the file name "dm_<server>.cch" (made safe from the name) and loads the file. data gives the
-    // class and item tables that loaded records are checked against, and lets the destructor save; it may
-    // be null.
+    // Builds the file name "dm_<server>.cch" (made safe from the name) and loads the file unless the name
+    // is empty. data gives the class and item tables that loaded records are checked against, and lets the
+    // destructor save; it may be null.
     Cache(const lumora::WString& server_name, GlobalData* data);
     // Saves the file when g_data is set and the server name is not empty.
     ~Cache();

@@ -10,6 +10,7 @@
 #include "engine/render/color_remap.h"
 #include "engine/system/assert.h"
 #include "engine/system/system.h"
+#include "sources/Actors/Player.h"
 #include "sources/Animation/HeroAnimationDB.h"
 #include "sources/Animation/IAObjectAnimation.h"
 #include "sources/Animation/MonsterAnimation.h"
@@ -29,13 +30,7 @@ using lumora::u32;
 
 namespace {
 
-// The rank and alliance ranges of the rank icons.
-struct ActorRanks {
-    static constexpr i32 Rank_None = 0;
-    static constexpr i32 kCount = 12;
-    static bool IsValid(i32 rank) { return rank >= 0 && rank < kCount; }
-};
-
+// The alliance range of the rank icons.
 struct ActorAlliances {
     static constexpr i32 kCount = 2;
     static bool IsValid(i32 alliance) { return alliance >= 0 && alliance < kCount; }

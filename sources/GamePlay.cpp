@@ -27,13 +27,13 @@
 #include "sources/GameProject.h"
 #include "sources/GlobalData.h"
 #include "sources/LocationLoader.h"
+#include "sources/Network/ClientPackets.h"
+#include "sources/Network/Sha256.h"
+#include "sources/Sound/SoundManager.h"
 #include "sources/Tables/ClassData.h"
 #include "sources/Tables/DataTable.h"
 #include "sources/Tables/ItemRules.h"
 #include "sources/Tables/MonsterData.h"
-#include "sources/Network/ClientPackets.h"
-#include "sources/Network/Sha256.h"
-#include "sources/Sound/SoundManager.h"
 
 using namespace lumora;
 
@@ -124,16 +124,11 @@ GamePlay::~GamePlay() {
         ForgetOnScreen(local_player);
     delete local_player;
     local_player = nullptr;
-    for (auto it = corpses.begin(); it != corpses.end(); ++it)
-        delete it->value;
-    corpses.clear();
-    for (auto it = ia_objects.begin(); it != ia_objects.end(); ++it)
-        delete it->value;
-    ia_objects.clear();
+    DeleteCorpsesAndObjects();
     // A session that was never initialised owns nothing outside itself.
     if (!g_data)
         return;
-    if (g_data->game_config)
+    if (g_data->game_config && HasServerFiles())
         g_data->game_config->SaveServerConfig(game_server_nick);
     if (g_data->sound_manager) {
         g_data->sound_manager->FreeLocationSounds();
@@ -161,6 +156,15 @@ void GamePlay::RegisterPacketHandlers() {
     packet_handlers[SVP_MESSAGE] = &GamePlay::OnMessage;
     packet_handlers[SVP_COMMAND] = &GamePlay::OnCommand;
     packet_handlers[SVP_ACCOUNT_HERO] = &GamePlay::OnAccountHero;
+    packet_handlers[SVP_ENTER_LOCATION] = &GamePlay::OnEnterLocation;
+    packet_handlers[SVP_INIT_HERO] = &GamePlay::OnInitHero;
+    packet_handlers[SVP_HERO_PERSISTENT_DATA] = &GamePlay::OnHeroPersistentData;
+    packet_handlers[SVP_HERO_APPEARANCE] = &GamePlay::OnHeroAppearance;
+    packet_handlers[SVP_HERO_DOLL] = &GamePlay::OnHeroDoll;
+    packet_handlers[SVP_HERO_STATUS] = &GamePlay::OnHeroStatus;
+    packet_handlers[SVP_UPDATE_RANK] = &GamePlay::OnUpdateRank;
+    packet_handlers[SVP_UPDATE_SPEED] = &GamePlay::OnUpdateSpeed;
+    packet_handlers[SVP_ARENA_STATUS] = &GamePlay::OnArenaStatus;
     packet_handlers[SVP_ADD_ENEMY_HEROES] = &GamePlay::OnAddEnemyHeroes;
     packet_handlers[SVP_REMOVE_ACTOR] = &GamePlay::OnRemoveActor;
     packet_handlers[SVP_MOVE] = &GamePlay::OnMove;
@@ -175,6 +179,8 @@ i32 GamePlay::Init(const String& account_login, GlobalData* data, const u8 code[
     login = account_login;
     memcpy(session_code, code, kSessionCodeSize);
     game_server_nick = server_name;
+    delete local_player;
+    local_player = new LocalPlayer;
     account_heroes.clear();
     group.g_data = g_data;
     chat.g_data = g_data;
@@ -199,9 +205,15 @@ i32 GamePlay::Init(const String& account_login, GlobalData* data, const u8 code[
     location.g_data = g_data;
     location.game_graphics = g_data->game_graphics;
     ping_meter.Init(g_data);
+    local_player->Init(g_data);
+    local_player->net_client = &net_client;
+    local_player->cursor = &cursor;
     delete cache;
     cache = new Cache(game_server_nick, g_data);
-    g_data->game_config->LoadServerConfig(game_server_nick);
+    if (HasServerFiles())
+        g_data->game_config->LoadServerConfig(game_server_nick);
+    else
+        g_data->system->Log("ERROR: The game server has no name: its hotkeys and hero cache are not kept.");
 
     if (!net_client.Init(address, g_data, port)) {
         ShowErrorMessage(g_data, kStringInitFailed, kError);
@@ -391,7 +403,8 @@ void GamePlay::RemoveActor(u32 id, bool is_local) {
 void GamePlay::AddCorpse(const AddCorpseRecord& record) {
     BaseCorpse* corpse = nullptr;
     if (!record.is_monster) {
-        corpse = PlayerCorpseStale::Create(record.cell, record.corpse_id, record.owner_id, 0, Facing_None, g_data);
+        corpse =
+            PlayerCorpseStale::Create(record.cell, record.corpse_id, record.owner_id, 0, Facing_None, g_data);
         corpse->shadow_kind = kHeroMarkerSize;
         corpse->marker_kind = kHeroMarkerSize;
         StoreCorpse(*this, corpse);
@@ -401,8 +414,8 @@ void GamePlay::AddCorpse(const AddCorpseRecord& record) {
     LM_ASSERT(monster_data);
     const i32 name_id = static_cast<i32>(monster_data->name_id);
     if (monster_data->doll_id != 0) {
-        corpse =
-            PlayerCorpseStale::Create(record.cell, record.corpse_id, record.owner_id, name_id, Facing_None, g_data);
+        corpse = PlayerCorpseStale::Create(record.cell, record.corpse_id, record.owner_id, name_id,
+                                           Facing_None, g_data);
         corpse->shadow_kind = kHeroMarkerSize;
         corpse->marker_kind = kHeroMarkerSize;
         StoreCorpse(*this, corpse);
@@ -415,9 +428,10 @@ void GamePlay::AddCorpse(const AddCorpseRecord& record) {
     LM_ASSERT(class_data);
     Picture** dying = monst_ani->GetAnimation(State_Die, Facing_Down);
     const Point cell{record.cell[0], record.cell[1]};
-    corpse = SolidCorpse::Create(dying ? dying[1] : nullptr, name_id, g_data,
-                                 g_data->game_graphics->GetMonsterPalette(kind, static_cast<i16>(monster_data->palette)),
-                                 cell, record.corpse_id, record.owner_id);
+    corpse = SolidCorpse::Create(
+        dying ? dying[1] : nullptr, name_id, g_data,
+        g_data->game_graphics->GetMonsterPalette(kind, static_cast<i16>(monster_data->palette)), cell,
+        record.corpse_id, record.owner_id);
     if (!corpse)
         return;
     corpse->shadow_kind = class_data->corpse_value_1;
@@ -439,8 +453,8 @@ void GamePlay::MakeCorpse(BaseActor* actor) {
     BaseCorpse* corpse = nullptr;
     if (actor->GetClassID() == ObjectClassID::OCID_SolidMonster) {
         const auto* monster = static_cast<const SolidMonster*>(actor);
-        corpse = SolidCorpse::Create(monster->body.current_frame, monster->name_string_id, g_data, monster->palette,
-                                     monster->CellPosition(), data.corpse_id, owner);
+        corpse = SolidCorpse::Create(monster->body.current_frame, monster->name_string_id, g_data,
+                                     monster->palette, monster->CellPosition(), data.corpse_id, owner);
         if (corpse) {
             corpse->shadow_kind = monster->shadow_kind;
             corpse->marker_kind = monster->marker_kind;
@@ -455,7 +469,11 @@ void GamePlay::MakeCorpse(BaseActor* actor) {
 void GamePlay::PlayerToCorpse(BaseActor* player) {
     LM_ASSERT(player);
     LM_ASSERT(player != local_player);
-    LM_ASSERT(ObjectClassID::IsCollected(player->GetClassID()) && !player->is_npc);
+    if (!ObjectClassID::IsCollected(player->GetClassID()) || player->is_npc) {
+        lumora::ReportAssertFailure("ObjectClassID::IsCollected(player->GetClassID()) && !player->IsNpc()",
+                                    __FILE__, __LINE__);
+        return;
+    }
     AddCorpse(HeroCorpseRecord(*player));
     RemoveActor(static_cast<u32>(player->actor_id), false);
 }
@@ -544,8 +562,8 @@ void GamePlay::DrawActorLabels() {
     const GameConfig& config = *g_data->game_config;
     for (auto it = actors.begin(); it != actors.end(); ++it) {
         BaseActor* actor = it->value;
-        if (actor == local_player || actor->is_npc || actor->GetClassID() == ObjectClassID::OCID_SolidMonster ||
-            actor->visibility == 1)
+        if (actor == local_player || actor->is_npc ||
+            actor->GetClassID() == ObjectClassID::OCID_SolidMonster || actor->visibility == 1)
             continue;
         if (config.show_names)
             DrawActorName(g_data, *actor, AttitudeColorShift(static_cast<u32>(actor->attitude)));
@@ -554,8 +572,8 @@ void GamePlay::DrawActorLabels() {
             const i32 above = config.show_names ? kRankAboveName : kRankAbove;
             DrawAnimationFrame(g_data, SmallRankIcon(g_data, hero->Faction(), hero->Rank()),
                                static_cast<i16>((actor->PixelPosition().x >> 16) - kRankLeft),
-                               static_cast<i16>((actor->PixelPosition().y >> 16) - above), kFixedOne, kFixedOne, 0,
-                               0, 0, 0, ColorShift(), 255, 0xFFFF, nullptr);
+                               static_cast<i16>((actor->PixelPosition().y >> 16) - above), kFixedOne,
+                               kFixedOne, 0, 0, 0, 0, ColorShift(), 255, 0xFFFF, nullptr);
         }
     }
     if (local_player && local_player->alive) {

@@ -11,6 +11,7 @@
 #include "sources/Actions_Effects/EffectsManager.h"
 #include "sources/Actions_Effects/SkillsManager.h"
 #include "sources/Actors/BaseCorpse.h"
+#include "sources/Actors/LocalPlayer.h"
 #include "sources/Camera.h"
 #include "sources/Chat/Chat.h"
 #include "sources/Cursor.h"
@@ -140,6 +141,28 @@ public:
     lumora::i32 OnCommand(const lumora::u8* packet);
     lumora::i32 OnAccountHero(const lumora::u8* packet);
 
+    // --- The hero packets and the world's reset (ServerPacketsHero.cpp) ---
+    lumora::i32 OnEnterLocation(const lumora::u8* packet);
+    lumora::i32 OnInitHero(const lumora::u8* packet);
+    lumora::i32 OnHeroPersistentData(const lumora::u8* packet);
+    lumora::i32 OnHeroAppearance(const lumora::u8* packet);
+    lumora::i32 OnHeroDoll(const lumora::u8* packet);
+    lumora::i32 OnHeroStatus(const lumora::u8* packet);
+    lumora::i32 OnUpdateRank(const lumora::u8* packet);
+    lumora::i32 OnUpdateSpeed(const lumora::u8* packet);
+    lumora::i32 OnArenaStatus(const lumora::u8* packet);
+    // Everything of the old location but the local hero goes: corpses, objects, darts, effects, markers,
+    // hit numbers, the other actors, the cursor's targets, the shared monster and object caches and the
+    // appearance cache's waiting list. The local hero stands in actors under main_player_id afterwards.
+    void ClearWorld();
+    // The non-player characters, corpses and objects take their names again from the current language.
+    void RefreshNames();
+    // Deletes every corpse and interactive object and empties both maps.
+    void DeleteCorpsesAndObjects();
+    // Whether the session reads and writes the server's own files (hotkeys, appearance cache): not for a
+    // server without a name.
+    bool HasServerFiles() const { return !game_server_nick.empty(); }
+
     using PacketHandler = lumora::i32 (GamePlay::*)(const lumora::u8* packet);
 
     NetClient net_client;    // the game server's connection
@@ -158,8 +181,9 @@ public:
     lumora::Vector<AccountHero> account_heroes;   // at most HEROES_PER_ACCOUNT, in arrival order
     lumora::Fixed item_cooldown = 0;              // seconds, >= 0
     lumora::Map<lumora::u32, BaseActor*> actors;  // every actor in view, the local hero included; owned
-    // The player's own hero; in actors while it lives, owned by the session for the session's whole life.
-    BaseActor* local_player = nullptr;
+    // The player's own hero, made by Init; in actors while it lives, owned by the session for the session's
+    // whole life.
+    LocalPlayer* local_player = nullptr;
     // The world's corpses by corpse id and interactive objects by object id; owned.
     lumora::Map<lumora::u32, BaseCorpse*> corpses;
     lumora::Map<lumora::u16, IAObject*> ia_objects;

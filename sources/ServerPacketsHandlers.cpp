@@ -1,4 +1,5 @@
 // The game session's handlers of the login, hero list, message and command packets.
+#include "sources/ServerPacketsHandlers.h"
 #include "engine/core/byte_reader.h"
 #include "engine/core/text.h"
 #include "engine/system/assert.h"
@@ -155,13 +156,16 @@ i32 GamePlay::OnCommand(const u8* packet) {
         case OpenContainer:
             gui->ShowLoot();
             return 1;
+        case ArenaQueueJoined:
+        case ArenaQueueLeft:
+            // The game screen's queue mark follows the flag once the screen shows it.
+            if (local_player)
+                local_player->arena_mark = command == ArenaQueueJoined ? 1 : 0;
+            return 1;
         case ClearLoot:
         case SaveQuestDialog:
         case ClearShopList:
-        case ArenaQueueJoined:
-        case ArenaQueueLeft:
-            // The loot and goods lists, the quest log and the hero's arena flag these act on do not exist
-            // yet.
+            // The loot and goods lists and the quest log these act on do not exist yet.
             return 1;
     }
     HANDLER_ASSERT(false, "false");

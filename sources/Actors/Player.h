@@ -56,6 +56,22 @@ struct ItemTypeID {
     };
 };
 
+struct CharacterClasses {
+    enum Value : lumora::i32 {
+        Count = 13,  // classes 0..12
+    };
+    static bool IsValid(lumora::i32 class_id) { return class_id >= 0 && class_id < Count; }
+};
+
+// A hero's rank: 0 none, 1..11 the ranks of the reputation bands.
+struct ActorRanks {
+    enum Value : lumora::i32 {
+        Rank_None = 0,
+        Count = 12,
+    };
+    static bool IsValid(lumora::i32 rank) { return rank >= 0 && rank < Count; }
+};
+
 struct CharacterFactions {
     enum Value : lumora::i32 {
         Undefined = 0,

@@ -89,9 +89,7 @@ void HeroChooseBlock::SetHero(const AccountHero* record) {
     if (record) {
         hero = *record;
         has_hero = 1;
-        const void* end = memchr(hero.name, 0, kHeroNameSize);
-        const u32 length = end ? static_cast<u32>(static_cast<const u8*>(end) - hero.name) : kHeroNameSize;
-        name = Utf8ToWStr(reinterpret_cast<const char*>(hero.name), length);
+        name = HeroNameText(hero.name);
         DressDoll();
     } else {
         hero = AccountHero();

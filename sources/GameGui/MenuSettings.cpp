@@ -9,6 +9,7 @@
 #include "sources/GameGui/MenuLicense.h"
 #include "sources/GameGui/MenuWindow.h"
 #include "sources/GameGui/SelectorRows.h"
+#include "sources/GamePlay.h"
 #include "sources/GlobalData.h"
 #include "sources/HelpManager.h"
 #include "sources/Language.h"
@@ -290,8 +291,10 @@ void MenuSettings::OnRightSoftKey() {
     config->show_rank_icons = cb_show_rank_icons.checked != 0 ? 1 : 0;
     config->help_hints = cb_help_hints.checked != 0 ? 1 : 0;
     config->Save();
-    // In a game session the hero names and the quest texts of the new language are reloaded here once the
-    // game session exists.
+    // In a game session the names in the world take the new language; the quest texts follow with the
+    // quest log.
+    if (g_data->game_play)
+        g_data->game_play->RefreshNames();
     GameGui* gui = g_data->game_gui;
     LM_ASSERT(gui);
     gui->FillContentAll();

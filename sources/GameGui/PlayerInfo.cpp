@@ -7,6 +7,7 @@
 #include "engine/system/assert.h"
 #include "sources/Actors/BaseActor.h"
 #include "sources/Actors/ObjectClassID.h"
+#include "sources/Actors/Player.h"
 #include "sources/Animation/DrawAnimationFrame.h"
 #include "sources/GameGraphics.h"
 #include "sources/GameGui/GameGui.h"
@@ -37,9 +38,14 @@ u32 CollectBuffIcons(const BaseActor& actor, const lumora::Picture** pictures, u
     return count;
 }
 
-// A hero's faction and rank; false while the actor type carries neither.
-bool ReadHeroRank(const BaseActor&, i32&, i32&) {
-    return false;
+// A hero's faction and rank; false for an actor that is no hero.
+bool ReadHeroRank(const BaseActor& actor, i32& faction, i32& rank) {
+    if (!ObjectClassID::IsCollected(actor.GetClassID()))
+        return false;
+    const auto& player = static_cast<const Player&>(actor);
+    faction = player.Faction();
+    rank = player.Rank();
+    return true;
 }
 
 lumora::Picture* ClassPortrait(const GlobalData* g_data, i32 class_id) {

@@ -416,8 +416,8 @@ TEST_P(CameraClamp, PlacesTheOrigin) {
     data.render = &render;
     GamePlay play;
     data.game_play = &play;
-    auto* hero = new BaseActor;
-    hero->Init(&data);
+    auto* hero = new LocalPlayer;
+    hero->BaseActor::Init(&data);  // no doll: only its cell counts
     hero->actor_id = 1;
     hero->SetCellPosition(c.hero);
     play.AddActor(hero);

@@ -50,8 +50,10 @@ public:
 };
 
 // The local hero, recording the states its attack range was set for.
-class TestHero : public BaseActor {
+class TestHero : public LocalPlayer {
 public:
+    // Without a doll: the cursor tests read its cells, attitude and ranges only.
+    void Init(GlobalData* data) override { BaseActor::Init(data); }
     lumora::i32 GetClassID() const override { return ObjectClassID::OCID_LocalPlayer; }
     lumora::i16 UpdateAttackRange(lumora::i32 state) override {
         range_states.push_back(state);

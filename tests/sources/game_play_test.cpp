@@ -251,12 +251,10 @@ TEST_F(GamePlayTest, SetItemCooldownTakesWholeSecondsWithinWhatAFixedHolds) {
 // location without its layer stays on the current one.
 TEST_F(GamePlayTest, TheConsolesTeleportAsksForTheTypedLocationFromTheHerosCell) {
     Connect();
-    auto* hero = new BaseActor;
-    hero->Init(&data_);
+    LocalPlayer* hero = play().local_player;
     hero->actor_id = 7;
     hero->SetCellPosition({5, 9});
     ASSERT_TRUE(play().AddActor(hero));
-    play().local_player = hero;
     play().location.world_pos = {10, 10, 3};
     Console console;
     console.g_data = &data_;
@@ -275,6 +273,7 @@ TEST_F(GamePlayTest, TheConsolesTeleportAsksForTheTypedLocationFromTheHerosCell)
     EXPECT_EQ(console.Execute(lumora::WString(u"/tlp 1:2"), reply), 0);
     EXPECT_EQ(std::u16string(reply.c_str(), reply.length()), u"ERROR: No game session.");
     EXPECT_EQ(play().net_client.bytes_written, 34u + 14u);
+    play().local_player = hero;
 }
 
 }  // namespace

@@ -176,8 +176,8 @@ TEST_F(SchemeMapTest, ShortLocationFileStopsTheRepaintWithAnAssertion) {
 
 TEST_F(SchemeMapTest, HeroMarkStandsOnTheLocalHerosCell) {
     GamePlay play;
-    auto* hero = new BaseActor;  // the session owns it
-    hero->Init(&data_);
+    auto* hero = new LocalPlayer;   // the session owns it
+    hero->BaseActor::Init(&data_);  // no doll: only its cell counts
     hero->actor_id = 1;
     hero->SetCellPosition(Point{5, 6});
     play.AddActor(hero);

@@ -285,15 +285,17 @@ TEST_P(GamePlayWrongSize, FailsTheSizeAssertionOfTheRecord) {
     EXPECT_TRUE(play().account_heroes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, GamePlayWrongSize,
-                         testing::Values(SizeCase{"SVP_SERVER_INFO", 0, 5},
-                                         SizeCase{"SVP_LOGIN_DATA", 1, 251}, SizeCase{"SVP_PING", 2, 9},
-                                         SizeCase{"SVP_PONG", 3, 7}, SizeCase{"SVP_MESSAGE", 4, 5},
-                                         SizeCase{"SVP_COMMAND", 5, 3}, SizeCase{"SVP_ACCOUNT_HERO", 6, 33},
-                                         SizeCase{"SVP_ACCOUNT_HERO", 6, 255}),
-                         [](const auto& info) {
-                             return std::string(info.param.record) + "_" + std::to_string(info.param.size);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Records, GamePlayWrongSize,
+    testing::Values(SizeCase{"SVP_SERVER_INFO", 0, 5}, SizeCase{"SVP_LOGIN_DATA", 1, 251},
+                    SizeCase{"SVP_PING", 2, 9}, SizeCase{"SVP_PONG", 3, 7}, SizeCase{"SVP_MESSAGE", 4, 5},
+                    SizeCase{"SVP_COMMAND", 5, 3}, SizeCase{"SVP_ACCOUNT_HERO", 6, 33},
+                    SizeCase{"SVP_ACCOUNT_HERO", 6, 255}, SizeCase{"SVP_ENTER_LOCATION", 7, 7},
+                    SizeCase{"SVP_INIT_HERO", 8, 49}, SizeCase{"SVP_HERO_PERSISTENT_DATA", 10, 13},
+                    SizeCase{"SVP_HERO_APPEARANCE", 11, 11}, SizeCase{"SVP_HERO_DOLL", 12, 19},
+                    SizeCase{"SVP_HERO_STATUS", 13, 23}, SizeCase{"SVP_UPDATE_RANK", 61, 5},
+                    SizeCase{"SVP_UPDATE_SPEED", 62, 9}, SizeCase{"SVP_ARENA_STATUS", 69, 35}),
+    [](const auto& info) { return std::string(info.param.record) + "_" + std::to_string(info.param.size); });
 
 }  // namespace
 }  // namespace game_test

@@ -28,6 +28,14 @@ protected:
         corpses_.emplace_back(corpse);
         return corpse;
     }
+    // The session's local hero of that id; only its id counts here, so it has no doll.
+    void AddLocalHero(lumora::i32 id) {
+        auto* hero = new LocalPlayer;
+        hero->BaseActor::Init(&data_);
+        hero->actor_id = id;
+        play_.AddActor(hero);
+        play_.local_player = hero;
+    }
 
     std::vector<std::unique_ptr<BaseCorpse>> corpses_;
 };
@@ -66,8 +74,7 @@ TEST_F(CorpseTest, ABeginningFadeLeavesARunningOneAndANeverFadingCorpseStays) {
 }
 
 TEST_F(CorpseTest, AnInactiveCorpseNeitherFadesNorPulses) {
-    AddActor(7, {1, 1});
-    play_.local_player = play_.FindActor(7);
+    AddLocalHero(7);
     BaseCorpse* corpse = MakeCorpse(7);
     corpse->active = 0;
     corpse->fade_timer = 1000;
@@ -77,8 +84,7 @@ TEST_F(CorpseTest, AnInactiveCorpseNeitherFadesNorPulses) {
 }
 
 TEST_F(CorpseTest, TheOwnCorpsePulsesBrighterAndBackWhileOthersKeepTheirTint) {
-    AddActor(7, {1, 1});
-    play_.local_player = play_.FindActor(7);
+    AddLocalHero(7);
     BaseCorpse* own = MakeCorpse(7);
     BaseCorpse* other = MakeCorpse(8);
     std::vector<i32> values;

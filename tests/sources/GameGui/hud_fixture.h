@@ -33,7 +33,7 @@ inline const std::map<GuiPictureId, std::pair<lumora::i16, lumora::i16>>& HudPic
     return sizes;
 }
 
-// An actor whose kind the test chooses (heroes for the rank).
+// A stand-in monster without animation data: the panels read its values only.
 class TestActor : public BaseActor {
 public:
     lumora::i32 GetClassID() const override { return class_id_value; }

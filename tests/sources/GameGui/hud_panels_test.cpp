@@ -8,6 +8,8 @@
 
 #include "engine/render/render2d.h"
 #include "sources/Actors/BaseActor.h"
+#include "sources/Actors/LocalPlayer.h"
+#include "sources/Actors/RemotePlayer.h"
 #include "sources/Console.h"
 #include "sources/GameGui/ChatConsole.h"
 #include "sources/GameGui/GroupMemberInfoBar.h"
@@ -68,7 +70,7 @@ public:
         game_play_->g_data = &data_;
         game_play_->group.g_data = &data_;
         data_.game_play = game_play_;
-        hero_ = NewActor(1, ObjectClassID::OCID_LocalPlayer);
+        hero_ = NewActor<LocalPlayer>(1);
         game_play_->local_player = hero_;
         hero_->SetMaxHealth(60);
         hero_->SetHealth(60);
@@ -81,11 +83,12 @@ public:
         MenuTest::TearDown();
     }
 
-    // An initialised actor of that id and kind in the actor map.
-    TestActor* NewActor(i32 id, i32 kind) {
-        TestActor* actor = new TestActor;
-        actor->class_id_value = kind;
-        actor->Init(&data_);
+    // An initialised actor of that id and class in the actor map; heroes without a doll (the panels read
+    // their values only).
+    template <typename Actor>
+    Actor* NewActor(i32 id) {
+        auto* actor = new Actor;
+        actor->BaseActor::Init(&data_);
         actor->actor_id = id;
         EXPECT_TRUE(game_play_->AddActor(actor));
         return actor;
@@ -112,7 +115,7 @@ public:
     IconsTable icons_;
     Console console_;
     GamePlay* game_play_ = nullptr;
-    TestActor* hero_ = nullptr;
+    LocalPlayer* hero_ = nullptr;
     MenuGame* menu_ = nullptr;
 };
 
@@ -274,7 +277,7 @@ TEST_F(HudPanels, TheGameScreenBindsTheOwnPanelAndLaysBothOut) {
 }
 
 TEST_F(HudPanels, SettersPushToThePanelThatShowsTheActor) {
-    TestActor* wolf = NewActor(7, ObjectClassID::OCID_SolidMonster);
+    TestActor* wolf = NewActor<TestActor>(7);
     wolf->SetMaxHealth(40);
     wolf->SetHealth(40);
     hero_->target = wolf;
@@ -305,6 +308,26 @@ TEST_F(HudPanels, SettersPushToThePanelThatShowsTheActor) {
     EXPECT_FALSE(system_.IsQuitRequested());
 }
 
+TEST_F(HudPanels, RankChangesOfHeroesReachTheirPanelsWithinTheIconRange) {
+    PlayerInfo& own = menu_->own_info;
+    hero_->faction = 2;  // stored: the heroes here have no doll to dress
+    hero_->SetRank(3);
+    EXPECT_EQ(own.shown_rank, 3);
+    EXPECT_EQ(own.shown_alliance, 0);
+    RemotePlayer* other = NewActor<RemotePlayer>(5);
+    other->faction = 3;
+    hero_->target = other;
+    gui_->Update();
+    PlayerInfo& target = menu_->target_info;
+    ASSERT_EQ(target.actor, other);
+    other->SetRank(40);  // drawn as the last rank
+    EXPECT_EQ(target.shown_rank, 11);
+    EXPECT_EQ(target.shown_alliance, 1);
+    EXPECT_EQ(own.shown_rank, 3);
+    hero_->target = nullptr;
+    EXPECT_FALSE(system_.IsQuitRequested());
+}
+
 TEST_F(HudPanels, ARefreshWithUnchangedValuesRecomputesNothing) {
     PlayerInfo& own = menu_->own_info;
     own.health_scale = 12345;
@@ -315,7 +338,7 @@ TEST_F(HudPanels, ARefreshWithUnchangedValuesRecomputesNothing) {
 }
 
 TEST_F(HudPanels, ARemovedActorLeavesThePanelsAndANewOneAtItsAddressIsBound) {
-    TestActor* wolf = NewActor(7, ObjectClassID::OCID_SolidMonster);
+    TestActor* wolf = NewActor<TestActor>(7);
     wolf->name = lumora::WString(u"Wolf");
     hero_->target = wolf;
     gui_->Update();
@@ -325,7 +348,7 @@ TEST_F(HudPanels, ARemovedActorLeavesThePanelsAndANewOneAtItsAddressIsBound) {
     EXPECT_FALSE(menu_->target_info.Visible());
 
     // The same object taking another id is another actor.
-    TestActor* slime = NewActor(8, ObjectClassID::OCID_SolidMonster);
+    TestActor* slime = NewActor<TestActor>(8);
     slime->name = lumora::WString(u"Slime");
     menu_->target_info.SetActor(slime);
     slime->actor_id = 9;
@@ -407,7 +430,7 @@ TEST_F(HudPanels, PartyBarsStackWithShortNamesCrownsAndPushes) {
     EXPECT_TRUE(menu_->own_info.fr_lead.Visible());
 
     // A member in view reads the live hero: its health setter pushes to the bar by id.
-    TestActor* live = NewActor(22, ObjectClassID::OCID_RemotePlayer);
+    RemotePlayer* live = NewActor<RemotePlayer>(22);
     live->SetMaxHealth(80);
     game_play_->group.members[2]->player = live;
     live->SetHealth(40);
@@ -432,7 +455,7 @@ TEST_F(HudPanels, APartyBarIsDrawnWithItsStrips) {
 
 // The own panel, the target's panel and a party bar on one screen, each at its place with its strips.
 TEST_F(HudPanels, OneComposedHudByPixels) {
-    TestActor* wolf = NewActor(7, ObjectClassID::OCID_SolidMonster);
+    TestActor* wolf = NewActor<TestActor>(7);
     wolf->SetMaxHealth(40);
     wolf->SetHealth(10);
     hero_->target = wolf;
