@@ -369,18 +369,6 @@ void GamePlay::UpdateActors() {
     g_data->debug_info.actor_count = static_cast<u16>(actors.size());
 }
 
-void GamePlay::PlayerToCorpse(Player* player) {
-    LM_ASSERT(player);
-    LM_ASSERT(player != local_player);
-    if (!ObjectClassID::IsCollected(player->GetClassID()) || player->is_npc) {
-        lumora::ReportAssertFailure("ObjectClassID::IsCollected(player->GetClassID()) && !player->IsNpc()",
-                                    __FILE__, __LINE__);
-        return;
-    }
-    AddStaleHeroCorpse(*this, *player);
-    RemoveActor(static_cast<u32>(player->actor_id), false);
-}
-
 BaseActor* GamePlay::FindActor(u32 id) const {
     auto it = actors.find(id);
     return it == actors.end() ? nullptr : it->value;
@@ -520,7 +508,11 @@ void GamePlay::MakeCorpse(BaseActor* actor) {
 void GamePlay::PlayerToCorpse(BaseActor* player) {
     LM_ASSERT(player);
     LM_ASSERT(player != local_player);
-    LM_ASSERT(ObjectClassID::IsCollected(player->GetClassID()) && !player->is_npc);
+    if (!ObjectClassID::IsCollected(player->GetClassID()) || player->is_npc) {
+        lumora::ReportAssertFailure("ObjectClassID::IsCollected(player->GetClassID()) && !player->IsNpc()",
+                                    __FILE__, __LINE__);
+        return;
+    }
     AddCorpse(HeroCorpseRecord(*player));
     RemoveActor(static_cast<u32>(player->actor_id), false);
 }

@@ -164,9 +164,6 @@ public:
     // hit numbers, the other actors, the cursor's targets, the shared monster and object caches and the
     // appearance cache's waiting list. The local hero stands in actors under main_player_id afterwards.
     void ClearWorld();
-    // A hero in view whose dying is over leaves a stale corpse and goes; asserts for no hero, the local hero
-    // and a non-player character.
-    void PlayerToCorpse(Player* player);
     // The non-player characters, corpses and objects take their names again from the current language.
     void RefreshNames();
     // Deletes every corpse and interactive object and empties both maps.

@@ -167,17 +167,20 @@ std::vector<Seed> GameStreamSeeds() {
                Packet("SVP_COMMAND", {{"command", 0}}), Packet("SVP_MESSAGE", {{"severity", 1}, {"code", 2}}),
                Packet("SVP_PONG", {{"tick", 9}})})});
     // The heroes in view and the actors' movement.
-    for (const char* name : {"SVP_ADD_ENEMY_HEROES", "SVP_REMOVE_ACTOR", "SVP_MOVE", "SVP_CHASE", "SVP_STOP",
-                             "SVP_SET_CHASE_RANGE"})
+    for (const char* name : {"SVP_REMOVE_ACTOR", "SVP_MOVE", "SVP_CHASE", "SVP_STOP", "SVP_SET_CHASE_RANGE"})
         seeds.push_back({std::string("record-") + name, Packet(name)});
     seeds.push_back(
         {"flow-world-movement",
-         Join({Packet("SVP_ADD_ENEMY_HEROES", {{"ids", testserver::Value::List({4, 9})}}),
-               Packet("SVP_MOVE", {{"actor_id", 4}, {"dest_pos", testserver::Cell{12, 7}}, {"attack_range", 1}}),
-               Packet("SVP_CHASE",
-                      {{"actor_id", 4}, {"target_id", 9}, {"dest_pos", testserver::Cell{3, 27}}, {"attack_range", 2}}),
-               Packet("SVP_SET_CHASE_RANGE", {{"actor_id", 4}, {"attack_range", 3}}),
-               Packet("SVP_STOP", {{"actor_id", 4}}), Packet("SVP_REMOVE_ACTOR", {{"actor_id", 9}})})});
+         Join({EnterWorld(), Packet("SVP_ADD_ENEMY_HEROES", {{"ids", testserver::Value::List({2, 9})}}),
+               Packet("SVP_MOVE",
+                      {{"actor_id", 2}, {"dest_pos", testserver::Cell{12, 7}}, {"attack_range", 1}}),
+               Packet("SVP_CHASE", {{"actor_id", 2},
+                                    {"target_id", 1},
+                                    {"dest_pos", testserver::Cell{3, 27}},
+                                    {"attack_range", 2}}),
+               Packet("SVP_SET_CHASE_RANGE", {{"actor_id", 2}, {"attack_range", 3}}),
+               Packet("SVP_STOP", {{"actor_id", 2}}), Packet("SVP_REMOVE_ACTOR", {{"actor_id", 2}}),
+               Packet("SVP_REMOVE_ACTOR", {{"actor_id", 1}})})});
     using testserver::Value;
     const Bytes clear_shop = Packet("SVP_COMMAND", {{"command", 6}});
     const Bytes open_trade = Packet("SVP_OPEN_TRADE", {{"partner_name", "Wynne"}});

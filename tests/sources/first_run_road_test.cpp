@@ -19,11 +19,15 @@
 #include "engine/system/system.h"
 #include "host/testing.h"
 #include "host/win_user.h"
+#include "sources/Actors/BaseActor.h"
+#include "sources/Animation/DrawAnimationFrame.h"
+#include "sources/Console.h"
 #include "sources/GameConfig.h"
 #include "sources/GameGui/HeroChooseBlock.h"
 #include "sources/GameGui/MenuCaptcha.h"
 #include "sources/GameGui/MenuConnect.h"
 #include "sources/GameGui/MenuError.h"
+#include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/MenuHeroChoose.h"
 #include "sources/GameGui/MenuLicense.h"
 #include "sources/GameGui/MenuLogin.h"
@@ -454,6 +458,135 @@ TEST_F(FirstRunRoadTest, ANewPlayerRegistersWithThePictureCode) {
     ExpectNoFindings();
     EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
     EXPECT_EQ(Log().find("secret77"), std::string::npos);
+}
+
+// The stock world beside the road: the tester's Aldric enters (10, 10, 0) on (15, 9), where Bran of another
+// account walks a short route, leaves and comes back.
+const char kWorldScenario[] =
+    "account other password=pw\n"
+    "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2 "
+    "items=0,20,0,21,0,0,0\n"
+    "hero 15 account=other server=1 name=\"Bran\" class=1 faction=2 gender=0 hair=2 color=1 items=0,20 "
+    "location=10,10,0 cell=18,12\n"
+    "spawn hero 15 route=22,12,22,16 step=1000\n"
+    "use stock master\n"
+    "use stock game\n"
+    "use stock world\n";
+
+bool SamePlace(const lumora::Vector3s& a, const lumora::Vector3s& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// A tap on the cell: the view shows it, the cursor stands on it and the local hero applies its command in
+// the next step.
+void TapCell(GameProject& game, lumora::Point cell) {
+    GamePlay& play = *game.g_data->game_play;
+    play.camera.x = std::clamp(cell.x * 24 - 148, 0, 28 * 24 - 320);
+    play.camera.y = std::clamp(cell.y * 24 - 108, 0, 28 * 24 - 240);
+    play.cursor.SetCellPosition(cell);
+    game.game_gui.menu_game->tap_pending = 1;
+}
+
+// The road goes on into the world in strict mode: the chosen hero enters its location on its cell, walks
+// where the player taps, teleports, comes back over a border and sees another player's hero arrive, walk
+// under its name and leave; pings are answered, and a dropped connection shows its message over the world.
+TEST_F(FirstRunRoadTest, TheChosenHeroEntersAndCrossesTheWorld) {
+    gamedata::fixtures::DemoPack().WriteTo(folder_.path());
+    gamedata::ConfigFile config;
+    config.language_id = 0;
+    config.help_hints = 0;
+    config.agreement = {0, 4, 4};
+    WriteConfig(config);
+    StartGame(std::string(kWorld) + kWorldScenario);
+    ASSERT_EQ(Front(), gui().menu_main);
+    LogIn(u"tester", u"secret1");
+    MenuServerChoose* list = gui().menu_server_choose;
+    ASSERT_TRUE(RunUntil([&] { return gui().ForegroundWindow() == list; })) << server_.Transcript();
+    Press(lumora::Fire);
+    MenuHeroChoose* heroes = gui().menu_hero_choose;
+    ASSERT_TRUE(RunUntil([&] { return gui().ForegroundWindow() == heroes; })) << server_.Transcript();
+    GamePlay* play = game_->g_data->game_play;
+    ASSERT_NE(play, nullptr);
+    Press(lumora::Fire);
+
+    // Entered on its cell, with Bran in view.
+    ASSERT_TRUE(RunUntil([&] { return play->state == GamePlayState::InGame && play->FindActor(15); }))
+        << server_.Transcript() << Log();
+    BaseActor* hero = play->local_player;
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->actor_id, 7);
+    EXPECT_EQ(play->FindActor(7), hero);
+    EXPECT_EQ(hero->CellPosition(), (lumora::Point{15, 9}));
+    EXPECT_TRUE(SamePlace(play->location.world_pos, {10, 10, 0}));
+    EXPECT_EQ(gui().ForegroundWindow(), gui().menu_game);
+    auto here = [&](lumora::Vector3s place, lumora::Point cell) {
+        return SamePlace(play->location.world_pos, place) && play->local_player->CellPosition() == cell &&
+               !play->local_player->IsBetweenCells();
+    };
+
+    // A walk where the player taps, answered by the server's move.
+    TapCell(*game_, {17, 9});
+    ASSERT_TRUE(RunUntil([&] { return here({10, 10, 0}, {17, 9}); })) << server_.Transcript();
+    EXPECT_NE(server_.Transcript().find("SVP_MOVE actor_id=7 dest_pos=17,9"), std::string::npos)
+        << server_.Transcript();
+
+    // Bran walks his route under his name, leaves and comes back.
+    BaseActor* bran = play->FindActor(15);
+    ASSERT_TRUE(RunUntil([&] { return play->FindActor(15) && play->FindActor(15)->CellPosition().x == 22; }))
+        << server_.Transcript();
+    game_->game_config.show_names = 1;
+    ASSERT_TRUE(RunUntil([&] { return !play->FindActor(15); })) << server_.Transcript();
+    ASSERT_TRUE(RunUntil([&] { return play->FindActor(15) != nullptr; })) << server_.Transcript();
+    bran = play->FindActor(15);
+
+    // The world's draw list: Bran's and Aldric's figures under the depth keys of their cells, the local
+    // hero's drawn after his.
+    play->QueueWorld();
+    const lumora::Render2D& render = *game_->render;
+    const auto cell_index = [](const BaseActor* actor) {
+        const lumora::Point cell = actor->CellPosition();
+        return cell.y * 28 + cell.x;
+    };
+    i32 bran_last = -1;
+    i32 hero_first = -1;
+    for (i32 i = 0; i < render.item_count; ++i) {
+        const i32 key = render.item_ptrs[i]->key - play->location.object_depth_base;
+        const i32 order = key % 1000000;
+        if (order < kDrawSequenceStart)
+            continue;  // the location's tiles
+        if (key / 1000000 == cell_index(bran))
+            bran_last = std::max(bran_last, order);
+        if (key / 1000000 == cell_index(hero) && (hero_first < 0 || order < hero_first))
+            hero_first = order;
+    }
+    EXPECT_GE(bran_last, kDrawSequenceStart);
+    EXPECT_GT(hero_first, bran_last);
+    game_->render->Flush();
+    game_->render->SetOrigin(0, 0);
+
+    // A teleport to the eastern neighbour, then back west over the border.
+    lumora::WString reply;
+    EXPECT_EQ(Console::Teleport(game_->g_data->console, lumora::WString(u"11:10"), reply), 1);
+    ASSERT_TRUE(RunUntil([&] {
+        return SamePlace(play->location.world_pos, {11, 10, 0});
+    })) << server_.Transcript();
+    TapCell(*game_, {0, 12});
+    ASSERT_TRUE(RunUntil([&] { return here({10, 10, 0}, {27, 12}); })) << server_.Transcript();
+    ASSERT_TRUE(RunUntil([&] { return play->FindActor(15) != nullptr; })) << server_.Transcript();
+
+    // A ping answered in the world; then the server drops the connection.
+    server_.Send(testserver::SessionSelector::Game(), "SVP_PING", {{"value", 77}});
+    server_.Expect(testserver::SessionSelector::Game(), "CLP_PONG", {{"value", 77}});
+    server_.Close(testserver::SessionSelector::Game());
+    MenuError* error = gui().menu_error;
+    ASSERT_TRUE(RunUntil([&] { return error->Visible(); })) << server_.Transcript();
+    EXPECT_EQ(error->string_id, 42);
+    EXPECT_EQ(game_->g_data->game_play, play);  // the game goes on under the box
+    EXPECT_TRUE(server_.StepsDone());
+    server_.ReportUnfinished();
+    ExpectNoFindings();
+    EXPECT_FALSE(system_->IsQuitRequested());
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
 }
 
 struct RoadFailure {

@@ -31,7 +31,16 @@ std::vector<Drawn> g_drawn;
 
 class DrawnActor : public BaseActor {
 public:
-    void Draw() override { g_drawn.push_back({"a" + std::to_string(actor_id), TakeObjectDepth(g_data, pixel)}); }
+    void Draw() override {
+        g_drawn.push_back({"a" + std::to_string(actor_id), TakeObjectDepth(g_data, pixel)});
+    }
+};
+
+class DrawnHero : public TestHero {
+public:
+    void Draw() override {
+        g_drawn.push_back({"a" + std::to_string(actor_id), TakeObjectDepth(g_data, pixel)});
+    }
 };
 
 class DrawnCorpse : public TestCorpse {
@@ -40,13 +49,17 @@ public:
         g_data = data;
         active = 1;
     }
-    void Draw() override { g_drawn.push_back({"c" + std::to_string(corpse_id), TakeObjectDepth(g_data, pixel)}); }
+    void Draw() override {
+        g_drawn.push_back({"c" + std::to_string(corpse_id), TakeObjectDepth(g_data, pixel)});
+    }
 };
 
 class DrawnObject : public IAObject {
 public:
     explicit DrawnObject(GlobalData* data) { g_data = data; }
-    void Draw() override { g_drawn.push_back({"o" + std::to_string(object_id), TakeObjectDepth(g_data, pixel)}); }
+    void Draw() override {
+        g_drawn.push_back({"o" + std::to_string(object_id), TakeObjectDepth(g_data, pixel)});
+    }
 };
 
 // An effect that plays for ever.
@@ -108,7 +121,11 @@ protected:
 // objects.
 TEST_F(GamePlayWorldTest, TheWorldIsQueuedCorpsesActorsTheLocalHeroLastThenObjects) {
     play_.RemoveActor(kHeroId, true);
-    DrawnActor* local = AddDrawnActor(2, {10, 10});
+    auto* local = new DrawnHero;
+    local->Init(&data_);
+    local->actor_id = 2;
+    local->SetCellPosition({10, 10});
+    play_.AddActor(local);
     play_.local_player = local;
     AddDrawnActor(9, {10, 10});
     AddDrawnActor(4, {3, 20});
@@ -133,6 +150,8 @@ TEST_F(GamePlayWorldTest, TheWorldIsQueuedCorpsesActorsTheLocalHeroLastThenObjec
     play_.state = GamePlayState::HeroChoice;
     play_.Draw();  // the overlay and the message lines only
     EXPECT_TRUE(g_drawn.empty());
+    play_.RemoveActor(2, true);
+    delete local;
     play_.local_player = hero_;
     play_.AddActor(hero_);
 }
@@ -203,7 +222,7 @@ TEST_F(GamePlayWorldTest, AHeroReportedDeadBecomesAStaleCorpseOnItsCell) {
 TEST_F(GamePlayWorldTest, OnlyAHeroOfAnotherPlayerBecomesACorpse) {
     BaseActor* monster = AddActor(3, {4, 4}, 0, 1);
     play_.PlayerToCorpse(monster);
-    EXPECT_TRUE(Asserted("ObjectClassID::IsCollected(player->GetClassID()) && !player->is_npc"));
+    EXPECT_TRUE(Asserted("ObjectClassID::IsCollected(player->GetClassID()) && !player->IsNpc()"));
     EXPECT_EQ(play_.FindActor(3), monster);
     system_.quit = 0;
     play_.PlayerToCorpse(hero_);
@@ -243,7 +262,7 @@ TEST_P(ActorLabels, ShowTheSmallRankIconOfABoundedRank) {
     LoadInGameResources();
     data_.game_config->show_rank_icons = 1;
     data_.game_config->show_names = 0;
-    hero_->alive = 0;  // no name over everything
+    hero_->alive = 0;                // no name over everything
     auto* other = new RemotePlayer;  // the labels need no doll
     other->actor_id = 12;
     other->faction = GetParam().faction;
@@ -263,8 +282,10 @@ TEST_P(ActorLabels, ShowTheSmallRankIconOfABoundedRank) {
 
 INSTANTIATE_TEST_SUITE_P(Ranks, ActorLabels,
                          testing::Values(RankCase{"none", 1, 0, 1, 0}, RankCase{"first", 3, 1, 1, 1},
-                                         RankCase{"last", 2, 11, 0, 11}, RankCase{"past_the_last", 4, 12, 0, 11},
-                                         RankCase{"far_past", 1, 500, 1, 11}, RankCase{"negative", 2, -3, 0, 0}),
+                                         RankCase{"last", 2, 11, 0, 11},
+                                         RankCase{"past_the_last", 4, 12, 0, 11},
+                                         RankCase{"far_past", 1, 500, 1, 11},
+                                         RankCase{"negative", 2, -3, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Monsters, non-player characters, the invisible and the local hero carry no labels in the loop.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "sources/Actors/LocalPlayer.h"
 #include "sources/Cache.h"
 #include "tests/sources/Actors/actor_world_fixture.h"
 
@@ -20,6 +21,12 @@ using Bytes = std::vector<u8>;
 
 constexpr i32 kHeroId = 1;
 
+// The session's local hero, without a doll.
+class StandInHero : public LocalPlayer {
+public:
+    void Init(GlobalData* data) override { BaseActor::Init(data); }
+};
+
 // An actor that counts as the local hero.
 class TestLocalHero : public BaseActor {
 public:
@@ -33,7 +40,11 @@ protected:
         play_.g_data = &data_;
         play_.cache = new Cache(lumora::WString(), nullptr);  // deleted by the session
         play_.main_player_id = kHeroId;
-        hero_ = AddActor(kHeroId, {3, 3});
+        hero_ = new StandInHero;
+        hero_->Init(&data_);
+        hero_->actor_id = kHeroId;
+        hero_->SetCellPosition({3, 3});
+        play_.AddActor(hero_);
         play_.local_player = hero_;
         walker_ = AddActor(5, {10, 10});
         other_ = AddActor(6, {12, 10});
@@ -48,7 +59,7 @@ protected:
 
     std::vector<u16> Waiting() const { return {play_.cache->waiting.begin(), play_.cache->waiting.end()}; }
 
-    BaseActor* hero_ = nullptr;
+    LocalPlayer* hero_ = nullptr;
     BaseActor* walker_ = nullptr;
     BaseActor* other_ = nullptr;
 };
@@ -86,19 +97,25 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"remove_short", {3, 14, 5}, 0, "packet_in->size == sizeof(SVP_REMOVE_ACTOR)"},
         RefusedCase{"remove_long", {5, 14, 5, 0, 0}, 0, "packet_in->size == sizeof(SVP_REMOVE_ACTOR)"},
         RefusedCase{"move_short", {9, 15, 5, 0, 11, 10, 0, 0, 1}, 0, "packet_in->size == sizeof(SVP_MOVE)"},
-        RefusedCase{"move_long", {11, 15, 5, 0, 11, 10, 0, 0, 1, 0, 0}, 0, "packet_in->size == sizeof(SVP_MOVE)"},
-        RefusedCase{"chase_short", {11, 16, 5, 0, 1, 0, 11, 10, 0, 0, 1}, 0,
-                    "packet_in->size == sizeof(SVP_CHASE)"},
-        RefusedCase{"chase_long", {13, 16, 5, 0, 1, 0, 11, 10, 0, 0, 1, 0, 0}, 0,
+        RefusedCase{
+            "move_long", {11, 15, 5, 0, 11, 10, 0, 0, 1, 0, 0}, 0, "packet_in->size == sizeof(SVP_MOVE)"},
+        RefusedCase{
+            "chase_short", {11, 16, 5, 0, 1, 0, 11, 10, 0, 0, 1}, 0, "packet_in->size == sizeof(SVP_CHASE)"},
+        RefusedCase{"chase_long",
+                    {13, 16, 5, 0, 1, 0, 11, 10, 0, 0, 1, 0, 0},
+                    0,
                     "packet_in->size == sizeof(SVP_CHASE)"},
         RefusedCase{"stop_short", {3, 17, 5}, 0, "packet_in->size == sizeof(SVP_STOP)"},
         RefusedCase{"stop_long", {5, 17, 5, 0, 0}, 0, "packet_in->size == sizeof(SVP_STOP)"},
         RefusedCase{"range_short", {5, 19, 5, 0, 4}, 0, "packet_in->size == sizeof(SVP_SET_CHASE_RANGE)"},
-        RefusedCase{"range_long", {7, 19, 5, 0, 4, 0, 0}, 0, "packet_in->size == sizeof(SVP_SET_CHASE_RANGE)"},
+        RefusedCase{
+            "range_long", {7, 19, 5, 0, 4, 0, 0}, 0, "packet_in->size == sizeof(SVP_SET_CHASE_RANGE)"},
         RefusedCase{"remove_the_local_hero", {4, 14, kHeroId, 0}, 1, "ERROR: Packet 14 refused"},
         RefusedCase{"move_x_off_the_grid", {10, 15, 5, 0, 28, 10, 0, 0, 1, 0}, 1, "ERROR: Packet 15 refused"},
-        RefusedCase{"move_y_off_the_grid", {10, 15, 5, 0, 11, 255, 0, 0, 1, 0}, 1, "ERROR: Packet 15 refused"},
-        RefusedCase{"chase_off_the_grid", {12, 16, 5, 0, 99, 0, 40, 10, 0, 0, 1, 0}, 1, "ERROR: Packet 16 refused"},
+        RefusedCase{
+            "move_y_off_the_grid", {10, 15, 5, 0, 11, 255, 0, 0, 1, 0}, 1, "ERROR: Packet 15 refused"},
+        RefusedCase{
+            "chase_off_the_grid", {12, 16, 5, 0, 99, 0, 40, 10, 0, 0, 1, 0}, 1, "ERROR: Packet 16 refused"},
         RefusedCase{"enemies_without_count", {2, 9}, 1, "ERROR: Packet 9 refused"},
         RefusedCase{"enemies_count_cut", {3, 9, 1}, 1, "ERROR: Packet 9 refused"},
         RefusedCase{"enemies_count_past_the_ids", {8, 9, 3, 0, 7, 0, 8, 0}, 1, "ERROR: Packet 9 refused"},
@@ -106,8 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WorldPacketsTest, UnknownActorsMakeMovesDoNothing) {
-    for (const Bytes& packet : {Bytes{10, 15, 9, 0, 11, 10, 0, 0, 1, 0}, Bytes{12, 16, 9, 0, 5, 0, 11, 10, 0, 0, 1, 0},
-                                Bytes{4, 17, 9, 0}, Bytes{6, 19, 9, 0, 4, 0}, Bytes{4, 14, 9, 0}}) {
+    for (const Bytes& packet :
+         {Bytes{10, 15, 9, 0, 11, 10, 0, 0, 1, 0}, Bytes{12, 16, 9, 0, 5, 0, 11, 10, 0, 0, 1, 0},
+          Bytes{4, 17, 9, 0}, Bytes{6, 19, 9, 0, 4, 0}, Bytes{4, 14, 9, 0}}) {
         SCOPED_TRACE(static_cast<int>(packet[1]));
         EXPECT_EQ(Handle(packet), 1);
     }

@@ -390,7 +390,8 @@ TEST(DemoScenario, HeroesCanEnterTheDemoWorld) {
     std::string scenario = ReadDemoScenario();
     ASSERT_FALSE(scenario.empty()) << DM_DEMO_SCENARIO;
     Server server;
-    ASSERT_NO_THROW(server.LoadText(scenario + "use stock world\n"));
+    ASSERT_NE(scenario.find("\nuse stock world\n"), std::string::npos);  // the demo run enters the world
+    ASSERT_NO_THROW(server.LoadText(scenario));
     for (uint32_t id = 1; const Hero* hero = server.GetWorld().FindHero(id); ++id)
         EXPECT_EQ(HeroWorldProblem(server.GetWorld(), *hero), "") << id;
 }
