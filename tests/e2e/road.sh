@@ -5,7 +5,8 @@
 # menu and the login (demo / demo) to the server list. The server list counts as reached when the test
 # server's transcript shows the login and the server list request and the window shows a new screen.
 # The desktop program then chooses the first server and reaches the hero choice, whose first slot must show
-# its hero's doll. Then back to the main menu and through the login window's register button: a new account typed into the
+# its hero's doll, enters the world with that hero and leaves it through the main radial menus to the main
+# menu. Then through the login window's register button: a new account typed into the
 # registration form, the picture code window, its code typed back, and the master's acceptance.
 #
 # With DM_ROAD_HANDHELD=1 the handheld program takes the road up to the server list on its emulated device
@@ -15,7 +16,7 @@
 # usage: road.sh BUILD_FOLDER ARTEFACT_FOLDER
 # Needs xvfb-run, xauth, xdotool and ImageMagick; exits 77 (skipped) without them. Leaves the screenshots of
 # the server list, the filled registration form, the picture code window and the acceptance in
-# ARTEFACT_FOLDER (server-list.png, hero-choice.png, registration-typed.png, picture-code.png, registered.png); failures also
+# ARTEFACT_FOLDER (server-list.png, hero-choice.png, world.png, registration-typed.png, picture-code.png, registered.png); failures also
 # leave the log, the program's output, the test server's transcript and the screenshots there.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -63,8 +64,8 @@ if [ "${1:-}" != --inside ]; then
     if [ "${DM_ROAD_HANDHELD:-}" = 1 ]; then
         echo "PASS: from the first run to the server list; screenshot in $artefacts/server-list.png"
     else
-        echo "PASS: from the first run to the server list, the hero choice and a registration with the picture code;" \
-            "screenshots in $artefacts/server-list.png, hero-choice.png and picture-code.png"
+        echo "PASS: from the first run to the server list, the hero choice, the world and a registration with the picture code;" \
+            "screenshots in $artefacts/server-list.png, hero-choice.png, world.png and picture-code.png"
     fi
     exit 0
 fi
@@ -248,10 +249,27 @@ if [ "$program" = duskmere-desktop ]; then
     cp -f "$work/hero-choice.png" "$kept/"
     echo "hero choice reached; screenshot in $kept/hero-choice.png"
 
+    step="world"
+    # The first hero enters the demo world; the location around it fills the window.
+    wait_input_lock
+    key Return
+    wait_for 30 grep -q 'SVP_ENTER_LOCATION' "$transcript" || fail "the game server did not let the hero in"
+    wait_for 20 settled world hero-choice || fail "the world does not settle on screen"
+    colours=$(convert "$work/world.png" -format '%k' info:)
+    [ "$colours" -gt 16 ] || fail "the world does not show ($colours colours in the window)"
+    cp -f "$work/world.png" "$kept/"
+    echo "world entered; screenshot in $kept/world.png"
+
+    step="leaving the world"
+    # The right soft key through the three main radial pages, down to leaving, and OK to the question.
+    for radial_key in F2 F2 F2 Down F2; do
+        wait_input_lock
+        key "$radial_key"
+    done
+    wait_for 20 settled main-menu-again world || fail "leaving the world did not show the main menu"
+
     step="registration"
-    # Back from the hero choice to the main menu, play, and down the login window to its register button.
-    key F1
-    wait_for 20 differs main-menu-again hero-choice || fail "back in the hero choice did not show the main menu"
+    # From the main menu, play, and down the login window to its register button.
     wait_input_lock
     key Return
     wait_for 20 differs login-again main-menu-again || fail "play did not open the login window"

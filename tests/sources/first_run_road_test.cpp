@@ -488,8 +488,9 @@ void TapCell(GameProject& game, lumora::Point cell) {
 }
 
 // The road goes on into the world in strict mode: the chosen hero enters its location on its cell, walks
-// where the player taps, teleports, comes back over a border and sees another player's hero arrive, walk
-// under its name and leave; pings are answered, and a dropped connection shows its message over the world.
+// where the player taps, teleports, comes back over a border, climbs the stairs and sees another player's
+// hero arrive, walk under its name and leave; pings are answered, and a dropped connection shows its
+// message over the world.
 TEST_F(FirstRunRoadTest, TheChosenHeroEntersAndCrossesTheWorld) {
     gamedata::fixtures::DemoPack().WriteTo(folder_.path());
     gamedata::ConfigFile config;
@@ -573,6 +574,10 @@ TEST_F(FirstRunRoadTest, TheChosenHeroEntersAndCrossesTheWorld) {
     TapCell(*game_, {0, 12});
     ASSERT_TRUE(RunUntil([&] { return here({10, 10, 0}, {27, 12}); })) << server_.Transcript();
     ASSERT_TRUE(RunUntil([&] { return play->FindActor(15) != nullptr; })) << server_.Transcript();
+
+    // Up the house's stairs to the room above.
+    TapCell(*game_, {6, 5});
+    ASSERT_TRUE(RunUntil([&] { return here({10, 10, 1}, {6, 6}); })) << server_.Transcript();
 
     // A ping answered in the world; then the server drops the connection.
     server_.Send(testserver::SessionSelector::Game(), "SVP_PING", {{"value", 77}});

@@ -184,9 +184,10 @@ void AddBackgroundsAndFrames(PictureSet& set) {
     set.AddPicture(backgrounds, "bck_main", MakePanel(16, 16, kPanelFill, kPanelFill));
     set.AddPicture(backgrounds, "bck_slider_v", Canvas(8, 16, kSlotFill));
     set.AddPicture(backgrounds, "bck_item", MakePanel(20, 20, kSlotFill, kPanelBorder));
-    set.AddPicture(backgrounds, "bck_player_info", MakePanel(80, 30, kTitleFill, kPanelBorder));
+    // The actor panels: 56-pixel strips from x 29 (or 3) and a portrait need 88 pixels.
+    set.AddPicture(backgrounds, "bck_player_info", MakePanel(88, 30, kTitleFill, kPanelBorder));
     set.AddPicture(backgrounds, "bck_enemy_info",
-                   MakePanel(80, 30, ShadeColor(kTitleFill, 20), kPanelBorder));
+                   MakePanel(88, 30, ShadeColor(kTitleFill, 20), kPanelBorder));
     set.AddPicture(backgrounds, "bck_quest_dialog", MakePanel(160, 40, kTitleFill, kPanelBorder));
     set.AddPicture(backgrounds, "bck_quest_dialog_req", MakePanel(160, 24, kTitleFill, kAccents[3]));
 
@@ -208,8 +209,8 @@ void AddBackgroundsAndFrames(PictureSet& set) {
         {"fr_char", 48, 64, kSlotFill},
         {"fr_no_char", 48, 64, ShadeColor(kSlotFill, 16)},
         {"fr_item", 22, 22, kSlotFill},
-        {"fr_player_info", 80, 30, kTitleFill},
-        {"fr_enemy_info", 80, 30, kTitleFill},
+        {"fr_player_info", 88, 30, 0},  // outlines drawn over the panels' contents
+        {"fr_enemy_info", 88, 30, 0},
         {"fr_slot", 20, 20, kSlotFill},
         {"fr_slot_focused", 20, 20, kFocusFill},
         {"fr_slot_dur", 20, 20, ShadeColor(kAccents[0], -80)},
@@ -242,10 +243,11 @@ void AddSmallParts(PictureSet& set) {
 
     const char* misc = "palette/common/misc";
     set.AddPicture(misc, "progress_vesk", Bar(40, 8, kAccents[3]));
-    set.AddPicture(misc, "energy_health", Bar(40, 4, kAccents[0]));
-    set.AddPicture(misc, "energy_magic", Bar(40, 4, kAccents[2]));
-    set.AddPicture(misc, "energy_health_m", Bar(24, 3, kAccents[0]));
-    set.AddPicture(misc, "energy_magic_m", Bar(24, 3, kAccents[2]));
+    // Strips one pixel wide, stretched to their value (56 and 27 pixels when full).
+    set.AddPicture(misc, "energy_health", Bar(1, 4, kAccents[0]));
+    set.AddPicture(misc, "energy_magic", Bar(1, 4, kAccents[2]));
+    set.AddPicture(misc, "energy_health_m", Bar(1, 3, kAccents[0]));
+    set.AddPicture(misc, "energy_magic_m", Bar(1, 3, kAccents[2]));
     set.AddPicture(misc, "durability", Bar(20, 3, kAccents[6]));
     // Grey, so that the load colours tint the filled bar and the empty bar stays neutral.
     set.AddPicture(misc, "population", Bar(28, 6, kAccents[7]));

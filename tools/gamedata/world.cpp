@@ -172,7 +172,7 @@ const std::vector<CellLegend>& WorldLegend() {
         {'~', 0, 0, kWaterTile, nullptr, nullptr}, {'#', 0, 0, "stone", nullptr, nullptr},
         {'T', 0, 0, "grass", nullptr, "tree"},     {'=', 1, 0, "planks", nullptr, nullptr},
         {'R', 1, 3, "path", nullptr, nullptr},     {'E', 1, 4, "planks", nullptr, nullptr},
-        {'^', 1, 9, "planks", "stairs", nullptr},  {'v', 1, 10, "planks", "stairs", nullptr},
+        {'^', 0, 9, "planks", "stairs", nullptr},  {'v', 0, 10, "planks", "stairs", nullptr},
         {'b', 1, 0, "grass", kButterflyTile, nullptr},
     };
     return legend;

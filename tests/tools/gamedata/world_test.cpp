@@ -166,9 +166,14 @@ uint8_t CellOf(int x, int y, int z, int cell_x, int cell_y) {
     return 0;
 }
 
-TEST_P(DemoWorldCrossing, LeavesFromAFreeCellAndArrivesOnAFreeCell) {
+// A border exit is walked onto; a passage (stairs) lies in no zone, so the cursor offers it from beside it.
+TEST_P(DemoWorldCrossing, LeavesFromItsCellAndArrivesOnAFreeCell) {
     const DemoCrossing& c = GetParam();
-    EXPECT_GE(CellOf(c.x, c.y, c.z, c.cell_x, c.cell_y), 0x10);
+    const uint8_t from = CellOf(c.x, c.y, c.z, c.cell_x, c.cell_y);
+    if ((from & 0x0F) == 9 || (from & 0x0F) == 10)
+        EXPECT_LT(from, 0x10);
+    else
+        EXPECT_GE(from, 0x10);
     EXPECT_GE(CellOf(c.to_x, c.to_y, c.to_z, c.arrival_x, c.arrival_y), 0x10);
 }
 

@@ -438,7 +438,7 @@ TEST(WorldMap, NearestFreeCellAndLocationFiles) {
     EXPECT_EQ(map.NearestFree(kAbove, {3, 3}), (Cell{4, 3}));
     EXPECT_EQ(map.NearestFree(kAbove, {27, 27}), (Cell{10, 7}));
     EXPECT_EQ(map.NearestFree({1, 1, 1}, {3, 3}), std::nullopt);
-    EXPECT_EQ(map.CellByte(kStart, {6, 5}), 0x19);
+    EXPECT_EQ(map.CellByte(kStart, {6, 5}), 0x09);  // the stairs up: no zone, kind 9
     EXPECT_EQ(map.CellByte(kStart, {-1, 5}), 0);
 
     WorldMap custom;
