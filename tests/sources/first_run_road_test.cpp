@@ -594,6 +594,51 @@ TEST_F(FirstRunRoadTest, TheChosenHeroEntersAndCrossesTheWorld) {
     EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
 }
 
+// The chosen hero attacks the demo world's wolf where it stands until it dies: the wolf's blows lower the
+// hero's health, and its corpse lies on its cell once its dying is over; strict mode, no findings.
+TEST_F(FirstRunRoadTest, TheHeroFightsAMonsterUntilItsCorpseLies) {
+    gamedata::fixtures::DemoPack().WriteTo(folder_.path());
+    gamedata::ConfigFile config;
+    config.language_id = 0;
+    config.help_hints = 0;
+    config.agreement = {0, 4, 4};
+    WriteConfig(config);
+    StartGame(std::string(kWorld) +
+              "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2 "
+              "items=0,20,0,21,0,0,0\n"
+              "spawn monster 500 type=1 location=10,10,0 cell=17,9 health=30 damage=4 hit=10\n"
+              "use stock master\n"
+              "use stock game\n"
+              "use stock world\n");
+    LogIn(u"tester", u"secret1");
+    ASSERT_TRUE(RunUntil([&] { return gui().ForegroundWindow() == gui().menu_server_choose; }))
+        << server_.Transcript();
+    Press(lumora::Fire);
+    ASSERT_TRUE(RunUntil([&] { return gui().ForegroundWindow() == gui().menu_hero_choose; }))
+        << server_.Transcript();
+    GamePlay* play = game_->g_data->game_play;
+    ASSERT_NE(play, nullptr);
+    Press(lumora::Fire);
+    ASSERT_TRUE(RunUntil([&] { return play->state == GamePlayState::InGame && play->FindActor(500); }))
+        << server_.Transcript() << Log();
+    const i32 health_before = play->local_player->GetHealth();
+
+    for (i32 blow = 0; blow < 8 && play->FindActor(500); ++blow) {
+        TapCell(*game_, {17, 9});
+        RunUntil([&] { return !play->FindActor(500); }, 90);
+    }
+    ASSERT_TRUE(RunUntil([&] { return play->corpses.find(500) != play->corpses.end(); }))
+        << server_.Transcript() << Log();
+    EXPECT_EQ(play->corpses.find(500)->value->CellPosition(), (lumora::Point{17, 9}));
+    EXPECT_LT(play->local_player->GetHealth(), health_before) << server_.Transcript();
+    EXPECT_NE(server_.Transcript().find("SVP_KILL_ACTOR actor_id=500"), std::string::npos)
+        << server_.Transcript();
+    server_.ReportUnfinished();
+    ExpectNoFindings();
+    EXPECT_FALSE(system_->IsQuitRequested());
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+}
+
 struct RoadFailure {
     const char* name;
     std::string scenario;  // after the world

@@ -204,6 +204,10 @@ bool WorldFight::OnAction(Session& session, Hero& hero, const Packet& packet) {
 }
 
 void WorldFight::Attack(Monster& monster, Hero& hero) {
+    if (monster.attacker != hero.id) {
+        monster.attacker = hero.id;
+        monster.attacker_due = -1;
+    }
     SendToPlace(monster.place, "SVP_USE_ACTION_MULTIEFFECTS",
                 {{"caller_actor_id", hero.id}, {"effects_count", 1}, {"action_id", kHeroAttackPrimary}});
     SendToPlace(monster.place, "SVP_EFFECT",
@@ -248,11 +252,39 @@ void WorldFight::Wander(Monster& monster) {
     SendToPlace(monster.place, "SVP_MOVE", {{"actor_id", monster.id}, {"dest_pos", monster.cell}});
 }
 
-Hero* WorldFight::Target(const Monster& monster) {
-    for (const auto& [session, hero] : viewers_(monster.place))
-        if (hero->id == monster.target)
+Hero* WorldFight::Viewer(const Place& place, uint32_t hero_id) {
+    for (const auto& [session, hero] : viewers_(place))
+        if (hero->id == hero_id)
             return hero;
     return nullptr;
+}
+
+Hero* WorldFight::Target(const Monster& monster) {
+    return Viewer(monster.place, monster.target);
+}
+
+// An attacking hero in view strikes again a blow after its last strike, or a blow after the two came to
+// stand together, until the monster dies.
+void WorldFight::Retaliate(Monster& monster, int64_t now_ms) {
+    if (monster.attacker == 0)
+        return;
+    Hero* hero = Viewer(monster.place, monster.attacker);
+    if (!hero) {
+        monster.attacker = 0;
+        return;
+    }
+    if (!Beside(monster.cell, hero->cell)) {
+        monster.attacker_due = -1;  // counted again from when they stand together
+        return;
+    }
+    if (monster.attacker_due < 0) {
+        monster.attacker_due = now_ms + monster.blow_ms;
+        return;
+    }
+    if (now_ms < monster.attacker_due)
+        return;
+    monster.attacker_due = now_ms + monster.blow_ms;
+    Attack(monster, *hero);
 }
 
 void WorldFight::OnTick(int64_t now_ms) {
@@ -299,6 +331,9 @@ void WorldFight::OnTick(int64_t now_ms) {
         }
         monster.due = now_ms + monster.blow_ms;
     }
+    for (Monster& monster : monsters_)
+        if (monster.alive)
+            Retaliate(monster, now_ms);
 }
 
 WorldFight::Monster* WorldFight::FindMonster(uint32_t id) {

@@ -22,8 +22,8 @@ constexpr int64_t kMonsterBlowMs = 1500;
 // A monster's id must be no hero's id and its cell free; it walks its route in a loop, one leg per step,
 // until a hero attacks it or comes within aggro cells (0, the default: only when attacked). Then it
 // chases that hero and, standing beside it, strikes it every blow for damage (a melee attack with one
-// damage effect; the hero keeps at least 1 health). Each attack of the hero (CLP_ACTION kind 1) takes hit
-// health; at 0 the monster is killed and leaves a corpse of its own id and kind, owned by the hero. An
+// damage effect; the hero keeps at least 1 health). An attack of the hero (CLP_ACTION kind 1) takes hit
+// health, and the hero goes on striking every blow while it stays in view beside it; at 0 the monster is killed and leaves a corpse of its own id and kind, owned by the hero. An
 // object's use (CLP_ACTION kind 3) turns its state between 0 and 1.
 class WorldFight {
 public:
@@ -58,6 +58,8 @@ private:
         int64_t blow_ms = kMonsterBlowMs;
         int64_t due = -1;
         uint32_t target = 0;  // the hero it chases; 0 while it wanders
+        uint32_t attacker = 0;       // the hero that goes on striking it, once a blow apart; 0: none
+        int64_t attacker_due = -1;  // when that hero's next blow falls
         bool alive = true;
     };
     struct Corpse {
@@ -82,6 +84,9 @@ private:
     void Strike(Monster& monster, Hero& hero);
     void Wander(Monster& monster);
     Hero* Target(const Monster& monster);
+    // The hero of that id among the place's viewers, or null.
+    Hero* Viewer(const Place& place, uint32_t hero_id);
+    void Retaliate(Monster& monster, int64_t now_ms);
     Monster* FindMonster(uint32_t id);
     Object* FindObject(uint32_t id);
 

@@ -516,8 +516,11 @@ TEST_F(FightWorld, AChasingMonsterStepsBesideTheHeroAndStrikesIt) {
     ASSERT_EQ(closing.size(), 1u);
     EXPECT_EQ(closing[0], "0c 10 f4 01 07 00 0f 09 00 00 01 00");
     now_ += 1000;
+    // A blow after they stand together the monster strikes, and the hero's attack goes on and kills it.
     EXPECT_EQ(WithoutBran(Settled()),
-              (std::vector<std::string>{"08 14 f4 01 01 00 04 00", "0a 15 07 00 01 00 05 00 00 00"}));
+              (std::vector<std::string>{"08 14 f4 01 01 00 04 00", "0a 15 07 00 01 00 05 00 00 00",
+                                        "08 14 07 00 01 00 02 00", "0a 15 f4 01 01 00 0a 00 00 00",
+                                        "0a 1b f4 01 f4 01 07 00 0e 08"}));
     EXPECT_EQ(Aldric().health, 75);  // 80 less the blow
 }
 
