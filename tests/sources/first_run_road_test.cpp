@@ -117,6 +117,14 @@ protected:
         now_ms_ += kStepMs;
     }
     // Steps until done holds; false when max_steps pass first.
+    // The configuration of a player past the first run: language 0, help hints off, the terms accepted.
+    void WriteReturningPlayerConfig() const {
+        gamedata::ConfigFile config;
+        config.language_id = 0;
+        config.help_hints = 0;
+        config.agreement = {0, 4, 4};
+        WriteConfig(config);
+    }
     bool RunUntil(const std::function<bool()>& done, int max_steps = kMaxSteps) {
         for (int i = 0; i < max_steps; ++i) {
             if (done())
@@ -390,11 +398,7 @@ TEST_F(FirstRunRoadTest, ANewPlayerGoesFromTheSettingsToTheChosenHero) {
 // typed in, the picture code typed back, the master's acceptance over the main menu, and the next login
 // window offering the new account with an empty password.
 TEST_F(FirstRunRoadTest, ANewPlayerRegistersWithThePictureCode) {
-    gamedata::ConfigFile config;
-    config.language_id = 0;
-    config.help_hints = 0;
-    config.agreement = {0, 4, 4};
-    WriteConfig(config);
+    WriteReturningPlayerConfig();
     StartGame(std::string(kWorld) +
               "registration code=\"4711\" channel=3 event=12\n"
               "use stock master\n"
@@ -493,11 +497,7 @@ void TapCell(GameProject& game, lumora::Point cell) {
 // message over the world.
 TEST_F(FirstRunRoadTest, TheChosenHeroEntersAndCrossesTheWorld) {
     gamedata::fixtures::DemoPack().WriteTo(folder_.path());
-    gamedata::ConfigFile config;
-    config.language_id = 0;
-    config.help_hints = 0;
-    config.agreement = {0, 4, 4};
-    WriteConfig(config);
+    WriteReturningPlayerConfig();
     StartGame(std::string(kWorld) + kWorldScenario);
     ASSERT_EQ(Front(), gui().menu_main);
     LogIn(u"tester", u"secret1");
@@ -598,11 +598,7 @@ TEST_F(FirstRunRoadTest, TheChosenHeroEntersAndCrossesTheWorld) {
 // hero's health, and its corpse lies on its cell once its dying is over; strict mode, no findings.
 TEST_F(FirstRunRoadTest, TheHeroFightsAMonsterUntilItsCorpseLies) {
     gamedata::fixtures::DemoPack().WriteTo(folder_.path());
-    gamedata::ConfigFile config;
-    config.language_id = 0;
-    config.help_hints = 0;
-    config.agreement = {0, 4, 4};
-    WriteConfig(config);
+    WriteReturningPlayerConfig();
     StartGame(std::string(kWorld) +
               "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2 "
               "items=0,20,0,21,0,0,0\n"
@@ -651,11 +647,7 @@ class RoadFailures : public FirstRunRoadTest, public testing::WithParamInterface
 // From the main menu of a player who accepted the terms: the Error box with its menu string over the
 // connection window, and its key back to the main menu with the session gone.
 TEST_P(RoadFailures, ShowTheirErrorAndReturnToTheMainMenu) {
-    gamedata::ConfigFile config;
-    config.language_id = 0;
-    config.help_hints = 0;
-    config.agreement = {0, 4, 4};
-    WriteConfig(config);
+    WriteReturningPlayerConfig();
     StartGame(std::string(kWorld) + GetParam().scenario);
     ASSERT_EQ(Front(), gui().menu_main);
 
