@@ -119,13 +119,11 @@ protected:
         Connect();
         play().state = GamePlayState::InGame;
         memset(play().location.scheme, 0x10, sizeof(play().location.scheme));
-        hero_ = new LocalPlayer;
-        hero_->Init(&data_);
+        hero_ = play().local_player;  // made by the session's Init
         hero_->actor_id = kHeroId;
         hero_->SetFaction(1);
         hero_->RefreshDoll();
         hero_->SetCellPosition({3, 3});
-        play().local_player = hero_;
         play().AddActor(hero_);
     }
 
