@@ -87,15 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             PathFinder finder;
             g_data.path_finder = &finder;
             GamePlay play;
-            g_data.game_play = &play;
-            play.actions_manager.g_data = &g_data;
-            play.skills_manager.g_data = &g_data;
-            play.effects_manager.g_data = &g_data;
-            play.fx_manager.g_data = &g_data;
-            play.hits_manager.g_data = &g_data;
-            play.markers_manager.g_data = &g_data;
-            play.location.g_data = &g_data;
-            memset(play.location.scheme, 0x10, sizeof(play.location.scheme));
+            fuzz::WireSession(play, &g_data);
             play.local_player = PlaceHero<LocalPlayer>(play, &g_data, 1, {5, 5}, nullptr);
             PlaceHero<RemotePlayer>(play, &g_data, 2, {9, 5}, &bow);
             fuzz::Monster* monster = fuzz::Place<fuzz::Monster>(play, &g_data, 3, {5, 9});

@@ -36,14 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             PathFinder finder;
             g_data.path_finder = &finder;
             GamePlay play;
-            g_data.game_play = &play;
-            play.effects_manager.g_data = &g_data;
-            play.fx_manager.g_data = &g_data;
-            play.hits_manager.g_data = &g_data;
-            play.markers_manager.g_data = &g_data;
-            play.actions_manager.g_data = &g_data;
-            play.location.g_data = &g_data;
-            memset(play.location.scheme, 0x10, sizeof(play.location.scheme));
+            fuzz::WireSession(play, &g_data);
             for (int y = 0; y < 20; ++y)
                 play.location.scheme[SchemeIndex(14, y)] = 0x00;
             play.local_player = fuzz::Place<LocalPlayer>(play, &g_data, 1, {5, 5});
