@@ -9,6 +9,25 @@ namespace {
 
 constexpr i32 kSelectedEvents = win::FD_READ | win::FD_WRITE | win::FD_CONNECT | win::FD_CLOSE;
 
+// Copies n bytes. Packets are a few bytes long: up to 16 bytes are moved by two overlapping fixed-size
+// copies each, without a call into the library.
+inline void CopyBytes(u8* to, const u8* from, u32 n) {
+    if (n >= 8 && n <= 16) {
+        memcpy(to, from, 8);
+        memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        memcpy(to, from, 4);
+        memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n >= 2 && n < 4) {
+        memcpy(to, from, 2);
+        memcpy(to + n - 2, from + n - 2, 2);
+    } else if (n == 1) {
+        *to = *from;
+    } else if (n > 16) {
+        memcpy(to, from, n);
+    }
+}
+
 }  // namespace
 
 TcpSocketImp::TcpSocketImp(SocketManager* manager) : owner(manager) {}
@@ -92,7 +111,7 @@ void TcpSocketImp::Close() {
 
 u32 TcpSocketImp::Read(void* destination, u32 length, bool peek) {
     u32 n = length < received_size ? length : received_size;
-    memcpy(destination, received + received_start, n);
+    CopyBytes(static_cast<u8*>(destination), received + received_start, n);
     if (!peek) {
         received_size -= n;
         received_start = received_size == 0 ? 0 : received_start + n;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "engine/net/socket_manager.h"
@@ -82,6 +83,27 @@ TEST_F(TcpSocketTest, ConnectsReadsWithAndWithoutPeekWritesAndCloses) {
     EXPECT_TRUE(socket->IsClosed());
     EXPECT_FALSE(socket->HasError());
     EXPECT_TRUE(peer.WaitForEnd());
+}
+
+// Every length a packet can have, peeked and then taken: exactly those bytes, in order, and nothing
+// written past them.
+TEST(TcpSocketReadTest, CopiesExactlyTheAskedBytesAtEveryShortLength) {
+    TcpSocketImp socket(nullptr);
+    const std::string stream = Pattern(2000);
+    memcpy(socket.received, stream.data(), stream.size());
+    socket.received_size = static_cast<u32>(stream.size());
+    size_t taken = 0;
+    for (u32 length = 0; length <= 40; ++length) {
+        SCOPED_TRACE(length);
+        std::string peeked(length + 8, '#'), read(length + 8, '#');
+        ASSERT_EQ(socket.Read(peeked.data(), length, true), length);
+        ASSERT_EQ(socket.Read(read.data(), length, false), length);
+        const std::string expected = stream.substr(taken, length) + std::string(8, '#');
+        EXPECT_EQ(peeked, expected);
+        EXPECT_EQ(read, expected);
+        taken += length;
+    }
+    EXPECT_EQ(socket.GetReceivedSize(), stream.size() - taken);
 }
 
 TEST_F(TcpSocketTest, SendQueueTakesAtMostItsSizeAndSendsInOrder) {
