@@ -40,9 +40,10 @@ void KeepInside(i64 base, i64 step, i64 limit, i64& lo, i64& hi) {
 }
 
 // Runs one copy; the inner loop writes eight pixels per pass, then the rest. A straight copy (one pixel
-// apart) gets a loop of its own that the compiler can widen further.
+// apart) gets a loop of its own that the compiler can widen further. Inlined into each caller so that a
+// caller built for several processors gets the loop built for each.
 template <typename Out, typename Convert>
-void RunCopy(const PresentCopy& copy, Convert convert) {
+[[gnu::always_inline]] inline void RunCopy(const PresentCopy& copy, Convert convert) {
     Out* dst = static_cast<Out*>(copy.dst);
     const ptrdiff_t step = copy.dst_step_x;
     const i32 columns = copy.columns;
@@ -122,7 +123,8 @@ void CopyThroughTable(const PresentCopy& copy) {
     RunCopy<u16>(copy, [table](u32 pixel) { return static_cast<u16>(table[pixel & 0xFFFF]); });
 }
 
-void Copy565To888(const PresentCopy& copy) {
+// Built also for AVX2 (chosen at load time): the desktop's every present converts a whole frame here.
+__attribute__((target_clones("avx2", "default"))) void Copy565To888(const PresentCopy& copy) {
     RunCopy<u32>(copy, [](u32 pixel) {
         u32 r = (pixel >> 11) & 31;
         u32 g = (pixel >> 5) & 63;
