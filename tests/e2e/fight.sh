@@ -59,14 +59,15 @@ enter_world
 
 # --- The world ---
 # Cells are 24 pixels, drawn at twice their size. The view's origin follows the hero: centred on it less
-# half a cell, moved half-way towards the cursor (which stands on the middle of its cell), and kept inside
-# the location (28 cells of 24 pixels on a 320 x 240 view). Shot NAME is taken once the hero stands on cell
+# half a cell, moved half-way towards the cursor (the hero stands on the middle of its cell, the cursor on
+# its top-left corner), and kept inside the location (28 cells of 24 pixels on a 320 x 240 view). Shot NAME is taken once the hero stands on cell
 # hero_x, hero_y and the cursor on cursor_x, cursor_y; view_x and view_y keep its origin for its checks.
 declare -A view_x view_y
 
 # origin HERO CURSOR HALF LIMIT: the origin on one axis.
 origin() {
-    local at=$(($1 * 24 - ($3 - 12) - ($1 - $2) * 12 + 6))
+    local hero=$(($1 * 24 + 12)) cursor=$(($2 * 24))
+    local at=$((hero - ($3 - 12) - (hero - cursor) / 2))
     ((at < 0)) && at=0
     ((at > $4)) && at=$4
     echo "$at"
@@ -168,9 +169,10 @@ no_errors
 echo "world entered; hero on 15, 9, wolf on 17, 9"
 
 step="walking with the keys"
-# Down held for a moment moves the cursor down (a cell or a few); OK sends the hero where it stops.
+# Down held for a quarter of a second moves the cursor down a cell or a few (a key let go within the same
+# update would not count); OK sends the hero where the cursor stops.
 xdotool keydown --window "$window" Down
-sleep 0.1
+sleep 0.25
 xdotool keyup --window "$window" Down
 wait_for 10 settled cursor world || fail "Down did not move the cursor"
 key Return
@@ -178,7 +180,7 @@ wait_for 10 sent '> CLP_MOVE dest=15,[0-9]+ ' || fail "no move down was sent"
 line=$(grep -Em 1 '> CLP_MOVE dest=' "$transcript")
 goal=${line#*dest=15,}
 goal=${goal%% *}
-((goal > 9 && goal < 15)) || fail "the keys sent the hero to 15, $goal"
+((goal > 9 && goal < 17)) || fail "the keys sent the hero to 15, $goal"
 arrives walked-keys cursor 15 "$goal"
 
 step="walking with the mouse"
