@@ -1,5 +1,6 @@
 # Shared by the end-to-end scripts that run the desktop program in Xvfb: waiting with deadlines, the end of
-# a process, the tools they need and the start of a script inside an X server of its own. Sourced.
+# a process, the tools they need, the start of a script inside an X server of its own, and the road of a
+# player from the main menu into the world beside the test server. Sourced.
 
 # wait_for SECONDS COMMAND...: runs the command until it succeeds; false when the seconds pass first.
 wait_for() {
@@ -16,13 +17,20 @@ ended() {
     [ ! -e "/proc/$1" ] || [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" = Z ]
 }
 
-# need_tools TOOL...: exits 77 (skipped) when one of them is not installed.
+# need_tools TOOL...: exits 77 (skipped) when one of them is not installed; under CI (CI set to anything but
+# empty, 0 or false) a missing tool fails the check instead, so that a skip never passes there.
 need_tools() {
     local tool
     for tool in "$@"; do
         if ! command -v "$tool" >/dev/null; then
-            echo "SKIP: $tool is not installed (tools/deps.sh installs it)"
-            exit 77
+            case "${CI:-}" in
+                "" | 0 | false)
+                    echo "SKIP: $tool is not installed (tools/deps.sh installs it)"
+                    exit 77
+                    ;;
+            esac
+            echo "FAIL: $tool is not installed (tools/deps.sh installs it), and CI=$CI allows no skip"
+            exit 1
         fi
     done
 }
@@ -71,4 +79,229 @@ sanitize_runs() {
     export ASAN_OPTIONS="detect_leaks=1"
     export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1"
+}
+
+# ends_cleanly WHAT: the program (program_pid) ends within 30 seconds of WHAT with status 0, its log ($log)
+# ending with the shutdown line; program_pid is cleared.
+ends_cleanly() {
+    local status=0
+    wait_for 30 ended "$program_pid" || fail "the program did not end within 30 s of $1"
+    wait "$program_pid" || status=$?
+    program_pid=""
+    [ "$status" -eq 0 ] || fail "the program exited with $status after $1"
+    tail -n 1 "$log" | grep -q '^Free memory after system deinit : [0-9]*$' ||
+        fail "the log does not end with the shutdown line"
+}
+
+# own_network ARGS...: where the system allows it, runs this script again as `SCRIPT --own-network ARGS...`
+# in user and network namespaces of its own, so that the fixed master port meets no other program; there
+# (ARGS starting with --own-network) it brings the loopback up. Returns where it cannot, or inside the X
+# server; the script then drops a leading --own-network.
+own_network() {
+    case "${1:-}" in
+        --own-network)
+            ip link set lo up
+            return 0
+            ;;
+        --inside) return 0 ;;
+    esac
+    if command -v unshare >/dev/null && command -v ip >/dev/null && unshare -rn true 2>/dev/null; then
+        exec unshare -rn "$0" --own-network "$@"
+    fi
+}
+
+# True when a TCP socket listens on the port (read from the kernel's tables, without connecting).
+listening() {
+    awk -v port=":$(printf '%04X' "$1")" \
+        'substr($2, length($2) - 4) == port && $4 == "0A" { found = 1 } END { exit !found }' /proc/net/tcp
+}
+
+# stop PID: ends the process with SIGTERM, or SIGKILL when it has not ended 20 seconds later, and reaps it.
+stop() {
+    local pid=$1
+    [ -n "$pid" ] || return 0
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -TERM "$pid" 2>/dev/null || true
+        wait_for 20 ended "$pid" || kill -KILL "$pid" 2>/dev/null || true
+    fi
+    wait "$pid" 2>/dev/null || true
+}
+
+# run_in_xvfb BUILD_FOLDER ARTEFACT_FOLDER: outside the X server: sets build, and artefacts to the emptied
+# artefact folder, and runs this script as `SCRIPT --inside BUILD_FOLDER ARTEFACT_FOLDER STARTED` in a new
+# 24-bit X server (see in_xvfb); exits with its status unless that is 0.
+run_in_xvfb() {
+    [ $# -eq 2 ] || { echo "usage: $0 BUILD_FOLDER ARTEFACT_FOLDER" >&2; exit 2; }
+    build=$(cd "$1" && pwd)
+    artefacts=$2
+    rm -rf "$artefacts"
+    mkdir -p "$artefacts"
+    artefacts=$(cd "$artefacts" && pwd)
+    local status=0
+    in_xvfb 24 "$artefacts/started" "$artefacts/xvfb.txt" "$0" --inside "$build" "$artefacts" || status=$?
+    rm -f "$artefacts/started"
+    [ "$status" -eq 0 ] || exit "$status"
+}
+
+# begin_inside BUILD_FOLDER KEPT STARTED: inside the X server: touches STARTED, sets build, kept and work (a
+# new run folder), and on exit ends the program and the test server, keeps the files of a failed run in
+# KEPT and removes the run folder.
+begin_inside() {
+    build=$1
+    kept=$2
+    touch "$3"
+    sanitize_runs
+    work=$(mktemp -d)
+    program_pid=""
+    server_pid=""
+    step="set-up"
+    trap end_inside EXIT
+}
+
+end_inside() {
+    local status=$?
+    stop "$program_pid"
+    stop "$server_pid"
+    [ "$status" -eq 0 ] || keep_files "$work" "$kept" "$step"
+    rm -rf "$work"
+    exit "$status"
+}
+
+# --- The road into the world, inside the X server ---
+# These use the run's globals: build, root, work (the run folder), program (the program's file name),
+# port, window_size, changed_pixels; they set step (where the run is, for the failure's message) and
+# server_pid, program_pid, window, transcript and log.
+
+# start_testserver SCENARIO: the test server on 127.0.0.1:$port with that scenario file, its transcript
+# in $work/testserver.txt.
+start_testserver() {
+    step="starting the test server"
+    transcript="$work/testserver.txt"
+    if listening "$port"; then
+        fail "something already listens on 127.0.0.1:$port"
+    fi
+    "$build/tools/dm-testserver" --listen "127.0.0.1:$port" --scenario "$1" >"$transcript" 2>&1 &
+    server_pid=$!
+    wait_for 20 listening "$port" || fail "the test server does not listen on 127.0.0.1:$port"
+}
+
+# start_program: the program of the run folder and its window, focused.
+start_program() {
+    step="start-up"
+    log="$work/Duskmere_systemlog.txt"
+    "$work/$program" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+    program_pid=$!
+    window=$(timeout 60 xdotool search --sync --name '^Duskmere Online' | head -n 1) || fail "no window appeared"
+    [ -n "$window" ] || fail "no window appeared"
+    xdotool windowfocus --sync "$window"
+}
+
+# shot NAME: the window into NAME.png.
+shot() {
+    import -window "$window" "$work/$1.png" 2>/dev/null &&
+        [ "$(identify -format '%wx%h' "$work/$1.png")" = "$window_size" ]
+}
+
+# differs NAME OTHER: a new screenshot NAME differs from OTHER.png in more than a few pixels (the caret's
+# blink alone does not count).
+differs() {
+    local changed
+    shot "$1" || return 1
+    changed=$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1) || true
+    [ "${changed%% *}" -gt "$changed_pixels" ] 2>/dev/null
+}
+
+# settled NAME OTHER: the window shows the same screen twice a third of a second apart (the connection
+# window's progress slides at every update), and it differs from OTHER.png.
+settled() {
+    local changed
+    shot "$1-before" || return 1
+    sleep 0.3
+    differs "$1" "$2" || return 1
+    changed=$(compare -metric AE "$work/$1.png" "$work/$1-before.png" null: 2>&1) || true
+    [ "${changed%% *}" -le "$changed_pixels" ] 2>/dev/null
+}
+
+# drawn NAME: the window shows more than two colours: a menu is drawn, not only the cleared frame.
+drawn() {
+    shot "$1" && [ "$(convert "$work/$1.png" -format '%k' info:)" -gt 2 ]
+}
+
+key() {
+    xdotool key --window "$window" --delay 60 "$@"
+}
+
+# A window just shown takes no keys for its first 10 updates (a third of a second at 30 updates a
+# second); nothing outside shows when they are over, so the road waits a bounded second.
+wait_input_lock() {
+    sleep 1
+}
+
+# log_in PREVIOUS: from the main menu (whose screenshot is PREVIOUS.png), play, the login demo / demo typed
+# into the login window and sent.
+log_in() {
+    step="login"
+    key Return
+    wait_for 20 differs login "$1" || fail "play did not open the login window"
+    wait_input_lock
+    # The fields offer a login and a password of their own: erased with BackSpace before typing.
+    local erase="BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace"
+    key $erase
+    xdotool type --window "$window" --delay 60 demo
+    key Return $erase
+    xdotool type --window "$window" --delay 60 demo
+    wait_for 10 differs login-typed login || fail "the typed account does not show"
+    key F2
+}
+
+# see_server_list LIST_AREA: the server list after the login: the test server's transcript shows the login
+# and the server list sent, and the window settles on a new screen (server-list.png) whose rows in
+# LIST_AREA (WxH+X+Y) show more than the few colours of an empty or covered list.
+see_server_list() {
+    local colours
+    step="server list"
+    wait_for 30 grep -q 'CLP_MASTER_GET_SERVERS' "$transcript" ||
+        fail "the test server got no server list request"
+    grep -q '> CLP_MASTER_LOGIN ' "$transcript" || fail "the test server's transcript has no login"
+    wait_for 30 grep -q 'SVP_MASTER_GAME_SERVERS_END' "$transcript" || fail "the test server did not end the list"
+    wait_for 20 settled server-list login-typed || fail "the window does not settle on a new screen after the login"
+    colours=$(convert "$work/server-list.png" -crop "$1" +repage -format '%k' info:)
+    [ "$colours" -gt 4 ] || fail "the server list shows no rows ($colours colours where they stand)"
+}
+
+# choose_first_server DOLL_AREA: the first server of the list leads through the game server's login and
+# hero list to the hero choice (hero-choice.png), where the first slot's DOLL_AREA shows its hero's doll.
+choose_first_server() {
+    local colours
+    step="hero choice"
+    wait_input_lock
+    key Return
+    wait_for 30 grep -q 'SVP_ACCOUNT_HERO' "$transcript" || fail "the game server sent no hero"
+    wait_for 20 settled hero-choice server-list || fail "the hero choice does not settle"
+    colours=$(convert "$work/hero-choice.png" -crop "$1" +repage -format '%k' info:)
+    [ "$colours" -gt 3 ] || fail "the first hero shows no doll ($colours colours where it stands)"
+}
+
+# enter_world: the first hero enters the world; the location around it fills the window (world.png).
+enter_world() {
+    local colours
+    step="world"
+    wait_input_lock
+    key Return
+    wait_for 30 grep -q 'SVP_ENTER_LOCATION' "$transcript" || fail "the game server did not let the hero in"
+    wait_for 20 settled world hero-choice || fail "the world does not settle on screen"
+    colours=$(convert "$work/world.png" -format '%k' info:)
+    [ "$colours" -gt 16 ] || fail "the world does not show ($colours colours in the window)"
+}
+
+# leave_world PREVIOUS: the right soft key through the three main radial pages, down to leaving, and OK to
+# the question; the main menu shows (main-menu-again.png), settled and different from PREVIOUS.png.
+leave_world() {
+    local radial_key
+    step="leaving the world"
+    for radial_key in F2 F2 F2 Down F2; do
+        wait_input_lock
+        key "$radial_key"
+    done
+    wait_for 20 settled main-menu-again "$1" || fail "leaving the world did not show the main menu"
 }

@@ -41,26 +41,12 @@ fi
 
 # Where it can, the run takes a network of its own (user and network namespaces, the loopback brought up)
 # so that the fixed master port meets no other program; elsewhere it takes the port as it finds it.
-if [ "${1:-}" = --own-network ]; then
-    shift
-    ip link set lo up
-elif [ "${1:-}" != --inside ] && command -v unshare >/dev/null && command -v ip >/dev/null &&
-    unshare -rn true 2>/dev/null; then
-    exec unshare -rn "$0" --own-network "$@"
-fi
+own_network "$@"
+[ "${1:-}" != --own-network ] || shift
 
 if [ "${1:-}" != --inside ]; then
-    [ $# -eq 2 ] || { echo "usage: $0 BUILD_FOLDER ARTEFACT_FOLDER" >&2; exit 2; }
     need_tools xvfb-run xauth xdotool import convert compare identify od
-    build=$(cd "$1" && pwd)
-    artefacts=$2
-    rm -rf "$artefacts"
-    mkdir -p "$artefacts"
-    artefacts=$(cd "$artefacts" && pwd)
-    status=0
-    in_xvfb 24 "$artefacts/started" "$artefacts/xvfb.txt" "$0" --inside "$build" "$artefacts" || status=$?
-    rm -f "$artefacts/started"
-    [ "$status" -eq 0 ] || exit "$status"
+    run_in_xvfb "$@"
     if [ "${DM_ROAD_HANDHELD:-}" = 1 ]; then
         echo "PASS: from the first run to the server list; screenshot in $artefacts/server-list.png"
     else
@@ -71,75 +57,8 @@ if [ "${1:-}" != --inside ]; then
 fi
 
 # --- Inside the X server ---
-build=$2
-kept=$3
-touch "$4"
-sanitize_runs
-
-work=$(mktemp -d)
-program_pid=""
-server_pid=""
-log="$work/Duskmere_systemlog.txt"
-transcript="$work/testserver.txt"
+begin_inside "$2" "$3" "$4"
 config="$work/dm_common.cfg"
-step="set-up"
-
-stop() {
-    local pid=$1
-    [ -n "$pid" ] || return 0
-    if kill -0 "$pid" 2>/dev/null; then
-        kill -TERM "$pid" 2>/dev/null || true
-        wait_for 20 ended "$pid" || kill -KILL "$pid" 2>/dev/null || true
-    fi
-    wait "$pid" 2>/dev/null || true
-}
-
-finish() {
-    local status=$?
-    stop "$program_pid"
-    stop "$server_pid"
-    [ "$status" -eq 0 ] || keep_files "$work" "$kept" "$step"
-    rm -rf "$work"
-    exit "$status"
-}
-trap finish EXIT
-
-# True when a TCP socket listens on the port (read from the kernel's tables, without connecting).
-listening() {
-    awk -v port=":$(printf '%04X' "$1")" \
-        'substr($2, length($2) - 4) == port && $4 == "0A" { found = 1 } END { exit !found }' /proc/net/tcp
-}
-
-# shot NAME: the window into NAME.png.
-shot() {
-    import -window "$window" "$work/$1.png" 2>/dev/null &&
-        [ "$(identify -format '%wx%h' "$work/$1.png")" = "$window_size" ]
-}
-
-# differs NAME OTHER: a new screenshot NAME differs from OTHER.png in more than a few pixels (the caret's
-# blink alone does not count).
-differs() {
-    local changed
-    shot "$1" || return 1
-    changed=$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1) || true
-    [ "${changed%% *}" -gt "$changed_pixels" ] 2>/dev/null
-}
-
-# settled NAME OTHER: the window shows the same screen twice a third of a second apart (the connection
-# window's progress slides at every update), and it differs from OTHER.png.
-settled() {
-    local changed
-    shot "$1-before" || return 1
-    sleep 0.3
-    differs "$1" "$2" || return 1
-    changed=$(compare -metric AE "$work/$1.png" "$work/$1-before.png" null: 2>&1) || true
-    [ "${changed%% *}" -le "$changed_pixels" ] 2>/dev/null
-}
-
-# The window shows more than two colours: a menu is drawn, not only the cleared frame.
-drawn() {
-    shot "$1" && [ "$(convert "$work/$1.png" -format '%k' info:)" -gt 2 ]
-}
 
 # config_bytes OFFSET COUNT: bytes of the configuration file as decimal numbers on one line.
 config_bytes() {
@@ -149,35 +68,12 @@ saved() {
     [ "$(config_bytes "$1" "$2")" = "$3" ]
 }
 
-key() {
-    xdotool key --window "$window" --delay 60 "$@"
-}
-
-# A window just shown takes no keys for its first 10 updates (a third of a second at 30 updates a
-# second); nothing outside shows when they are over, so the road waits a bounded second.
-wait_input_lock() {
-    sleep 1
-}
-
 step="preparing the run folder"
 "$root/tools/run-demo.sh" --prepare "$work" "$build"
 [ ! -e "$config" ] || fail "the run folder has a configuration"
 
-step="starting the test server"
-if listening "$port"; then
-    fail "something already listens on 127.0.0.1:$port"
-fi
-"$build/tools/dm-testserver" --listen "127.0.0.1:$port" --scenario "$root/tools/testserver/scenarios/demo.scn" \
-    >"$transcript" 2>&1 &
-server_pid=$!
-wait_for 20 listening "$port" || fail "the test server does not listen on 127.0.0.1:$port"
-
-step="start-up"
-"$work/$program" >"$work/stdout.txt" 2>"$work/stderr.txt" &
-program_pid=$!
-window=$(timeout 60 xdotool search --sync --name '^Duskmere Online' | head -n 1) || fail "no window appeared"
-[ -n "$window" ] || fail "no window appeared"
-xdotool windowfocus --sync "$window"
+start_testserver "$root/tools/testserver/scenarios/demo.scn"
+start_program
 
 step="first-run settings"
 wait_for 30 drawn settings || fail "the settings are not drawn"
@@ -206,30 +102,8 @@ wait_for 20 saved 26 6 "0 0 4 0 4 0" || fail "accepting the terms did not store 
 step="main menu"
 wait_for 20 differs main-menu terms-read || fail "the main menu did not appear"
 wait_input_lock
-key Return
-
-step="login"
-wait_for 20 differs login main-menu || fail "play did not open the login window"
-wait_input_lock
-# The fields offer a login and a password of their own: erased with BackSpace before typing.
-erase="BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace"
-key $erase
-xdotool type --window "$window" --delay 60 demo
-key Return $erase
-xdotool type --window "$window" --delay 60 demo
-wait_for 10 differs login-typed login || fail "the typed account does not show"
-key F2
-
-step="server list"
-wait_for 30 grep -q 'CLP_MASTER_GET_SERVERS' "$transcript" ||
-    fail "the test server got no server list request"
-grep -q '> CLP_MASTER_LOGIN ' "$transcript" || fail "the test server's transcript has no login"
-wait_for 30 grep -q 'SVP_MASTER_GAME_SERVERS_END' "$transcript" || fail "the test server did not end the list"
-wait_for 20 settled server-list login-typed || fail "the window does not settle on a new screen after the login"
-# The rows of the list (names, flags, bars) inside the window, left of its scroll bar: more than the few
-# colours of an empty or covered list.
-colours=$(convert "$work/server-list.png" -crop "$list_area" +repage -format '%k' info:)
-[ "$colours" -gt 4 ] || fail "the server list shows no rows ($colours colours where they stand)"
+log_in main-menu
+see_server_list "$list_area"
 if [ "$program" = duskmere-handheld ]; then
     grep -q '> CLP_MASTER_LOGIN .*client_kind=2' "$transcript" || fail "the handheld login does not carry client kind 2"
 fi
@@ -237,36 +111,13 @@ cp -f "$work/server-list.png" "$kept/"
 echo "server list reached; screenshot in $kept/server-list.png"
 
 if [ "$program" = duskmere-desktop ]; then
-    step="hero choice"
-    # The first server of the list (Northwind, where the demo account has two heroes); the game server's
-    # login and the hero list lead to the hero choice, where each hero stands as its doll.
-    wait_input_lock
-    key Return
-    wait_for 30 grep -q 'SVP_ACCOUNT_HERO' "$transcript" || fail "the game server sent no hero"
-    wait_for 20 settled hero-choice server-list || fail "the hero choice does not settle"
-    colours=$(convert "$work/hero-choice.png" -crop "$doll_area" +repage -format '%k' info:)
-    [ "$colours" -gt 3 ] || fail "the first hero shows no doll ($colours colours where it stands)"
+    choose_first_server "$doll_area"
     cp -f "$work/hero-choice.png" "$kept/"
     echo "hero choice reached; screenshot in $kept/hero-choice.png"
-
-    step="world"
-    # The first hero enters the demo world; the location around it fills the window.
-    wait_input_lock
-    key Return
-    wait_for 30 grep -q 'SVP_ENTER_LOCATION' "$transcript" || fail "the game server did not let the hero in"
-    wait_for 20 settled world hero-choice || fail "the world does not settle on screen"
-    colours=$(convert "$work/world.png" -format '%k' info:)
-    [ "$colours" -gt 16 ] || fail "the world does not show ($colours colours in the window)"
+    enter_world
     cp -f "$work/world.png" "$kept/"
     echo "world entered; screenshot in $kept/world.png"
-
-    step="leaving the world"
-    # The right soft key through the three main radial pages, down to leaving, and OK to the question.
-    for radial_key in F2 F2 F2 Down F2; do
-        wait_input_lock
-        key "$radial_key"
-    done
-    wait_for 20 settled main-menu-again world || fail "leaving the world did not show the main menu"
+    leave_world world
 
     step="registration"
     # From the main menu, play, and down the login window to its register button.

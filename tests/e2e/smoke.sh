@@ -149,13 +149,7 @@ presents_frames 480x640 after-second-start
 
 step="SIGTERM"
 kill -TERM "$program_pid"
-wait_for 30 ended "$program_pid" || fail "the program did not end within 30 s of SIGTERM"
-status=0
-wait "$program_pid" || status=$?
-program_pid=""
-[ "$status" -eq 0 ] || fail "the program exited with $status after SIGTERM"
-tail -n 1 "$log" | grep -q '^Free memory after system deinit : [0-9]*$' ||
-    fail "the log does not end with the shutdown line"
+ends_cleanly SIGTERM
 if xdotool search --name '^Duskmere Online' >/dev/null; then
     fail "the window is still there"
 fi

@@ -517,17 +517,25 @@ PictureSet InGameArt() {
         Label(cursor, Wide(rest.substr(0, 1)));
         set.AddPicture("palette/cursors", name, cursor);
     }
+    // Lying heroes, shadows and selection markers are drawn at an actor's feet: each is placed with its
+    // middle there.
+    const auto centred = [](const Canvas& image) {
+        DtBlock block;
+        block.x = static_cast<int16_t>(-image.width() / 2);
+        block.y = static_cast<int16_t>(-image.height() / 2);
+        return std::vector<PicturePiece>{{image, block}};
+    };
     for (const char* name : {"player_corpse_l", "player_corpse_r", "player_corpse_u", "player_corpse_d"}) {
         Canvas corpse(24, 12);
         corpse.FillRect(2, 4, 20, 5, Rgb(120, 40, 40));
         corpse.FillCircle(name[14] == 'l' ? 4 : 19, 6, 3, Rgb(200, 160, 130));
-        set.AddPicture("palette/corpses", name, corpse);
+        set.AddPicture("palette/corpses", name, centred(corpse));
     }
     for (int size = 1; size <= 6; ++size) {
         set.AddPicture("palette/shadows", "s" + std::to_string(size),
-                       Ellipse(8 + 4 * size, 4 + 2 * size, Argb(110, 0, 0, 0), false));
+                       centred(Ellipse(8 + 4 * size, 4 + 2 * size, Argb(110, 0, 0, 0), false)));
         set.AddPicture("palette/b_markers", "m" + std::to_string(size),
-                       Ellipse(10 + 4 * size, 6 + 2 * size, kAccents[3], true));
+                       centred(Ellipse(10 + 4 * size, 6 + 2 * size, kAccents[3], true)));
     }
     Canvas arrow(12, 3);
     arrow.DrawLine(0, 1, 11, 1, Rgb(180, 140, 90));

@@ -3,6 +3,7 @@
 // demo's hero data, with its culling and tints.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -147,6 +148,23 @@ TEST_F(DemoAnimationsTest, BothMonstersDrawInEveryStateAndDirection) {
     }
     EXPECT_FALSE(system_.IsQuitRequested());
     EXPECT_FALSE(LoggedError());
+}
+
+// The shadows, selection markers and lying heroes are drawn at an actor's feet: each lies centred on that
+// point, under the monster's body rather than beside it.
+TEST_F(DemoAnimationsTest, ShadowsMarkersAndLyingHeroesLieCentredOnTheFeet) {
+    std::vector<i32> ids;
+    for (i32 size = 1; size <= 6; ++size)
+        ids.insert(ids.end(), {GPI_SHADOW_BASE + size, GPI_M1 + size - 1});
+    for (i32 direction = 0; direction < 4; ++direction)
+        ids.push_back(GPI_PLAYER_CORPSE_L + direction);
+    for (i32 id : ids) {
+        SCOPED_TRACE(id);
+        const lumora::Picture* picture = graphics_->pictures[id];
+        ASSERT_NE(picture, nullptr);
+        EXPECT_LE(std::abs(picture->bounds.x0 + picture->bounds.x1), 1);
+        EXPECT_LE(std::abs(picture->bounds.y0 + picture->bounds.y1), 1);
+    }
 }
 
 TEST_F(DemoAnimationsTest, TheDemoObjectDrawsInEveryState) {

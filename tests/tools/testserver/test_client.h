@@ -137,12 +137,17 @@ inline std::vector<std::string> FindingDetails(const Server& server) {
     return details;
 }
 
-// The text of the demo run's scenario file; empty when it cannot be read.
-inline std::string ReadDemoScenario() {
-    std::ifstream file(DM_DEMO_SCENARIO);
+// The text of a scenario file; empty when it cannot be read.
+inline std::string ReadScenarioFile(const char* path) {
+    std::ifstream file(path);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+// The text of the demo run's scenario file; empty when it cannot be read.
+inline std::string ReadDemoScenario() {
+    return ReadScenarioFile(DM_DEMO_SCENARIO);
 }
 
 }  // namespace testserver

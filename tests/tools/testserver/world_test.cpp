@@ -396,6 +396,24 @@ TEST(DemoScenario, HeroesCanEnterTheDemoWorld) {
         EXPECT_EQ(HeroWorldProblem(server.GetWorld(), *hero), "") << id;
 }
 
+// The real-window fight's scenario: strict, its hero can enter the demo world, and nothing but the wolf is
+// spawned there to cross the hero's way.
+TEST(FightScenario, IsStrictAndHasOnlyTheWolfBesideTheHero) {
+    const std::string text = ReadScenarioFile(DM_FIGHT_SCENARIO);
+    ASSERT_FALSE(text.empty()) << DM_FIGHT_SCENARIO;
+    const Scenario scenario = ParseScenario(text);
+    EXPECT_EQ(scenario.strict, std::optional<bool>(true));
+    ASSERT_EQ(scenario.spawns.size(), 1u);
+    EXPECT_EQ(scenario.spawns[0].args[0], "monster");
+    Server server;
+    ASSERT_NO_THROW(server.LoadText(text));
+    const Hero* hero = server.GetWorld().FindHero(1);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(HeroWorldProblem(server.GetWorld(), *hero), "");
+    EXPECT_EQ(hero->cell, (Cell{15, 9}));
+    EXPECT_EQ(server.GetWorld().FindHero(2), nullptr);
+}
+
 // ---- the world map
 
 struct CrossingCase {

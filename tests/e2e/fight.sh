@@ -1,0 +1,227 @@
+#!/usr/bin/env bash
+# A fight in a real window: the desktop program with the demo data, on a 24-bit X screen beside the test
+# server in strict mode with the fight scenario (tools/testserver/scenarios/fight.scn: the hero enters at
+# (15, 9), a wolf stands still at (17, 9), three blows kill it). From a prepared configuration (help hints
+# off, the terms accepted: the road checks the first run itself), the main menu, the login demo / demo,
+# the first server and its first hero into the world; there the hero walks with the direction keys and
+# then where the mouse clicks, attacks the wolf with a click on it until it dies, and its corpse lies on
+# its cell. The exit radial leads back to the main menu, whose left soft key ends the program with status
+# 0. Every step waits for its packets in the test server's transcript; every screenshot of the world is
+# checked where the state puts the hero, the wolf and its corpse; the log holds no error.
+#
+# usage: fight.sh BUILD_FOLDER ARTEFACT_FOLDER
+# Needs xvfb-run, xauth, xdotool and ImageMagick; exits 77 (skipped) without them, or fails under CI.
+# Leaves the screenshots of every step in ARTEFACT_FOLDER; failures also leave the log, the program's
+# output and the test server's transcript there.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+port=15125
+program=duskmere-desktop
+window_size=640x480
+list_area=300x250+150+40  # as on the road
+doll_area=90x78+156+36
+changed_pixels=200
+# shellcheck source=common.sh
+. "$here/common.sh"
+
+own_network "$@"
+[ "${1:-}" != --own-network ] || shift
+
+if [ "${1:-}" != --inside ]; then
+    need_tools xvfb-run xauth xdotool import convert compare identify
+    run_in_xvfb "$@"
+    echo "PASS: into the world, a walk by keys and by mouse, the wolf fought to its corpse, out to the main" \
+        "menu and the end; screenshots in $artefacts"
+    exit 0
+fi
+
+# --- Inside the X server ---
+begin_inside "$2" "$3" "$4"
+
+step="preparing the run folder"
+"$root/tools/run-demo.sh" --prepare "$work" "$build"
+# dm_common.cfg of a returning player: version 8, the keys' input mode, language 0, volume 32, names and
+# rank icons hidden (a name would stand over the cells above its hero), help hints off, the terms of 0.4.4
+# accepted, no stored login or password.
+printf '\0\0\0\0\10\0\0\0\0\0\0\0\0\40\0\0\0\0\0\0\0\0\0\0\0\0\0\0\4\0\4\0\0\0' >"$work/dm_common.cfg"
+
+start_testserver "$root/tools/testserver/scenarios/fight.scn"
+start_program
+
+step="main menu"
+wait_for 30 drawn main-menu || fail "the main menu is not drawn"
+wait_input_lock
+log_in main-menu
+see_server_list "$list_area"
+choose_first_server "$doll_area"
+enter_world
+
+# --- The world ---
+# Cells are 24 pixels, drawn at twice their size. The view's origin follows the hero: centred on it less
+# half a cell, moved half-way towards the cursor (the hero stands on the middle of its cell, the cursor on
+# its top-left corner), and kept inside the location (28 cells of 24 pixels on a 320 x 240 view). Shot NAME is taken once the hero stands on cell
+# hero_x, hero_y and the cursor on cursor_x, cursor_y; view_x and view_y keep its origin for its checks.
+declare -A view_x view_y
+
+# origin HERO CURSOR HALF LIMIT: the origin on one axis.
+origin() {
+    local hero=$(($1 * 24 + 12)) cursor=$(($2 * 24))
+    local at=$((hero - ($3 - 12) - (hero - cursor) / 2))
+    ((at < 0)) && at=0
+    ((at > $4)) && at=$4
+    echo "$at"
+}
+
+# remember NAME: the view of shot NAME, from where the hero and the cursor stand now.
+remember() {
+    view_x[$1]=$(origin "$hero_x" "$cursor_x" 160 352)
+    view_y[$1]=$(origin "$hero_y" "$cursor_y" 120 432)
+}
+
+# cell_area NAME X Y TOP HEIGHT: the window's rectangle (WxH+X+Y) where shot NAME draws the rows TOP to
+# TOP + HEIGHT of cell X, Y (counted from the cell's top; a standing figure reaches 12 pixels above it).
+cell_area() {
+    echo "48x$(($5 * 2))+$((($2 * 24 - view_x[$1]) * 2))+$((($3 * 24 - view_y[$1] + $4) * 2))"
+}
+
+# hero_pixels NAME X Y TOP HEIGHT: how many pixels of those rows of cell X, Y in shot NAME have the hero's
+# skin (its faction's two tones as a 24-bit screen shows them).
+hero_pixels() {
+    convert "$work/$1.png[$(cell_area "$@")]" -fuzz 2% -fill black -opaque '#CF936F' -opaque '#9F634F' \
+        -fill white +opaque black -format '%[fx:int((1-mean)*w*h+0.5)]' info:
+}
+
+# fur_pixels NAME X Y TOP HEIGHT: ... are grey as the wolf's fur, at any brightness a tint gives it (a
+# target's, or the pulse of the hero's own corpse); the grass, the path and the hero have none.
+fur_pixels() {
+    convert "$work/$1.png[$(cell_area "$@")]" \
+        -fx 'max(r,max(g,b)) - min(r,min(g,b)) < 0.07 && (r+g+b)/3 > 0.35 && (r+g+b)/3 < 0.9' \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# The rows of a cell where the hero stands (from its head down its feet), where it does not reach from
+# the cell below, where the wolf stands up and where its corpse lies.
+hero_rows="-12 36" clear_rows="-12 24" upright_rows="-12 16" lying_rows="4 16"
+
+# shows NAME WHO X Y ROWS: at least 40 pixels of the hero's or the wolf's colours (WHO: hero or fur) in
+# those rows of cell X, Y in shot NAME; shows_no: none.
+shows() {
+    local count
+    count=$("$2_pixels" "$1" "$3" "$4" $5)
+    ((count >= 40)) || fail "$1.png: $count pixels of the $2's colours on cell $3, $4 (rows $5)"
+}
+shows_no() {
+    local count
+    count=$("$2_pixels" "$1" "$3" "$4" $5)
+    ((count == 0)) || fail "$1.png: $count pixels of the $2's colours on cell $3, $4 (rows $5)"
+}
+
+# corpse_lies: a new shot (corpse.png) shows the wolf's fur lying on its cell and none above.
+corpse_lies() {
+    shot corpse || return 1
+    (($(fur_pixels corpse "$wolf_x" "$wolf_y" $lying_rows) >= 40)) &&
+        (($(fur_pixels corpse "$wolf_x" "$wolf_y" $upright_rows) == 0))
+}
+
+# click NAME X Y: a click of the mouse's first button on the middle of cell X, Y in the view of shot NAME.
+click() {
+    xdotool mousemove --window "$window" $((($2 * 24 + 12 - view_x[$1]) * 2)) $((($3 * 24 + 12 - view_y[$1]) * 2)) \
+        click 1
+}
+
+# no_errors: the log holds no failed assertion and no error line.
+no_errors() {
+    if grep -q 'assert failed\|^ERROR: ' "$log"; then
+        fail "the log has errors: $(grep -m 3 'assert failed\|^ERROR: ' "$log")"
+    fi
+}
+
+# sent PATTERN: the transcript has a line matching it (an extended regular expression).
+sent() {
+    grep -Eq "$1" "$transcript"
+}
+
+# arrives NAME PREVIOUS X Y: the move to cell X, Y is sent and answered, and the window settles on a new
+# screen (NAME.png, different from PREVIOUS.png) where the hero stands there, and no longer where it stood,
+# and the wolf still stands.
+arrives() {
+    wait_for 10 sent "> CLP_MOVE dest=$3,$4 start=$3,$4 " || fail "no move to $3, $4 was sent"
+    wait_for 10 sent "< SVP_MOVE actor_id=1 dest_pos=$3,$4 " || fail "the server did not move the hero"
+    local from_x=$hero_x from_y=$hero_y
+    hero_x=$3 hero_y=$4 cursor_x=$3 cursor_y=$4
+    wait_for 20 settled "$1" "$2" || fail "the hero's walk does not settle"
+    remember "$1"
+    shows "$1" hero "$3" "$4" "$hero_rows"
+    shows_no "$1" hero "$from_x" "$from_y" "$clear_rows"
+    shows "$1" fur "$wolf_x" "$wolf_y" "$upright_rows"
+    no_errors
+    echo "walked to $3, $4"
+}
+
+wolf_x=17 wolf_y=9
+hero_x=15 hero_y=9 cursor_x=15 cursor_y=9
+remember world
+grep -q 'SVP_ADD_MONSTER actor_id=500 .*curr_pos=17,9' "$transcript" || fail "the wolf was not sent"
+shows world hero 15 9 "$hero_rows"
+shows world fur 17 9 "$upright_rows"
+no_errors
+echo "world entered; hero on 15, 9, wolf on 17, 9"
+
+step="walking with the keys"
+# Down held for a quarter of a second moves the cursor down a cell or a few (a key let go within the same
+# update would not count); OK sends the hero where the cursor stops.
+xdotool keydown --window "$window" Down
+sleep 0.25
+xdotool keyup --window "$window" Down
+wait_for 10 settled cursor world || fail "Down did not move the cursor"
+key Return
+wait_for 10 sent '> CLP_MOVE dest=15,[0-9]+ ' || fail "no move down was sent"
+line=$(grep -Em 1 '> CLP_MOVE dest=' "$transcript")
+goal=${line#*dest=15,}
+goal=${goal%% *}
+((goal > 9 && goal < 17)) || fail "the keys sent the hero to 15, $goal"
+arrives walked-keys cursor 15 "$goal"
+
+step="walking with the mouse"
+click walked-keys 16 9
+arrives walked-mouse walked-keys 16 9
+
+step="attacking the wolf"
+click walked-mouse 17 9
+wait_for 10 sent '> CLP_ACTION target=500 .*kind=1 ' || fail "the click on the wolf sent no attack"
+cursor_x=17 cursor_y=9
+wait_for 20 sent '< SVP_KILL_ACTOR actor_id=500 corpse_id=500 owner_id=1 cell=17,9' || fail "the wolf was not killed"
+blows=$(grep -c '< SVP_EFFECT actor_id=500 effect_id=1 ' "$transcript")
+((blows == 3)) || fail "$blows blows killed the wolf, not 3"
+grep -q 'monster 500 is killed by hero 1' "$transcript" || fail "the transcript does not name the kill"
+
+step="the corpse"
+# The hero's own corpse pulses brighter and back: the window never settles; the wolf's cell shows it.
+hero_x=16 hero_y=9 cursor_x=17 cursor_y=9
+remember corpse
+wait_for 20 corpse_lies || fail "no corpse lies on 17, 9 after the kill"
+sleep 1
+corpse_lies || fail "the corpse did not stay on 17, 9"
+shows corpse hero 16 9 "$hero_rows"
+no_errors
+echo "the wolf lies as a corpse on 17, 9"
+
+leave_world corpse
+changed=$(compare -metric AE "$work/main-menu-again.png" "$work/main-menu.png" null: 2>&1) || true
+[ "${changed%% *}" -le "$changed_pixels" ] 2>/dev/null || fail "the main menu looks different after the world"
+grep -q 'G#[0-9]* closed by the client' "$transcript" || fail "the game server's connection was not closed"
+no_errors
+echo "left the world for the main menu"
+
+step="the end"
+# The main menu's left soft key ends the program.
+wait_input_lock
+key F1
+ends_cleanly "the main menu's left soft key"
+no_errors
+if grep -q '^!! ' "$transcript"; then
+    fail "the test server has findings: $(grep -m 3 '^!! ' "$transcript")"
+fi
+echo "the program ended with status 0"
+cp -f "$work"/*.png "$transcript" "$log" "$kept/"
