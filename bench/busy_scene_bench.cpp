@@ -108,12 +108,7 @@ gamedata::PackBuilder BenchPack() {
     gamedata::fixtures::AddHelp(pack);
     pack.Add(gamedata::WorldFiles({BusyLocation()}));
     gamedata::GameTables tables = gamedata::DemoGameTables();
-    gamedata::MonsterRecord guard;
-    guard.id = kGuardType;
-    guard.doll_id = 1;
-    guard.name_id = tables.monsters[0].name_id;
-    guard.class_id = 1;
-    tables.monsters.push_back(guard);
+    tables.monsters.push_back(gamedata::DollMonster(tables, kGuardType));
     pack.Replace("monsters.dat", tables.Write("monsters.dat"));
     return pack;
 }
@@ -273,8 +268,9 @@ public:
         EndOldEffects();
         while (play().darts.size() < kMissiles)
             LaunchMissile();
-        while (play().fx_manager.fx_list.size() < kEffects && StartEffect()) {
-        }
+        bool started = true;
+        while (started && play().fx_manager.fx_list.size() < kEffects)
+            started = StartEffect();
         if (step_ % kChatEvery == 0)
             AddChatLine();
     }
@@ -390,13 +386,12 @@ private:
             return false;
         if (busy_)
             AddOthers();
-        for (int i = 0; i < kWarmUpSteps && ok_or_running(); ++i) {
+        for (int i = 0; i < kWarmUpSteps && !system_.IsQuitRequested(); ++i) {
             Refill();
             Step();
         }
         return !system_.IsQuitRequested();
     }
-    bool ok_or_running() const { return !system_.IsQuitRequested(); }
 
     testserver::Cell FreeCellInView() {
         for (;;) {
