@@ -175,6 +175,7 @@ public:
     explicit Scene(bool busy) : busy_(busy), random_(20091124) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         host::test::ResetAll();
+        host::test::ResetNet();
         host::test::SetModuleFileName((std::string(folder_.path()) + "program").c_str());
         host::test::SetInstanceNamespace(busy ? "busyscene-busy" : "busyscene-empty");
         host::test::UseManualClock(true);
@@ -222,6 +223,7 @@ public:
         system_.SetPackDir(nullptr);
         system_.Shutdown();
         ResetMasterEndpointForTests();
+        host::test::ResetNet();
         host::test::ResetAll();
     }
     Scene(const Scene&) = delete;
