@@ -67,7 +67,7 @@ constexpr int kWarmUpSteps = 120;
 constexpr int kSteps = 1000;
 
 constexpr u16 kHeroId = 1;
-constexpr u16 kFirstHero = 100;    // the other heroes: 100 ..
+constexpr u16 kFirstHero = 100;     // the other heroes: 100 ..
 constexpr u16 kFirstMonster = 200;  // guards and animals: 200 ..
 constexpr int kHeroes = 20;
 constexpr int kGuards = 10;
@@ -85,17 +85,20 @@ constexpr int kViewX0 = 9, kViewX1 = 19, kViewY0 = 10, kViewY1 = 18;
 // butterflies on the misc layer, trees on the objects layer, a pond; the middle stays walkable.
 const gamedata::WorldLocation& BusyLocation() {
     static const gamedata::WorldLocation location = {
-        10, 10, 0, 1, 1, 0,
-        {"TTTTTTTTTTTTTTTTTTTTTTTTTTTT", "T..f....f....T....f....f...T", "T.~~~..f..T....f..T...f....T",
-         "T.~~~~...f....b.....f...T..T", "T..~~..T...f....T...f......T", "T.f....f...T..f...f...T..f.T",
-         "T...T....f....,...f....f...T", "T.f...f....T..,.T....f.....T", "T....T..f....f,....f..T..f.T",
-         "T..f....f.f..f,.f..f..f....T", "T.T..f..f.b..f,..b..f..f.T.T", "T...f..T..f..f,.f..T..f....T",
-         "T.f..f..f..f..,..f..f..f...T", "T..,,,,,,,,,,,,,,,,,,,,,,..T", "T.f..f..f..f..,..f..f..f.f.T",
-         "T...f..T..f..f,.f..T..f....T", "T.T..f..f.b..f,..b..f..f.T.T", "T..f....f.f..f,.f..f..f....T",
-         "T....T..f....f,....f..T..f.T", "T.f...f....T..,.T....f.....T", "T...T....f....,...f....f...T",
-         "T.f....f...T..f...f...T..f.T", "T..~~..T...f....T...f......T", "T.~~~~...f....b.....f...T..T",
-         "T.~~~..f..T....f..T...f....T", "T..f....f....T....f....f...T", "T......f.........f.........T",
-         "TTTTTTTTTTTTTTTTTTTTTTTTTTTT"}};
+        10, 10, 0, 1, 1, 0, {"TTTTTTTTTTTTTTTTTTTTTTTTTTTT", "T..f....f....T....f....f...T",
+                             "T.~~~..f..T....f..T...f....T", "T.~~~~...f....b.....f...T..T",
+                             "T..~~..T...f....T...f......T", "T.f....f...T..f...f...T..f.T",
+                             "T...T....f....,...f....f...T", "T.f...f....T..,.T....f.....T",
+                             "T....T..f....f,....f..T..f.T", "T..f....f.f..f,.f..f..f....T",
+                             "T.T..f..f.b..f,..b..f..f.T.T", "T...f..T..f..f,.f..T..f....T",
+                             "T.f..f..f..f..,..f..f..f...T", "T..,,,,,,,,,,,,,,,,,,,,,,..T",
+                             "T.f..f..f..f..,..f..f..f.f.T", "T...f..T..f..f,.f..T..f....T",
+                             "T.T..f..f.b..f,..b..f..f.T.T", "T..f....f.f..f,.f..f..f....T",
+                             "T....T..f....f,....f..T..f.T", "T.f...f....T..,.T....f.....T",
+                             "T...T....f....,...f....f...T", "T.f....f...T..f...f...T..f.T",
+                             "T..~~..T...f....T...f......T", "T.~~~~...f....b.....f...T..T",
+                             "T.~~~..f..T....f..T...f....T", "T..f....f....T....f....f...T",
+                             "T......f.........f.........T", "TTTTTTTTTTTTTTTTTTTTTTTTTTTT"}};
     return location;
 }
 
@@ -260,7 +263,8 @@ public:
         // Two actors a step get a new destination in view: each walks anew about every 20 steps.
         for (int i = 0; i < 2; ++i) {
             const u16 id = others_[next_walker_++ % others_.size()];
-            socket_->Push(Packet("SVP_MOVE", {{"actor_id", id}, {"dest_pos", FreeCellInView()}, {"attack_range", 1}}));
+            socket_->Push(
+                Packet("SVP_MOVE", {{"actor_id", id}, {"dest_pos", FreeCellInView()}, {"attack_range", 1}}));
         }
         for (u16 id : others_) {
             BaseActor* actor = play().FindActor(id);
@@ -307,7 +311,8 @@ public:
         render().SetColor(0x000);
         render().Clear();
         game_->game_gui.DrawAll(&render());
-        const std::vector<u32> whole(render().back_buffer, render().back_buffer + render().width * render().height);
+        const std::vector<u32> whole(render().back_buffer,
+                                     render().back_buffer + render().width * render().height);
         DrawWorld();
         DrawHud();
         return std::equal(whole.begin(), whole.end(), render().back_buffer);
@@ -380,8 +385,8 @@ private:
                                                {"faction", 2},
                                                {"gender", 1},
                                                {"hair_style", 1}}));
-        socket_->Push(Packet("SVP_ENTER_LOCATION",
-                             {{"lpos", testserver::Cell{14, 14}}, {"wpos", testserver::Location{10, 10, 0}}}));
+        socket_->Push(Packet("SVP_ENTER_LOCATION", {{"lpos", testserver::Cell{14, 14}},
+                                                    {"wpos", testserver::Location{10, 10, 0}}}));
         for (int i = 0; i < 10 && play().state != GamePlayState::InGame; ++i)
             Step();
         if (play().state != GamePlayState::InGame)
@@ -399,16 +404,15 @@ private:
         for (;;) {
             const int x = kViewX0 + static_cast<int>(random_() % (kViewX1 - kViewX0 + 1));
             const int y = kViewY0 + static_cast<int>(random_() % (kViewY1 - kViewY0 + 1));
-            if (BusyLocation().rows[y][x] != 'T' && BusyLocation().rows[y][x] != '~' &&
-                !(x == 14 && y == 14))
+            if (BusyLocation().rows[y][x] != 'T' && BusyLocation().rows[y][x] != '~' && !(x == 14 && y == 14))
                 return testserver::Cell{static_cast<uint8_t>(x), static_cast<uint8_t>(y)};
         }
     }
 
     // Heroes with their appearance, doll and status, then guards and animals, all in view.
     void AddOthers() {
-        static const char* const kNames[] = {"Wynne", "Osric", "Brenna", "Cedric", "Elowen",
-                                             "Garrick", "Isolde", "Merek", "Rowena", "Tamsin"};
+        static const char* const kNames[] = {"Wynne",   "Osric",  "Brenna", "Cedric", "Elowen",
+                                             "Garrick", "Isolde", "Merek",  "Rowena", "Tamsin"};
         std::vector<Value> hero_ids;
         for (int i = 0; i < kHeroes; ++i) {
             const u16 id = static_cast<u16>(kFirstHero + i);
@@ -459,9 +463,7 @@ private:
             play().local_player->SetTarget(target);
     }
 
-    BaseActor* RandomOther() {
-        return play().FindActor(others_[random_() % others_.size()]);
-    }
+    BaseActor* RandomOther() { return play().FindActor(others_[random_() % others_.size()]); }
 
     // A missile from one actor to another carrying a hit of 1..9 to its victim: an arrow, a fire or ice
     // arrow, a spell bolt, or a bee swarm.
@@ -504,7 +506,7 @@ private:
         EffectData hit;
         hit.actor_id = static_cast<u16>(victim->actor_id);
         hit.effect_id = EffectTypes::Damage;
-        hit.data[0] = static_cast<u8>(missiles_ % 3);  // the damage type
+        hit.data[0] = static_cast<u8>(missiles_ % 3);      // the damage type
         hit.data[1] = static_cast<u8>(1 + random_() % 9);  // the amount, low byte
         effects.push_back(hit);
         missile->Launch(static_cast<u32>(attacker->actor_id), static_cast<u32>(victim->actor_id), 0,
@@ -516,16 +518,30 @@ private:
 
     // An effect of the next kind on a random actor; false when none could start.
     bool StartEffect() {
-        static const i32 kKinds[] = {FxType::Blood,  FxType::Burning, 10, FxType::Beam,     12,
-                                     FxType::Swamp,  15,              FxType::BuffBees, 21,
-                                     FxType::Sprint, 25,              FxType::BuffGlow, 29,
-                                     FxType::Stun,   30,              FxType::Sleep,    FxType::Blink};
+        static const i32 kKinds[] = {FxType::Blood,
+                                     FxType::Burning,
+                                     10,
+                                     FxType::Beam,
+                                     12,
+                                     FxType::Swamp,
+                                     15,
+                                     FxType::BuffBees,
+                                     21,
+                                     FxType::Sprint,
+                                     25,
+                                     FxType::BuffGlow,
+                                     29,
+                                     FxType::Stun,
+                                     30,
+                                     FxType::Sleep,
+                                     FxType::Blink};
         BaseActor* owner = RandomOther();
         BaseActor* other = RandomOther();
         if (!owner || !other)
             return false;
         const i32 kind = kKinds[effects_++ % (sizeof(kKinds) / sizeof(kKinds[0]))];
-        FxBase* fx = play().fx_manager.PlayFx(kind, owner, FixedPoint{}, kind == FxType::Beam ? other : nullptr, 0);
+        FxBase* fx =
+            play().fx_manager.PlayFx(kind, owner, FixedPoint{}, kind == FxType::Beam ? other : nullptr, 0);
         if (!fx)
             return false;
         started_.push_back({fx->handle, step_});

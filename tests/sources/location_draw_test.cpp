@@ -67,10 +67,11 @@ protected:
                     const lumora::u32 tile = layer->cells[layer->CellIndex(c, r)];
                     if (tile == lumora::kNoTile)
                         continue;
-                    DrawAnimationFrame(&data_, layer->GetTilePicture(tile), static_cast<lumora::i16>(kCellSide * c),
-                                       static_cast<lumora::i16>(kCellSide * r), lumora::kFixedOne, lumora::kFixedOne,
-                                       0, 0, 0, layer->depth + (r * layer->width + c) * kCellDepthStep,
-                                       lumora::ColorShift{}, 255, 0xFFFF, nullptr);
+                    DrawAnimationFrame(
+                        &data_, layer->GetTilePicture(tile), static_cast<lumora::i16>(kCellSide * c),
+                        static_cast<lumora::i16>(kCellSide * r), lumora::kFixedOne, lumora::kFixedOne, 0, 0,
+                        0, layer->depth + (r * layer->width + c) * kCellDepthStep, lumora::ColorShift{}, 255,
+                        0xFFFF, nullptr);
                 }
             }
             render_.Flush();
@@ -200,7 +201,8 @@ TEST_F(LocationDrawTest, CellsOutOfViewAreLeftOutWithoutChangingTheFrame) {
     ASSERT_TRUE(location().floor_tile_objects.empty() && location().misc_tile_objects.empty() &&
                 location().objects_tile_objects.empty());
     // Each reach holds a whole cell, the trees' crowns above it too, and is far smaller than the view.
-    for (const lumora::Rect& reach : {location().floor_reach, location().misc_reach, location().objects_reach}) {
+    for (const lumora::Rect& reach :
+         {location().floor_reach, location().misc_reach, location().objects_reach}) {
         EXPECT_TRUE(reach.x0 <= 0 && reach.y0 < 0 && reach.x1 >= kCellSide && reach.y1 >= kCellSide);
         EXPECT_TRUE(reach.x1 - reach.x0 < 320 / 2 && reach.y1 - reach.y0 < 240 / 2);
     }
@@ -223,7 +225,8 @@ TEST_F(LocationDrawTest, CellsOutOfViewAreLeftOutWithoutChangingTheFrame) {
                 location().Draw();
             render_.Flush();
             items[reference] = render_.items_flushed - before;
-            frames[reference].assign(render_.back_buffer, render_.back_buffer + render_.width * render_.height);
+            frames[reference].assign(render_.back_buffer,
+                                     render_.back_buffer + render_.width * render_.height);
         }
         EXPECT_EQ(items[0], items[1]);
         EXPECT_TRUE(frames[0] == frames[1]);
