@@ -516,7 +516,8 @@ private:
             play().fx_manager.PlayFx(FxType::DartBees, missile, FixedPoint{}, nullptr, 0);
     }
 
-    // An effect of the next kind on a random actor; false when none could start.
+    // An effect of the next kind on a random actor (a beam to another, a jump trail to another's cell);
+    // false when none could start.
     bool StartEffect() {
         static const i32 kKinds[] = {FxType::Blood,
                                      FxType::Burning,
@@ -534,14 +535,21 @@ private:
                                      FxType::Stun,
                                      30,
                                      FxType::Sleep,
-                                     FxType::Blink};
+                                     FxType::Blink,
+                                     FxType::ByFacing,
+                                     FxType::Chained,
+                                     FxType::Charge};
         BaseActor* owner = RandomOther();
         BaseActor* other = RandomOther();
         if (!owner || !other)
             return false;
         const i32 kind = kKinds[effects_++ % (sizeof(kKinds) / sizeof(kKinds[0]))];
-        FxBase* fx =
-            play().fx_manager.PlayFx(kind, owner, FixedPoint{}, kind == FxType::Beam ? other : nullptr, 0);
+        FixedPoint at;
+        if (kind == FxType::Charge) {
+            at.x = other->CellPosition().x * lumora::kFixedOne;
+            at.y = other->CellPosition().y * lumora::kFixedOne;
+        }
+        FxBase* fx = play().fx_manager.PlayFx(kind, owner, at, kind == FxType::Beam ? other : nullptr, 0);
         if (!fx)
             return false;
         started_.push_back({fx->handle, step_});
