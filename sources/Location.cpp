@@ -56,6 +56,25 @@ i32 Floor(Fixed value) {
     return value >> 16;
 }
 
+// The box around a cell's top-left corner that the corners of the layer's tile pictures reach, any tile of
+// its palette in any cell; x0 > x1 when there is none.
+Rect TileReach(const lumora::TileMap& layer) {
+    Rect reach{INT16_MAX, INT16_MAX, INT16_MIN, INT16_MIN};
+    if (!layer.palette)
+        return reach;
+    for (u32 i = 0; i < layer.palette->size(); ++i) {
+        for (const lumora::Picture* piece = (*layer.palette)[i]; piece; piece = piece->next) {
+            for (const lumora::Point& corner : piece->corners) {
+                reach.x0 = std::min(reach.x0, corner.x);
+                reach.y0 = std::min(reach.y0, corner.y);
+                reach.x1 = std::max(reach.x1, corner.x);
+                reach.y1 = std::max(reach.y1, corner.y);
+            }
+        }
+    }
+    return reach;
+}
+
 bool Failed(const char* expression, int line) {
     lumora::ReportAssertFailure(expression, __FILE__, line);
     return false;
@@ -71,7 +90,11 @@ bool Location::Load(const Vector3s& new_pos) {
         return Failed("g_data->location_loader->LoadWorldLayerInfo(world_pos.z)", __LINE__);
     const bool release_export_data = host::AvailablePhysicalMemory() < kReleaseExportDataBelow;
     // From here a failure may have replaced the tile set whose animations the tile objects play.
-    if (!LoadLayers(loader, new_pos, release_export_data)) {
+    const bool layers_loaded = LoadLayers(loader, new_pos, release_export_data);
+    floor_reach = TileReach(floor_layer);
+    misc_reach = TileReach(misc_layer);
+    objects_reach = TileReach(objects_layer);
+    if (!layers_loaded) {
         ClearTileObjects();
         return false;
     }
@@ -174,15 +197,15 @@ void Location::SetHeroCells(const lumora::Point& next, const lumora::Point& curr
 
 void Location::Draw() {
     lumora::Render2D* render = g_data->render;
-    DrawLayer(floor_layer, false);
+    DrawLayer(floor_layer, floor_reach, false);
     DrawTileObjects(floor_layer, floor_tile_objects);
     render->Flush();
-    DrawLayer(misc_layer, false);
+    DrawLayer(misc_layer, misc_reach, false);
     DrawTileObjects(misc_layer, misc_tile_objects);
     render->Flush();
     if (g_data->game_play)
         g_data->game_play->markers_manager.Draw();
-    DrawLayer(objects_layer, true);
+    DrawLayer(objects_layer, objects_reach, true);
     DrawTileObjects(objects_layer, objects_tile_objects);
     if (g_data->console && (g_data->console->flags & kConsoleGrid)) {
         const i32 side = Map_Total_Cells * kCellSide;
@@ -194,10 +217,18 @@ void Location::Draw() {
     // The cursor's cell outline comes with the cursor.
 }
 
-void Location::DrawLayer(const lumora::TileMap& layer, bool fade) {
-    i32 key = layer.depth;
+void Location::DrawLayer(const lumora::TileMap& layer, const Rect& reach, bool fade) {
+    // A cell whose tile cannot reach the view would only be culled by the renderer.
+    const Rect& view = g_data->render->cull_rect;
     for (i32 r = 0; r < layer.height; ++r) {
+        const i32 top = kCellSide * r;
+        if (top + reach.y0 >= view.y1 || top + reach.y1 <= view.y0)
+            continue;
+        i32 key = layer.depth + r * layer.width * kCellDepthStep;
         for (i32 c = 0; c < layer.width; ++c, key += kCellDepthStep) {
+            const i32 left = kCellSide * c;
+            if (left + reach.x0 >= view.x1 || left + reach.x1 <= view.x0)
+                continue;
             const u32 tile = layer.cells[layer.CellIndex(c, r)];
             if (tile == lumora::kNoTile)
                 continue;

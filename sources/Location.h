@@ -1,6 +1,8 @@
 // Location: the current location of the game session: its cell grid, descriptor and three tile layers.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/geometry.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
@@ -119,6 +121,12 @@ public:
     lumora::Point hero_next_cell{-1, -1};
     lumora::Point hero_cell{-1, -1};  // (-1, -1): no hero, nothing faded
     lumora::Vector<EffectTile> effect_tiles;  // "+<type>" tiles of the last load
+    // Per layer, the box around a cell's top-left corner that its tile pictures can cover (x0 > x1 for
+    // none), taken at each load, the whole plane before the first: cells whose box misses the view are
+    // not drawn.
+    lumora::Rect floor_reach{INT16_MIN, INT16_MIN, INT16_MAX, INT16_MAX};
+    lumora::Rect misc_reach{INT16_MIN, INT16_MIN, INT16_MAX, INT16_MAX};
+    lumora::Rect objects_reach{INT16_MIN, INT16_MIN, INT16_MAX, INT16_MAX};
 
 private:
     // Empties the tile objects and the fade rectangles, then takes the special tiles of every cell and
@@ -128,7 +136,7 @@ private:
     // manager (recorded in effect_tiles); either leaves the cell empty.
     void TakeSpecialTile(lumora::TileMap& layer, lumora::Vector<TileObject>& tile_objects, lumora::i32 x,
                          lumora::i32 y);
-    void DrawLayer(const lumora::TileMap& layer, bool fade);
+    void DrawLayer(const lumora::TileMap& layer, const lumora::Rect& reach, bool fade);
     void DrawTileObjects(const lumora::TileMap& layer, lumora::Vector<TileObject>& tile_objects);
     void ClearTileObjects();
     // The three layers of the tile set; false with the failing layer's assertion.

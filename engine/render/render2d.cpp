@@ -360,6 +360,7 @@ void Render2D::DrawRect(i32 x0, i32 y0, i32 x1, i32 y1, u32 rgb, i32 depth) {
 }
 
 void Render2D::Flush() {
+    items_flushed += static_cast<u32>(item_count);
     if (item_count > 0)
         SortDrawList(item_ptrs, 0, item_count - 1);
     if (back_buffer) {

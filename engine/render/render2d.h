@@ -128,6 +128,7 @@ public:
     i32 slots_used = 0;  // item records taken
     i32 ptr_capacity = 0;
     i32 item_count = 0;  // pointers taken
+    u32 items_flushed = 0;  // items every Flush so far has drawn; for measurements
     i32 width = 0;       // back buffer size in pixels; the row pitch is width words
     i32 height = 0;
     i32 bpp = 16;

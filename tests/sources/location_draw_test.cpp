@@ -57,6 +57,26 @@ protected:
         }
         return nullptr;
     }
+    // Every tile of every layer handed to the renderer, each layer flushed: the location's layers drawn
+    // without leaving out the cells out of view.
+    void DrawEveryCell() {
+        const Location& at = location();
+        for (const lumora::TileMap* layer : {&at.floor_layer, &at.misc_layer, &at.objects_layer}) {
+            for (lumora::i32 r = 0; r < layer->height; ++r) {
+                for (lumora::i32 c = 0; c < layer->width; ++c) {
+                    const lumora::u32 tile = layer->cells[layer->CellIndex(c, r)];
+                    if (tile == lumora::kNoTile)
+                        continue;
+                    DrawAnimationFrame(
+                        &data_, layer->GetTilePicture(tile), static_cast<lumora::i16>(kCellSide * c),
+                        static_cast<lumora::i16>(kCellSide * r), lumora::kFixedOne, lumora::kFixedOne, 0, 0,
+                        0, layer->depth + (r * layer->width + c) * kCellDepthStep, lumora::ColorShift{}, 255,
+                        0xFFFF, nullptr);
+                }
+            }
+            render_.Flush();
+        }
+    }
     lumora::u32 Pixel(int x, int y) const { return render_.back_buffer[y * render_.width + x] & 0xFFFF; }
 
     std::unique_ptr<GamePlay> play_;
@@ -172,6 +192,45 @@ TEST_F(LocationDrawTest, FailedLoadAfterTheTileSetWentKeepsNoTileObject) {
     // The frame after the failure draws what is left without touching the old tile set.
     location().Draw();
     render_.Flush();
+}
+
+TEST_F(LocationDrawTest, CellsOutOfViewAreLeftOutWithoutChangingTheFrame) {
+    Mount(pack_);
+    ASSERT_TRUE(location().Load({10, 10, 0}));
+    // The reference below draws tiles only.
+    ASSERT_TRUE(location().floor_tile_objects.empty() && location().misc_tile_objects.empty() &&
+                location().objects_tile_objects.empty());
+    // Each reach holds a whole cell, the trees' crowns above it too, and is far smaller than the view.
+    for (const lumora::Rect& reach :
+         {location().floor_reach, location().misc_reach, location().objects_reach}) {
+        EXPECT_TRUE(reach.x0 <= 0 && reach.y0 < 0 && reach.x1 >= kCellSide && reach.y1 >= kCellSide);
+        EXPECT_TRUE(reach.x1 - reach.x0 < 320 / 2 && reach.y1 - reach.y0 < 240 / 2);
+    }
+
+    // The view's top-left in the world: inside, across each edge, the crowns of a row of trees just below
+    // it, wholly outside.
+    const lumora::Point origins[] = {{0, 0},     {200, 150},  {-100, -50}, {400, 500},
+                                     {600, 560}, {150, -100}, {0, 24},     {-320, -240}};
+    for (const lumora::Point& origin : origins) {
+        SCOPED_TRACE(testing::Message() << "origin " << origin.x << ", " << origin.y);
+        std::vector<lumora::u32> frames[2];
+        lumora::u32 items[2] = {};
+        for (int reference = 0; reference < 2; ++reference) {
+            render_.SetOrigin(origin.x, origin.y);
+            render_.Clear();
+            const lumora::u32 before = render_.items_flushed;
+            if (reference)
+                DrawEveryCell();
+            else
+                location().Draw();
+            render_.Flush();
+            items[reference] = render_.items_flushed - before;
+            frames[reference].assign(render_.back_buffer,
+                                     render_.back_buffer + render_.width * render_.height);
+        }
+        EXPECT_EQ(items[0], items[1]);
+        EXPECT_TRUE(frames[0] == frames[1]);
+    }
 }
 
 }  // namespace

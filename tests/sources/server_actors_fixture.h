@@ -80,12 +80,7 @@ protected:
     void SetUp() override {
         GamePlayTest::SetUp();
         gamedata::GameTables tables = gamedata::DemoGameTables();
-        gamedata::MonsterRecord guard;
-        guard.id = kGuard;
-        guard.doll_id = 1;
-        guard.name_id = tables.monsters[0].name_id;
-        guard.class_id = 1;
-        tables.monsters.push_back(guard);
+        tables.monsters.push_back(gamedata::DollMonster(tables, kGuard));
         gamedata::IaObjectRecord stone = tables.ia_objects[0];
         stone.id = kPlainStone;
         stone.animation_tree = 0;

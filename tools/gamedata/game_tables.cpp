@@ -115,4 +115,13 @@ const GameTables& DemoGameTables() {
     return tables;
 }
 
+MonsterRecord DollMonster(const GameTables& tables, uint16_t id) {
+    MonsterRecord monster;
+    monster.id = id;
+    monster.doll_id = 1;
+    monster.name_id = tables.monsters[0].name_id;
+    monster.class_id = 1;
+    return monster;
+}
+
 }  // namespace gamedata
