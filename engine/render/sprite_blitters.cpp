@@ -206,7 +206,9 @@ bool DrawUnscaledRuns(Render2D& render, const DrawItem& item, Image& image, cons
     p.level = LevelOf(item);
     for (int i = 0; i < 3; ++i)
         p.tint[i] = item.item_tint_steps[i];
-    ChooseRunSpan(tinted, blended, reversed)(p);
+    p.mode = tinted ? (blended ? RunMode::kTintBlend : RunMode::kTint) : (blended ? RunMode::kBlend : RunMode::kCopy);
+    p.reversed = reversed;
+    DrawRunRows(p);
     return true;
 }
 
