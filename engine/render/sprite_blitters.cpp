@@ -226,18 +226,18 @@ void DrawAlignedRows(Render2D& render, const DrawItem& item, const ImageFrame& f
                           (FarFromOne(du, walk.filter_margin) && FarFromOne(dv, walk.filter_margin));
     const i32 level = LevelOf(item);
     const bool blended = (frame.flags & kFrameBlended) != 0 || level < 16;
-    const SpanFunction span = ChooseSpan(Tinted(item), filtered, blended);
 
-    BlitPalette prepared(render, item, palette);
-    if (!prepared.Colors())
-        return;
     const u32 along = Wrap(i64{walk.along.from} * kOne + i64{clip.x0 - walk.x} * step_along);
     u32 down = Wrap(i64{walk.down.from} * kOne + i64{clip.y0 - walk.y} * step_down);
     const u32 step = Wrap(step_down);
-    if (!filtered && walk.rows_walk_u && Abs(step_along) == kOne && prepared.Untouched() &&
+    if (!filtered && walk.rows_walk_u && Abs(step_along) == kOne && BlitPalette::LeavesUntouched(item, palette) &&
         DrawUnscaledRuns(render, item, image, *palette, clip, along, step_along < 0, down, step, Tinted(item),
                          blended))
         return;
+    BlitPalette prepared(render, item, palette);
+    if (!prepared.Colors())
+        return;
+    const SpanFunction span = ChooseSpan(Tinted(item), filtered, blended);
     SpanParams p;
     p.count = clip.x1 - clip.x0;
     p.palette = prepared.Colors();
@@ -477,7 +477,7 @@ void Render2D::BlitPieceUpright(DrawItem& item) {
     ImageFrame* frame = item.item_frame;
     if (frame->next_variant)
         frame = ClosestVariant(frame, Max(walk.w, walk.h));
-    const RefPtr<Image> image = frame->image;
+    Image* image = frame->image.Get();  // the frame holds it while the piece is drawn
     if (!image)
         return;
     const bool scaled = IsScaled(*frame, walk.w, walk.h);
