@@ -1,5 +1,5 @@
-// Run spans: each row trimmed to its visible texels, then copied, or mixed texel by texel in loops that
-// carry no branches so that the compiler vectorises them (built for AVX2 as well, chosen at load time).
+// Run spans: copied rows trimmed to their visible texels, other rows mixed texel by texel over the whole
+// span in loops that carry no branches so that the compiler vectorises them (built for AVX2 as well).
 #include "engine/render/run_spans.h"
 
 #include <cstring>
@@ -35,9 +35,11 @@ template <bool kReversed, typename Op>
     }
 }
 
-// Walks the rows; Draw(out, src, n, solid) writes the part of a row's visible texels inside the
-// span, out being the lowest back-buffer word that part covers, solid when none of them is transparent.
-template <bool kReversed, typename Draw>
+// Walks the rows that show a visible texel inside the span. Trimmed: Draw(out, src, n, solid) writes the
+// row's visible texels inside the span, out being the lowest back-buffer word they cover, solid when none
+// of them is transparent. Not trimmed: Draw(out, src, n, solid) writes the whole span, so that every row
+// of a piece runs the same loop the same number of times; solid when every texel of the span is visible.
+template <bool kReversed, bool kTrimmed, typename Draw>
 [[gnu::always_inline]] inline void WalkRows(const RunParams& p, Draw draw) {
     const u32 lo = p.column, hi = p.column + static_cast<u32>(p.count);
     const u32 shift = static_cast<u32>(p.row_shift) & 15;
@@ -47,18 +49,23 @@ template <bool kReversed, typename Draw>
     for (i32 row = 0; row < p.rows; ++row, dest += p.pitch, v += p.dv) {
         const u32 texel_row = ((v << shift) & p.v_mask) >> (16 + shift);
         const RowExtent extent = source.rows[texel_row];
-        const u32 a = extent.first > lo ? extent.first : lo;
-        const u32 b = extent.end < hi ? extent.end : hi;
-        if (a >= b)
-            continue;
-        draw(kReversed ? dest + (hi - b) : dest + (a - lo), source.colors + (texel_row << shift) + a,
-             static_cast<i32>(b - a), extent.solid != 0);
+        const u32* colors = source.colors + (texel_row << shift);
+        if constexpr (kTrimmed) {
+            const u32 a = extent.first > lo ? extent.first : lo;
+            const u32 b = extent.end < hi ? extent.end : hi;
+            if (a < b)
+                draw(kReversed ? dest + (hi - b) : dest + (a - lo), colors + a, static_cast<i32>(b - a),
+                     extent.solid != 0);
+        } else if (extent.first < hi && extent.end > lo) {
+            draw(dest, colors + lo, p.count, extent.solid != 0 && extent.first <= lo && extent.end >= hi);
+        }
     }
 }
 
+// Copied rows are trimmed: a solid row is one memcpy.
 template <bool kReversed>
 [[gnu::always_inline]] inline void Copy(const RunParams& p) {
-    WalkRows<kReversed>(p, [](u32* out, const u32* src, i32 n, bool solid) {
+    WalkRows<kReversed, true>(p, [](u32* out, const u32* src, i32 n, bool solid) {
         if (!solid)
             EachTexel<kReversed>(out, src, n, [](u32 c, u32 d) { return Visible(c) ? c : d; });
         else if constexpr (kReversed)
@@ -71,7 +78,7 @@ template <bool kReversed>
 template <bool kReversed>
 [[gnu::always_inline]] inline void Tint(const RunParams& p) {
     const i32 r = p.tint[0], g = p.tint[1], b = p.tint[2];
-    WalkRows<kReversed>(p, [r, g, b](u32* out, const u32* src, i32 n, bool) {
+    WalkRows<kReversed, false>(p, [r, g, b](u32* out, const u32* src, i32 n, bool) {
         EachTexel<kReversed>(out, src, n,
                              [r, g, b](u32 c, u32 d) { return Visible(c) ? packed::Tint(c, r, g, b) : d; });
     });
@@ -81,7 +88,7 @@ template <bool kReversed>
 template <bool kReversed, typename Shade>
 [[gnu::always_inline]] inline void Blend(const RunParams& p, Shade shade) {
     const u32 level = p.level < 0 ? 0u : (p.level > 16 ? 16u : static_cast<u32>(p.level));
-    WalkRows<kReversed>(p, [level, shade](u32* out, const u32* src, i32 n, bool) {
+    WalkRows<kReversed, false>(p, [level, shade](u32* out, const u32* src, i32 n, bool) {
         EachTexel<kReversed>(out, src, n,
                              [level, shade](u32 c, u32 d) { return Visible(c) ? Mixed(d, shade(c), level) : d; });
     });
