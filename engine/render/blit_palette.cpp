@@ -35,9 +35,9 @@ bool PaletteTinted(const DrawItem& item) {
 
 }  // namespace
 
-bool BlitPalette::LeavesUntouched(const DrawItem& item, const ColorTable* palette) {
-    return Consistent(palette) && !PaletteTinted(item) && !Usable(item.item_remap) && !Masked(item) &&
-           item.item_darkness == 0;
+bool BlitPalette::RemapOnly(const DrawItem& item, const ColorTable* palette, const ColorRemap*& remap) {
+    remap = Usable(item.item_remap) ? item.item_remap : nullptr;
+    return Consistent(palette) && !PaletteTinted(item) && !Masked(item) && item.item_darkness == 0;
 }
 
 BlitPalette::BlitPalette(Render2D& render, const DrawItem& item, ColorTable* palette)

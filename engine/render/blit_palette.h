@@ -23,9 +23,9 @@ public:
     // The colours the spans read: 256 entries, so that every 8-bit index stays inside (entries past the
     // palette's count are transparent). Null when the palette is missing or inconsistent: draw nothing.
     const u32* Colors() const { return colors_; }
-    // A BlitPalette made for the item would leave the palette's own colours as they are: the palette is
-    // consistent and no effect (palette tint, remap, colour mask, darkness) applies.
-    static bool LeavesUntouched(const DrawItem& item, const ColorTable* palette);
+    // A BlitPalette made for the item would apply no effect but the remap it returns in remap (null when
+    // none applies): the palette is consistent, and no palette tint, colour mask or darkness applies.
+    static bool RemapOnly(const DrawItem& item, const ColorTable* palette, const ColorRemap*& remap);
 
 private:
     enum class Undo : u8 { kNone, kCopyBack, kUnmap };

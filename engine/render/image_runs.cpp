@@ -1,6 +1,8 @@
 // ImageRuns: converted colours and row extents of a direct-colour image, per palette.
 #include "engine/render/image_runs.h"
 
+#include "engine/render/color_effects.h"
+#include "engine/render/color_remap.h"
 #include "engine/render/color_table.h"
 #include "engine/render/image.h"
 
@@ -70,12 +72,13 @@ ImageRuns::~ImageRuns() {
         Free(entry);
 }
 
-bool ImageRuns::Current(const Entry& entry, const Image& image, const ColorTable& palette) {
-    return entry.palette == &palette && entry.changes == image.changes && entry.palette_colors == palette.colors &&
-           entry.palette_count == palette.count;
+bool ImageRuns::Current(const Entry& entry, const Image& image, const ColorTable& palette,
+                        const ColorRemap* remap) {
+    return entry.changes == image.changes && entry.palette_colors == palette.colors &&
+           entry.palette_count == palette.count && (!remap || entry.remap_serial == remap->serial);
 }
 
-bool ImageRuns::Find(Image& image, const ColorTable& palette, RunRows& out) {
+bool ImageRuns::Find(Image& image, const ColorTable& palette, const ColorRemap* remap, RunRows& out) {
     if (!RowsLaidOut(image))
         return false;
     const u32 texels = static_cast<u32>(image.width) * static_cast<u32>(image.height);
@@ -83,13 +86,14 @@ bool ImageRuns::Find(Image& image, const ColorTable& palette, RunRows& out) {
     Entry* found = nullptr;
     if (image.runs) {
         for (Entry& entry : image.runs->entries_)
-            if (entry.palette == &palette) {
+            if (entry.palette == &palette && entry.remap == remap) {
                 found = &entry;
                 break;
             }
     }
-    if (!found || !Current(*found, image, palette) || found->texels != texels || found->rows != rows) {
-        if (!palette.colors || palette.count < 0 || palette.count > palette.capacity || !OwnPalette(image, palette))
+    if (!found || !Current(*found, image, palette, remap) || found->texels != texels || found->rows != rows) {
+        if (!palette.colors || palette.count < 0 || palette.count > palette.capacity ||
+            palette.count > ColorTable::kMaxColors || !OwnPalette(image, palette))
             return false;
         if (!image.runs)
             image.runs = new ImageRuns;
@@ -110,7 +114,7 @@ bool ImageRuns::Find(Image& image, const ColorTable& palette, RunRows& out) {
             entry.rows = rows;
             g_total_bytes += BytesOf(entry);
         }
-        Build(image, palette, entry);
+        Build(image, palette, remap, entry);
     }
     ImageRuns& cache = *image.runs;
     found->last_use = ++cache.clock_;
@@ -120,12 +124,17 @@ bool ImageRuns::Find(Image& image, const ColorTable& palette, RunRows& out) {
     return true;
 }
 
-void ImageRuns::Build(const Image& image, const ColorTable& palette, Entry& entry) {
-    // As the blits read them: a full colour array as it is, a shorter one transparent past its count.
+void ImageRuns::Build(const Image& image, const ColorTable& palette, const ColorRemap* remap, Entry& entry) {
+    // As the blits read them: a full colour array as it is, a shorter one transparent past its count; the
+    // remap drawn into the colours up to the count.
     const i32 readable = palette.capacity >= ColorTable::kMaxColors ? ColorTable::kMaxColors : palette.count;
     u32 colours[ColorTable::kMaxColors];
     for (i32 i = 0; i < ColorTable::kMaxColors; ++i)
         colours[i] = i < readable ? palette.colors[i] : 0;
+    if (remap) {
+        i32 replaced[ColorRemap::kMaxColors];
+        RemapColorsSorted(colours, palette.count, *remap, replaced);
+    }
     const u32 width = static_cast<u32>(image.width);
     for (u32 i = 0; i < entry.texels; ++i)
         entry.colors[i] = colours[image.indices[i]];
@@ -147,6 +156,8 @@ void ImageRuns::Build(const Image& image, const ColorTable& palette, Entry& entr
     entry.palette = &palette;
     entry.palette_colors = palette.colors;
     entry.palette_count = palette.count;
+    entry.remap = remap;
+    entry.remap_serial = remap ? remap->serial : 0;
     entry.changes = image.changes;
 }
 

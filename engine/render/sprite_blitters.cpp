@@ -181,13 +181,13 @@ bool Tinted(const DrawItem& item) {
     return item.item_tint_steps[0] != 0 || item.item_tint_steps[1] != 0 || item.item_tint_steps[2] != 0;
 }
 
-// Rows that sample texture rows one texel a pixel, drawn run by run from the image's converted rows when
-// the palette is untouched by effects and no row wraps around the texture; false when they cannot be.
+// Rows that sample texture rows one texel a pixel, drawn from the image's converted rows (through the
+// remap, when not null) when no row wraps around the texture; false when they cannot be.
 bool DrawUnscaledRuns(Render2D& render, const DrawItem& item, Image& image, const ColorTable& palette,
-                      const ScreenClip& clip, u32 along, bool reversed, u32 down, u32 step_down, bool tinted,
-                      bool blended) {
+                      const ColorRemap* remap, const ScreenClip& clip, u32 along, bool reversed, u32 down,
+                      u32 step_down, bool tinted, bool blended) {
     RunParams p;
-    if (!ImageRuns::Find(image, palette, p.source))
+    if (!ImageRuns::Find(image, palette, remap, p.source))
         return false;
     const i32 count = clip.x1 - clip.x0;
     const i32 first = static_cast<i32>(along >> 16) & (p.source.width - 1);
@@ -212,7 +212,7 @@ bool DrawUnscaledRuns(Render2D& render, const DrawItem& item, Image& image, cons
     return true;
 }
 
-// An upright piece drawn unmirrored at its frame's size with an untouched palette, straight from the
+// An upright piece drawn unmirrored at its frame's size with no palette effect but a remap, straight from the
 // image's converted rows: what DrawAlignedRows draws for it, without working out steps, filtering and
 // spans. False, with nothing drawn, for any other piece or when there are no converted rows for it.
 bool DrawUnscaledUpright(Render2D& render, const DrawItem& item) {
@@ -223,7 +223,8 @@ bool DrawUnscaledUpright(Render2D& render, const DrawItem& item) {
         (item.item_flags & (kItemMirrorX | kItemMirrorY)) != 0 || render.force_filter != 0)
         return false;
     Image* image = frame->image.Get();
-    if (!image || !BlitPalette::LeavesUntouched(item, item.item_palette))
+    const ColorRemap* remap = nullptr;
+    if (!image || !BlitPalette::RemapOnly(item, item.item_palette, remap))
         return false;
     ScreenClip clip;
     if (!ClipToViewport(render, x, y, w, h, clip))
@@ -231,7 +232,7 @@ bool DrawUnscaledUpright(Render2D& render, const DrawItem& item) {
     const u32 along = Wrap(i64{frame->x} * kOne + i64{clip.x0 - x} * kOne);
     const u32 down = Wrap(i64{frame->y} * kOne + i64{clip.y0 - y} * kOne);
     const bool blended = (frame->flags & kFrameBlended) != 0 || LevelOf(item) < 16;
-    return DrawUnscaledRuns(render, item, *image, *item.item_palette, clip, along, false, down, kOne,
+    return DrawUnscaledRuns(render, item, *image, *item.item_palette, remap, clip, along, false, down, kOne,
                             Tinted(item), blended);
 }
 
@@ -253,9 +254,10 @@ void DrawAlignedRows(Render2D& render, const DrawItem& item, const ImageFrame& f
     const u32 along = Wrap(i64{walk.along.from} * kOne + i64{clip.x0 - walk.x} * step_along);
     u32 down = Wrap(i64{walk.down.from} * kOne + i64{clip.y0 - walk.y} * step_down);
     const u32 step = Wrap(step_down);
-    if (!filtered && walk.rows_walk_u && Abs(step_along) == kOne && BlitPalette::LeavesUntouched(item, palette) &&
-        DrawUnscaledRuns(render, item, image, *palette, clip, along, step_along < 0, down, step, Tinted(item),
-                         blended))
+    const ColorRemap* remap = nullptr;
+    if (!filtered && walk.rows_walk_u && Abs(step_along) == kOne && BlitPalette::RemapOnly(item, palette, remap) &&
+        DrawUnscaledRuns(render, item, image, *palette, remap, clip, along, step_along < 0, down, step,
+                         Tinted(item), blended))
         return;
     BlitPalette prepared(render, item, palette);
     if (!prepared.Colors())
