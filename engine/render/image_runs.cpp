@@ -5,6 +5,7 @@
 #include "engine/render/color_remap.h"
 #include "engine/render/color_table.h"
 #include "engine/render/image.h"
+#include "engine/render/packed_color.h"
 
 namespace lumora {
 namespace {
@@ -29,6 +30,11 @@ bool OwnPalette(const Image& image, const ColorTable& palette) {
 
 u64 g_total_bytes = 0;
 u64 g_byte_cap = ImageRuns::kDefaultByteCap;
+
+u32 TintKey(const i8 tint[3]) {
+    return static_cast<u32>(static_cast<u8>(tint[0])) | static_cast<u32>(static_cast<u8>(tint[1])) << 8 |
+           static_cast<u32>(static_cast<u8>(tint[2])) << 16;
+}
 
 u64 EntryBytes(u32 texels, u32 rows) {
     return u64{texels} * sizeof(u32) + u64{rows} * sizeof(RowExtent);
@@ -78,7 +84,9 @@ bool ImageRuns::Current(const Entry& entry, const Image& image, const ColorTable
            entry.palette_count == palette.count && (!remap || entry.remap_serial == remap->serial);
 }
 
-bool ImageRuns::Find(Image& image, const ColorTable& palette, const ColorRemap* remap, RunRows& out) {
+bool ImageRuns::Find(Image& image, const ColorTable& palette, const ColorRemap* remap, const i8 tint[3],
+                     RunRows& out) {
+    const u32 tint_key = TintKey(tint);
     if (!RowsLaidOut(image))
         return false;
     const u32 texels = static_cast<u32>(image.width) * static_cast<u32>(image.height);
@@ -86,7 +94,7 @@ bool ImageRuns::Find(Image& image, const ColorTable& palette, const ColorRemap* 
     Entry* found = nullptr;
     if (image.runs) {
         for (Entry& entry : image.runs->entries_)
-            if (entry.palette == &palette && entry.remap == remap) {
+            if (entry.palette == &palette && entry.remap == remap && entry.tint == tint_key) {
                 found = &entry;
                 break;
             }
@@ -114,7 +122,7 @@ bool ImageRuns::Find(Image& image, const ColorTable& palette, const ColorRemap* 
             entry.rows = rows;
             g_total_bytes += BytesOf(entry);
         }
-        Build(image, palette, remap, entry);
+        Build(image, palette, remap, tint, entry);
     }
     ImageRuns& cache = *image.runs;
     found->last_use = ++cache.clock_;
@@ -124,9 +132,10 @@ bool ImageRuns::Find(Image& image, const ColorTable& palette, const ColorRemap* 
     return true;
 }
 
-void ImageRuns::Build(const Image& image, const ColorTable& palette, const ColorRemap* remap, Entry& entry) {
+void ImageRuns::Build(const Image& image, const ColorTable& palette, const ColorRemap* remap, const i8 tint[3],
+                      Entry& entry) {
     // As the blits read them: a full colour array as it is, a shorter one transparent past its count; the
-    // remap drawn into the colours up to the count.
+    // remap drawn into the colours up to the count, then every colour tinted (its alpha byte kept).
     const i32 readable = palette.capacity >= ColorTable::kMaxColors ? ColorTable::kMaxColors : palette.count;
     u32 colours[ColorTable::kMaxColors];
     for (i32 i = 0; i < ColorTable::kMaxColors; ++i)
@@ -135,6 +144,9 @@ void ImageRuns::Build(const Image& image, const ColorTable& palette, const Color
         i32 replaced[ColorRemap::kMaxColors];
         RemapColorsSorted(colours, palette.count, *remap, replaced);
     }
+    if (tint[0] != 0 || tint[1] != 0 || tint[2] != 0)
+        for (u32& colour : colours)
+            colour = packed::Tint(colour, tint[0], tint[1], tint[2]);
     const u32 width = static_cast<u32>(image.width);
     for (u32 i = 0; i < entry.texels; ++i)
         entry.colors[i] = colours[image.indices[i]];
@@ -158,6 +170,7 @@ void ImageRuns::Build(const Image& image, const ColorTable& palette, const Color
     entry.palette_count = palette.count;
     entry.remap = remap;
     entry.remap_serial = remap ? remap->serial : 0;
+    entry.tint = TintKey(tint);
     entry.changes = image.changes;
 }
 

@@ -18,7 +18,7 @@ struct RowExtent {
     u16 solid;
 };
 
-// The converted rows of one palette (and remap), laid out like the image's indices (row r, column c at r * width + c).
+// The converted rows of one palette (with a remap and a tint), laid out like the image's indices (row r, column c at r * width + c).
 struct RunRows {
     // The colour of each texel as the blits read it: its palette entry; 0 (transparent) for indices at or
     // past the count of a palette whose array holds fewer than 256 colours.
@@ -28,10 +28,11 @@ struct RunRows {
 };
 
 // Owned by its Image, so it goes with the image and a new image made at the same address starts without
-// one; keeps the rows of the last few palette and remap pairs it was asked for, the least recently used
-// one given up for a new one. Rows are rebuilt when the image's change counter, the palette's colour array
-// or its count, or the remap's serial has moved since they were made. Palettes changed by other effects
-// (palette tint, colour mask, darkness) are not converted: the blitters read them through the spans. The bytes all images keep converted are counted, and no rows
+// one; keeps the rows of the last few palette, remap and tint triples it was asked for, the least recently
+// used one given up for a new one. Rows are rebuilt when the image's change counter, the palette's colour
+// array or its count, or the remap's serial has moved since they were made. Palettes changed by other
+// effects (palette tint, colour mask, darkness) are not converted: the blitters read them through the
+// spans. The bytes all images keep converted are counted, and no rows
 // are built that could take the count past the cap.
 class ImageRuns {
 public:
@@ -54,11 +55,13 @@ public:
     ImageRuns(const ImageRuns&) = delete;
     ImageRuns& operator=(const ImageRuns&) = delete;
 
-    // The rows of image under palette with the remap (when not null) drawn into it as a blit draws it,
-    // built when needed (image.runs is created on first use). False, with nothing built, when the image
+    // The rows of image under palette with the remap (when not null) drawn into it as a blit draws it and
+    // each colour tinted by the red, green and blue steps of tint (RGB565 units, as SpanTint), built when
+    // needed (image.runs is created on first use). False, with nothing built, when the image
     // has no indices, is not laid out in whole power-of-two rows addressed by its masks, is larger than
     // kMaxTexels, or the palette is not one of its own.
-    static bool Find(Image& image, const ColorTable& palette, const ColorRemap* remap, RunRows& out);
+    static bool Find(Image& image, const ColorTable& palette, const ColorRemap* remap, const i8 tint[3],
+                     RunRows& out);
 
 private:
     struct Entry {
@@ -67,6 +70,7 @@ private:
         i32 palette_count = 0;
         const ColorRemap* remap = nullptr;
         u64 remap_serial = 0;
+        u32 tint = 0;  // the three steps, a byte each
         u32 changes = 0;
         u32 last_use = 0;
         u32 texels = 0;  // colors holds this many
@@ -77,7 +81,8 @@ private:
 
     static bool Current(const Entry& entry, const Image& image, const ColorTable& palette,
                         const ColorRemap* remap);
-    static void Build(const Image& image, const ColorTable& palette, const ColorRemap* remap, Entry& entry);
+    static void Build(const Image& image, const ColorTable& palette, const ColorRemap* remap, const i8 tint[3],
+                      Entry& entry);
     static u64 BytesOf(const Entry& entry);
     // Frees the entry's arrays (and takes their bytes off the count).
     static void Free(Entry& entry);

@@ -1,4 +1,4 @@
-// Run spans: copied rows trimmed to their visible texels, other rows mixed texel by texel over the whole
+// Run spans: copied rows trimmed to their visible texels, blended rows mixed texel by texel over the whole
 // span in loops that carry no branches so that the compiler vectorises them (built for AVX2 as well).
 #include "engine/render/run_spans.h"
 
@@ -75,43 +75,21 @@ template <bool kReversed>
     });
 }
 
+// Blended rows are mixed over the whole span.
 template <bool kReversed>
-[[gnu::always_inline]] inline void Tint(const RunParams& p) {
-    const i32 r = p.tint[0], g = p.tint[1], b = p.tint[2];
-    WalkRows<kReversed, false>(p, [r, g, b](u32* out, const u32* src, i32 n, bool) {
-        EachTexel<kReversed>(out, src, n,
-                             [r, g, b](u32 c, u32 d) { return Visible(c) ? packed::Tint(c, r, g, b) : d; });
-    });
-}
-
-// Blended rows: shade gives the colour mixed in for a texel colour (its alpha byte kept).
-template <bool kReversed, typename Shade>
-[[gnu::always_inline]] inline void Blend(const RunParams& p, Shade shade) {
+[[gnu::always_inline]] inline void Blend(const RunParams& p) {
     const u32 level = p.level < 0 ? 0u : (p.level > 16 ? 16u : static_cast<u32>(p.level));
-    WalkRows<kReversed, false>(p, [level, shade](u32* out, const u32* src, i32 n, bool) {
-        EachTexel<kReversed>(out, src, n,
-                             [level, shade](u32 c, u32 d) { return Visible(c) ? Mixed(d, shade(c), level) : d; });
+    WalkRows<kReversed, false>(p, [level](u32* out, const u32* src, i32 n, bool) {
+        EachTexel<kReversed>(out, src, n, [level](u32 c, u32 d) { return Visible(c) ? Mixed(d, c, level) : d; });
     });
 }
 
 template <bool kReversed>
 [[gnu::always_inline]] inline void Draw(const RunParams& p) {
-    switch (p.mode) {
-        case RunMode::kCopy:
-            Copy<kReversed>(p);
-            break;
-        case RunMode::kTint:
-            Tint<kReversed>(p);
-            break;
-        case RunMode::kBlend:
-            Blend<kReversed>(p, [](u32 c) { return c; });
-            break;
-        case RunMode::kTintBlend: {
-            const i32 r = p.tint[0], g = p.tint[1], b = p.tint[2];
-            Blend<kReversed>(p, [r, g, b](u32 c) { return packed::Tint(c, r, g, b); });
-            break;
-        }
-    }
+    if (p.mode == RunMode::kBlend)
+        Blend<kReversed>(p);
+    else
+        Copy<kReversed>(p);
 }
 
 }  // namespace

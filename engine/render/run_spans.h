@@ -7,11 +7,11 @@
 namespace lumora {
 
 // What a run span makes of each visible texel (alpha byte not 0); transparent texels are never written.
+// The converted rows carry any tint already: copied they write what SpanTint writes, blended what
+// SpanTintBlend writes.
 enum class RunMode : u8 {
-    kCopy,       // as SpanCopy
-    kBlend,      // as SpanBlend
-    kTint,       // as SpanTint
-    kTintBlend,  // as SpanTintBlend
+    kCopy,   // as SpanCopy
+    kBlend,  // as SpanBlend
 };
 
 // Everything the run spans read, already clipped: the function only runs its loops. Each screen row
@@ -31,12 +31,11 @@ struct RunParams {
     i32 row_shift = 0;
     RunMode mode = RunMode::kCopy;
     bool reversed = false;
-    i32 level = 16;          // 0..16
-    i8 tint[3] = {0, 0, 0};  // red, green, blue steps in RGB565 units
+    i32 level = 16;  // 0..16
 };
 
-// Writes exactly what SpanCopy, SpanBlend, SpanTint or SpanTintBlend write row by row over the same
-// texels when their step is one texel a pixel.
+// Writes exactly what SpanCopy or SpanBlend write row by row over the same texels when their step is one
+// texel a pixel.
 void DrawRunRows(const RunParams& p);
 
 }  // namespace lumora

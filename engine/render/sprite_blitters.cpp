@@ -182,12 +182,13 @@ bool Tinted(const DrawItem& item) {
 }
 
 // Rows that sample texture rows one texel a pixel, drawn from the image's converted rows (through the
-// remap, when not null) when no row wraps around the texture; false when they cannot be.
+// remap, when not null, and the item's tint) when no row wraps around the texture; false when they cannot
+// be.
 bool DrawUnscaledRuns(Render2D& render, const DrawItem& item, Image& image, const ColorTable& palette,
                       const ColorRemap* remap, const ScreenClip& clip, u32 along, bool reversed, u32 down,
-                      u32 step_down, bool tinted, bool blended) {
+                      u32 step_down, bool blended) {
     RunParams p;
-    if (!ImageRuns::Find(image, palette, remap, p.source))
+    if (!ImageRuns::Find(image, palette, remap, item.item_tint_steps, p.source))
         return false;
     const i32 count = clip.x1 - clip.x0;
     const i32 first = static_cast<i32>(along >> 16) & (p.source.width - 1);
@@ -204,9 +205,7 @@ bool DrawUnscaledRuns(Render2D& render, const DrawItem& item, Image& image, cons
     p.v_mask = image.v_mask;
     p.row_shift = image.row_shift;
     p.level = LevelOf(item);
-    for (int i = 0; i < 3; ++i)
-        p.tint[i] = item.item_tint_steps[i];
-    p.mode = tinted ? (blended ? RunMode::kTintBlend : RunMode::kTint) : (blended ? RunMode::kBlend : RunMode::kCopy);
+    p.mode = blended ? RunMode::kBlend : RunMode::kCopy;
     p.reversed = reversed;
     DrawRunRows(p);
     return true;
@@ -233,7 +232,7 @@ bool DrawUnscaledUpright(Render2D& render, const DrawItem& item) {
     const u32 down = Wrap(i64{frame->y} * kOne + i64{clip.y0 - y} * kOne);
     const bool blended = (frame->flags & kFrameBlended) != 0 || LevelOf(item) < 16;
     return DrawUnscaledRuns(render, item, *image, *item.item_palette, remap, clip, along, false, down, kOne,
-                            Tinted(item), blended);
+                            blended);
 }
 
 // Direct-colour rows of an axis-aligned piece, one span per row.
@@ -256,8 +255,7 @@ void DrawAlignedRows(Render2D& render, const DrawItem& item, const ImageFrame& f
     const u32 step = Wrap(step_down);
     const ColorRemap* remap = nullptr;
     if (!filtered && walk.rows_walk_u && Abs(step_along) == kOne && BlitPalette::RemapOnly(item, palette, remap) &&
-        DrawUnscaledRuns(render, item, image, *palette, remap, clip, along, step_along < 0, down, step,
-                         Tinted(item), blended))
+        DrawUnscaledRuns(render, item, image, *palette, remap, clip, along, step_along < 0, down, step, blended))
         return;
     BlitPalette prepared(render, item, palette);
     if (!prepared.Colors())

@@ -173,8 +173,9 @@ TEST_F(RendererTest, EveryDrawAfterAChangeMatchesTheReference) {
     draw_and_compare("indices changed", nullptr);
 }
 
-// Remapped rows are converted too: a remap changed in place (and marked), a second remap taking turns with
-// it, and a new remap made where a freed one lived each draw their own colours, as the reference does.
+// Remapped and tinted rows are converted too: a remap changed in place (and marked), a second remap taking
+// turns with it, a tint changed between draws, and a new remap made where a freed one lived each draw
+// their own colours, as the reference does.
 TEST_F(RendererTest, RemappedDrawsFollowEveryRemap) {
     std::mt19937 rng(53);
     RefPtr<Image> image = RunImage(rng, false);
@@ -214,6 +215,14 @@ TEST_F(RendererTest, RemappedDrawsFollowEveryRemap) {
     draw("other remap", &other);
     draw("first remap again", &*slot);
     draw("no remap", nullptr);
+    ColorShift tint;
+    tint.Set(60, -90, 200);
+    render_.SetColorShift(tint);
+    draw("remapped and tinted", &*slot);
+    tint.Set(-200, 30, 0);
+    render_.SetColorShift(tint);
+    draw("tinted otherwise", &*slot);
+    render_.SetColorShift(ColorShift{});
     const ColorRemap* freed = &*slot;
     slot.reset();
     slot.emplace();
