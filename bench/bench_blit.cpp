@@ -240,6 +240,7 @@ public:
                 remap.from[j] = from;
                 remap.to[j] = (from & 0xFF0000) | ((from + 0x0841 * (r + 1)) & 0xFFFF);
             }
+            remap.MarkChanged();
         }
         Place();
         lumora::ColorShift tint;
@@ -299,9 +300,14 @@ public:
                     sprite->image->MarkChanged();
                 }
                 break;
-            case Change::kRemap:
-                remap = &remaps_[draws_ & 1];
+            case Change::kRemap: {
+                // The two remaps take turns, and the one drawn with has a colour changed as well.
+                lumora::ColorRemap& changed = remaps_[draws_ & 1];
+                changed.to[0] ^= 0x0021;
+                changed.MarkChanged();
+                remap = &changed;
                 break;
+            }
             case Change::kTint: {
                 lumora::ColorShift tint;
                 tint.Set(static_cast<int>(draws_ & 7), -60, -120 + static_cast<int>(draws_ & 3));

@@ -24,7 +24,21 @@ bool Usable(const ColorRemap* remap) {
            remap->count <= kFullPalette;
 }
 
+bool Masked(const DrawItem& item) {
+    return (item.item_mask & 0x0FFF) != 0x0FFF;
+}
+
+bool PaletteTinted(const DrawItem& item) {
+    const i8* steps = item.item_palette_steps;
+    return steps[0] != 0 || steps[1] != 0 || steps[2] != 0;
+}
+
 }  // namespace
+
+bool BlitPalette::RemapOnly(const DrawItem& item, const ColorTable* palette, const ColorRemap*& remap) {
+    remap = Usable(item.item_remap) ? item.item_remap : nullptr;
+    return Consistent(palette) && !PaletteTinted(item) && !Masked(item) && item.item_darkness == 0;
+}
 
 BlitPalette::BlitPalette(Render2D& render, const DrawItem& item, ColorTable* palette)
     : render_(render), palette_(palette) {
@@ -32,7 +46,7 @@ BlitPalette::BlitPalette(Render2D& render, const DrawItem& item, ColorTable* pal
         return;
     const i8* steps = item.item_palette_steps;
     remap_ = Usable(item.item_remap) ? item.item_remap : nullptr;
-    if (steps[0] != 0 || steps[1] != 0 || steps[2] != 0) {
+    if (PaletteTinted(item)) {
         CopyPalette(*palette, render.saved_palette);
         undo_ = Undo::kCopyBack;
         TintPalette(item.item_tint_exempt, *palette, steps[0], steps[1], steps[2]);
@@ -43,9 +57,8 @@ BlitPalette::BlitPalette(Render2D& render, const DrawItem& item, ColorTable* pal
         undo_ = Undo::kUnmap;
     }
 
-    const bool masked = (item.item_mask & 0x0FFF) != 0x0FFF;
+    const bool masked = Masked(item);
     const bool darkened = item.item_darkness != 0;
-    untouched_ = undo_ == Undo::kNone && !masked && !darkened;
     if (!masked && !darkened && palette->capacity >= kFullPalette) {
         colors_ = palette->colors;
         return;

@@ -23,8 +23,9 @@ public:
     // The colours the spans read: 256 entries, so that every 8-bit index stays inside (entries past the
     // palette's count are transparent). Null when the palette is missing or inconsistent: draw nothing.
     const u32* Colors() const { return colors_; }
-    // Colors() holds the palette's own colours, unchanged by any effect (transparent past its count).
-    bool Untouched() const { return untouched_; }
+    // A BlitPalette made for the item would apply no effect but the remap it returns in remap (null when
+    // none applies): the palette is consistent, and no palette tint, colour mask or darkness applies.
+    static bool RemapOnly(const DrawItem& item, const ColorTable* palette, const ColorRemap*& remap);
 
 private:
     enum class Undo : u8 { kNone, kCopyBack, kUnmap };
@@ -34,7 +35,6 @@ private:
     const ColorRemap* remap_ = nullptr;
     const u32* colors_ = nullptr;
     Undo undo_ = Undo::kNone;
-    bool untouched_ = false;
 };
 
 }  // namespace lumora

@@ -96,8 +96,11 @@ i32 FindColorSorted(i32 first, i32 last, const u32* colours, u32 colour) {
 }
 
 void RemapPaletteSorted(ColorTable& palette, const ColorRemap& remap, i32* index_out) {
-    u32* colours = palette.colors;
-    const i32 end = palette.count;
+    RemapColorsSorted(palette.colors, palette.count, remap, index_out);
+}
+
+void RemapColorsSorted(u32* colours, i32 count, const ColorRemap& remap, i32* index_out) {
+    const i32 end = count;
     i32 next = 0;  // the position after the previous hit
     for (i32 i = 0; i < remap.count; ++i) {
         if (next >= end) {

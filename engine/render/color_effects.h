@@ -27,6 +27,8 @@ i32 FindColorSorted(i32 first, i32 last, const u32* colours, u32 colour);
 // Replaces each remap.from colour found in the palette by its remap.to colour, recording the replaced
 // entry in index_out (remap.count entries; -1 when not found). Palette and remap.from are ascending.
 void RemapPaletteSorted(ColorTable& palette, const ColorRemap& remap, i32* index_out);
+// RemapPaletteSorted over the first count colours of an array.
+void RemapColorsSorted(u32* colours, i32 count, const ColorRemap& remap, i32* index_out);
 // For each remap pair in order, every palette entry equal to from becomes to.
 void RemapPaletteLinear(const ColorRemap& remap, ColorTable& palette);
 // Undoes RemapPaletteSorted: each recorded entry gets its from colour back.

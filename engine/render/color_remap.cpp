@@ -2,6 +2,17 @@
 #include "engine/render/color_remap.h"
 
 namespace lumora {
+namespace {
+
+u64 g_last_serial = 0;
+
+}  // namespace
+
+ColorRemap::ColorRemap() : serial(++g_last_serial) {}
+
+void ColorRemap::MarkChanged() {
+    serial = ++g_last_serial;
+}
 
 ColorRemap::~ColorRemap() {
     delete[] from;
@@ -19,6 +30,7 @@ void ColorRemap::Resize(i32 n) {
     to = n > 0 ? new u32[n]() : nullptr;
     capacity = n;
     count = 0;
+    MarkChanged();
 }
 
 }  // namespace lumora

@@ -12,18 +12,24 @@ class ColorRemap {
 public:
     static constexpr i32 kMaxColors = 256;
 
-    ColorRemap() = default;
+    ColorRemap();
     ~ColorRemap();
     ColorRemap(const ColorRemap&) = delete;
     ColorRemap& operator=(const ColorRemap&) = delete;
 
     // capacity = n clamped to 0..256, count 0, two new zeroed arrays (the old ones are freed).
     void Resize(i32 n);
+    // Whoever changes the pairs or the count of a remap that may have been drawn with calls this, so that
+    // the blitters convert again what they converted through it.
+    void MarkChanged();
 
     u32* from = nullptr;
     u32* to = nullptr;
     i32 capacity = 0;
     i32 count = 0;
+    // Never the same for two remaps, nor for one remap before and after Resize or MarkChanged: a remap
+    // made where a freed one lived has a serial of its own.
+    u64 serial = 0;
 };
 
 // The remaps of one "_plt.dat" file, each with a zero-terminated name of at most 39 characters.

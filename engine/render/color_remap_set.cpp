@@ -34,6 +34,7 @@ bool ReadRemap(ByteStream& in, ColorRemap& remap) {
     for (i32 i = 0; i < remap.count; ++i)
         in.ReadU32(remap.to[i]);
     in.Skip(skipped);
+    remap.MarkChanged();
     return true;
 }
 

@@ -1,8 +1,11 @@
-// ImageRuns: converted colours and run lengths of a direct-colour image, per palette.
+// ImageRuns: converted colours and row extents of a direct-colour image, per palette.
 #include "engine/render/image_runs.h"
 
+#include "engine/render/color_effects.h"
+#include "engine/render/color_remap.h"
 #include "engine/render/color_table.h"
 #include "engine/render/image.h"
+#include "engine/render/packed_color.h"
 
 namespace lumora {
 namespace {
@@ -28,9 +31,13 @@ bool OwnPalette(const Image& image, const ColorTable& palette) {
 u64 g_total_bytes = 0;
 u64 g_byte_cap = ImageRuns::kDefaultByteCap;
 
-// The most one palette's rows of an image can take: a run for every texel.
-u64 MostBytes(u32 texels, u32 rows) {
-    return u64{texels} * (sizeof(u32) + sizeof(u16) + sizeof(RunSpan)) + (u64{rows} + 1) * sizeof(u32);
+u32 TintKey(const i8 tint[3]) {
+    return static_cast<u32>(static_cast<u8>(tint[0])) | static_cast<u32>(static_cast<u8>(tint[1])) << 8 |
+           static_cast<u32>(static_cast<u8>(tint[2])) << 16;
+}
+
+u64 EntryBytes(u32 texels, u32 rows) {
+    return u64{texels} * sizeof(u32) + u64{rows} * sizeof(RowExtent);
 }
 
 }  // namespace
@@ -56,17 +63,13 @@ u64 ImageRuns::ByteCap() {
 }
 
 u64 ImageRuns::BytesOf(const Entry& entry) {
-    const u64 rows = entry.row_first ? u64{entry.rows} + 1 : 0;
-    return u64{entry.colors ? entry.texels : 0} * sizeof(u32) + u64{entry.next ? entry.texels : 0} * sizeof(u16) +
-           rows * sizeof(u32) + u64{entry.runs ? entry.run_capacity : 0} * sizeof(RunSpan);
+    return entry.colors ? EntryBytes(entry.texels, entry.rows) : 0;
 }
 
 void ImageRuns::Free(Entry& entry) {
     g_total_bytes -= BytesOf(entry);
     delete[] entry.colors;
-    delete[] entry.next;
-    delete[] entry.row_first;
-    delete[] entry.runs;
+    delete[] entry.extents;
     entry = Entry{};
 }
 
@@ -75,103 +78,99 @@ ImageRuns::~ImageRuns() {
         Free(entry);
 }
 
-bool ImageRuns::Find(Image& image, const ColorTable& palette, RunRows& out) {
-    if (!RowsLaidOut(image) || !palette.colors || palette.count < 0 || palette.count > palette.capacity ||
-        !OwnPalette(image, palette))
+bool ImageRuns::Current(const Entry& entry, const Image& image, const ColorTable& palette,
+                        const ColorRemap* remap) {
+    return entry.changes == image.changes && entry.palette_colors == palette.colors &&
+           entry.palette_count == palette.count && (!remap || entry.remap_serial == remap->serial);
+}
+
+bool ImageRuns::Find(Image& image, const ColorTable& palette, const ColorRemap* remap, const i8 tint[3],
+                     RunRows& out) {
+    const u32 tint_key = TintKey(tint);
+    if (!RowsLaidOut(image))
         return false;
-    if (!image.runs)
-        image.runs = new ImageRuns;
-    ImageRuns& cache = *image.runs;
     const u32 texels = static_cast<u32>(image.width) * static_cast<u32>(image.height);
-    Entry* found = nullptr;
-    Entry* oldest = &cache.entries_[0];
-    for (Entry& entry : cache.entries_) {
-        if (entry.palette == &palette) {
-            found = &entry;
-            break;
-        }
-        if (entry.last_use < oldest->last_use)
-            oldest = &entry;
-    }
-    Entry& entry = found ? *found : *oldest;
     const u32 rows = static_cast<u32>(image.height);
-    if (!found || entry.changes != image.changes || entry.palette_colors != palette.colors ||
-        entry.palette_count != palette.count || entry.texels != texels || entry.rows != rows) {
-        const u64 held = BytesOf(entry);
-        if (g_total_bytes - held + MostBytes(texels, rows) > g_byte_cap)
+    Entry* found = nullptr;
+    if (image.runs) {
+        for (Entry& entry : image.runs->entries_)
+            if (entry.palette == &palette && entry.remap == remap && entry.tint == tint_key) {
+                found = &entry;
+                break;
+            }
+    }
+    if (!found || !Current(*found, image, palette, remap) || found->texels != texels || found->rows != rows) {
+        if (!palette.colors || palette.count < 0 || palette.count > palette.capacity ||
+            palette.count > ColorTable::kMaxColors || !OwnPalette(image, palette))
             return false;
-        if (entry.texels != texels || entry.rows != rows) {
+        if (!image.runs)
+            image.runs = new ImageRuns;
+        if (!found) {
+            found = &image.runs->entries_[0];
+            for (Entry& entry : image.runs->entries_)
+                if (entry.last_use < found->last_use)
+                    found = &entry;
+        }
+        Entry& entry = *found;
+        if (entry.texels != texels || entry.rows != rows || !entry.colors) {
+            if (g_total_bytes - BytesOf(entry) + EntryBytes(texels, rows) > g_byte_cap)
+                return false;
             Free(entry);
             entry.colors = new u32[texels];
-            entry.next = new u16[texels];
-            entry.row_first = new u32[rows + 1];
+            entry.extents = new RowExtent[rows];
             entry.texels = texels;
             entry.rows = rows;
             g_total_bytes += BytesOf(entry);
         }
-        // Build may give the runs a larger array.
-        g_total_bytes -= BytesOf(entry);
-        Build(image, palette, entry);
-        g_total_bytes += BytesOf(entry);
+        Build(image, palette, remap, tint, entry);
     }
-    entry.last_use = ++cache.clock_;
-    out.colors = entry.colors;
-    out.runs = entry.runs;
-    out.row_first = entry.row_first;
-    out.next = entry.next;
+    ImageRuns& cache = *image.runs;
+    found->last_use = ++cache.clock_;
+    out.colors = found->colors;
+    out.rows = found->extents;
     out.width = image.width;
     return true;
 }
 
-void ImageRuns::Build(const Image& image, const ColorTable& palette, Entry& entry) {
-    // As the blits read them: a full colour array as it is, a shorter one transparent past its count.
+void ImageRuns::Build(const Image& image, const ColorTable& palette, const ColorRemap* remap, const i8 tint[3],
+                      Entry& entry) {
+    // As the blits read them: a full colour array as it is, a shorter one transparent past its count; the
+    // remap drawn into the colours up to the count, then every colour tinted (its alpha byte kept).
     const i32 readable = palette.capacity >= ColorTable::kMaxColors ? ColorTable::kMaxColors : palette.count;
     u32 colours[ColorTable::kMaxColors];
     for (i32 i = 0; i < ColorTable::kMaxColors; ++i)
         colours[i] = i < readable ? palette.colors[i] : 0;
+    if (remap) {
+        i32 replaced[ColorRemap::kMaxColors];
+        RemapColorsSorted(colours, palette.count, *remap, replaced);
+    }
+    if (tint[0] != 0 || tint[1] != 0 || tint[2] != 0)
+        for (u32& colour : colours)
+            colour = packed::Tint(colour, tint[0], tint[1], tint[2]);
     const u32 width = static_cast<u32>(image.width);
     for (u32 i = 0; i < entry.texels; ++i)
         entry.colors[i] = colours[image.indices[i]];
 
-    // Where a run of one kind ends, from column x of the row starting at texel base.
-    auto run_end = [&entry, width](u32 base, u32 x) {
-        const RunKind kind = RunKindOf(entry.colors[base + x]);
-        while (x < width && RunKindOf(entry.colors[base + x]) == kind)
-            ++x;
-        return x;
-    };
-    u32 total = 0;
-    for (u32 base = 0; base < entry.texels; base += width)
-        for (u32 x = 0; x < width; x = run_end(base, x))
-            total += RunKindOf(entry.colors[base + x]) != RunKind::kTransparent ? 1 : 0;
-    if (total > entry.run_capacity) {
-        delete[] entry.runs;
-        entry.runs = new RunSpan[total];
-        entry.run_capacity = total;
-    }
-    u32 run = 0;
+    auto visible = [](u32 colour) { return (colour & 0x00FF0000) != 0; };
     for (u32 row = 0; row < entry.rows; ++row) {
-        const u32 base = row * width;
-        const u32 first = run;
-        entry.row_first[row] = first;
-        for (u32 x = 0; x < width;) {
-            const u32 end = run_end(base, x);
-            const RunKind kind = RunKindOf(entry.colors[base + x]);
-            if (kind != RunKind::kTransparent)
-                entry.runs[run++] = {static_cast<u16>(x), static_cast<u16>(end), static_cast<u8>(kind)};
-            x = end;
-        }
-        u32 next = run - first;
-        for (u32 x = width; x-- > 0;) {
-            while (next > 0 && entry.runs[first + next - 1].end > x)
-                --next;
-            entry.next[base + x] = static_cast<u16>(next);
-        }
+        const u32* colors = entry.colors + row * width;
+        u32 first = 0, end = width;
+        while (first < width && !visible(colors[first]))
+            ++first;
+        while (end > first && !visible(colors[end - 1]))
+            --end;
+        u32 x = first;
+        while (x < end && visible(colors[x]))
+            ++x;
+        entry.extents[row] = {static_cast<u16>(first == end ? 0 : first), static_cast<u16>(first == end ? 0 : end),
+                              static_cast<u16>(x == end)};
     }
-    entry.row_first[entry.rows] = run;
     entry.palette = &palette;
     entry.palette_colors = palette.colors;
     entry.palette_count = palette.count;
+    entry.remap = remap;
+    entry.remap_serial = remap ? remap->serial : 0;
+    entry.tint = TintKey(tint);
     entry.changes = image.changes;
 }
 

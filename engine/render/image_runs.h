@@ -1,54 +1,43 @@
-// ImageRuns: a direct-colour image's texels converted to colours under one of its palettes, with the runs
-// of transparent, opaque and translucent texels, so that unscaled rows are drawn run by run.
+// ImageRuns: a direct-colour image's texels converted to colours under one of its palettes, with the
+// extent of each row's visible texels, so that unscaled rows are drawn straight from the colours.
 #pragma once
 
 #include "engine/core/types.h"
 
 namespace lumora {
 
+class ColorRemap;
 class ColorTable;
 class Image;
 
-// One run of texels of an image row that are not transparent, all of one kind: columns start..end - 1.
-struct RunSpan {
-    u16 start;
+// The texels of one image row that are not transparent lie in columns first..end - 1 (first == end when
+// the row has none); solid: none of the texels in between is transparent either.
+struct RowExtent {
+    u16 first;
     u16 end;
-    u8 kind;  // RunKind
+    u16 solid;
 };
 
-// The converted rows of one palette, laid out like the image's indices (row r, column c at r * width + c).
+// The converted rows of one palette (with a remap and a tint), laid out like the image's indices (row r, column c at r * width + c).
 struct RunRows {
     // The colour of each texel as the blits read it: its palette entry; 0 (transparent) for indices at or
     // past the count of a palette whose array holds fewer than 256 colours.
     const u32* colors = nullptr;
-    // The runs of every row, row by row, left to right; row r's are runs[row_first[r]] up to
-    // runs[row_first[r + 1]] (height + 1 entries).
-    const RunSpan* runs = nullptr;
-    const u32* row_first = nullptr;
-    // For each texel, the first run of its row (counted from row_first) that ends after its column.
-    const u16* next = nullptr;
-    i32 width = 0;  // texels per row
+    const RowExtent* rows = nullptr;  // one per image row
+    i32 width = 0;                    // texels per row
 };
 
-// The kinds a run is made of: nothing is drawn for transparent texels (alpha byte 0); opaque texels
-// (alpha byte 0xF0 and above) come out as their own colour when blended at full level.
-enum class RunKind : u8 { kTransparent, kOpaque, kTranslucent };
-
-inline RunKind RunKindOf(u32 colour) {
-    const u32 alpha = (colour >> 16) & 0xFF;
-    return alpha == 0 ? RunKind::kTransparent : (alpha >= 0xF0 ? RunKind::kOpaque : RunKind::kTranslucent);
-}
-
 // Owned by its Image, so it goes with the image and a new image made at the same address starts without
-// one; keeps the rows of the last few palettes it was asked for, the least recently used one given up for
-// a new one. Rows are rebuilt when the image's change counter, the palette's colour array or its count has
-// moved since they were made. Palettes changed by effects (tint, remap, mask, darkness) are not converted:
-// the blitters read them through the spans. The bytes all images keep converted are counted, and no rows
+// one; keeps the rows of the last few palette, remap and tint triples it was asked for, the least recently
+// used one given up for a new one. Rows are rebuilt when the image's change counter, the palette's colour
+// array or its count, or the remap's serial has moved since they were made. Palettes changed by other
+// effects (palette tint, colour mask, darkness) are not converted: the blitters read them through the
+// spans. The bytes all images keep converted are counted, and no rows
 // are built that could take the count past the cap.
 class ImageRuns {
 public:
     static constexpr i32 kEntries = 4;
-    // Larger images are not converted (each palette's rows take 6 bytes a texel and the runs).
+    // Larger images are not converted (each palette's rows take 4 bytes a texel and 6 a row).
     static constexpr u32 kMaxTexels = 1u << 18;
     // The cap on the converted bytes of all images unless SetByteCap changed it.
     static constexpr u64 kDefaultByteCap = 4u << 20;
@@ -66,28 +55,34 @@ public:
     ImageRuns(const ImageRuns&) = delete;
     ImageRuns& operator=(const ImageRuns&) = delete;
 
-    // The rows of image under palette, built when needed (image.runs is created on first use). False,
-    // with nothing built, when the image has no indices, is not laid out in whole power-of-two rows
-    // addressed by its masks, is larger than kMaxTexels, or the palette is not one of its own.
-    static bool Find(Image& image, const ColorTable& palette, RunRows& out);
+    // The rows of image under palette with the remap (when not null) drawn into it as a blit draws it and
+    // each colour tinted by the red, green and blue steps of tint (RGB565 units, as SpanTint), built when
+    // needed (image.runs is created on first use). False, with nothing built, when the image
+    // has no indices, is not laid out in whole power-of-two rows addressed by its masks, is larger than
+    // kMaxTexels, or the palette is not one of its own.
+    static bool Find(Image& image, const ColorTable& palette, const ColorRemap* remap, const i8 tint[3],
+                     RunRows& out);
 
 private:
     struct Entry {
         const ColorTable* palette = nullptr;
         const u32* palette_colors = nullptr;
         i32 palette_count = 0;
+        const ColorRemap* remap = nullptr;
+        u64 remap_serial = 0;
+        u32 tint = 0;  // the three steps, a byte each
         u32 changes = 0;
         u32 last_use = 0;
-        u32 texels = 0;  // colors and next hold this many
-        u32 rows = 0;    // row_first holds one more
-        u32 run_capacity = 0;
+        u32 texels = 0;  // colors holds this many
+        u32 rows = 0;    // extents holds this many
         u32* colors = nullptr;
-        u16* next = nullptr;
-        u32* row_first = nullptr;
-        RunSpan* runs = nullptr;
+        RowExtent* extents = nullptr;
     };
 
-    static void Build(const Image& image, const ColorTable& palette, Entry& entry);
+    static bool Current(const Entry& entry, const Image& image, const ColorTable& palette,
+                        const ColorRemap* remap);
+    static void Build(const Image& image, const ColorTable& palette, const ColorRemap* remap, const i8 tint[3],
+                      Entry& entry);
     static u64 BytesOf(const Entry& entry);
     // Frees the entry's arrays (and takes their bytes off the count).
     static void Free(Entry& entry);

@@ -361,7 +361,11 @@ void Render2D::DrawRect(i32 x0, i32 y0, i32 x1, i32 y1, u32 rgb, i32 depth) {
 
 void Render2D::Flush() {
     items_flushed += static_cast<u32>(item_count);
-    if (item_count > 0)
+    // Pieces mostly arrive in drawing order; distinct ascending keys have but one sorted order.
+    i32 ascending = 1;
+    while (ascending < item_count && item_ptrs[ascending - 1]->key < item_ptrs[ascending]->key)
+        ++ascending;
+    if (ascending < item_count)
         SortDrawList(item_ptrs, 0, item_count - 1);
     if (back_buffer) {
         for (i32 i = 0; i < item_count; ++i) {

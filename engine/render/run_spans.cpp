@@ -1,4 +1,5 @@
-// Run spans: transparent runs skipped whole, opaque runs copied, translucent runs blended texel by texel.
+// Run spans: copied rows trimmed to their visible texels, blended rows mixed texel by texel over the whole
+// span in loops that carry no branches so that the compiler vectorises them (built for AVX2 as well).
 #include "engine/render/run_spans.h"
 
 #include <cstring>
@@ -11,20 +12,20 @@ namespace {
 
 constexpr u32 kOpaque = 0x00FF0000;  // alpha byte of blended back-buffer words
 
-// The blend weight of SpanBlend: level × (alpha >> 4) / 16 + 1.
-inline u32 BlendWeight(u32 colour, u32 level) {
-    return ((level * ((colour >> 20) & 0xF)) >> 4) + 1;
+[[gnu::always_inline]] inline bool Visible(u32 colour) {
+    return (colour & 0x00FF0000) != 0;
 }
 
-// The destination blended towards c with weight m (1..16); weight 16 gives c itself.
-inline u32 Mixed(u32 dest, u32 c, u32 m) {
+// The blend weight of SpanBlend: level × (alpha >> 4) / 16 + 1. Mixing with weight 16 gives the colour
+// itself under the opaque alpha byte, as SpanBlend's shortcut does.
+[[gnu::always_inline]] inline u32 Mixed(u32 dest, u32 c, u32 level) {
+    const u32 m = ((level * ((c >> 20) & 0xF)) >> 4) + 1;
     return kOpaque | packed::Pack(packed::Mix(packed::Spread(dest), 16 - m, packed::Spread(c), m));
 }
 
-// Applies op to n texels of a run: src[k] goes to out[k], or to out[n - 1 - k] when reversed. The loops
-// carry no branches so that the compiler can vectorise them.
+// Applies op to the n texels from src: src[k] goes to out[k], or to out[n - 1 - k] when reversed.
 template <bool kReversed, typename Op>
-inline void EachTexel(u32* out, const u32* src, i32 n, Op op) {
+[[gnu::always_inline]] inline void EachTexel(u32* __restrict out, const u32* __restrict src, i32 n, Op op) {
     if constexpr (kReversed) {
         for (i32 k = 0; k < n; ++k)
             out[n - 1 - k] = op(src[k], out[n - 1 - k]);
@@ -34,28 +35,12 @@ inline void EachTexel(u32* out, const u32* src, i32 n, Op op) {
     }
 }
 
-// Copies n >= 1 words in blocks of constant size, the last block of each size overlapping the one before,
-// as a call to memcpy would but without the call: most runs are a few dozen words.
-inline void CopyWords(u32* out, const u32* src, i32 n) {
-    if (n >= 8) {
-        for (i32 k = 0; k + 8 <= n; k += 8)
-            std::memcpy(out + k, src + k, 32);
-        std::memcpy(out + n - 8, src + n - 8, 32);
-    } else if (n >= 4) {
-        std::memcpy(out, src, 16);
-        std::memcpy(out + n - 4, src + n - 4, 16);
-    } else if (n >= 2) {
-        std::memcpy(out, src, 8);
-        std::memcpy(out + n - 2, src + n - 2, 8);
-    } else {
-        out[0] = src[0];
-    }
-}
-
-// Walks the runs of every row that are not transparent; Draw(out, src, n, kind) writes the part of one
-// inside the row, out being the lowest back-buffer word that part covers.
-template <bool kReversed, typename Draw>
-inline void WalkRuns(const RunParams& p, Draw draw) {
+// Walks the rows that show a visible texel inside the span. Trimmed: Draw(out, src, n, solid) writes the
+// row's visible texels inside the span, out being the lowest back-buffer word they cover, solid when none
+// of them is transparent. Not trimmed: Draw(out, src, n, solid) writes the whole span, so that every row
+// of a piece runs the same loop the same number of times; solid when every texel of the span is visible.
+template <bool kReversed, bool kTrimmed, typename Draw>
+[[gnu::always_inline]] inline void WalkRows(const RunParams& p, Draw draw) {
     const u32 lo = p.column, hi = p.column + static_cast<u32>(p.count);
     const u32 shift = static_cast<u32>(p.row_shift) & 15;
     const RunRows& source = p.source;
@@ -63,70 +48,57 @@ inline void WalkRuns(const RunParams& p, Draw draw) {
     u32 v = p.v;
     for (i32 row = 0; row < p.rows; ++row, dest += p.pitch, v += p.dv) {
         const u32 texel_row = ((v << shift) & p.v_mask) >> (16 + shift);
+        const RowExtent extent = source.rows[texel_row];
         const u32* colors = source.colors + (texel_row << shift);
-        const RunSpan* run =
-            source.runs + source.row_first[texel_row] + source.next[(texel_row << shift) + lo];
-        const RunSpan* end = source.runs + source.row_first[texel_row + 1];
-        for (; run < end && run->start < hi; ++run) {
-            const u32 a = run->start > lo ? run->start : lo;
-            const u32 b = run->end < hi ? run->end : hi;
-            draw(kReversed ? dest + (hi - b) : dest + (a - lo), colors + a, static_cast<i32>(b - a),
-                 static_cast<RunKind>(run->kind));
+        if constexpr (kTrimmed) {
+            const u32 a = extent.first > lo ? extent.first : lo;
+            const u32 b = extent.end < hi ? extent.end : hi;
+            if (a < b)
+                draw(kReversed ? dest + (hi - b) : dest + (a - lo), colors + a, static_cast<i32>(b - a),
+                     extent.solid != 0);
+        } else if (extent.first < hi && extent.end > lo) {
+            draw(dest, colors + lo, p.count, extent.solid != 0 && extent.first <= lo && extent.end >= hi);
         }
     }
 }
 
+// Copied rows are trimmed: a solid row is one memcpy.
 template <bool kReversed>
-void RunCopy(const RunParams& p) {
-    WalkRuns<kReversed>(p, [](u32* out, const u32* src, i32 n, RunKind) {
-        if constexpr (kReversed)
+[[gnu::always_inline]] inline void Copy(const RunParams& p) {
+    WalkRows<kReversed, true>(p, [](u32* out, const u32* src, i32 n, bool solid) {
+        if (!solid)
+            EachTexel<kReversed>(out, src, n, [](u32 c, u32 d) { return Visible(c) ? c : d; });
+        else if constexpr (kReversed)
             EachTexel<true>(out, src, n, [](u32 c, u32) { return c; });
         else
-            CopyWords(out, src, n);
+            std::memcpy(out, src, static_cast<size_t>(n) * sizeof(u32));
     });
 }
 
+// Blended rows are mixed over the whole span.
 template <bool kReversed>
-void RunTint(const RunParams& p) {
-    const i32 r = p.tint[0], g = p.tint[1], b = p.tint[2];
-    WalkRuns<kReversed>(p, [r, g, b](u32* out, const u32* src, i32 n, RunKind) {
-        EachTexel<kReversed>(out, src, n, [r, g, b](u32 c, u32) { return packed::Tint(c, r, g, b); });
-    });
-}
-
-// Blended runs: shade gives the colour mixed in for a texel colour (its alpha byte kept).
-template <bool kReversed, typename Shade>
-inline void BlendRuns(const RunParams& p, Shade shade) {
+[[gnu::always_inline]] inline void Blend(const RunParams& p) {
     const u32 level = p.level < 0 ? 0u : (p.level > 16 ? 16u : static_cast<u32>(p.level));
-    WalkRuns<kReversed>(p, [level, shade](u32* out, const u32* src, i32 n, RunKind kind) {
-        if (kind == RunKind::kOpaque && level == 16)
-            EachTexel<kReversed>(out, src, n, [shade](u32 c, u32) { return kOpaque | (shade(c) & 0xFFFF); });
-        else
-            EachTexel<kReversed>(out, src, n, [level, shade](u32 c, u32 d) {
-                return Mixed(d, shade(c), BlendWeight(c, level));
-            });
+    WalkRows<kReversed, false>(p, [level](u32* out, const u32* src, i32 n, bool) {
+        EachTexel<kReversed>(out, src, n, [level](u32 c, u32 d) { return Visible(c) ? Mixed(d, c, level) : d; });
     });
 }
 
 template <bool kReversed>
-void RunBlend(const RunParams& p) {
-    BlendRuns<kReversed>(p, [](u32 c) { return c; });
-}
-
-template <bool kReversed>
-void RunTintBlend(const RunParams& p) {
-    const i32 r = p.tint[0], g = p.tint[1], b = p.tint[2];
-    BlendRuns<kReversed>(p, [r, g, b](u32 c) { return packed::Tint(c, r, g, b); });
+[[gnu::always_inline]] inline void Draw(const RunParams& p) {
+    if (p.mode == RunMode::kBlend)
+        Blend<kReversed>(p);
+    else
+        Copy<kReversed>(p);
 }
 
 }  // namespace
 
-RunFunction ChooseRunSpan(bool tinted, bool blended, bool reversed) {
-    if (tinted)
-        return blended ? (reversed ? RunTintBlend<true> : RunTintBlend<false>)
-                       : (reversed ? RunTint<true> : RunTint<false>);
-    return blended ? (reversed ? RunBlend<true> : RunBlend<false>)
-                   : (reversed ? RunCopy<true> : RunCopy<false>);
+__attribute__((target_clones("avx2", "default"))) void DrawRunRows(const RunParams& p) {
+    if (p.reversed)
+        Draw<true>(p);
+    else
+        Draw<false>(p);
 }
 
 }  // namespace lumora

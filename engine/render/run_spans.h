@@ -1,4 +1,4 @@
-// Run spans: the unscaled screen rows of a picture piece drawn from an image's converted rows, run by run.
+// Run spans: the unscaled screen rows of a picture piece drawn straight from an image's converted rows.
 #pragma once
 
 #include "engine/core/types.h"
@@ -6,7 +6,15 @@
 
 namespace lumora {
 
-// Everything the run spans read, already clipped: the functions only run their loops. Each screen row
+// What a run span makes of each visible texel (alpha byte not 0); transparent texels are never written.
+// The converted rows carry any tint already: copied they write what SpanTint writes, blended what
+// SpanTintBlend writes.
+enum class RunMode : u8 {
+    kCopy,   // as SpanCopy
+    kBlend,  // as SpanBlend
+};
+
+// Everything the run spans read, already clipped: the function only runs its loops. Each screen row
 // covers `count` consecutive texels of one image row, starting at column `column`; forward spans put
 // texel k of the row at dest[k], reversed ones (rows mirrored in x, or turned by 180 degrees) at
 // dest[count - 1 - k].
@@ -21,13 +29,13 @@ struct RunParams {
     u32 dv = 0;           // texture row starting at texel ((v << row_shift) & v_mask) >> 16
     u32 v_mask = 0;
     i32 row_shift = 0;
-    i32 level = 16;          // 0..16
-    i8 tint[3] = {0, 0, 0};  // red, green, blue steps in RGB565 units
+    RunMode mode = RunMode::kCopy;
+    bool reversed = false;
+    i32 level = 16;  // 0..16
 };
-using RunFunction = void (*)(const RunParams&);
 
-// The run spans that write exactly what SpanCopy, SpanBlend, SpanTint or SpanTintBlend write row by row
-// over the same texels when their step is one texel a pixel.
-RunFunction ChooseRunSpan(bool tinted, bool blended, bool reversed);
+// Writes exactly what SpanCopy or SpanBlend write row by row over the same texels when their step is one
+// texel a pixel.
+void DrawRunRows(const RunParams& p);
 
 }  // namespace lumora

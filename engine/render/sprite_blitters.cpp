@@ -181,13 +181,14 @@ bool Tinted(const DrawItem& item) {
     return item.item_tint_steps[0] != 0 || item.item_tint_steps[1] != 0 || item.item_tint_steps[2] != 0;
 }
 
-// Rows that sample texture rows one texel a pixel, drawn run by run from the image's converted rows when
-// the palette is untouched by effects and no row wraps around the texture; false when they cannot be.
+// Rows that sample texture rows one texel a pixel, drawn from the image's converted rows (through the
+// remap, when not null, and the item's tint) when no row wraps around the texture; false when they cannot
+// be.
 bool DrawUnscaledRuns(Render2D& render, const DrawItem& item, Image& image, const ColorTable& palette,
-                      const ScreenClip& clip, u32 along, bool reversed, u32 down, u32 step_down, bool tinted,
-                      bool blended) {
+                      const ColorRemap* remap, const ScreenClip& clip, u32 along, bool reversed, u32 down,
+                      u32 step_down, bool blended) {
     RunParams p;
-    if (!ImageRuns::Find(image, palette, p.source))
+    if (!ImageRuns::Find(image, palette, remap, item.item_tint_steps, p.source))
         return false;
     const i32 count = clip.x1 - clip.x0;
     const i32 first = static_cast<i32>(along >> 16) & (p.source.width - 1);
@@ -204,10 +205,34 @@ bool DrawUnscaledRuns(Render2D& render, const DrawItem& item, Image& image, cons
     p.v_mask = image.v_mask;
     p.row_shift = image.row_shift;
     p.level = LevelOf(item);
-    for (int i = 0; i < 3; ++i)
-        p.tint[i] = item.item_tint_steps[i];
-    ChooseRunSpan(tinted, blended, reversed)(p);
+    p.mode = blended ? RunMode::kBlend : RunMode::kCopy;
+    p.reversed = reversed;
+    DrawRunRows(p);
     return true;
+}
+
+// An upright piece drawn unmirrored at its frame's size with no palette effect but a remap, straight from the
+// image's converted rows: what DrawAlignedRows draws for it, without working out steps, filtering and
+// spans. False, with nothing drawn, for any other piece or when there are no converted rows for it.
+bool DrawUnscaledUpright(Render2D& render, const DrawItem& item) {
+    const ImageFrame* frame = item.item_frame;
+    const i16* c = item.item_corners;
+    const i32 x = c[0], y = c[1], w = c[2] - c[0], h = c[7] - c[1];
+    if (!frame || frame->next_variant || w != frame->w || h != frame->h || w <= 0 || h <= 0 ||
+        (item.item_flags & (kItemMirrorX | kItemMirrorY)) != 0 || render.force_filter != 0)
+        return false;
+    Image* image = frame->image.Get();
+    const ColorRemap* remap = nullptr;
+    if (!image || !BlitPalette::RemapOnly(item, item.item_palette, remap))
+        return false;
+    ScreenClip clip;
+    if (!ClipToViewport(render, x, y, w, h, clip))
+        return true;
+    const u32 along = Wrap(i64{frame->x} * kOne + i64{clip.x0 - x} * kOne);
+    const u32 down = Wrap(i64{frame->y} * kOne + i64{clip.y0 - y} * kOne);
+    const bool blended = (frame->flags & kFrameBlended) != 0 || LevelOf(item) < 16;
+    return DrawUnscaledRuns(render, item, *image, *item.item_palette, remap, clip, along, false, down, kOne,
+                            blended);
 }
 
 // Direct-colour rows of an axis-aligned piece, one span per row.
@@ -224,18 +249,18 @@ void DrawAlignedRows(Render2D& render, const DrawItem& item, const ImageFrame& f
                           (FarFromOne(du, walk.filter_margin) && FarFromOne(dv, walk.filter_margin));
     const i32 level = LevelOf(item);
     const bool blended = (frame.flags & kFrameBlended) != 0 || level < 16;
-    const SpanFunction span = ChooseSpan(Tinted(item), filtered, blended);
 
-    BlitPalette prepared(render, item, palette);
-    if (!prepared.Colors())
-        return;
     const u32 along = Wrap(i64{walk.along.from} * kOne + i64{clip.x0 - walk.x} * step_along);
     u32 down = Wrap(i64{walk.down.from} * kOne + i64{clip.y0 - walk.y} * step_down);
     const u32 step = Wrap(step_down);
-    if (!filtered && walk.rows_walk_u && Abs(step_along) == kOne && prepared.Untouched() &&
-        DrawUnscaledRuns(render, item, image, *palette, clip, along, step_along < 0, down, step, Tinted(item),
-                         blended))
+    const ColorRemap* remap = nullptr;
+    if (!filtered && walk.rows_walk_u && Abs(step_along) == kOne && BlitPalette::RemapOnly(item, palette, remap) &&
+        DrawUnscaledRuns(render, item, image, *palette, remap, clip, along, step_along < 0, down, step, blended))
         return;
+    BlitPalette prepared(render, item, palette);
+    if (!prepared.Colors())
+        return;
+    const SpanFunction span = ChooseSpan(Tinted(item), filtered, blended);
     SpanParams p;
     p.count = clip.x1 - clip.x0;
     p.palette = prepared.Colors();
@@ -462,7 +487,7 @@ void DrawPlainQuad(Render2D& render, const DrawItem& item, const ImageFrame& fra
 }  // namespace
 
 void Render2D::BlitPieceUpright(DrawItem& item) {
-    if (!item.item_frame)
+    if (!item.item_frame || (direct_color && DrawUnscaledUpright(*this, item)))
         return;
     const i16* c = item.item_corners;
     AlignedWalk walk;
@@ -475,7 +500,7 @@ void Render2D::BlitPieceUpright(DrawItem& item) {
     ImageFrame* frame = item.item_frame;
     if (frame->next_variant)
         frame = ClosestVariant(frame, Max(walk.w, walk.h));
-    const RefPtr<Image> image = frame->image;
+    Image* image = frame->image.Get();  // the frame holds it while the piece is drawn
     if (!image)
         return;
     const bool scaled = IsScaled(*frame, walk.w, walk.h);

@@ -2,6 +2,8 @@
 // reference with runs cut by clipping and mirroring, and converted rows given up when the image changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -115,6 +117,22 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"mirrored_frame_wraps", false, true, false, false, kKeyed, 255, 0, 320, 20, 20, false}),
     [](const auto& info) { return info.param.name; });
 
+// The piece drawn over random words with the remap, compared with the reference blit of the same item.
+void DrawAndCompare(Render2D& render, const Picture& piece, const ColorRemap* remap, std::mt19937& rng) {
+    std::vector<u32> start(320 * 240);
+    for (u32& word : start)
+        word = rng();
+    std::copy(start.begin(), start.end(), render.back_buffer);
+    render.AddPictureItem(&piece, 0, remap);
+    ASSERT_EQ(render.item_count, 1);
+    std::vector<u32> expected = start;
+    reference::Blit(*render.item_ptrs[0],
+                    {&expected, 320, 240, render.vp_x0, render.vp_y0, render.vp_x1, render.vp_y1, true, false});
+    render.Flush();
+    for (int i = 0; i < 320 * 240; ++i)
+        ASSERT_EQ(render.back_buffer[i], expected[i]) << "at " << i % 320 << "," << i / 320;
+}
+
 // One image drawn again and again while its palette, the tint, a remap and its indices change between the
 // draws: every draw matches the reference, whatever the converted rows kept from the draw before.
 TEST_F(RendererTest, EveryDrawAfterAChangeMatchesTheReference) {
@@ -133,18 +151,7 @@ TEST_F(RendererTest, EveryDrawAfterAChangeMatchesTheReference) {
     Picture piece = PieceAt(&frame, corners);
     auto draw_and_compare = [&](const char* step, const ColorRemap* with) {
         SCOPED_TRACE(step);
-        std::vector<u32> start(320 * 240);
-        for (u32& word : start)
-            word = rng();
-        std::copy(start.begin(), start.end(), render_.back_buffer);
-        render_.AddPictureItem(&piece, 0, with);
-        ASSERT_EQ(render_.item_count, 1);
-        std::vector<u32> expected = start;
-        reference::Blit(*render_.item_ptrs[0], {&expected, 320, 240, render_.vp_x0, render_.vp_y0,
-                                                render_.vp_x1, render_.vp_y1, true, false});
-        render_.Flush();
-        for (int i = 0; i < 320 * 240; ++i)
-            ASSERT_EQ(render_.back_buffer[i], expected[i]) << "at " << i % 320 << "," << i / 320;
+        DrawAndCompare(render_, piece, with, rng);
     };
     draw_and_compare("first", nullptr);
     draw_and_compare("again", nullptr);
@@ -164,6 +171,64 @@ TEST_F(RendererTest, EveryDrawAfterAChangeMatchesTheReference) {
         image->indices[i] = static_cast<u8>(image->indices[i] + 77);
     image->MarkChanged();
     draw_and_compare("indices changed", nullptr);
+}
+
+// Remapped and tinted rows are converted too: a remap changed in place (and marked), a second remap taking
+// turns with it, a tint changed between draws, and a new remap made where a freed one lived each draw
+// their own colours, as the reference does.
+TEST_F(RendererTest, RemappedDrawsFollowEveryRemap) {
+    std::mt19937 rng(53);
+    RefPtr<Image> image = RunImage(rng, false);
+    ImageFrame frame;
+    SetFrame(frame, image, 0, 0, 32, 8, kKeyed);
+    const int corners[8] = {100, 50, 132, 50, 132, 58, 100, 58};
+    Picture piece = PieceAt(&frame, corners);
+    // An ascending palette and pairs taken from it in order, as the sorted remap expects them.
+    u32* colours = image->palettes[0].colors;
+    std::sort(colours + 1, colours + 256);
+    image->MarkChanged();
+    const std::vector<u32> sorted(colours + 1, colours + 256);
+    auto fill = [&](ColorRemap& remap, u32 step) {
+        remap.Resize(6);
+        remap.count = 6;
+        for (int j = 0; j < 6; ++j) {
+            remap.from[j] = sorted[40 * j + step];
+            remap.to[j] = 0xFF0000u | (0x0841u * (j + 1) + step);
+        }
+        remap.MarkChanged();
+    };
+    std::optional<ColorRemap> slot(std::in_place);
+    ColorRemap other;
+    fill(*slot, 0);
+    fill(other, 3);
+    auto draw = [&](const char* step, const ColorRemap* remap) {
+        SCOPED_TRACE(step);
+        DrawAndCompare(render_, piece, remap, rng);
+    };
+    draw("remapped", &*slot);
+    EXPECT_GT(ImageRuns::BytesOf(*image), 0u);
+    draw("remapped again", &*slot);
+    for (int j = 0; j < slot->count; ++j)
+        slot->to[j] ^= 0x07E0;
+    slot->MarkChanged();
+    draw("remap changed", &*slot);
+    draw("other remap", &other);
+    draw("first remap again", &*slot);
+    draw("no remap", nullptr);
+    ColorShift tint;
+    tint.Set(60, -90, 200);
+    render_.SetColorShift(tint);
+    draw("remapped and tinted", &*slot);
+    tint.Set(-200, 30, 0);
+    render_.SetColorShift(tint);
+    draw("tinted otherwise", &*slot);
+    render_.SetColorShift(ColorShift{});
+    const ColorRemap* freed = &*slot;
+    slot.reset();
+    slot.emplace();
+    ASSERT_EQ(&*slot, freed);
+    fill(*slot, 7);
+    draw("new remap where the freed one was", &*slot);
 }
 
 // Pieces of one 4 x 1 image, index = column, drawn at their size.
