@@ -169,12 +169,20 @@ no_errors
 echo "world entered; hero on 15, 9, wolf on 17, 9"
 
 step="walking with the keys"
-# Down held for a quarter of a second moves the cursor down a cell or a few (a key let go within the same
-# update would not count); OK sends the hero where the cursor stops.
-xdotool keydown --window "$window" Down
-sleep 0.25
-xdotool keyup --window "$window" Down
-wait_for 10 settled cursor world || fail "Down did not move the cursor"
+# Down held for a quarter of a second moves the cursor down a cell or a few; OK sends the hero where the
+# cursor stops. A stalled program takes the key's press and release within one update, where they count
+# for nothing, as they would for a player: then the key is held again.
+moved=""
+for attempt in 1 2 3; do
+    xdotool keydown --window "$window" Down
+    sleep 0.25
+    xdotool keyup --window "$window" Down
+    if wait_for 5 settled cursor world; then
+        moved=$attempt
+        break
+    fi
+done
+[ -n "$moved" ] || fail "Down did not move the cursor in three holds"
 key Return
 wait_for 10 sent '> CLP_MOVE dest=15,[0-9]+ ' || fail "no move down was sent"
 line=$(grep -Em 1 '> CLP_MOVE dest=' "$transcript")
