@@ -211,15 +211,16 @@ differs() {
     [ "${changed%% *}" -gt "$changed_pixels" ] 2>/dev/null
 }
 
-# settled NAME OTHER: the window shows the same screen twice a third of a second apart (the connection
-# window's progress slides at every update), and it differs from OTHER.png.
+# settled NAME OTHER [MOVING]: the window shows the same screen twice a third of a second apart (the
+# connection window's progress slides at every update), and it differs from OTHER.png. MOVING pixels may
+# change besides a caret's blink: the figures that walk about in a world.
 settled() {
     local changed
     shot "$1-before" || return 1
     sleep 0.3
     differs "$1" "$2" || return 1
     changed=$(compare -metric AE "$work/$1.png" "$work/$1-before.png" null: 2>&1) || true
-    [ "${changed%% *}" -le "$changed_pixels" ] 2>/dev/null
+    [ "${changed%% *}" -le $((changed_pixels + ${3:-0})) ] 2>/dev/null
 }
 
 # drawn NAME: the window shows more than two colours: a menu is drawn, not only the cleared frame.
@@ -289,7 +290,9 @@ enter_world() {
     wait_input_lock
     key Return
     wait_for 30 grep -q 'SVP_ENTER_LOCATION' "$transcript" || fail "the game server did not let the hero in"
-    wait_for 20 settled world hero-choice || fail "the world does not settle on screen"
+    # Brann and the wolf walk about in the demo world: a cell's step of each, with its name and shadow,
+    # changes about 3300 pixels of the window.
+    wait_for 20 settled world hero-choice 6000 || fail "the world does not settle on screen"
     colours=$(convert "$work/world.png" -format '%k' info:)
     [ "$colours" -gt 16 ] || fail "the world does not show ($colours colours in the window)"
 }
