@@ -132,8 +132,8 @@ bool ImageRuns::Find(Image& image, const ColorTable& palette, const ColorRemap* 
     return true;
 }
 
-void ImageRuns::Build(const Image& image, const ColorTable& palette, const ColorRemap* remap, const i8 tint[3],
-                      Entry& entry) {
+void ImageRuns::Build(const Image& image, const ColorTable& palette, const ColorRemap* remap,
+                      const i8 tint[3], Entry& entry) {
     // As the blits read them: a full colour array as it is, a shorter one transparent past its count; the
     // remap drawn into the colours up to the count, then every colour tinted (its alpha byte kept).
     const i32 readable = palette.capacity >= ColorTable::kMaxColors ? ColorTable::kMaxColors : palette.count;
@@ -162,8 +162,8 @@ void ImageRuns::Build(const Image& image, const ColorTable& palette, const Color
         u32 x = first;
         while (x < end && visible(colors[x]))
             ++x;
-        entry.extents[row] = {static_cast<u16>(first == end ? 0 : first), static_cast<u16>(first == end ? 0 : end),
-                              static_cast<u16>(x == end)};
+        entry.extents[row] = {static_cast<u16>(first == end ? 0 : first),
+                              static_cast<u16>(first == end ? 0 : end), static_cast<u16>(x == end)};
     }
     entry.palette = &palette;
     entry.palette_colors = palette.colors;

@@ -18,7 +18,8 @@ struct RowExtent {
     u16 solid;
 };
 
-// The converted rows of one palette (with a remap and a tint), laid out like the image's indices (row r, column c at r * width + c).
+// The converted rows of one palette (with a remap and a tint), laid out like the image's indices (row r,
+// column c at r * width + c).
 struct RunRows {
     // The colour of each texel as the blits read it: its palette entry; 0 (transparent) for indices at or
     // past the count of a palette whose array holds fewer than 256 colours.
@@ -81,8 +82,8 @@ private:
 
     static bool Current(const Entry& entry, const Image& image, const ColorTable& palette,
                         const ColorRemap* remap);
-    static void Build(const Image& image, const ColorTable& palette, const ColorRemap* remap, const i8 tint[3],
-                      Entry& entry);
+    static void Build(const Image& image, const ColorTable& palette, const ColorRemap* remap,
+                      const i8 tint[3], Entry& entry);
     static u64 BytesOf(const Entry& entry);
     // Frees the entry's arrays (and takes their bytes off the count).
     static void Free(Entry& entry);

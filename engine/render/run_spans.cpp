@@ -80,7 +80,8 @@ template <bool kReversed>
 [[gnu::always_inline]] inline void Blend(const RunParams& p) {
     const u32 level = p.level < 0 ? 0u : (p.level > 16 ? 16u : static_cast<u32>(p.level));
     WalkRows<kReversed, false>(p, [level](u32* out, const u32* src, i32 n, bool) {
-        EachTexel<kReversed>(out, src, n, [level](u32 c, u32 d) { return Visible(c) ? Mixed(d, c, level) : d; });
+        EachTexel<kReversed>(out, src, n,
+                             [level](u32 c, u32 d) { return Visible(c) ? Mixed(d, c, level) : d; });
     });
 }
 

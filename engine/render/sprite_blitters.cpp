@@ -254,8 +254,10 @@ void DrawAlignedRows(Render2D& render, const DrawItem& item, const ImageFrame& f
     u32 down = Wrap(i64{walk.down.from} * kOne + i64{clip.y0 - walk.y} * step_down);
     const u32 step = Wrap(step_down);
     const ColorRemap* remap = nullptr;
-    if (!filtered && walk.rows_walk_u && Abs(step_along) == kOne && BlitPalette::RemapOnly(item, palette, remap) &&
-        DrawUnscaledRuns(render, item, image, *palette, remap, clip, along, step_along < 0, down, step, blended))
+    if (!filtered && walk.rows_walk_u && Abs(step_along) == kOne &&
+        BlitPalette::RemapOnly(item, palette, remap) &&
+        DrawUnscaledRuns(render, item, image, *palette, remap, clip, along, step_along < 0, down, step,
+                         blended))
         return;
     BlitPalette prepared(render, item, palette);
     if (!prepared.Colors())

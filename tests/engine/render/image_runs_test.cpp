@@ -126,8 +126,8 @@ void DrawAndCompare(Render2D& render, const Picture& piece, const ColorRemap* re
     render.AddPictureItem(&piece, 0, remap);
     ASSERT_EQ(render.item_count, 1);
     std::vector<u32> expected = start;
-    reference::Blit(*render.item_ptrs[0],
-                    {&expected, 320, 240, render.vp_x0, render.vp_y0, render.vp_x1, render.vp_y1, true, false});
+    reference::Blit(*render.item_ptrs[0], {&expected, 320, 240, render.vp_x0, render.vp_y0, render.vp_x1,
+                                           render.vp_y1, true, false});
     render.Flush();
     for (int i = 0; i < 320 * 240; ++i)
         ASSERT_EQ(render.back_buffer[i], expected[i]) << "at " << i % 320 << "," << i / 320;
