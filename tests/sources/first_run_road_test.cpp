@@ -469,8 +469,8 @@ TEST_F(FirstRunRoadTest, ANewPlayerRegistersWithThePictureCode) {
 const char kWorldScenario[] =
     "account other password=pw\n"
     "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2 "
-    "items=0,20,0,21,0,0,0\n"
-    "hero 15 account=other server=1 name=\"Bran\" class=1 faction=2 gender=0 hair=2 color=1 items=0,20 "
+    "items=0,0,0,20,21,0,0\n"
+    "hero 15 account=other server=1 name=\"Bran\" class=1 faction=2 gender=0 hair=2 color=1 items=0,0,0,20 "
     "location=10,10,0 cell=18,12\n"
     "spawn hero 15 route=22,12,22,16 step=1000\n"
     "use stock master\n"
@@ -601,7 +601,7 @@ TEST_F(FirstRunRoadTest, TheHeroFightsAMonsterUntilItsCorpseLies) {
     WriteReturningPlayerConfig();
     StartGame(std::string(kWorld) +
               "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2 "
-              "items=0,20,0,21,0,0,0\n"
+              "items=0,0,0,20,21,0,0\n"
               "spawn monster 500 type=1 location=10,10,0 cell=17,9 health=30 damage=4 hit=10\n"
               "use stock master\n"
               "use stock game\n"

@@ -72,7 +72,7 @@ GameTables MakeDemoTables() {
     t.bonuses = {{1, 1, text_id::kBonusNames + 1, text_id::kBonusTexts + 1}};
     NpcDollRecord guard;
     guard.id = 1;
-    guard.slot_items = {0, 20, 0, 21, 0, 0, 0};
+    guard.slot_items = {0, 0, 0, 20, 21, 0, 0};
     guard.second_weapon = 1;
     guard.hair_color_id = 1;
     t.npc_dolls = {guard};
@@ -113,6 +113,14 @@ Bytes GameTables::Write(const std::string& file) const {
 const GameTables& DemoGameTables() {
     static const GameTables tables = MakeDemoTables();
     return tables;
+}
+
+const ItemRecord* FindDemoItem(int64_t id) {
+    for (const auto& file : DemoGameTables().items)
+        for (const ItemRecord& item : file)
+            if (item.id == id)
+                return &item;
+    return nullptr;
 }
 
 MonsterRecord DollMonster(const GameTables& tables, uint16_t id) {

@@ -63,6 +63,8 @@ inline constexpr uint16_t kDemoAimedShotSkill = 12;
 // interactive object, three hero classes and a monster class, four hair colours, two skills, a bonus and
 // one NPC look. Every name and description id has a text in DemoTexts().
 const GameTables& DemoGameTables();
+// The demo item of that id from any item file; null when there is none.
+const ItemRecord* FindDemoItem(int64_t id);
 // A monster of that id drawn as a hero from the demo's NPC look (doll 1), of hero class 1 and named as the
 // first demo monster; not in the demo tables, for scenes that add one.
 MonsterRecord DollMonster(const GameTables& tables, uint16_t id);

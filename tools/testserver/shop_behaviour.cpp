@@ -25,14 +25,6 @@ constexpr int kClearShopList = 6;
 // Durability of a good fresh from a shop.
 constexpr int kNewDurability = 100;
 
-const gamedata::ItemRecord* FindItem(int64_t id) {
-    for (const auto& file : gamedata::DemoGameTables().items)
-        for (const gamedata::ItemRecord& item : file)
-            if (item.id == id)
-                return &item;
-    return nullptr;
-}
-
 // How many units of the item one slot holds, by item class.
 int MaxPerSlot(const gamedata::ItemRecord& item) {
     switch (item.item_class) {
@@ -139,7 +131,7 @@ void ShopBehaviour::AddSpawn(const SpawnDecl& spawn) {
             (key == "buy" ? shop.buy : shop.sell) = value.real();
         } else if (is_shop && key == "goods") {
             for (const Value& good : list) {
-                const gamedata::ItemRecord* item = good.IsNumber() ? FindItem(good.number()) : nullptr;
+                const gamedata::ItemRecord* item = good.IsNumber() ? gamedata::FindDemoItem(good.number()) : nullptr;
                 if (!item)
                     throw Error(where + "goods " + good.ToString() + " is not in the items table");
                 shop.goods.push_back(item);
@@ -148,7 +140,7 @@ void ShopBehaviour::AddSpawn(const SpawnDecl& spawn) {
             for (const Value& element : list) {
                 const std::vector<Value>& fields = element.list();
                 const gamedata::ItemRecord* item =
-                    fields.size() == 3 && fields[0].IsNumber() ? FindItem(fields[0].number()) : nullptr;
+                    fields.size() == 3 && fields[0].IsNumber() ? gamedata::FindDemoItem(fields[0].number()) : nullptr;
                 if (!item || fields[1].number() < 1 || fields[1].number() > 255 || fields[2].number() < 0 ||
                     fields[2].number() > 255)
                     throw Error(where + "items " + element.ToString() + " is not <item>:<1..255>:<0..255>");

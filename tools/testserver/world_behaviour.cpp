@@ -28,12 +28,27 @@ Place PlaceField(const Packet& packet, std::string_view field) {
             static_cast<uint8_t>(xyz.at(2).number())};
 }
 
-bool KnownItem(uint16_t id) {
-    for (const auto& file : gamedata::DemoGameTables().items)
-        for (const gamedata::ItemRecord& item : file)
-            if (item.id == id)
-                return true;
-    return false;
+// Whether a doll slot (0..6) takes an item of that class: cloak, helmet, weapon, body armour, shield or
+// one-handed weapon, gloves, boots.
+bool FitsDollSlot(size_t slot, uint8_t item_class) {
+    switch (slot) {
+        case 0:
+            return item_class == 4;
+        case 1:
+            return item_class == 5;
+        case 2:
+            return item_class == 0 || item_class == 1;
+        case 3:
+            return item_class == 2;
+        case 4:
+            return item_class == 3 || item_class == 0;
+        case 5:
+            return item_class == 7;
+        case 6:
+            return item_class == 8;
+        default:
+            return false;
+    }
 }
 
 // A spawned hero walking its route.
@@ -450,9 +465,15 @@ std::string HeroWorldProblem(const World& world, const Hero& hero) {
     if (kBaseBagSlots + hero.extra_slots > kMaxBagSlots)
         return id + std::to_string(hero.extra_slots) + " extra bag slots make more than " +
                std::to_string(kMaxBagSlots);
-    for (uint16_t item : hero.items)
-        if (item != 0 && !KnownItem(item))
-            return id + "item " + std::to_string(item) + " is not in the items table";
+    for (size_t slot = 0; slot < hero.items.size(); ++slot) {
+        if (hero.items[slot] == 0)
+            continue;
+        const gamedata::ItemRecord* item = gamedata::FindDemoItem(hero.items[slot]);
+        if (!item)
+            return id + "item " + std::to_string(hero.items[slot]) + " is not in the items table";
+        if (!FitsDollSlot(slot, item->item_class))
+            return id + "item " + std::to_string(item->id) + " does not fit doll slot " + std::to_string(slot);
+    }
     if (!world.Map().Exists(hero.place))
         return id + "location " + hero.place.ToString() + " does not exist";
     if (!world.Map().IsFree(hero.place, hero.cell))

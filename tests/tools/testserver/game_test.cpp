@@ -24,7 +24,7 @@ const char kWorld[] =
     "server 1 name=\"Northwind\" flag=nw online=1\n"
     "server 3 name=\"Eastreach\" flag=er online=1\n"
     "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=258 "
-    "items=1,20,0,21,0,0,40\n"
+    "items=0,0,1,20,21,0,0\n"
     "hero 9 account=tester server=3 name=\"Osric\"\n"
     "hero 12 account=tester name=\"Wynne\"\n"
     "hero 15 account=other server=1 name=\"Bran\"\n"
@@ -91,7 +91,7 @@ TEST_F(StockGame, LogsInWithTheMastersCodeAndListsTheAccountsHeroesOnTheServer) 
     ASSERT_EQ(heroes.size(), 3u) << server_.Transcript();
     EXPECT_EQ(HexDump(heroes[0]),
               "22 06 07 00 02 01 41 6c 64 72 69 63 00 00 00 00 02 03 01 05 "
-              "01 00 14 00 00 00 15 00 00 00 00 00 28 00");
+              "00 00 00 00 01 00 14 00 15 00 00 00 00 00");
     EXPECT_EQ(HexDump(Slice(heroes[1], 0, 16)), "22 06 0c 00 00 00 57 79 6e 6e 65 00 00 00 00 00");
     EXPECT_EQ(HexDump(heroes[2]), kHeroesEnd);
     EXPECT_TRUE(Settle());

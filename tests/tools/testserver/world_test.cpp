@@ -67,8 +67,8 @@ const char kScenario[] =
     "account other password=pw\n"
     "server 1 name=\"Northwind\" flag=nw online=1\n"
     "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2 "
-    "items=1,20,0,21,0,0,40 health=80,100 energy=30,40 gold=1234 reputation=500 bag=60\n"
-    "hero 15 account=other server=1 name=\"Bran\" class=1 faction=2 gender=0 hair=2 color=1 items=1,20 "
+    "items=0,0,1,20,21,0,0 health=80,100 energy=30,40 gold=1234 reputation=500 bag=60\n"
+    "hero 15 account=other server=1 name=\"Bran\" class=1 faction=2 gender=0 hair=2 color=1 items=0,0,1,20 "
     "location=10,10,0 cell=18,12\n"
     "hero 16 account=other server=1 name=\"Cara\" class=0 faction=1 cell=16,9\n"
     "spawn hero 15 route=22,12,22,16 step=1000\n"
@@ -86,7 +86,7 @@ const char kInitAldric[] =
 const std::vector<std::string> kBranAt18_12 = {
     "0e 0a 0f 00 42 72 61 6e 00 00 00 00 00 00",
     "0c 0b 0f 00 01 00 01 02 00 02 00 00",
-    "12 0c 0f 00 01 00 14 00 00 00 00 00 00 00 00 00 00 00",
+    "12 0c 0f 00 00 00 00 00 01 00 14 00 00 00 00 00 00 00",
     "18 0d 0f 00 64 00 64 00 32 00 32 00 12 0c 12 0c 00 00 01 00 00 00 00 00",
 };
 
@@ -206,7 +206,7 @@ TEST_F(StockWorld, HeroesOfOtherConnectionsComeAndGo) {
     const std::vector<std::string> aldric = {
         "0e 0a 07 00 41 6c 64 72 69 63 00 00 00 00",
         "0c 0b 07 00 02 00 02 03 01 05 06 00",
-        "12 0c 07 00 01 00 14 00 00 00 15 00 00 00 00 00 28 00",
+        "12 0c 07 00 00 00 00 00 01 00 14 00 15 00 00 00 00 00",
         "18 0d 07 00 50 00 64 00 1e 00 28 00 0f 09 0f 09 00 00 01 00 00 00 00 00",
     };
     EXPECT_EQ(Select(other, "other", "pw", 16).back(), "08 07 10 09 0a 0a 00 00");
@@ -333,7 +333,8 @@ INSTANTIATE_TEST_SUITE_P(
     Heroes, HeroInWorld,
     testing::Values(
         HeroCase{"defaults", "", ""},
-        HeroCase{"last_class_and_faction", "class=3 faction=4 color=3 bag=134 items=1,2,20,21,40,60,80", ""},
+        HeroCase{"last_class_and_faction", "class=3 faction=4 color=3 bag=134 items=0,22,1,20,21,0,0", ""},
+        HeroCase{"jacket_on_the_head", "items=0,20", "hero 3: item 20 does not fit doll slot 1"},
         HeroCase{"unknown_class", "class=4", "hero 3: class 4 is not in the class table"},
         HeroCase{"no_faction", "faction=0", "hero 3: faction 0 is not 1..4"},
         HeroCase{"fifth_faction", "faction=5", "hero 3: faction 5 is not 1..4"},
