@@ -84,14 +84,15 @@ TEST_F(ServerActors, ADollMonsterIsAHeroLikeNpcThatSwitchesWeaponSets) {
     EXPECT_TRUE(guard->is_npc);
     EXPECT_EQ(guard->Faction(), 1);
     EXPECT_EQ(guard->shadow_kind, 3);
-    ASSERT_NE(guard->equipment[HeroDollSlots::Helmet], nullptr);  // doll slot 1: item 20
-    EXPECT_EQ(guard->equipment[HeroDollSlots::Helmet], items_.GetItem(20));
-    EXPECT_EQ(guard->equipment[HeroDollSlots::Body], items_.GetItem(21));
+    ASSERT_NE(guard->equipment[HeroDollSlots::Body], nullptr);  // doll slot 3: item 20
+    EXPECT_EQ(guard->equipment[HeroDollSlots::Body], items_.GetItem(20));
     EXPECT_EQ(guard->equipment[HeroDollSlots::MainHand], items_.GetItem(1));  // the second set's weapon
     EXPECT_EQ(guard->equipment[HeroDollSlots::OffHand], nullptr);
+    EXPECT_EQ(guard->equipment[HeroDollSlots::Helmet], nullptr);
 
     EXPECT_EQ(Deliver(Record(6, 59).U16(2, 101).U8(4, 0)), 1);
     EXPECT_EQ(guard->equipment[HeroDollSlots::MainHand], nullptr);  // the doll's own slot 2 is empty
+    EXPECT_EQ(guard->equipment[HeroDollSlots::OffHand], items_.GetItem(21));
     EXPECT_EQ(Deliver(Record(6, 59).U16(2, 101).U8(4, 1)), 1);
     EXPECT_EQ(guard->equipment[HeroDollSlots::MainHand], items_.GetItem(1));
 }
