@@ -7,7 +7,7 @@
 
 namespace host::test {
 
-// Makes Speaker::Open fail with kErrorOutput, as when not even the silent output opens.
+// Makes Speaker::Open fail with kErrorOutput at once, as when no output can be set up at all.
 void ForceAudioOpenFailure(bool on);
 
 // Makes the device's opening thread find no device at all, not even the silent one.
