@@ -4,9 +4,12 @@
 // screen; the program is then ended with SIGTERM. The frame is seen in the server's screen memory (Xvfb
 // -fbdir), so that nothing in the program is told it is measured. Counters from the median iteration:
 // ms_first_frame (goal: under 50) and the peak resident memory mb_peak (goal: under 24); ms_cpu is the
-// processor time the program used up to its end after SIGTERM, which a busy machine hardly moves. The
-// baseline is /bin/true started the same way (ms_bare_start). Needs Xvfb; the program and the pack are
-// taken from the release build beside this benchmark (override with DM_BENCH_PROGRAM and DM_BENCH_PACK).
+// processor time the program used up to its end after SIGTERM, which a busy machine hardly moves.
+// Baselines, started the same way in every iteration: platform_first_frame, the platform layer alone (the
+// program's window and one present, no game), as ms_platform_first_frame and mb_platform_peak: what the
+// libraries and the machine cost before any of the game's work; and /bin/true (ms_bare_start). Needs Xvfb;
+// the program and the pack are taken from the release build beside this benchmark, the platform program
+// from beside the benchmark itself (override with DM_BENCH_PROGRAM, DM_BENCH_PACK and DM_BENCH_PLATFORM).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -226,21 +229,41 @@ double StartOnce(const std::string& program, const std::string& display, Drawn d
     return seconds;
 }
 
-// A first-run folder: the program and the pack, nothing else.
-bool FreshFolder(const std::string& folder, const std::string& program, const std::string& pack) {
+// A first-run folder: the program (as name) and the pack, nothing else.
+bool FreshFolder(const std::string& folder, const std::string& program, const std::string& name,
+                 const std::string& pack) {
     std::string clear = "rm -rf '" + folder + "'";
     if (system(clear.c_str()) != 0 || mkdir(folder.c_str(), 0755) != 0)
         return false;
-    return CopyFile(program, folder + "/duskmere-desktop", 0755) &&
-           CopyFile(pack, folder + "/duskmere.pak", 0644);
+    return CopyFile(program, folder + "/" + name, 0755) && CopyFile(pack, folder + "/duskmere.pak", 0644);
+}
+
+// Starts a program that draws from a fresh first-run folder once the screen is black again (the last
+// program's window gone); seconds to its first frame, negative when it showed none. The folder's filling
+// and the wait are outside the benchmark's timing.
+double FirstFrame(benchmark::State& state, VirtualScreen& screen, const std::string& folder,
+                  const std::string& program, const std::string& name, const std::string& pack, double& peak,
+                  double& cpu) {
+    state.PauseTiming();
+    const bool ready = FreshFolder(folder, program, name, pack);
+    const auto since = bench::Clock::now();
+    while (screen.Drawn() && bench::Seconds(since, bench::Clock::now()) < 5)
+        Sleep(1000000);
+    state.ResumeTiming();
+    if (!ready)
+        return -1;
+    return StartOnce(
+        folder + "/" + name, screen.display(), [&screen] { return screen.Drawn(); }, true, peak, cpu);
 }
 
 void BM_StartUp(benchmark::State& state) {
     const std::string build = Here() + "/..";
     const std::string program = Setting("DM_BENCH_PROGRAM", build + "/duskmere-desktop");
     const std::string pack = Setting("DM_BENCH_PACK", build + "/duskmere.pak");
-    if (access(program.c_str(), X_OK) != 0 || access(pack.c_str(), R_OK) != 0) {
-        state.SkipWithError("no program or pack in the release build");
+    const std::string platform = Setting("DM_BENCH_PLATFORM", Here() + "/platform_first_frame");
+    if (access(program.c_str(), X_OK) != 0 || access(pack.c_str(), R_OK) != 0 ||
+        access(platform.c_str(), X_OK) != 0) {
+        state.SkipWithError("no program, pack or platform program in the release build");
         return;
     }
     VirtualScreen screen;
@@ -254,41 +277,41 @@ void BM_StartUp(benchmark::State& state) {
         return;
     }
     const std::string folder = std::string(base) + "/game";
-    std::vector<double> first, bare, peaks, cpus;
+    std::vector<double> first, bare, peaks, cpus, platform_first, platform_peaks;
     for (auto _ : state) {
-        state.PauseTiming();
-        const bool ready = FreshFolder(folder, program, pack);
-        // The screen is black again once the last program's window is gone.
-        const auto since = bench::Clock::now();
-        while (screen.Drawn() && bench::Seconds(since, bench::Clock::now()) < 5)
-            Sleep(1000000);
-        state.ResumeTiming();
-        if (!ready) {
-            state.SkipWithError("could not fill the program's folder");
-            break;
-        }
         double peak = 0, cpu = 0;
-        const double seconds = StartOnce(folder + "/duskmere-desktop", screen.display(),
-                                         [&screen] { return screen.Drawn(); }, true, peak, cpu);
+        const double seconds =
+            FirstFrame(state, screen, folder, program, "duskmere-desktop", pack, peak, cpu);
         if (seconds < 0) {
-            state.SkipWithError("the program showed no frame within 10 s");
+            state.SkipWithError("the program did not start or showed no frame within 10 s");
             break;
         }
         first.push_back(seconds);
         peaks.push_back(peak);
         cpus.push_back(cpu);
         double unused = 0, unused_cpu = 0;
-        bare.push_back(
-            StartOnce("/bin/true", screen.display(), [] { return false; }, false, unused, unused_cpu));
+        bare.push_back(StartOnce(
+            "/bin/true", screen.display(), [] { return false; }, false, unused, unused_cpu));
+        double platform_peak = 0;
+        const double platform_seconds = FirstFrame(state, screen, folder, platform, "platform_first_frame",
+                                                   pack, platform_peak, unused_cpu);
+        if (platform_seconds < 0) {
+            state.SkipWithError("the platform program did not start or showed no frame within 10 s");
+            break;
+        }
+        platform_first.push_back(platform_seconds);
+        platform_peaks.push_back(platform_peak);
         state.SetIterationTime(seconds);
     }
     std::string clear = std::string("rm -rf '") + base + "'";
     if (system(clear.c_str()) != 0)
         state.SkipWithError("could not remove the program's folder");
     state.counters["ms_first_frame"] = bench::Median(first) * 1e3;
-    state.counters["ms_bare_start"] = bench::Median(bare) * 1e3;
     state.counters["mb_peak"] = bench::Median(peaks) / (1024.0 * 1024.0);
     state.counters["ms_cpu"] = bench::Median(cpus) * 1e3;
+    state.counters["ms_platform_first_frame"] = bench::Median(platform_first) * 1e3;
+    state.counters["mb_platform_peak"] = bench::Median(platform_peaks) / (1024.0 * 1024.0);
+    state.counters["ms_bare_start"] = bench::Median(bare) * 1e3;
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
-// Sound kit speaker: its one configuration, forced failure, and the whole path on SDL's dummy driver.
+// Sound kit speaker: its one configuration, forced failure, the whole path on SDL's dummy driver, and the
+// device opening in the background.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <ostream>
 #include <thread>
+#include <vector>
 
 #include "host/kit.h"
 #include "host/testing_kit.h"
@@ -116,6 +119,124 @@ TEST_F(KitSpeaker, FallsBackToTheDummyDriverWhenNoOutputOpens) {
     ExpectPlaysThrough(speaker);
     speaker.Close();
 
+    ASSERT_EQ(speaker.Open(kConfig), kOk);
+    ExpectPlaysThrough(speaker);
+}
+
+// The device opens on a thread of its own: Open returns at once, with the mixer ready.
+TEST_F(KitSpeaker, SoundsStartedWhileOpeningPlayOnceTheDeviceRuns) {
+    test::SelectAudioDriver("dummy");
+    test::HoldAudioOpening(true);
+    Speaker speaker;
+    ASSERT_EQ(speaker.Open(kConfig), kOk);
+    EXPECT_TRUE(speaker.GetDriver()->IsOpen());
+    EXPECT_EQ(test::SpeakerDevice(speaker), test::AudioDevice::kNone);
+
+    const gamedata::Bytes file = gamedata::ToneWav(kOutputRate, 2000);
+    Sound sound;
+    ASSERT_EQ(sound.Load(file.data(), file.size()), kOk);
+    const int index = speaker.PlaySound(&sound);
+    ASSERT_EQ(index, kMusicChannels);
+    EXPECT_FALSE(speaker.GetChannel(index)->Stopped());
+
+    test::HoldAudioOpening(false);
+    EXPECT_TRUE(speaker.GetDriver()->WaitForDevice());
+    EXPECT_EQ(test::SpeakerDevice(speaker), test::AudioDevice::kPlaying);
+    EXPECT_TRUE(WaitStopped(speaker.GetChannel(index)));
+}
+
+struct PauseCase {
+    const char* name;
+    std::vector<bool> pauses;  // Pause (true) or Resume (false) calls while the device opens
+    test::AudioDevice device;  // once it runs
+
+    friend void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class KitSpeakerPauseWhileOpening : public KitSpeaker, public testing::WithParamInterface<PauseCase> {};
+
+TEST_P(KitSpeakerPauseWhileOpening, TakesEffectOnceTheDeviceRuns) {
+    test::SelectAudioDriver("dummy");
+    test::HoldAudioOpening(true);
+    Speaker speaker;
+    ASSERT_EQ(speaker.Open(kConfig), kOk);
+    Driver* driver = speaker.GetDriver();
+    for (bool pause : GetParam().pauses) {
+        if (pause)
+            driver->Pause();
+        else
+            driver->Resume();
+        EXPECT_EQ(driver->Paused(), pause);
+    }
+    test::HoldAudioOpening(false);
+    ASSERT_TRUE(driver->WaitForDevice());
+    EXPECT_EQ(test::SpeakerDevice(speaker), GetParam().device);
+
+    // And the device follows from then on.
+    driver->Pause();
+    EXPECT_EQ(test::SpeakerDevice(speaker), test::AudioDevice::kPaused);
+    driver->Resume();
+    EXPECT_EQ(test::SpeakerDevice(speaker), test::AudioDevice::kPlaying);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KitSpeakerPauseWhileOpening,
+    testing::Values(PauseCase{"none", {}, test::AudioDevice::kPlaying},
+                    PauseCase{"paused", {true}, test::AudioDevice::kPaused},
+                    PauseCase{"resumed", {true, false}, test::AudioDevice::kPlaying},
+                    PauseCase{"paused_again", {true, false, true}, test::AudioDevice::kPaused}),
+    [](const auto& info) { return info.param.name; });
+
+// Close, and the speaker's end, wait for the opening thread and undo exactly what it started, whenever
+// they come. (Under the address sanitizer an opening that outlived its speaker would be reported.)
+TEST_F(KitSpeaker, ClosingWhileOpeningWaitsAndLeavesNoAudioRunning) {
+    test::SelectAudioDriver("dummy");
+    ASSERT_FALSE(test::AudioSystemRunning());
+    {
+        test::HoldAudioOpening(true);
+        Speaker speaker;
+        ASSERT_EQ(speaker.Open(kConfig), kOk);
+        std::thread closer([&speaker] { speaker.Close(); });
+        test::HoldAudioOpening(false);
+        closer.join();
+        EXPECT_FALSE(speaker.GetDriver()->IsOpen());
+        EXPECT_FALSE(test::AudioSystemRunning());
+
+        ASSERT_EQ(speaker.Open(kConfig), kOk);
+        ExpectPlaysThrough(speaker);
+    }
+    EXPECT_FALSE(test::AudioSystemRunning());
+
+    auto speaker = std::make_unique<Speaker>();
+    test::HoldAudioOpening(true);
+    ASSERT_EQ(speaker->Open(kConfig), kOk);
+    test::HoldAudioOpening(false);
+    speaker.reset();
+    EXPECT_FALSE(test::AudioSystemRunning());
+}
+
+TEST_F(KitSpeaker, NoDeviceAtAllStopsEveryChannelAndStartsNothing) {
+    test::ForceAudioDeviceFailure(true);
+    test::HoldAudioOpening(true);
+    Speaker speaker;
+    ASSERT_EQ(speaker.Open(kConfig), kOk);
+    const gamedata::Bytes file = gamedata::ToneWav(kOutputRate, 2000);
+    Sound sound;
+    ASSERT_EQ(sound.Load(file.data(), file.size()), kOk);
+    const int index = speaker.PlaySound(&sound);
+    ASSERT_EQ(index, kMusicChannels);
+
+    test::HoldAudioOpening(false);
+    Driver* driver = speaker.GetDriver();
+    EXPECT_FALSE(driver->WaitForDevice());
+    EXPECT_TRUE(driver->IsOpen());
+    EXPECT_TRUE(speaker.GetChannel(index)->Stopped());
+    EXPECT_EQ(speaker.PlaySound(&sound), -1);
+    EXPECT_FALSE(test::AudioSystemRunning());
+    speaker.Close();
+
+    test::ForceAudioDeviceFailure(false);
+    test::SelectAudioDriver("dummy");
     ASSERT_EQ(speaker.Open(kConfig), kOk);
     ExpectPlaysThrough(speaker);
 }

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <mutex>
 
+namespace host::test {
+class KitProbe;
+}
+
 namespace host::kit {
 
 // The one output the kit offers: 22050 Hz, 16-bit, mono, 2 music and 8 sound channels.
@@ -28,7 +32,7 @@ enum Result : int {
     kOk = 0,
     kErrorConfig = 1,    // Open: a configuration other than the kit's one output
     kErrorBusy = 2,      // Open: the speaker is already open
-    kErrorOutput = 3,    // Open: no output could be opened, not even the silent one
+    kErrorOutput = 3,    // Open: no output could be set up
     kErrorFormat = 4,    // Load: not a RIFF WAVE of PCM (8 or 16 bits) or MS ADPCM, mono or stereo
     kErrorData = 5,      // Load: truncated or inconsistent: a size, count or index that the bytes contradict
     kErrorTooLarge = 6,  // Load: more than kMaxWavBytes of input or kMaxSoundFrames of output
@@ -51,6 +55,8 @@ struct Device {
     uint32_t id = 0;
     int init = 0;  // how the audio system was started for it, so that closing undoes exactly that
 };
+// A thread the back end started.
+struct Thread;
 }  // namespace detail
 
 // A sound made from WAV bytes: mono 16-bit samples at the output rate, and its own volume.
@@ -127,35 +133,62 @@ public:
 private:
     friend class Speaker;
     friend class Sound;
+    friend class Driver;
 
     // Starts the sound on the first free channel of [first, first + count); its index or -1.
     int Start(const Sound* sound, int first, int count);
     void StopRange(int first, int count);
+    // While refusing, Start starts nothing; turning it on stops every channel.
+    void Refuse(bool refuse);
     // Stops and empties every channel that plays sound, in every mixer.
     static void DetachEverywhere(const Sound* sound);
 
     std::mutex mutex_;
+    bool refusing_ = false;                      // guarded by mutex_
     Channel channels_[kChannels];                // music first, then sounds
     std::atomic<int> sound_volume_{kMaxVolume};  // master volume of the sound channels
     Mixer* next_ = nullptr;                      // in the list of live mixers
 };
 
-// The output device under the speaker.
+// The output device under the speaker. The device is opened on a thread of its own, so that opening the
+// speaker does not wait for the system's audio; Close waits for that thread.
 class Driver {
 public:
+    Driver() = default;
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
     bool IsOpen() const { return open_; }
     bool Paused() const { return paused_; }
     // Stops or restarts taking samples from the mixer; channels keep their places. Nothing when not open.
+    // While the device is still being opened the choice is kept and applied once it runs.
     void Pause();
     void Resume();
+    // Waits until the device has been opened; whether one runs (false when not open, on the null output,
+    // or when not even the silent device opened).
+    bool WaitForDevice();
 
 private:
     friend class Speaker;
+    friend class test::KitProbe;
+
+    void SetPaused(bool paused);
+    // Opens the device for mixer on the opening thread, or here when no thread can be had.
+    void StartOpening(Mixer* mixer);
+    // The opening thread's body: opens the device, then applies the pause state chosen meanwhile.
+    static int RunOpening(void* driver);
+    // Waits for the opening thread, if one runs.
+    void FinishOpening();
+    // Closes the device and returns to the state before opening.
+    void Close();
 
     bool open_ = false;
-    bool paused_ = false;
+    bool paused_ = false;       // written under mutex_, only by the control thread
     bool null_output_ = false;  // no device: samples are only pulled by tests
-    detail::Device device_;
+    Mixer* mixer_ = nullptr;
+    detail::Thread* opener_ = nullptr;  // to be joined
+    std::mutex mutex_;
+    detail::Device device_;  // guarded by mutex_ while opener_ runs
 };
 
 // The speaker: opens the output, starts sounds on channels and holds the master volume. Control calls
@@ -168,10 +201,12 @@ public:
     Speaker& operator=(const Speaker&) = delete;
 
     // Opens the output with the kit's one configuration (22050 Hz, 16 bits, mono, 2 music and 8 sound
-    // channels), on the system's audio device or, when none works, on a silent one. Playback starts
+    // channels), on the system's audio device or, when none works, on a silent one. Returns once the mixer
+    // is ready; the device opens in the background, and sounds started meanwhile are heard once it runs (if
+    // not even the silent device opens, every channel stops and no sound starts any more). Playback starts
     // unpaused. kOk, kErrorConfig, kErrorBusy or kErrorOutput.
     int Open(const OutputConfig& config);
-    // Stops every channel and closes the output; nothing when not open.
+    // Stops every channel, waits for the device's opening and closes the output; nothing when not open.
     void Close();
 
     // Starts a loaded, non-empty sound from its beginning on the first free sound channel at the sound's

@@ -7,8 +7,15 @@
 
 namespace host::test {
 
-// Makes Speaker::Open fail with kErrorOutput, as when not even the silent output opens.
+// Makes Speaker::Open fail with kErrorOutput at once, as when no output can be set up at all.
 void ForceAudioOpenFailure(bool on);
+
+// Makes the device's opening thread find no device at all, not even the silent one.
+void ForceAudioDeviceFailure(bool on);
+
+// While on, the device's opening thread waits before it touches the audio system; turning it off lets
+// every held opening go on.
+void HoldAudioOpening(bool on);
 
 // Makes Speaker::Open succeed without a device or mixing thread; PullAudio then takes the output.
 void UseNullAudio(bool on);
@@ -20,6 +27,14 @@ void SelectAudioDriver(const char* name);
 // Takes frames of output from the speaker as its device would: mixes them into out and returns frames, or
 // returns 0 and leaves out and every channel alone when the speaker is closed or its driver paused.
 int PullAudio(kit::Speaker& speaker, int16_t* out, int frames);
+
+// Whether SDL's audio system runs (some speaker's device is open or opening).
+bool AudioSystemRunning();
+
+enum class AudioDevice { kNone, kPaused, kPlaying };
+
+// The state of the speaker's device: kNone while it is still opening, or when it has none.
+AudioDevice SpeakerDevice(kit::Speaker& speaker);
 
 // Puts the kit's hooks and SDL's driver choice back to normal.
 void ResetKitHooks();

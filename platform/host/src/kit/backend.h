@@ -21,10 +21,20 @@ struct DecodedWav {
 bool DecodeWav(const uint8_t* file, uint32_t size, DecodedWav* out);
 void FreeDecodedWav(DecodedWav* wav);
 
-// Opens a running output of 22050 Hz, 16-bit, mono whose thread pulls samples from mixer->Render: on the
-// system's audio driver or, when that fails, on the dummy driver, which plays nowhere.
+// Sets the decoder's rules in the audio library; also called before a device's opening thread starts, so
+// that later calls from other threads find them in place.
+void SetDecoderRules();
+
+// Opens a paused output of 22050 Hz, 16-bit, mono whose thread pulls samples from mixer->Render once
+// resumed: on the system's audio driver or, when that fails, on the dummy driver, which plays nowhere.
 bool OpenDevice(Mixer* mixer, Device* out);
 void CloseDevice(Device* device);
 void PauseDevice(const Device& device, bool paused);
+
+// Runs body(arg) on a thread of the audio library's own (whose per-thread state the library frees when it
+// ends); null when no thread could be started.
+Thread* StartThread(int (*body)(void*), void* arg);
+// Waits for the thread to end.
+void JoinThread(Thread* thread);
 
 }  // namespace host::kit::detail

@@ -71,6 +71,8 @@ void Mixer::Render(int16_t* out, int frames) {
 
 int Mixer::Start(const Sound* sound, int first, int count) {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (refusing_)
+        return -1;
     for (int index = first; index < first + count; ++index) {
         Channel& channel = channels_[index];
         if (!channel.stopped_.load())
@@ -87,6 +89,13 @@ int Mixer::Start(const Sound* sound, int first, int count) {
 void Mixer::StopRange(int first, int count) {
     for (int index = first; index < first + count; ++index)
         channels_[index].Stop();
+}
+
+void Mixer::Refuse(bool refuse) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    refusing_ = refuse;
+    if (refuse)
+        StopRange(0, kChannels);
 }
 
 void Mixer::DetachEverywhere(const Sound* sound) {

@@ -31,11 +31,18 @@ SDL_AudioDeviceID OpenOutput(Mixer* mixer) {
 
 }  // namespace
 
-bool DecodeWav(const uint8_t* file, uint32_t size, DecodedWav* out) {
-    // Any truncation fails, the RIFF size bounds the chunk search, and the fact chunk never shortens.
+// Any truncation fails, the RIFF size bounds the chunk search, and the fact chunk never shortens. SDL's
+// hints are not guarded against other threads: a hint set for the first time (or again after SDL_Quit
+// cleared them) joins SDL's list of hints, so the device's opening thread must not be reading the list
+// then; setting an existing hint to its value again changes nothing that thread reads.
+void SetDecoderRules() {
     SDL_SetHintWithPriority(SDL_HINT_WAVE_TRUNCATION, "verystrict", SDL_HINT_OVERRIDE);
     SDL_SetHintWithPriority(SDL_HINT_WAVE_RIFF_CHUNK_SIZE, "force", SDL_HINT_OVERRIDE);
     SDL_SetHintWithPriority(SDL_HINT_WAVE_FACT_CHUNK, "ignore", SDL_HINT_OVERRIDE);
+}
+
+bool DecodeWav(const uint8_t* file, uint32_t size, DecodedWav* out) {
+    SetDecoderRules();
     if (size > static_cast<uint32_t>(INT32_MAX))
         return false;
     SDL_RWops* source = SDL_RWFromConstMem(file, static_cast<int>(size));
@@ -78,7 +85,6 @@ bool OpenDevice(Mixer* mixer, Device* out) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         if (SDL_AudioDeviceID id = OpenOutput(mixer)) {
             *out = {id, kStartedSubsystem};
-            SDL_PauseAudioDevice(id, 0);
             return true;
         }
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -87,7 +93,6 @@ bool OpenDevice(Mixer* mixer, Device* out) {
     if (SDL_AudioInit("dummy") == 0) {
         if (SDL_AudioDeviceID id = OpenOutput(mixer)) {
             *out = {id, kStartedDummy};
-            SDL_PauseAudioDevice(id, 0);
             return true;
         }
         SDL_AudioQuit();
@@ -109,6 +114,14 @@ void CloseDevice(Device* device) {
 void PauseDevice(const Device& device, bool paused) {
     if (device.init != 0)
         SDL_PauseAudioDevice(device.id, paused ? 1 : 0);
+}
+
+Thread* StartThread(int (*body)(void*), void* arg) {
+    return reinterpret_cast<Thread*>(SDL_CreateThread(body, "audio open", arg));
+}
+
+void JoinThread(Thread* thread) {
+    SDL_WaitThread(reinterpret_cast<SDL_Thread*>(thread), nullptr);
 }
 
 }  // namespace host::kit::detail

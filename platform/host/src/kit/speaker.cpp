@@ -1,5 +1,6 @@
 // The speaker and its driver: opening and closing the output, starting sounds, the master volume.
 #include <algorithm>
+#include <condition_variable>
 
 #include "host/kit.h"
 #include "kit/backend.h"
@@ -14,6 +15,36 @@ KitHooks& KitHookState() {
     return state;
 }
 
+namespace {
+
+struct OpeningHold {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool on = false;
+};
+
+OpeningHold& Hold() {
+    static OpeningHold hold;
+    return hold;
+}
+
+}  // namespace
+
+void HoldOpening(bool on) {
+    OpeningHold& hold = Hold();
+    {
+        std::lock_guard<std::mutex> lock(hold.mutex);
+        hold.on = on;
+    }
+    hold.released.notify_all();
+}
+
+void WaitWhileOpeningHeld() {
+    OpeningHold& hold = Hold();
+    std::unique_lock<std::mutex> lock(hold.mutex);
+    hold.released.wait(lock, [&hold] { return !hold.on; });
+}
+
 }  // namespace detail
 
 int Speaker::Open(const OutputConfig& config) {
@@ -25,11 +56,12 @@ int Speaker::Open(const OutputConfig& config) {
     const detail::KitHooks& hooks = detail::KitHookState();
     if (hooks.fail_open)
         return kErrorOutput;
-    if (!hooks.null_output && !detail::OpenDevice(&mixer_, &driver_.device_))
-        return kErrorOutput;
     driver_.open_ = true;
     driver_.paused_ = false;
     driver_.null_output_ = hooks.null_output;
+    mixer_.Refuse(false);
+    if (!hooks.null_output)
+        driver_.StartOpening(&mixer_);
     return kOk;
 }
 
@@ -37,8 +69,7 @@ void Speaker::Close() {
     if (!driver_.open_)
         return;
     mixer_.StopRange(0, kChannels);
-    detail::CloseDevice(&driver_.device_);
-    driver_ = Driver{};
+    driver_.Close();
 }
 
 int Speaker::PlaySound(Sound* sound) {
@@ -64,17 +95,64 @@ void Speaker::StopAllSounds() {
 }
 
 void Driver::Pause() {
-    if (!open_)
-        return;
-    detail::PauseDevice(device_, true);
-    paused_ = true;
+    SetPaused(true);
 }
 
 void Driver::Resume() {
+    SetPaused(false);
+}
+
+bool Driver::WaitForDevice() {
+    FinishOpening();
+    return device_.init != 0;
+}
+
+void Driver::SetPaused(bool paused) {
     if (!open_)
         return;
-    detail::PauseDevice(device_, false);
+    std::lock_guard<std::mutex> lock(mutex_);
+    paused_ = paused;
+    // Before the device runs this does nothing; the opening thread applies paused_ then.
+    detail::PauseDevice(device_, paused);
+}
+
+void Driver::StartOpening(Mixer* mixer) {
+    mixer_ = mixer;
+    detail::SetDecoderRules();
+    opener_ = detail::StartThread(&Driver::RunOpening, this);
+    if (!opener_)
+        RunOpening(this);
+}
+
+int Driver::RunOpening(void* driver) {
+    Driver& self = *static_cast<Driver*>(driver);
+    detail::WaitWhileOpeningHeld();
+    detail::Device device;
+    const bool opened = !detail::KitHookState().fail_device && detail::OpenDevice(self.mixer_, &device);
+    if (!opened) {
+        self.mixer_->Refuse(true);
+        return 0;
+    }
+    std::lock_guard<std::mutex> lock(self.mutex_);
+    self.device_ = device;
+    detail::PauseDevice(device, self.paused_);
+    return 0;
+}
+
+void Driver::FinishOpening() {
+    if (!opener_)
+        return;
+    detail::JoinThread(opener_);
+    opener_ = nullptr;
+}
+
+void Driver::Close() {
+    FinishOpening();
+    detail::CloseDevice(&device_);
+    open_ = false;
     paused_ = false;
+    null_output_ = false;
+    mixer_ = nullptr;
 }
 
 }  // namespace host::kit

@@ -13,6 +13,14 @@ void ForceAudioOpenFailure(bool on) {
     KitHookState().fail_open = on;
 }
 
+void ForceAudioDeviceFailure(bool on) {
+    KitHookState().fail_device = on;
+}
+
+void HoldAudioOpening(bool on) {
+    kit::detail::HoldOpening(on);
+}
+
 void UseNullAudio(bool on) {
     KitHookState().null_output = on;
 }
@@ -32,8 +40,29 @@ int PullAudio(kit::Speaker& speaker, int16_t* out, int frames) {
     return frames;
 }
 
+bool AudioSystemRunning() {
+    return SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_GetCurrentAudioDriver() != nullptr;
+}
+
+class KitProbe {
+public:
+    static AudioDevice State(kit::Speaker& speaker) {
+        kit::Driver& driver = *speaker.GetDriver();
+        std::lock_guard<std::mutex> lock(driver.mutex_);
+        if (driver.device_.init == 0)
+            return AudioDevice::kNone;
+        return SDL_GetAudioDeviceStatus(driver.device_.id) == SDL_AUDIO_PLAYING ? AudioDevice::kPlaying
+                                                                                : AudioDevice::kPaused;
+    }
+};
+
+AudioDevice SpeakerDevice(kit::Speaker& speaker) {
+    return KitProbe::State(speaker);
+}
+
 void ResetKitHooks() {
     KitHookState() = kit::detail::KitHooks{};
+    kit::detail::HoldOpening(false);
     SelectAudioDriver(nullptr);
 }
 
