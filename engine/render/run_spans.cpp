@@ -226,7 +226,8 @@ LM_AVX512 void CopyRowsAvx512(const RunParams& p) {
             const u32 rest = t.n - j;
             const __mmask16 left = static_cast<__mmask16>(_bzhi_u32(0xFFFF, rest));
             const __m512i turn = _mm512_sub_epi32(_mm512_set1_epi32(static_cast<int>(rest - 1)), iota);
-            const __m512i c = _mm512_maskz_permutexvar_epi32(left, turn, _mm512_maskz_loadu_epi32(left, t.src));
+            const __m512i c =
+                _mm512_maskz_permutexvar_epi32(left, turn, _mm512_maskz_loadu_epi32(left, t.src));
             _mm512_mask_storeu_epi32(t.out + j, _mm512_mask_test_epi32_mask(left, c, alpha), c);
         }
     }
@@ -234,8 +235,8 @@ LM_AVX512 void CopyRowsAvx512(const RunParams& p) {
 
 // The lanes of c to write: its visible ones among `lanes`.
 LM_AVX2_INLINE __m256i VisibleLanes(__m256i c, __m256i lanes) {
-    const __m256i hidden = _mm256_cmpeq_epi32(_mm256_and_si256(c, _mm256_set1_epi32(static_cast<int>(kOpaque))),
-                                              _mm256_setzero_si256());
+    const __m256i hidden = _mm256_cmpeq_epi32(
+        _mm256_and_si256(c, _mm256_set1_epi32(static_cast<int>(kOpaque))), _mm256_setzero_si256());
     return _mm256_andnot_si256(hidden, lanes);
 }
 

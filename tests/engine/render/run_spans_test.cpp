@@ -68,13 +68,31 @@ void ReferenceCopy(const Texture& texture, const CopyCase& c, int rows, std::vec
 
 TEST(RunCopierTest, EveryCopierWritesTheVisibleTexelsOfTheSpan) {
     const CopyCase cases[] = {
-        {0, 64, false, 0, 1},  {0, 64, true, 0, 1},   {3, 1, false, 0, 1},   {3, 1, true, 5, 1},
-        {5, 7, false, 2, 1},   {5, 8, true, 2, 1},    {9, 9, false, 0, 3},   {1, 15, true, 7, -1},
-        {16, 16, false, 0, 1}, {17, 17, true, 3, 1},  {0, 31, false, 6, -3}, {30, 33, true, 0, 1},
-        {40, 24, false, 0, 2}, {2, 48, true, 1, 1},   {47, 17, false, 4, 0}, {63, 1, true, 0, 1},
+        {0, 64, false, 0, 1},
+        {0, 64, true, 0, 1},
+        {3, 1, false, 0, 1},
+        {3, 1, true, 5, 1},
+        {5, 7, false, 2, 1},
+        {5, 8, true, 2, 1},
+        {9, 9, false, 0, 3},
+        {1, 15, true, 7, -1},
+        {16, 16, false, 0, 1},
+        {17, 17, true, 3, 1},
+        {0, 31, false, 6, -3},
+        {30, 33, true, 0, 1},
+        {40, 24, false, 0, 2},
+        {2, 48, true, 1, 1},
+        {47, 17, false, 4, 0},
+        {63, 1, true, 0, 1},
         // The solid row only, at every length up to a few steps.
-        {10, 2, false, 0, 0},  {10, 3, false, 0, 0},  {11, 5, true, 0, 0},   {4, 6, false, 0, 0},
-        {6, 12, false, 0, 0},  {6, 13, true, 0, 0},   {1, 20, false, 0, 0},  {0, 37, false, 0, 0},
+        {10, 2, false, 0, 0},
+        {10, 3, false, 0, 0},
+        {11, 5, true, 0, 0},
+        {4, 6, false, 0, 0},
+        {6, 12, false, 0, 0},
+        {6, 13, true, 0, 0},
+        {1, 20, false, 0, 0},
+        {0, 37, false, 0, 0},
     };
     const RunCopier copiers[] = {RunCopier::kPortable, RunCopier::kAvx2, RunCopier::kAvx512};
     std::mt19937 rng(1234);
