@@ -185,51 +185,57 @@ LM_AVX2_INLINE void CopyLong(u32* out, const u32* src, u32 n) {
                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + n - 8)));
 }
 
-// Solid forward parts by unmasked copies of fixed sizes; parts with holes and reversed parts by masked
-// stores of their visible texels, 16 at a time.
-LM_AVX512 void CopyRowsAvx512(const RunParams& p) {
+// The visible ones of n texels (a part with holes), forward, by masked stores, 16 at a time.
+LM_AVX512 __attribute__((noinline)) void CopyVisible512(u32* out, const u32* src, u32 n) {
+    const __m512i alpha = _mm512_set1_epi32(static_cast<int>(kOpaque));
+    for (; n > 16; n -= 16, src += 16, out += 16) {
+        const __m512i c = _mm512_loadu_si512(src);
+        _mm512_mask_storeu_epi32(out, _mm512_test_epi32_mask(c, alpha), c);
+    }
+    const __mmask16 left = static_cast<__mmask16>(_bzhi_u32(0xFFFF, n));
+    const __m512i c = _mm512_maskz_loadu_epi32(left, src);
+    _mm512_mask_storeu_epi32(out, _mm512_mask_test_epi32_mask(left, c, alpha), c);
+}
+
+// out[k] takes src[n - 1 - k].
+LM_AVX512 __attribute__((noinline)) void CopyVisibleReversed512(u32* out, const u32* src, u32 n) {
     const __m512i alpha = _mm512_set1_epi32(static_cast<int>(kOpaque));
     const __m512i iota = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const __m512i backwards = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    u32 j = 0;
+    for (; n - j > 16; j += 16) {
+        const __m512i c =
+            _mm512_maskz_permutexvar_epi32(0xFFFF, backwards, _mm512_loadu_si512(src + n - j - 16));
+        _mm512_mask_storeu_epi32(out + j, _mm512_test_epi32_mask(c, alpha), c);
+    }
+    const u32 rest = n - j;
+    const __mmask16 left = static_cast<__mmask16>(_bzhi_u32(0xFFFF, rest));
+    const __m512i turn = _mm512_sub_epi32(_mm512_set1_epi32(static_cast<int>(rest - 1)), iota);
+    const __m512i c = _mm512_maskz_permutexvar_epi32(left, turn, _mm512_maskz_loadu_epi32(left, src));
+    _mm512_mask_storeu_epi32(out + j, _mm512_mask_test_epi32_mask(left, c, alpha), c);
+}
+
+// Solid forward parts by unmasked copies of fixed sizes; parts with holes and reversed parts by masked
+// stores of their visible texels, 16 at a time.
+LM_AVX512 void CopyRowsAvx512(const RunParams& p) {
     const bool reversed = p.reversed;
     TrimmedRows rows(p);
     for (i32 row = p.rows; row > 0; --row) {
-        TrimmedRow t = rows.Next();
+        const TrimmedRow t = rows.Next();
         if (t.n == 0)
             continue;
-        if (!reversed && t.solid) {
-            if (t.n >= 16) {
-                for (u32 i = 0; i + 16 < t.n; i += 16)
-                    _mm512_storeu_si512(t.out + i, _mm512_loadu_si512(t.src + i));
-                _mm512_storeu_si512(t.out + t.n - 16, _mm512_loadu_si512(t.src + t.n - 16));
-            } else if (t.n >= 8) {
-                CopyLong(t.out, t.src, t.n);
-            } else {
-                CopyShort(t.out, t.src, t.n);
-            }
-        } else if (!reversed) {
-            for (; t.n > 16; t.n -= 16, t.src += 16, t.out += 16) {
-                const __m512i c = _mm512_loadu_si512(t.src);
-                _mm512_mask_storeu_epi32(t.out, _mm512_test_epi32_mask(c, alpha), c);
-            }
-            const __mmask16 left = static_cast<__mmask16>(_bzhi_u32(0xFFFF, t.n));
-            const __m512i c = _mm512_maskz_loadu_epi32(left, t.src);
-            _mm512_mask_storeu_epi32(t.out, _mm512_mask_test_epi32_mask(left, c, alpha), c);
-        } else {
-            // out[j + i] takes src[n - 1 - j - i].
-            u32 j = 0;
-            for (; t.n - j > 16; j += 16) {
-                const __m512i c = _mm512_maskz_permutexvar_epi32(0xFFFF, backwards,
-                                                                 _mm512_loadu_si512(t.src + t.n - j - 16));
-                _mm512_mask_storeu_epi32(t.out + j, _mm512_test_epi32_mask(c, alpha), c);
-            }
-            const u32 rest = t.n - j;
-            const __mmask16 left = static_cast<__mmask16>(_bzhi_u32(0xFFFF, rest));
-            const __m512i turn = _mm512_sub_epi32(_mm512_set1_epi32(static_cast<int>(rest - 1)), iota);
-            const __m512i c =
-                _mm512_maskz_permutexvar_epi32(left, turn, _mm512_maskz_loadu_epi32(left, t.src));
-            _mm512_mask_storeu_epi32(t.out + j, _mm512_mask_test_epi32_mask(left, c, alpha), c);
-        }
+        if (reversed)
+            CopyVisibleReversed512(t.out, t.src, t.n);
+        else if (!t.solid)
+            CopyVisible512(t.out, t.src, t.n);
+        else if (t.n >= 16) {
+            for (u32 i = 0; i + 16 < t.n; i += 16)
+                _mm512_storeu_si512(t.out + i, _mm512_loadu_si512(t.src + i));
+            _mm512_storeu_si512(t.out + t.n - 16, _mm512_loadu_si512(t.src + t.n - 16));
+        } else if (t.n >= 8)
+            CopyLong(t.out, t.src, t.n);
+        else
+            CopyShort(t.out, t.src, t.n);
     }
 }
 
