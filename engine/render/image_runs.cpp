@@ -40,6 +40,28 @@ u64 EntryBytes(u32 texels, u32 rows) {
     return u64{texels} * sizeof(u32) + u64{rows} * sizeof(RowExtent);
 }
 
+// Converts one row of `width` indices through colours into out and returns the extent of its visible
+// texels (alpha byte not 0). The conversion and the count of visible texels run in one loop without
+// branches; only the ends are searched.
+__attribute__((target_clones("avx2", "default"))) RowExtent ConvertRow(const u8* __restrict indices,
+                                                                       const u32* __restrict colours,
+                                                                       u32* __restrict out, u32 width) {
+    u32 visible = 0;
+    for (u32 x = 0; x < width; ++x) {
+        const u32 colour = colours[indices[x]];
+        out[x] = colour;
+        visible += (colour & 0x00FF0000) != 0 ? 1u : 0u;
+    }
+    if (visible == 0)
+        return {0, 0, 1};
+    u32 first = 0, end = width;
+    while ((out[first] & 0x00FF0000) == 0)
+        ++first;
+    while ((out[end - 1] & 0x00FF0000) == 0)
+        --end;
+    return {static_cast<u16>(first), static_cast<u16>(end), static_cast<u16>(visible == end - first)};
+}
+
 }  // namespace
 
 u64 ImageRuns::TotalBytes() {
@@ -148,23 +170,9 @@ void ImageRuns::Build(const Image& image, const ColorTable& palette, const Color
         for (u32& colour : colours)
             colour = packed::Tint(colour, tint[0], tint[1], tint[2]);
     const u32 width = static_cast<u32>(image.width);
-    for (u32 i = 0; i < entry.texels; ++i)
-        entry.colors[i] = colours[image.indices[i]];
-
-    auto visible = [](u32 colour) { return (colour & 0x00FF0000) != 0; };
-    for (u32 row = 0; row < entry.rows; ++row) {
-        const u32* colors = entry.colors + row * width;
-        u32 first = 0, end = width;
-        while (first < width && !visible(colors[first]))
-            ++first;
-        while (end > first && !visible(colors[end - 1]))
-            --end;
-        u32 x = first;
-        while (x < end && visible(colors[x]))
-            ++x;
-        entry.extents[row] = {static_cast<u16>(first == end ? 0 : first),
-                              static_cast<u16>(first == end ? 0 : end), static_cast<u16>(x == end)};
-    }
+    for (u32 row = 0; row < entry.rows; ++row)
+        entry.extents[row] =
+            ConvertRow(image.indices + row * width, colours, entry.colors + row * width, width);
     entry.palette = &palette;
     entry.palette_colors = palette.colors;
     entry.palette_count = palette.count;

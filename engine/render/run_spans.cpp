@@ -1,8 +1,16 @@
 // Run spans: copied rows trimmed to their visible texels, blended rows mixed texel by texel over the whole
 // span in loops that carry no branches so that the compiler vectorises them (built for AVX2 as well).
+// Where the machine has AVX2 or AVX-512, copied rows are written without a call into the library: solid
+// rows by a few unmasked copies of fixed sizes that overlap, rows with holes and mirrored rows by masked
+// stores of their visible texels, 8 (16) at a time.
 #include "engine/render/run_spans.h"
 
 #include <cstring>
+#include <initializer_list>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "engine/render/image_runs.h"
 #include "engine/render/packed_color.h"
@@ -93,13 +101,270 @@ template <bool kReversed>
         Copy<kReversed>(p);
 }
 
-}  // namespace
-
-__attribute__((target_clones("avx2", "default"))) void DrawRunRows(const RunParams& p) {
+__attribute__((target_clones("avx2", "default"))) void DrawPortable(const RunParams& p) {
     if (p.reversed)
         Draw<true>(p);
     else
         Draw<false>(p);
+}
+
+#if defined(__x86_64__)
+
+// A copied part of one screen row: src[k] goes to out[k], or to out[n - 1 - k] when the rows are
+// reversed; n is 0 when the row shows no visible texel inside the span.
+struct TrimmedRow {
+    u32* out;
+    const u32* src;
+    u32 n;
+    bool solid;  // no texel of the part is transparent
+};
+
+// The rows of a copied piece, each trimmed to its visible texels inside the span. The parameter record is
+// read once, so that the stores of one row do not make the next reload it.
+class TrimmedRows {
+public:
+    [[gnu::always_inline]] explicit TrimmedRows(const RunParams& p)
+        : dest_(p.dest),
+          colors_(p.source.colors),
+          extents_(p.source.rows),
+          pitch_(p.pitch),
+          lo_(p.column),
+          hi_(p.column + static_cast<u32>(p.count)),
+          shift_(static_cast<u32>(p.row_shift) & 15),
+          v_(p.v),
+          dv_(p.dv),
+          v_mask_(p.v_mask),
+          reversed_(p.reversed) {}
+
+    [[gnu::always_inline]] TrimmedRow Next() {
+        const u32 texel_row = ((v_ << shift_) & v_mask_) >> (16 + shift_);
+        v_ += dv_;
+        const RowExtent extent = extents_[texel_row];
+        const u32 a = extent.first > lo_ ? extent.first : lo_;
+        const u32 b = extent.end < hi_ ? extent.end : hi_;
+        u32* dest = dest_;
+        dest_ += pitch_;
+        return {reversed_ ? dest + (hi_ - b) : dest + (a - lo_), colors_ + (texel_row << shift_) + a,
+                a < b ? b - a : 0, extent.solid != 0};
+    }
+
+private:
+    u32* dest_;
+    const u32* colors_;
+    const RowExtent* extents_;
+    i64 pitch_;
+    u32 lo_, hi_, shift_, v_, dv_, v_mask_;
+    bool reversed_;
+};
+
+#define LM_AVX2 __attribute__((target("avx2,bmi2")))
+#define LM_AVX2_INLINE __attribute__((target("avx2,bmi2"), always_inline)) inline
+#define LM_AVX512 __attribute__((target("avx512f,avx512vl,avx512bw,bmi2")))
+
+// The n texels (1 <= n < 8) of a solid part, forward, by two copies that overlap where n is not their size.
+LM_AVX2_INLINE void CopyShort(u32* out, const u32* src, u32 n) {
+    if (n >= 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n - 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 4), b);
+    } else {
+        const u32 a = src[0], b = src[n >> 1], c = src[n - 1];
+        out[0] = a;
+        out[n >> 1] = b;
+        out[n - 1] = c;
+    }
+}
+
+// The n texels (n >= 8) of a solid part, forward, 8 at a time; the last 8 overlap the ones before.
+LM_AVX2_INLINE void CopyLong(u32* out, const u32* src, u32 n) {
+    for (u32 i = 0; i + 8 < n; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + n - 8),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + n - 8)));
+}
+
+// The visible ones of n texels (a part with holes), forward, by masked stores, 16 at a time.
+LM_AVX512 __attribute__((noinline)) void CopyVisible512(u32* out, const u32* src, u32 n) {
+    const __m512i alpha = _mm512_set1_epi32(static_cast<int>(kOpaque));
+    for (; n > 16; n -= 16, src += 16, out += 16) {
+        const __m512i c = _mm512_loadu_si512(src);
+        _mm512_mask_storeu_epi32(out, _mm512_test_epi32_mask(c, alpha), c);
+    }
+    const __mmask16 left = static_cast<__mmask16>(_bzhi_u32(0xFFFF, n));
+    const __m512i c = _mm512_maskz_loadu_epi32(left, src);
+    _mm512_mask_storeu_epi32(out, _mm512_mask_test_epi32_mask(left, c, alpha), c);
+}
+
+// out[k] takes src[n - 1 - k].
+LM_AVX512 __attribute__((noinline)) void CopyVisibleReversed512(u32* out, const u32* src, u32 n) {
+    const __m512i alpha = _mm512_set1_epi32(static_cast<int>(kOpaque));
+    const __m512i iota = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512i backwards = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    u32 j = 0;
+    for (; n - j > 16; j += 16) {
+        const __m512i c =
+            _mm512_maskz_permutexvar_epi32(0xFFFF, backwards, _mm512_loadu_si512(src + n - j - 16));
+        _mm512_mask_storeu_epi32(out + j, _mm512_test_epi32_mask(c, alpha), c);
+    }
+    const u32 rest = n - j;
+    const __mmask16 left = static_cast<__mmask16>(_bzhi_u32(0xFFFF, rest));
+    const __m512i turn = _mm512_sub_epi32(_mm512_set1_epi32(static_cast<int>(rest - 1)), iota);
+    const __m512i c = _mm512_maskz_permutexvar_epi32(left, turn, _mm512_maskz_loadu_epi32(left, src));
+    _mm512_mask_storeu_epi32(out + j, _mm512_mask_test_epi32_mask(left, c, alpha), c);
+}
+
+// Solid forward parts by unmasked copies of fixed sizes; parts with holes and reversed parts by masked
+// stores of their visible texels, 16 at a time.
+LM_AVX512 void CopyRowsAvx512(const RunParams& p) {
+    const bool reversed = p.reversed;
+    TrimmedRows rows(p);
+    for (i32 row = p.rows; row > 0; --row) {
+        const TrimmedRow t = rows.Next();
+        if (t.n == 0)
+            continue;
+        if (reversed)
+            CopyVisibleReversed512(t.out, t.src, t.n);
+        else if (!t.solid)
+            CopyVisible512(t.out, t.src, t.n);
+        else if (t.n >= 16) {
+            for (u32 i = 0; i + 16 < t.n; i += 16)
+                _mm512_storeu_si512(t.out + i, _mm512_loadu_si512(t.src + i));
+            _mm512_storeu_si512(t.out + t.n - 16, _mm512_loadu_si512(t.src + t.n - 16));
+        } else if (t.n >= 8)
+            CopyLong(t.out, t.src, t.n);
+        else
+            CopyShort(t.out, t.src, t.n);
+    }
+}
+
+// The lanes of c to write: its visible ones among `lanes`.
+LM_AVX2_INLINE __m256i VisibleLanes(__m256i c, __m256i lanes) {
+    const __m256i hidden = _mm256_cmpeq_epi32(
+        _mm256_and_si256(c, _mm256_set1_epi32(static_cast<int>(kOpaque))), _mm256_setzero_si256());
+    return _mm256_andnot_si256(hidden, lanes);
+}
+
+// As CopyRowsAvx512, 8 texels at a time.
+LM_AVX2 void CopyRowsAvx2(const RunParams& p) {
+    const __m256i iota = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    const __m256i all = _mm256_set1_epi32(-1);
+    const bool reversed = p.reversed;
+    TrimmedRows rows(p);
+    for (i32 row = p.rows; row > 0; --row) {
+        const TrimmedRow t = rows.Next();
+        if (t.n == 0)
+            continue;
+        if (!reversed && t.solid) {
+            if (t.n >= 8)
+                CopyLong(t.out, t.src, t.n);
+            else
+                CopyShort(t.out, t.src, t.n);
+            continue;
+        }
+        int* to = reinterpret_cast<int*>(t.out);
+        const int* from = reinterpret_cast<const int*>(t.src);
+        u32 n = t.n;
+        if (!reversed) {
+            for (; n > 8; n -= 8, from += 8, to += 8) {
+                const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+                _mm256_maskstore_epi32(to, VisibleLanes(c, all), c);
+            }
+            const __m256i left = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(n)), iota);
+            const __m256i c = _mm256_maskload_epi32(from, left);
+            _mm256_maskstore_epi32(to, VisibleLanes(c, left), c);
+            continue;
+        }
+        u32 j = 0;
+        for (; n - j > 8; j += 8) {
+            const __m256i c = _mm256_permutevar8x32_epi32(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + n - j - 8)), backwards);
+            _mm256_maskstore_epi32(to + j, VisibleLanes(c, all), c);
+        }
+        const u32 rest = n - j;
+        const __m256i left = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(rest)), iota);
+        const __m256i turn = _mm256_sub_epi32(_mm256_set1_epi32(static_cast<int>(rest - 1)), iota);
+        const __m256i c = _mm256_permutevar8x32_epi32(_mm256_maskload_epi32(from, left), turn);
+        _mm256_maskstore_epi32(to + j, VisibleLanes(c, left), c);
+    }
+}
+
+#undef LM_AVX2
+#undef LM_AVX2_INLINE
+#undef LM_AVX512
+
+bool Supports(RunCopier copier) {
+    __builtin_cpu_init();
+    switch (copier) {
+        case RunCopier::kPortable:
+            return true;
+        case RunCopier::kAvx2:
+            return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
+        case RunCopier::kAvx512:
+            return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+                   __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("bmi2");
+    }
+    return false;
+}
+
+using RowsFunction = void (*)(const RunParams&);
+
+RowsFunction CopierFunction(RunCopier copier) {
+    switch (copier) {
+        case RunCopier::kAvx512:
+            return CopyRowsAvx512;
+        case RunCopier::kAvx2:
+            return CopyRowsAvx2;
+        case RunCopier::kPortable:
+            break;
+    }
+    return DrawPortable;
+}
+
+#else
+
+bool Supports(RunCopier copier) {
+    return copier == RunCopier::kPortable;
+}
+
+using RowsFunction = void (*)(const RunParams&);
+
+RowsFunction CopierFunction(RunCopier) {
+    return DrawPortable;
+}
+
+#endif
+
+RowsFunction BestCopier() {
+    for (RunCopier copier : {RunCopier::kAvx512, RunCopier::kAvx2})
+        if (Supports(copier))
+            return CopierFunction(copier);
+    return DrawPortable;
+}
+
+// Chosen once, when the program is loaded.
+const RowsFunction g_copy_rows = BestCopier();
+
+}  // namespace
+
+void DrawRunRows(const RunParams& p) {
+    if (p.mode == RunMode::kBlend)
+        DrawPortable(p);
+    else
+        g_copy_rows(p);
+}
+
+bool RunCopierAvailable(RunCopier copier) {
+    return Supports(copier);
+}
+
+void DrawRunRowsWith(RunCopier copier, const RunParams& p) {
+    if (p.mode == RunMode::kBlend || !Supports(copier))
+        DrawPortable(p);
+    else
+        CopierFunction(copier)(p);
 }
 
 }  // namespace lumora

@@ -35,7 +35,17 @@ struct RunParams {
 };
 
 // Writes exactly what SpanCopy or SpanBlend write row by row over the same texels when their step is one
-// texel a pixel.
+// texel a pixel. Copied rows go through the fastest copier the machine runs.
 void DrawRunRows(const RunParams& p);
+
+// The ways copied rows can be written: loops the compiler vectorises, or masked stores of 8 or 16 texels.
+enum class RunCopier : u8 { kPortable, kAvx2, kAvx512 };
+
+// Whether this machine runs the copier.
+bool RunCopierAvailable(RunCopier copier);
+
+// DrawRunRows with copied rows written by the given copier (the portable one where the machine lacks it),
+// so that tests can hold every copier to the same output.
+void DrawRunRowsWith(RunCopier copier, const RunParams& p);
 
 }  // namespace lumora

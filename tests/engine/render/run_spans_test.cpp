@@ -1,0 +1,135 @@
+// Copied run rows written by every copier this machine runs, against a per-texel reference: spans that
+// end inside and across the copiers' 8- and 16-texel steps, forward and reversed, over rows with holes,
+// rows without visible texels and solid rows.
+#include "engine/render/run_spans.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace lumora {
+namespace {
+
+constexpr int kWidth = 64;  // texels a row
+constexpr int kHeight = 8;
+constexpr int kShift = 6;
+constexpr int kPitch = 80;  // words a screen row
+
+// Rows of colours: row 0 solid, row 1 without a visible texel, the others runs of visible and transparent
+// texels 1 to 20 long; transparent texels keep their colour bits, so only the alpha byte hides them.
+struct Texture {
+    std::vector<u32> colors = std::vector<u32>(kWidth * kHeight);
+    std::vector<RowExtent> extents = std::vector<RowExtent>(kHeight);
+
+    explicit Texture(std::mt19937& rng) {
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth;) {
+                const bool visible = y == 0 || (y != 1 && rng() % 2 == 0);
+                for (int n = 1 + static_cast<int>(rng() % 20); n > 0 && x < kWidth; --n, ++x) {
+                    const u32 alpha = visible ? 1 + rng() % 255 : 0;
+                    colors[y * kWidth + x] = alpha << 16 | (rng() & 0xFFFF) | (rng() & 0xFF000000);
+                }
+            }
+            int first = 0, end = kWidth;
+            while (first < kWidth && !Visible(colors[y * kWidth + first]))
+                ++first;
+            while (end > first && !Visible(colors[y * kWidth + end - 1]))
+                --end;
+            bool solid = true;
+            for (int x = first; x < end; ++x)
+                solid = solid && Visible(colors[y * kWidth + x]);
+            extents[y] = first == end ? RowExtent{0, 0, 1}
+                                      : RowExtent{static_cast<u16>(first), static_cast<u16>(end), solid};
+        }
+    }
+
+    static bool Visible(u32 c) { return (c & 0x00FF0000) != 0; }
+};
+
+struct CopyCase {
+    int column, count;
+    bool reversed;
+    int first_row;  // texture row of the first screen row
+    int row_step;   // texture rows from one screen row to the next (wrapping)
+};
+
+// What the copy writes: every visible texel of the span at its place, nothing else.
+void ReferenceCopy(const Texture& texture, const CopyCase& c, int rows, std::vector<u32>& screen) {
+    for (int r = 0; r < rows; ++r) {
+        const int texel_row = (c.first_row + r * c.row_step) & (kHeight - 1);
+        for (int k = 0; k < c.count; ++k) {
+            const u32 colour = texture.colors[texel_row * kWidth + c.column + k];
+            if (Texture::Visible(colour))
+                screen[8 + r * kPitch + (c.reversed ? c.count - 1 - k : k)] = colour;
+        }
+    }
+}
+
+TEST(RunCopierTest, EveryCopierWritesTheVisibleTexelsOfTheSpan) {
+    const CopyCase cases[] = {
+        {0, 64, false, 0, 1},
+        {0, 64, true, 0, 1},
+        {3, 1, false, 0, 1},
+        {3, 1, true, 5, 1},
+        {5, 7, false, 2, 1},
+        {5, 8, true, 2, 1},
+        {9, 9, false, 0, 3},
+        {1, 15, true, 7, -1},
+        {16, 16, false, 0, 1},
+        {17, 17, true, 3, 1},
+        {0, 31, false, 6, -3},
+        {30, 33, true, 0, 1},
+        {40, 24, false, 0, 2},
+        {2, 48, true, 1, 1},
+        {47, 17, false, 4, 0},
+        {63, 1, true, 0, 1},
+        // The solid row only, at every length up to a few steps.
+        {10, 2, false, 0, 0},
+        {10, 3, false, 0, 0},
+        {11, 5, true, 0, 0},
+        {4, 6, false, 0, 0},
+        {6, 12, false, 0, 0},
+        {6, 13, true, 0, 0},
+        {1, 20, false, 0, 0},
+        {0, 37, false, 0, 0},
+    };
+    const RunCopier copiers[] = {RunCopier::kPortable, RunCopier::kAvx2, RunCopier::kAvx512};
+    std::mt19937 rng(1234);
+    const Texture texture(rng);
+    constexpr int kRows = 11;
+    for (RunCopier copier : copiers) {
+        if (!RunCopierAvailable(copier))
+            continue;
+        for (const CopyCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << "copier " << static_cast<int>(copier) << " column " << c.column
+                                            << " count " << c.count << (c.reversed ? " reversed" : "")
+                                            << " first row " << c.first_row << " step " << c.row_step);
+            std::vector<u32> start(kPitch * (kRows + 1));
+            for (u32& word : start)
+                word = rng();
+            std::vector<u32> screen = start, expected = start;
+            ReferenceCopy(texture, c, kRows, expected);
+
+            RunParams p;
+            p.dest = screen.data() + 8;
+            p.pitch = kPitch;
+            p.rows = kRows;
+            p.count = c.count;
+            p.source = {texture.colors.data(), texture.extents.data(), kWidth};
+            p.column = static_cast<u32>(c.column);
+            p.v = static_cast<u32>(c.first_row) << 16;
+            p.dv = static_cast<u32>(c.row_step) << 16;
+            p.v_mask = static_cast<u32>((kHeight - 1) * kWidth) << 16;
+            p.row_shift = kShift;
+            p.mode = RunMode::kCopy;
+            p.reversed = c.reversed;
+            DrawRunRowsWith(copier, p);
+            for (size_t i = 0; i < screen.size(); ++i)
+                ASSERT_EQ(screen[i], expected[i]) << "word " << i % kPitch << "," << i / kPitch;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lumora
