@@ -169,12 +169,4 @@ void Image::InitBlank(Image* image, Render2D* renderer, const String& name) {
     }
 }
 
-ColorTable* Image::GetPalette(i32 palette_index) const {
-    if (palette_index == -1)
-        palette_index = 0;
-    if (palette_index < 0 || palette_index >= palette_count)
-        return nullptr;
-    return &palettes[palette_index];
-}
-
 }  // namespace lumora

@@ -5,10 +5,10 @@
 #include "engine/core/ref_ptr.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
+#include "engine/render/color_table.h"
 
 namespace lumora {
 
-class ColorTable;
 class ImageRuns;
 class Render2D;
 
@@ -43,7 +43,11 @@ public:
     static void InitBlank(Image* image, Render2D* renderer, const String& name);
 
     // The palette a frame's palette index selects (-1: the first); null when the image has no such palette.
-    ColorTable* GetPalette(i32 palette_index) const;
+    ColorTable* GetPalette(i32 palette_index) const {
+        if (palette_index == -1)
+            palette_index = 0;
+        return palette_index >= 0 && palette_index < palette_count ? &palettes[palette_index] : nullptr;
+    }
     // Whoever changes the pixels, indices or palette colours of an image that may have been drawn calls
     // this, so that the blitters rebuild what they converted from them.
     void MarkChanged() { ++changes; }

@@ -10,17 +10,6 @@
 namespace lumora {
 namespace {
 
-// The image's rows are whole power-of-two rows that its masks address exactly.
-bool RowsLaidOut(const Image& image) {
-    if (!image.indices || image.width <= 0 || image.height <= 0 || image.row_shift < 0 ||
-        image.row_shift > 15)
-        return false;
-    const u32 width = static_cast<u32>(image.width);
-    const u32 height = static_cast<u32>(image.height);
-    return width == 1u << image.row_shift && image.u_mask == (width - 1) << 16 &&
-           image.v_mask == ((height - 1) * width) << 16 && width * height <= ImageRuns::kMaxTexels;
-}
-
 bool OwnPalette(const Image& image, const ColorTable& palette) {
     for (i32 i = 0; i < image.palette_count; ++i)
         if (&image.palettes[i] == &palette)
@@ -30,11 +19,6 @@ bool OwnPalette(const Image& image, const ColorTable& palette) {
 
 u64 g_total_bytes = 0;
 u64 g_byte_cap = ImageRuns::kDefaultByteCap;
-
-u32 TintKey(const i8 tint[3]) {
-    return static_cast<u32>(static_cast<u8>(tint[0])) | static_cast<u32>(static_cast<u8>(tint[1])) << 8 |
-           static_cast<u32>(static_cast<u8>(tint[2])) << 16;
-}
 
 u64 EntryBytes(u32 texels, u32 rows) {
     return u64{texels} * sizeof(u32) + u64{rows} * sizeof(RowExtent);
@@ -102,13 +86,13 @@ ImageRuns::~ImageRuns() {
 
 bool ImageRuns::Current(const Entry& entry, const Image& image, const ColorTable& palette,
                         const ColorRemap* remap) {
-    return entry.changes == image.changes && entry.palette_colors == palette.colors &&
+    return static_cast<u32>(entry.key >> 32) == image.changes && entry.palette_colors == palette.colors &&
            entry.palette_count == palette.count && (!remap || entry.remap_serial == remap->serial);
 }
 
-bool ImageRuns::Find(Image& image, const ColorTable& palette, const ColorRemap* remap, const i8 tint[3],
-                     RunRows& out) {
-    const u32 tint_key = TintKey(tint);
+bool ImageRuns::FindOrBuild(Image& image, const ColorTable& palette, const ColorRemap* remap,
+                            const i8 tint[3], RunRows& out) {
+    const u32 tint_key = static_cast<u32>(KeyOf(0, tint));
     if (!RowsLaidOut(image))
         return false;
     const u32 texels = static_cast<u32>(image.width) * static_cast<u32>(image.height);
@@ -116,7 +100,8 @@ bool ImageRuns::Find(Image& image, const ColorTable& palette, const ColorRemap* 
     Entry* found = nullptr;
     if (image.runs) {
         for (Entry& entry : image.runs->entries_)
-            if (entry.palette == &palette && entry.remap == remap && entry.tint == tint_key) {
+            if (entry.palette == &palette && entry.remap == remap &&
+                static_cast<u32>(entry.key) == tint_key) {
                 found = &entry;
                 break;
             }
@@ -148,6 +133,7 @@ bool ImageRuns::Find(Image& image, const ColorTable& palette, const ColorRemap* 
     }
     ImageRuns& cache = *image.runs;
     found->last_use = ++cache.clock_;
+    cache.last_ = static_cast<u32>(found - cache.entries_);
     out.colors = found->colors;
     out.rows = found->extents;
     out.width = image.width;
@@ -178,8 +164,7 @@ void ImageRuns::Build(const Image& image, const ColorTable& palette, const Color
     entry.palette_count = palette.count;
     entry.remap = remap;
     entry.remap_serial = remap ? remap->serial : 0;
-    entry.tint = TintKey(tint);
-    entry.changes = image.changes;
+    entry.key = KeyOf(image.changes, tint);
 }
 
 }  // namespace lumora

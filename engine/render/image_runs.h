@@ -3,12 +3,11 @@
 #pragma once
 
 #include "engine/core/types.h"
+#include "engine/render/color_remap.h"
+#include "engine/render/color_table.h"
+#include "engine/render/image.h"
 
 namespace lumora {
-
-class ColorRemap;
-class ColorTable;
-class Image;
 
 // The texels of one image row that are not transparent lie in columns first..end - 1 (first == end when
 // the row has none); solid: none of the texels in between is transparent either.
@@ -61,8 +60,27 @@ public:
     // needed (image.runs is created on first use). False, with nothing built, when the image
     // has no indices, is not laid out in whole power-of-two rows addressed by its masks, is larger than
     // kMaxTexels, or the palette is not one of its own.
+    // The entry the image's last call returned is tried first, inline: a sprite is mostly drawn again
+    // the way it was drawn last.
     static bool Find(Image& image, const ColorTable& palette, const ColorRemap* remap, const i8 tint[3],
-                     RunRows& out);
+                     RunRows& out) {
+        ImageRuns* runs = image.runs;
+        if (runs) {
+            Entry& entry = runs->entries_[runs->last_];
+            if (entry.palette == &palette && entry.remap == remap &&
+                entry.key == KeyOf(image.changes, tint) && entry.palette_colors == palette.colors &&
+                entry.palette_count == palette.count && (!remap || entry.remap_serial == remap->serial) &&
+                RowsLaidOut(image) && entry.rows == static_cast<u32>(image.height) &&
+                entry.texels == static_cast<u32>(image.width) * static_cast<u32>(image.height)) {
+                entry.last_use = ++runs->clock_;
+                out.colors = entry.colors;
+                out.rows = entry.extents;
+                out.width = image.width;
+                return true;
+            }
+        }
+        return FindOrBuild(image, palette, remap, tint, out);
+    }
 
 private:
     struct Entry {
@@ -71,8 +89,7 @@ private:
         i32 palette_count = 0;
         const ColorRemap* remap = nullptr;
         u64 remap_serial = 0;
-        u32 tint = 0;  // the three steps, a byte each
-        u32 changes = 0;
+        u64 key = 0;  // KeyOf the image's change counter and the tint
         u32 last_use = 0;
         u32 texels = 0;  // colors holds this many
         u32 rows = 0;    // extents holds this many
@@ -80,6 +97,23 @@ private:
         RowExtent* extents = nullptr;
     };
 
+    // The image's change counter and the three tint steps in one word.
+    static u64 KeyOf(u32 changes, const i8 tint[3]) {
+        return u64{changes} << 32 | u64{static_cast<u8>(tint[0])} | u64{static_cast<u8>(tint[1])} << 8 |
+               u64{static_cast<u8>(tint[2])} << 16;
+    }
+    // The image's rows are whole power-of-two rows that its masks address exactly.
+    static bool RowsLaidOut(const Image& image) {
+        if (!image.indices || image.width <= 0 || image.height <= 0 || image.row_shift < 0 ||
+            image.row_shift > 15)
+            return false;
+        const u32 width = static_cast<u32>(image.width);
+        const u32 height = static_cast<u32>(image.height);
+        return width == 1u << image.row_shift && image.u_mask == (width - 1) << 16 &&
+               image.v_mask == ((height - 1) * width) << 16 && width * height <= kMaxTexels;
+    }
+    static bool FindOrBuild(Image& image, const ColorTable& palette, const ColorRemap* remap,
+                            const i8 tint[3], RunRows& out);
     static bool Current(const Entry& entry, const Image& image, const ColorTable& palette,
                         const ColorRemap* remap);
     static void Build(const Image& image, const ColorTable& palette, const ColorRemap* remap,
@@ -90,6 +124,7 @@ private:
 
     Entry entries_[kEntries];
     u32 clock_ = 0;
+    u32 last_ = 0;  // the entry the last Find returned
 };
 
 }  // namespace lumora

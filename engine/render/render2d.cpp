@@ -312,9 +312,10 @@ void Render2D::AddPictureItem(const Picture* piece, i32 depth, const ColorRemap*
     const bool upright =
         c[0] <= c[2] && c[3] <= c[5] && c[6] == c[0] && c[4] == c[2] && c[3] == c[1] && c[5] == c[7];
     item.kind = upright ? kItemUprightPiece : kItemPiece;
-    bool inside = true;
-    for (int i = 0; i < 4; ++i)
-        inside = inside && clip_rect.Contains(c[2 * i], c[2 * i + 1]);
+    // Upright corners lie inside when the top-left and bottom-right ones do.
+    bool inside = clip_rect.Contains(c[0], c[1]) && clip_rect.Contains(c[4], c[5]);
+    if (!upright)
+        inside = inside && clip_rect.Contains(c[2], c[3]) && clip_rect.Contains(c[6], c[7]);
     if (inside)
         item.item_flags |= kItemInsideViewport;
 
@@ -372,7 +373,7 @@ void Render2D::Flush() {
             DrawItem& item = *item_ptrs[i];
             if (item.kind == kItemLine)
                 RasterLine(item);
-            else
+            else if (item.kind != kItemUprightPiece || !BlitPieceUnscaled(item))
                 DrawPieceItem(item);
         }
     }

@@ -173,6 +173,9 @@ private:
     // Draws one picture-piece item with the blitter its layout needs.
     void DrawPieceItem(DrawItem& item);
     void BlitPieceUpright(DrawItem& item);
+    // An upright piece drawn unmirrored at its frame's size with no palette effect but a remap, straight from
+    // the image's converted rows; false, with nothing drawn, for any other piece or when it cannot be.
+    bool BlitPieceUnscaled(const DrawItem& item);
     void BlitPieceRot90(DrawItem& item);
     void BlitPieceRot180(DrawItem& item);
     void BlitPieceRot270(DrawItem& item);

@@ -211,30 +211,6 @@ bool DrawUnscaledRuns(Render2D& render, const DrawItem& item, Image& image, cons
     return true;
 }
 
-// An upright piece drawn unmirrored at its frame's size with no palette effect but a remap, straight from the
-// image's converted rows: what DrawAlignedRows draws for it, without working out steps, filtering and
-// spans. False, with nothing drawn, for any other piece or when there are no converted rows for it.
-bool DrawUnscaledUpright(Render2D& render, const DrawItem& item) {
-    const ImageFrame* frame = item.item_frame;
-    const i16* c = item.item_corners;
-    const i32 x = c[0], y = c[1], w = c[2] - c[0], h = c[7] - c[1];
-    if (!frame || frame->next_variant || w != frame->w || h != frame->h || w <= 0 || h <= 0 ||
-        (item.item_flags & (kItemMirrorX | kItemMirrorY)) != 0 || render.force_filter != 0)
-        return false;
-    Image* image = frame->image.Get();
-    const ColorRemap* remap = nullptr;
-    if (!image || !BlitPalette::RemapOnly(item, item.item_palette, remap))
-        return false;
-    ScreenClip clip;
-    if (!ClipToViewport(render, x, y, w, h, clip))
-        return true;
-    const u32 along = Wrap(i64{frame->x} * kOne + i64{clip.x0 - x} * kOne);
-    const u32 down = Wrap(i64{frame->y} * kOne + i64{clip.y0 - y} * kOne);
-    const bool blended = (frame->flags & kFrameBlended) != 0 || LevelOf(item) < 16;
-    return DrawUnscaledRuns(render, item, *image, *item.item_palette, remap, clip, along, false, down, kOne,
-                            blended);
-}
-
 // Direct-colour rows of an axis-aligned piece, one span per row.
 void DrawAlignedRows(Render2D& render, const DrawItem& item, const ImageFrame& frame, Image& image,
                      ColorTable* palette, const AlignedWalk& walk) {
@@ -488,8 +464,35 @@ void DrawPlainQuad(Render2D& render, const DrawItem& item, const ImageFrame& fra
 
 }  // namespace
 
+// What DrawAlignedRows draws for the piece, without working out steps, filtering and spans.
+bool Render2D::BlitPieceUnscaled(const DrawItem& item) {
+    if (!item.item_frame)
+        return false;
+    const ImageFrame& frame = *item.item_frame;
+    const i16* c = item.item_corners;
+    const i32 x = c[0], y = c[1], w = frame.w, h = frame.h;
+    Image* image = frame.image.Get();
+    const ColorTable* palette = item.item_palette;
+    const i8* steps = item.item_palette_steps;
+    if (!direct_color || (item.item_flags & (kItemMirrorX | kItemMirrorY)) != 0 ||
+        (item.item_mask & 0x0FFF) != 0x0FFF || item.item_darkness != 0 ||
+        (steps[0] | steps[1] | steps[2]) != 0 || !image || !palette || palette->count > palette->capacity ||
+        frame.next_variant || c[2] - x != w || c[7] - y != h || w <= 0 || h <= 0 || force_filter != 0)
+        return false;
+    const ColorRemap* remap = item.item_remap;
+    if (remap && !BlitPalette::RemapOnly(item, palette, remap))
+        return false;
+    ScreenClip clip;
+    if (!ClipToViewport(*this, x, y, w, h, clip))
+        return true;
+    const u32 along = Wrap(i64{frame.x} * kOne + i64{clip.x0 - x} * kOne);
+    const u32 down = Wrap(i64{frame.y} * kOne + i64{clip.y0 - y} * kOne);
+    const bool blended = (frame.flags & kFrameBlended) != 0 || LevelOf(item) < 16;
+    return DrawUnscaledRuns(*this, item, *image, *palette, remap, clip, along, false, down, kOne, blended);
+}
+
 void Render2D::BlitPieceUpright(DrawItem& item) {
-    if (!item.item_frame || (direct_color && DrawUnscaledUpright(*this, item)))
+    if (!item.item_frame)
         return;
     const i16* c = item.item_corners;
     AlignedWalk walk;
