@@ -119,8 +119,9 @@ struct TrimmedRow {
     bool solid;  // no texel of the part is transparent
 };
 
-// The rows of a copied piece, each trimmed to its visible texels inside the span. The parameter record is
-// read once, so that the stores of one row do not make the next reload it.
+// The rows of a copied piece, each trimmed to its visible texels inside the span, wherever the row
+// coordinate takes them. The parameter record is read once, so that the stores of one row do not make the
+// next reload it.
 class TrimmedRows {
 public:
     [[gnu::always_inline]] explicit TrimmedRows(const RunParams& p)
@@ -157,9 +158,55 @@ private:
     bool reversed_;
 };
 
+// The rows of an unscaled forward piece whose texture rows follow one another without wrapping, the
+// common case: walked by pointers, without the row coordinate.
+class ConsecutiveRows {
+public:
+    // Whether every row of p reads the texture row after the one before, none wrapping.
+    [[gnu::always_inline]] static bool Fit(const RunParams& p) {
+        const u32 last = LastRow(p);
+        return !p.reversed && p.dv == 1u << 16 && (last & (last + 1)) == 0 &&
+               FirstRow(p) + static_cast<u32>(p.rows) - 1 <= last;
+    }
+
+    [[gnu::always_inline]] explicit ConsecutiveRows(const RunParams& p)
+        : dest_(p.dest),
+          colors_(p.source.colors + (FirstRow(p) << (p.row_shift & 15))),
+          extents_(p.source.rows + FirstRow(p)),
+          pitch_(p.pitch),
+          width_(p.source.width),
+          lo_(p.column),
+          hi_(p.column + static_cast<u32>(p.count)) {}
+
+    [[gnu::always_inline]] TrimmedRow Next() {
+        const RowExtent extent = *extents_++;
+        const u32 a = extent.first > lo_ ? extent.first : lo_;
+        const u32 b = extent.end < hi_ ? extent.end : hi_;
+        const TrimmedRow row{dest_ + (a - lo_), colors_ + a, a < b ? b - a : 0, extent.solid != 0};
+        dest_ += pitch_;
+        colors_ += width_;
+        return row;
+    }
+
+private:
+    // The highest texture row the row mask keeps, and the first row's.
+    [[gnu::always_inline]] static u32 LastRow(const RunParams& p) {
+        return p.v_mask >> (16 + (static_cast<u32>(p.row_shift) & 15));
+    }
+    [[gnu::always_inline]] static u32 FirstRow(const RunParams& p) { return (p.v >> 16) & LastRow(p); }
+
+    u32* dest_;
+    const u32* colors_;
+    const RowExtent* extents_;
+    i64 pitch_;
+    i64 width_;
+    u32 lo_, hi_;
+};
+
 #define LM_AVX2 __attribute__((target("avx2,bmi2")))
 #define LM_AVX2_INLINE __attribute__((target("avx2,bmi2"), always_inline)) inline
 #define LM_AVX512 __attribute__((target("avx512f,avx512vl,avx512bw,bmi2")))
+#define LM_AVX512_INLINE __attribute__((target("avx512f,avx512vl,avx512bw,bmi2"), always_inline)) inline
 
 // The n texels (1 <= n < 8) of a solid part, forward, by two copies that overlap where n is not their size.
 LM_AVX2_INLINE void CopyShort(u32* out, const u32* src, u32 n) {
@@ -217,10 +264,9 @@ LM_AVX512 __attribute__((noinline)) void CopyVisibleReversed512(u32* out, const 
 
 // Solid forward parts by unmasked copies of fixed sizes; parts with holes and reversed parts by masked
 // stores of their visible texels, 16 at a time.
-LM_AVX512 void CopyRowsAvx512(const RunParams& p) {
-    const bool reversed = p.reversed;
-    TrimmedRows rows(p);
-    for (i32 row = p.rows; row > 0; --row) {
+template <typename Rows>
+LM_AVX512_INLINE void CopyEachRow512(Rows rows, i32 count, bool reversed) {
+    for (i32 row = count; row > 0; --row) {
         const TrimmedRow t = rows.Next();
         if (t.n == 0)
             continue;
@@ -239,6 +285,13 @@ LM_AVX512 void CopyRowsAvx512(const RunParams& p) {
     }
 }
 
+LM_AVX512 void CopyRowsAvx512(const RunParams& p) {
+    if (ConsecutiveRows::Fit(p))
+        CopyEachRow512(ConsecutiveRows(p), p.rows, false);
+    else
+        CopyEachRow512(TrimmedRows(p), p.rows, p.reversed);
+}
+
 // The lanes of c to write: its visible ones among `lanes`.
 LM_AVX2_INLINE __m256i VisibleLanes(__m256i c, __m256i lanes) {
     const __m256i hidden = _mm256_cmpeq_epi32(
@@ -246,14 +299,13 @@ LM_AVX2_INLINE __m256i VisibleLanes(__m256i c, __m256i lanes) {
     return _mm256_andnot_si256(hidden, lanes);
 }
 
-// As CopyRowsAvx512, 8 texels at a time.
-LM_AVX2 void CopyRowsAvx2(const RunParams& p) {
+// As CopyEachRow512, 8 texels at a time.
+template <typename Rows>
+LM_AVX2_INLINE void CopyEachRow256(Rows rows, i32 count, bool reversed) {
     const __m256i iota = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
     const __m256i all = _mm256_set1_epi32(-1);
-    const bool reversed = p.reversed;
-    TrimmedRows rows(p);
-    for (i32 row = p.rows; row > 0; --row) {
+    for (i32 row = count; row > 0; --row) {
         const TrimmedRow t = rows.Next();
         if (t.n == 0)
             continue;
@@ -291,9 +343,17 @@ LM_AVX2 void CopyRowsAvx2(const RunParams& p) {
     }
 }
 
+LM_AVX2 void CopyRowsAvx2(const RunParams& p) {
+    if (ConsecutiveRows::Fit(p))
+        CopyEachRow256(ConsecutiveRows(p), p.rows, false);
+    else
+        CopyEachRow256(TrimmedRows(p), p.rows, p.reversed);
+}
+
 #undef LM_AVX2
 #undef LM_AVX2_INLINE
 #undef LM_AVX512
+#undef LM_AVX512_INLINE
 
 bool Supports(RunCopier copier) {
     __builtin_cpu_init();

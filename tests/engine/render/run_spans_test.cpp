@@ -1,6 +1,7 @@
 // Copied run rows written by every copier this machine runs, against a per-texel reference: spans that
 // end inside and across the copiers' 8- and 16-texel steps, forward and reversed, over rows with holes,
-// rows without visible texels and solid rows.
+// rows without visible texels and solid rows, walking the texture rows in steps that wrap and one after
+// another.
 #include "engine/render/run_spans.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ constexpr int kWidth = 64;  // texels a row
 constexpr int kHeight = 8;
 constexpr int kShift = 6;
 constexpr int kPitch = 80;  // words a screen row
+constexpr int kRows = 11;   // screen rows a case draws unless it says
 
 // Rows of colours: row 0 solid, row 1 without a visible texel, the others runs of visible and transparent
 // texels 1 to 20 long; transparent texels keep their colour bits, so only the alpha byte hides them.
@@ -52,6 +54,7 @@ struct CopyCase {
     bool reversed;
     int first_row;  // texture row of the first screen row
     int row_step;   // texture rows from one screen row to the next (wrapping)
+    int rows = kRows;
 };
 
 // What the copy writes: every visible texel of the span at its place, nothing else.
@@ -93,28 +96,34 @@ TEST(RunCopierTest, EveryCopierWritesTheVisibleTexelsOfTheSpan) {
         {6, 13, true, 0, 0},
         {1, 20, false, 0, 0},
         {0, 37, false, 0, 0},
+        // Texture rows one after another without wrapping, up to the last row, and one row past it.
+        {0, 64, false, 0, 1, kHeight},
+        {5, 7, false, 3, 1, kHeight - 3},
+        {17, 20, false, 1, 1, 2},
+        {9, 30, true, 2, 1, 4},
+        {5, 7, false, 3, 1, kHeight - 2},
     };
     const RunCopier copiers[] = {RunCopier::kPortable, RunCopier::kAvx2, RunCopier::kAvx512};
     std::mt19937 rng(1234);
     const Texture texture(rng);
-    constexpr int kRows = 11;
     for (RunCopier copier : copiers) {
         if (!RunCopierAvailable(copier))
             continue;
         for (const CopyCase& c : cases) {
-            SCOPED_TRACE(testing::Message() << "copier " << static_cast<int>(copier) << " column " << c.column
-                                            << " count " << c.count << (c.reversed ? " reversed" : "")
-                                            << " first row " << c.first_row << " step " << c.row_step);
+            SCOPED_TRACE(testing::Message()
+                         << "copier " << static_cast<int>(copier) << " column " << c.column << " count "
+                         << c.count << (c.reversed ? " reversed" : "") << " first row " << c.first_row
+                         << " step " << c.row_step << " rows " << c.rows);
             std::vector<u32> start(kPitch * (kRows + 1));
             for (u32& word : start)
                 word = rng();
             std::vector<u32> screen = start, expected = start;
-            ReferenceCopy(texture, c, kRows, expected);
+            ReferenceCopy(texture, c, c.rows, expected);
 
             RunParams p;
             p.dest = screen.data() + 8;
             p.pitch = kPitch;
-            p.rows = kRows;
+            p.rows = c.rows;
             p.count = c.count;
             p.source = {texture.colors.data(), texture.extents.data(), kWidth};
             p.column = static_cast<u32>(c.column);
