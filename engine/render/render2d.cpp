@@ -44,6 +44,10 @@ i16 ClampToI16(i64 value) {
     return static_cast<i16>(Clamp(value, INT16_MIN, INT16_MAX));
 }
 
+i16 SaturateToI16(i32 value) {
+    return static_cast<i16>(value < INT16_MIN ? INT16_MIN : (value > INT16_MAX ? INT16_MAX : value));
+}
+
 // The RGB565 steps and the 4444 tint word of a shift.
 void ComputeTint(const ColorShift& shift, i32& word, i8 steps[3]) {
     steps[0] = static_cast<i8>(shift.r * 31 / 255);
@@ -297,16 +301,19 @@ void Render2D::AddPictureItem(const Picture* piece, i32 depth, const ColorRemap*
     item.item_frame = piece->frame;
     item.item_color = 0;
 
-    const bool unscaled = scale_x == kFixedOne && scale_y == kFixedOne;
-    for (int i = 0; i < 4; ++i) {
-        i64 x = piece->corners[i].x;
-        i64 y = piece->corners[i].y;
-        if (!unscaled) {
-            x = (x * scale_x) >> 16;
-            y = (y * scale_y) >> 16;
+    if (scale_x == kFixedOne && scale_y == kFixedOne) {
+        // Without a scale every corner stays within twice the i16 range: saturation clamps it.
+        for (int i = 0; i < 4; ++i) {
+            item.item_corners[2 * i] = SaturateToI16(i32{piece->corners[i].x} - scaled_origin_int_x);
+            item.item_corners[2 * i + 1] = SaturateToI16(i32{piece->corners[i].y} - scaled_origin_int_y);
         }
-        item.item_corners[2 * i] = ClampToI16(x - scaled_origin_int_x);
-        item.item_corners[2 * i + 1] = ClampToI16(y - scaled_origin_int_y);
+    } else {
+        for (int i = 0; i < 4; ++i) {
+            const i64 x = (i64{piece->corners[i].x} * scale_x) >> 16;
+            const i64 y = (i64{piece->corners[i].y} * scale_y) >> 16;
+            item.item_corners[2 * i] = ClampToI16(x - scaled_origin_int_x);
+            item.item_corners[2 * i + 1] = ClampToI16(y - scaled_origin_int_y);
+        }
     }
     const i16* c = item.item_corners;
     const bool upright =

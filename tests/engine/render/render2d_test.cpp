@@ -226,6 +226,46 @@ TEST_F(Render2DTest, PieceItemCopiesTheStateOfItsSubmission) {
     EXPECT_TRUE(std::equal(expected, expected + 8, item.item_corners));
 }
 
+// Corners past the i16 range after the origin (and the scale) stop at its ends.
+TEST_F(Render2DTest, PieceCornersSaturateToTheScreenCoordinateRange) {
+    ASSERT_TRUE(render_.Init(5, 6, 5));
+    struct Case {
+        i16 origin_x, origin_y;
+        Fixed scale;
+        Point corners[4];
+        i16 expected[8];
+    };
+    const Case cases[] = {
+        {-20000,
+         20000,
+         kFixedOne,
+         {{-19990, -32768}, {32767, -32768}, {32767, 0}, {-19990, 0}},
+         {10, -32768, 32767, -32768, 32767, -20000, 10, -20000}},
+        {20000,
+         -20000,
+         kFixedOne,
+         {{-32768, 0}, {0, 0}, {0, 32767}, {-32768, 32767}},
+         {-32768, 20000, -20000, 20000, -20000, 32767, -32768, 32767}},
+        {-100,
+         100,
+         2 * kFixedOne,
+         {{20000, -20000}, {30000, -20000}, {30000, -10000}, {20000, -10000}},
+         {32767, -32768, 32767, -32768, 32767, -20200, 32767, -20200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "origin " << c.origin_x << "," << c.origin_y);
+        render_.scale_x = render_.scale_y = c.scale;
+        render_.SetOrigin(c.origin_x, c.origin_y);
+        Picture piece = Piece(0, 0, 1, 1);
+        std::copy(c.corners, c.corners + 4, piece.corners);
+        piece.bounds = {-32768, -32768, 32767, 32767};
+        render_.AddPictureItem(&piece, 0, nullptr);
+        ASSERT_EQ(render_.item_count, 1);
+        EXPECT_TRUE(std::equal(c.expected, c.expected + 8, render_.item_ptrs[0]->item_corners));
+        render_.item_count = render_.slots_used = 0;
+    }
+}
+
 TEST_F(Render2DTest, PieceCrossingTheViewportEdgeIsNotMarkedInside) {
     ASSERT_TRUE(render_.Init(5, 6, 5));
     Picture piece = Piece(310, 10, 20, 10);
