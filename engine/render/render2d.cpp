@@ -2,6 +2,11 @@
 #include "engine/render/render2d.h"
 
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/color.h"
 #include "engine/core/quick_sort.h"
@@ -44,8 +49,22 @@ i16 ClampToI16(i64 value) {
     return static_cast<i16>(Clamp(value, INT16_MIN, INT16_MAX));
 }
 
-i16 SaturateToI16(i32 value) {
-    return static_cast<i16>(value < INT16_MIN ? INT16_MIN : (value > INT16_MAX ? INT16_MAX : value));
+// out[2i], out[2i + 1]: corner i less the origin, clamped to the i16 range (by saturation, four corners at
+// once, where the machine has SSE2).
+void PlaceUnscaledCorners(const Point corners[4], i16 origin_x, i16 origin_y, i16 out[8]) {
+#if defined(__SSE2__)
+    static_assert(sizeof(Point) == 2 * sizeof(i16), "a corner is two i16");
+    const __m128i both = _mm_loadu_si128(reinterpret_cast<const __m128i*>(corners));
+    const __m128i origin = _mm_set_epi32(origin_y, origin_x, origin_y, origin_x);
+    const __m128i first = _mm_sub_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(both, both), 16), origin);
+    const __m128i last = _mm_sub_epi32(_mm_srai_epi32(_mm_unpackhi_epi16(both, both), 16), origin);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packs_epi32(first, last));
+#else
+    for (int i = 0; i < 4; ++i) {
+        out[2 * i] = ClampToI16(i32{corners[i].x} - origin_x);
+        out[2 * i + 1] = ClampToI16(i32{corners[i].y} - origin_y);
+    }
+#endif
 }
 
 // The RGB565 steps and the 4444 tint word of a shift.
@@ -288,10 +307,8 @@ void Render2D::AddPictureItem(const Picture* piece, i32 depth, const ColorRemap*
     item.item_mask = static_cast<u16>(color_mask & piece->color_mask);
     item.item_darkness = piece->darkness;
     item.item_tint_word = static_cast<u16>(tint_word);
-    for (int i = 0; i < 3; ++i) {
-        item.item_tint_steps[i] = tint_steps[i];
-        item.item_palette_steps[i] = palette_steps[i];
-    }
+    std::memcpy(item.item_tint_steps, tint_steps, sizeof tint_steps);
+    std::memcpy(item.item_palette_steps, palette_steps, sizeof palette_steps);
     item.item_tint_exempt = tint_exempt;
     item.item_flags = 0;
     if (piece->scale_x < 0)
@@ -302,11 +319,7 @@ void Render2D::AddPictureItem(const Picture* piece, i32 depth, const ColorRemap*
     item.item_color = 0;
 
     if (scale_x == kFixedOne && scale_y == kFixedOne) {
-        // Without a scale every corner stays within twice the i16 range: saturation clamps it.
-        for (int i = 0; i < 4; ++i) {
-            item.item_corners[2 * i] = SaturateToI16(i32{piece->corners[i].x} - scaled_origin_int_x);
-            item.item_corners[2 * i + 1] = SaturateToI16(i32{piece->corners[i].y} - scaled_origin_int_y);
-        }
+        PlaceUnscaledCorners(piece->corners, scaled_origin_int_x, scaled_origin_int_y, item.item_corners);
     } else {
         for (int i = 0; i < 4; ++i) {
             const i64 x = (i64{piece->corners[i].x} * scale_x) >> 16;
