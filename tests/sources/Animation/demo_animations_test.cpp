@@ -326,8 +326,9 @@ TEST_F(DemoDollTest, DrawsEveryLayerInUseUnlessCulled) {
         DrawDollLayers(&data_, doll_, place.x, place.y, 0, 0, lumora::kFixedOne, lumora::kFixedOne, 0, 1000, none,
                        none, 255, 0xFFFF);
         EXPECT_EQ(data_.debug_info.players_drawn, place.drawn ? 1 : 0);
-        if (!place.drawn)
+        if (!place.drawn) {
             EXPECT_EQ(render_.item_count, 0);
+        }
     }
     ClearList();
     DrawDollLayers(&data_, doll_, 120, 100, 0, 0, lumora::kFixedOne, lumora::kFixedOne, 0, 1000, none, none, 255,

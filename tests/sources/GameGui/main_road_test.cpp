@@ -143,8 +143,9 @@ TEST_P(AccountSoftKeys, CancelOnTheLeftOkOnTheRightWhereTheWindowHasIt) {
     EXPECT_TRUE(menu->left_soft_key.Visible());
     EXPECT_EQ(menu->left_soft_key.icon, graphics_->pictures[GPI_ICON_CANCEL]);
     EXPECT_EQ(menu->right_soft_key.Visible(), GetParam().right_key);
-    if (GetParam().right_key)
+    if (GetParam().right_key) {
         EXPECT_EQ(menu->right_soft_key.icon, graphics_->pictures[GPI_ICON_OK]);
+    }
     EXPECT_EQ(menu->keyboard_key.Visible(), GetParam().keyboard_key);
     EXPECT_EQ(menu->draggable, 0u);
 }
@@ -368,8 +369,9 @@ TEST_P(ConnectBackOut, EndsTheSessionOverTheMainRoadAndOnlyDisconnectsOverItsReq
         EXPECT_TRUE(below->Visible());
         EXPECT_TRUE(below->IsFocused());
         EXPECT_EQ(gui_->ForegroundWindow(), below);
-        if (below == gui_->menu_server_choose)
+        if (below == gui_->menu_server_choose) {
             EXPECT_EQ(gui_->menu_server_choose->soft_key_visible[1], 1u);
+        }
     } else {
         EXPECT_EQ(data_.connect_manager, nullptr);
         EXPECT_TRUE(gui_->menu_main->Visible());
