@@ -18,26 +18,37 @@ struct RowExtent {
 };
 
 // The converted rows of one palette (with a remap and a tint), laid out like the image's indices (row r,
-// column c at r * width + c).
+// column c at r * width + c), in one of two forms.
 struct RunRows {
     // The colour of each texel as the blits read it: its palette entry; 0 (transparent) for indices at or
-    // past the count of a palette whose array holds fewer than 256 colours.
+    // past the count of a palette whose array holds fewer than 256 colours. Null when colors16 holds them.
     const u32* colors = nullptr;
+    // When every visible colour is an opaque RGB565 word (0x00FF0000 | rgb): the rgb of each texel, `key`
+    // standing for the transparent ones; half the bytes for the rows to read.
+    const u16* colors16 = nullptr;
+    u16 key = 0;                      // a value no visible colour of colors16 has
     const RowExtent* rows = nullptr;  // one per image row
     i32 width = 0;                    // texels per row
 };
+
+// The colour a texel of a colors16 row stands for.
+inline u32 WidenTexel(u16 texel, u16 key) {
+    return texel == key ? 0u : 0x00FF0000u | texel;
+}
 
 // Owned by its Image, so it goes with the image and a new image made at the same address starts without
 // one; keeps the rows of the last few palette, remap and tint triples it was asked for, the least recently
 // used one given up for a new one. Rows are rebuilt when the image's change counter, the palette's colour
 // array or its count, or the remap's serial has moved since they were made. Palettes changed by other
 // effects (palette tint, colour mask, darkness) are not converted: the blitters read them through the
-// spans. The bytes all images keep converted are counted, and no rows
-// are built that could take the count past the cap.
+// spans. Rows whose visible colours are all opaque RGB565 words are kept compact (RunRows::colors16). The
+// bytes all images keep converted are counted, and no rows are built that could take the count past the
+// cap.
 class ImageRuns {
 public:
     static constexpr i32 kEntries = 4;
-    // Larger images are not converted (each palette's rows take 4 bytes a texel and 6 a row).
+    // Larger images are not converted (each palette's rows take 4 bytes a texel, 2 when compact, and 6 a
+    // row).
     static constexpr u32 kMaxTexels = 1u << 18;
     // The cap on the converted bytes of all images unless SetByteCap changed it.
     static constexpr u64 kDefaultByteCap = 4u << 20;
@@ -73,9 +84,7 @@ public:
                 RowsLaidOut(image) && entry.rows == static_cast<u32>(image.height) &&
                 entry.texels == static_cast<u32>(image.width) * static_cast<u32>(image.height)) {
                 entry.last_use = ++runs->clock_;
-                out.colors = entry.colors;
-                out.rows = entry.extents;
-                out.width = image.width;
+                Hand(entry, image, out);
                 return true;
             }
         }
@@ -91,11 +100,21 @@ private:
         u64 remap_serial = 0;
         u64 key = 0;  // KeyOf the image's change counter and the tint
         u32 last_use = 0;
-        u32 texels = 0;  // colors holds this many
-        u32 rows = 0;    // extents holds this many
-        u32* colors = nullptr;
+        u32 texels = 0;         // colors or colors16 holds this many
+        u32 rows = 0;           // extents holds this many
+        u32* colors = nullptr;  // one of colors and colors16 is set
+        u16* colors16 = nullptr;
+        u16 transparent = 0;  // colors16's value for transparent texels
         RowExtent* extents = nullptr;
     };
+
+    static void Hand(const Entry& entry, const Image& image, RunRows& out) {
+        out.colors = entry.colors;
+        out.colors16 = entry.colors16;
+        out.key = entry.transparent;
+        out.rows = entry.extents;
+        out.width = image.width;
+    }
 
     // The image's change counter and the three tint steps in one word.
     static u64 KeyOf(u32 changes, const i8 tint[3]) {
@@ -116,7 +135,9 @@ private:
                             const i8 tint[3], RunRows& out);
     static bool Current(const Entry& entry, const Image& image, const ColorTable& palette,
                         const ColorRemap* remap);
-    static void Build(const Image& image, const ColorTable& palette, const ColorRemap* remap,
+    // Converts the image's rows into the entry's arrays, made anew when their form or size changes; false,
+    // with the entry freed, when they would take the count past the cap.
+    static bool Build(const Image& image, const ColorTable& palette, const ColorRemap* remap,
                       const i8 tint[3], Entry& entry);
     static u64 BytesOf(const Entry& entry);
     // Frees the entry's arrays (and takes their bytes off the count).

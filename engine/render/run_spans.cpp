@@ -31,9 +31,34 @@ constexpr u32 kOpaque = 0x00FF0000;  // alpha byte of blended back-buffer words
     return kOpaque | packed::Pack(packed::Mix(packed::Spread(dest), 16 - m, packed::Spread(c), m));
 }
 
-// Applies op to the n texels from src: src[k] goes to out[k], or to out[n - 1 - k] when reversed.
-template <bool kReversed, typename Op>
-[[gnu::always_inline]] inline void EachTexel(u32* __restrict out, const u32* __restrict src, i32 n, Op op) {
+// Converted texels as the blits read them: full colours as they are; the RGB565 texels of compact rows
+// widened, `key` standing for transparency.
+[[gnu::always_inline]] inline u32 Colour(u32 texel, u16) {
+    return texel;
+}
+[[gnu::always_inline]] inline u32 Colour(u16 texel, u16 key) {
+    return WidenTexel(texel, key);
+}
+// The same for a texel known to be visible.
+[[gnu::always_inline]] inline u32 VisibleColour(u32 texel) {
+    return texel;
+}
+[[gnu::always_inline]] inline u32 VisibleColour(u16 texel) {
+    return kOpaque | texel;
+}
+
+// The first converted texel of texture row `texel_row`.
+[[gnu::always_inline]] inline const u32* RowTexels(const RunRows& source, u32 texel_row, u32 shift, u32) {
+    return source.colors + (texel_row << shift);
+}
+[[gnu::always_inline]] inline const u16* RowTexels(const RunRows& source, u32 texel_row, u32 shift, u16) {
+    return source.colors16 + (texel_row << shift);
+}
+
+// Applies op to the colours of the n texels from src: src[k] goes to out[k], or to out[n - 1 - k] when
+// reversed.
+template <bool kReversed, typename Texel, typename Op>
+[[gnu::always_inline]] inline void EachTexel(u32* __restrict out, const Texel* __restrict src, i32 n, Op op) {
     if constexpr (kReversed) {
         for (i32 k = 0; k < n; ++k)
             out[n - 1 - k] = op(src[k], out[n - 1 - k]);
@@ -47,7 +72,7 @@ template <bool kReversed, typename Op>
 // row's visible texels inside the span, out being the lowest back-buffer word they cover, solid when none
 // of them is transparent. Not trimmed: Draw(out, src, n, solid) writes the whole span, so that every row
 // of a piece runs the same loop the same number of times; solid when every texel of the span is visible.
-template <bool kReversed, bool kTrimmed, typename Draw>
+template <bool kReversed, bool kTrimmed, typename Texel, typename Draw>
 [[gnu::always_inline]] inline void WalkRows(const RunParams& p, Draw draw) {
     const u32 lo = p.column, hi = p.column + static_cast<u32>(p.count);
     const u32 shift = static_cast<u32>(p.row_shift) & 15;
@@ -57,64 +82,79 @@ template <bool kReversed, bool kTrimmed, typename Draw>
     for (i32 row = 0; row < p.rows; ++row, dest += p.pitch, v += p.dv) {
         const u32 texel_row = ((v << shift) & p.v_mask) >> (16 + shift);
         const RowExtent extent = source.rows[texel_row];
-        const u32* colors = source.colors + (texel_row << shift);
+        const Texel* texels = RowTexels(source, texel_row, shift, Texel{});
         if constexpr (kTrimmed) {
             const u32 a = extent.first > lo ? extent.first : lo;
             const u32 b = extent.end < hi ? extent.end : hi;
             if (a < b)
-                draw(kReversed ? dest + (hi - b) : dest + (a - lo), colors + a, static_cast<i32>(b - a),
+                draw(kReversed ? dest + (hi - b) : dest + (a - lo), texels + a, static_cast<i32>(b - a),
                      extent.solid != 0);
         } else if (extent.first < hi && extent.end > lo) {
-            draw(dest, colors + lo, p.count, extent.solid != 0 && extent.first <= lo && extent.end >= hi);
+            draw(dest, texels + lo, p.count, extent.solid != 0 && extent.first <= lo && extent.end >= hi);
         }
     }
 }
 
-// Copied rows are trimmed: a solid row is one memcpy.
-template <bool kReversed>
+// Copied rows are trimmed: a solid row of full colours is one memcpy.
+template <bool kReversed, typename Texel>
 [[gnu::always_inline]] inline void Copy(const RunParams& p) {
-    WalkRows<kReversed, true>(p, [](u32* out, const u32* src, i32 n, bool solid) {
-        if (!solid)
-            EachTexel<kReversed>(out, src, n, [](u32 c, u32 d) { return Visible(c) ? c : d; });
-        else if constexpr (kReversed)
-            EachTexel<true>(out, src, n, [](u32 c, u32) { return c; });
-        else
+    const u16 key = p.source.key;
+    WalkRows<kReversed, true, Texel>(p, [key](u32* out, const Texel* src, i32 n, bool solid) {
+        if (!solid) {
+            EachTexel<kReversed>(out, src, n, [key](Texel t, u32 d) {
+                const u32 c = Colour(t, key);
+                return Visible(c) ? c : d;
+            });
+        } else if constexpr (kReversed || sizeof(Texel) != sizeof(u32)) {
+            EachTexel<kReversed>(out, src, n, [](Texel t, u32) { return VisibleColour(t); });
+        } else {
             std::memcpy(out, src, static_cast<size_t>(n) * sizeof(u32));
+        }
     });
 }
 
 // Blended rows are mixed over the whole span.
-template <bool kReversed>
+template <bool kReversed, typename Texel>
 [[gnu::always_inline]] inline void Blend(const RunParams& p) {
     const u32 level = p.level < 0 ? 0u : (p.level > 16 ? 16u : static_cast<u32>(p.level));
-    WalkRows<kReversed, false>(p, [level](u32* out, const u32* src, i32 n, bool) {
-        EachTexel<kReversed>(out, src, n,
-                             [level](u32 c, u32 d) { return Visible(c) ? Mixed(d, c, level) : d; });
+    const u16 key = p.source.key;
+    WalkRows<kReversed, false, Texel>(p, [level, key](u32* out, const Texel* src, i32 n, bool) {
+        EachTexel<kReversed>(out, src, n, [level, key](Texel t, u32 d) {
+            const u32 c = Colour(t, key);
+            return Visible(c) ? Mixed(d, c, level) : d;
+        });
     });
 }
 
-template <bool kReversed>
+template <bool kReversed, typename Texel>
 [[gnu::always_inline]] inline void Draw(const RunParams& p) {
     if (p.mode == RunMode::kBlend)
-        Blend<kReversed>(p);
+        Blend<kReversed, Texel>(p);
     else
-        Copy<kReversed>(p);
+        Copy<kReversed, Texel>(p);
 }
 
 __attribute__((target_clones("avx2", "default"))) void DrawPortable(const RunParams& p) {
-    if (p.reversed)
-        Draw<true>(p);
-    else
-        Draw<false>(p);
+    if (p.source.colors16) {
+        if (p.reversed)
+            Draw<true, u16>(p);
+        else
+            Draw<false, u16>(p);
+    } else if (p.reversed) {
+        Draw<true, u32>(p);
+    } else {
+        Draw<false, u32>(p);
+    }
 }
 
 #if defined(__x86_64__)
 
 // A copied part of one screen row: src[k] goes to out[k], or to out[n - 1 - k] when the rows are
 // reversed; n is 0 when the row shows no visible texel inside the span.
+template <typename Texel>
 struct TrimmedRow {
     u32* out;
-    const u32* src;
+    const Texel* src;
     u32 n;
     bool solid;  // no texel of the part is transparent
 };
@@ -122,11 +162,12 @@ struct TrimmedRow {
 // The rows of a copied piece, each trimmed to its visible texels inside the span, wherever the row
 // coordinate takes them. The parameter record is read once, so that the stores of one row do not make the
 // next reload it.
+template <typename Texel>
 class TrimmedRows {
 public:
     [[gnu::always_inline]] explicit TrimmedRows(const RunParams& p)
         : dest_(p.dest),
-          colors_(p.source.colors),
+          texels_(RowTexels(p.source, 0, 0, Texel{})),
           extents_(p.source.rows),
           pitch_(p.pitch),
           lo_(p.column),
@@ -137,7 +178,7 @@ public:
           v_mask_(p.v_mask),
           reversed_(p.reversed) {}
 
-    [[gnu::always_inline]] TrimmedRow Next() {
+    [[gnu::always_inline]] TrimmedRow<Texel> Next() {
         const u32 texel_row = ((v_ << shift_) & v_mask_) >> (16 + shift_);
         v_ += dv_;
         const RowExtent extent = extents_[texel_row];
@@ -145,13 +186,13 @@ public:
         const u32 b = extent.end < hi_ ? extent.end : hi_;
         u32* dest = dest_;
         dest_ += pitch_;
-        return {reversed_ ? dest + (hi_ - b) : dest + (a - lo_), colors_ + (texel_row << shift_) + a,
+        return {reversed_ ? dest + (hi_ - b) : dest + (a - lo_), texels_ + (texel_row << shift_) + a,
                 a < b ? b - a : 0, extent.solid != 0};
     }
 
 private:
     u32* dest_;
-    const u32* colors_;
+    const Texel* texels_;
     const RowExtent* extents_;
     i64 pitch_;
     u32 lo_, hi_, shift_, v_, dv_, v_mask_;
@@ -160,6 +201,7 @@ private:
 
 // The rows of an unscaled forward piece whose texture rows follow one another without wrapping, the
 // common case: walked by pointers, without the row coordinate.
+template <typename Texel>
 class ConsecutiveRows {
 public:
     // Whether every row of p reads the texture row after the one before, none wrapping.
@@ -171,20 +213,20 @@ public:
 
     [[gnu::always_inline]] explicit ConsecutiveRows(const RunParams& p)
         : dest_(p.dest),
-          colors_(p.source.colors + (FirstRow(p) << (p.row_shift & 15))),
+          texels_(RowTexels(p.source, FirstRow(p), static_cast<u32>(p.row_shift) & 15, Texel{})),
           extents_(p.source.rows + FirstRow(p)),
           pitch_(p.pitch),
           width_(p.source.width),
           lo_(p.column),
           hi_(p.column + static_cast<u32>(p.count)) {}
 
-    [[gnu::always_inline]] TrimmedRow Next() {
+    [[gnu::always_inline]] TrimmedRow<Texel> Next() {
         const RowExtent extent = *extents_++;
         const u32 a = extent.first > lo_ ? extent.first : lo_;
         const u32 b = extent.end < hi_ ? extent.end : hi_;
-        const TrimmedRow row{dest_ + (a - lo_), colors_ + a, a < b ? b - a : 0, extent.solid != 0};
+        const TrimmedRow<Texel> row{dest_ + (a - lo_), texels_ + a, a < b ? b - a : 0, extent.solid != 0};
         dest_ += pitch_;
-        colors_ += width_;
+        texels_ += width_;
         return row;
     }
 
@@ -196,7 +238,7 @@ private:
     [[gnu::always_inline]] static u32 FirstRow(const RunParams& p) { return (p.v >> 16) & LastRow(p); }
 
     u32* dest_;
-    const u32* colors_;
+    const Texel* texels_;
     const RowExtent* extents_;
     i64 pitch_;
     i64 width_;
@@ -267,7 +309,7 @@ LM_AVX512 __attribute__((noinline)) void CopyVisibleReversed512(u32* out, const 
 template <typename Rows>
 LM_AVX512_INLINE void CopyEachRow512(Rows rows, i32 count, bool reversed) {
     for (i32 row = count; row > 0; --row) {
-        const TrimmedRow t = rows.Next();
+        const auto t = rows.Next();
         if (t.n == 0)
             continue;
         if (reversed)
@@ -285,11 +327,113 @@ LM_AVX512_INLINE void CopyEachRow512(Rows rows, i32 count, bool reversed) {
     }
 }
 
+// The colours of the texels of a compact row among `lanes` (16 from t): the visible ones widened, the
+// others 0.
+LM_AVX512_INLINE __m512i Widened(__m256i t, __m256i key, __mmask16 lanes) {
+    const __mmask16 visible = _mm256_mask_cmpneq_epu16_mask(lanes, t, key);
+    return _mm512_maskz_or_epi32(visible, _mm512_maskz_cvtepu16_epi32(0xFFFF, t),
+                                 _mm512_set1_epi32(static_cast<int>(kOpaque)));
+}
+
+// The visible ones of n compact texels, forward, by masked stores, 16 at a time.
+LM_AVX512 __attribute__((noinline)) void CopyVisibleCompact512(u32* out, const u16* src, u32 n, u16 key) {
+    const __m512i alpha = _mm512_set1_epi32(static_cast<int>(kOpaque));
+    const __m256i keys = _mm256_set1_epi16(static_cast<short>(key));
+    for (; n > 16; n -= 16, src += 16, out += 16) {
+        const __m512i c = Widened(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src)), keys, 0xFFFF);
+        _mm512_mask_storeu_epi32(out, _mm512_test_epi32_mask(c, alpha), c);
+    }
+    const __mmask16 left = static_cast<__mmask16>(_bzhi_u32(0xFFFF, n));
+    const __m512i c = Widened(_mm256_maskz_loadu_epi16(left, src), keys, left);
+    _mm512_mask_storeu_epi32(out, _mm512_test_epi32_mask(c, alpha), c);
+}
+
+// out[k] takes the colour of src[n - 1 - k].
+LM_AVX512 __attribute__((noinline)) void CopyVisibleCompactReversed512(u32* out, const u16* src, u32 n,
+                                                                       u16 key) {
+    const __m512i alpha = _mm512_set1_epi32(static_cast<int>(kOpaque));
+    const __m256i keys = _mm256_set1_epi16(static_cast<short>(key));
+    const __m512i iota = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512i backwards = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    u32 j = 0;
+    for (; n - j > 16; j += 16) {
+        const __m512i c = _mm512_maskz_permutexvar_epi32(
+            0xFFFF, backwards,
+            Widened(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + n - j - 16)), keys, 0xFFFF));
+        _mm512_mask_storeu_epi32(out + j, _mm512_test_epi32_mask(c, alpha), c);
+    }
+    const u32 rest = n - j;
+    const __mmask16 left = static_cast<__mmask16>(_bzhi_u32(0xFFFF, rest));
+    const __m512i turn = _mm512_sub_epi32(_mm512_set1_epi32(static_cast<int>(rest - 1)), iota);
+    const __m512i c =
+        _mm512_maskz_permutexvar_epi32(left, turn, Widened(_mm256_maskz_loadu_epi16(left, src), keys, left));
+    _mm512_mask_storeu_epi32(out + j, _mm512_mask_test_epi32_mask(left, c, alpha), c);
+}
+
+// Opaque colours of 16, 8 or 4 compact texels.
+LM_AVX512_INLINE __m512i Opaque16(const u16* from) {
+    return _mm512_or_si512(
+        _mm512_maskz_cvtepu16_epi32(0xFFFF, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from))),
+        _mm512_set1_epi32(static_cast<int>(kOpaque)));
+}
+LM_AVX512_INLINE __m256i Opaque8(const u16* from) {
+    return _mm256_or_si256(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from))),
+                           _mm256_set1_epi32(static_cast<int>(kOpaque)));
+}
+LM_AVX512_INLINE __m128i Opaque4(const u16* from) {
+    return _mm_or_si128(_mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from))),
+                        _mm_set1_epi32(static_cast<int>(kOpaque)));
+}
+
+// The n texels of a solid compact part, forward, widened by unmasked copies of fixed sizes that overlap.
+LM_AVX512_INLINE void CopySolidCompact512(u32* out, const u16* src, u32 n) {
+    if (n >= 16) {
+        for (u32 i = 0; i + 16 < n; i += 16)
+            _mm512_storeu_si512(out + i, Opaque16(src + i));
+        _mm512_storeu_si512(out + n - 16, Opaque16(src + n - 16));
+    } else if (n >= 8) {
+        const __m256i a = Opaque8(src), b = Opaque8(src + n - 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + n - 8), b);
+    } else if (n >= 4) {
+        const __m128i a = Opaque4(src), b = Opaque4(src + n - 4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 4), b);
+    } else {
+        const u32 a = kOpaque | src[0], b = kOpaque | src[n >> 1], c = kOpaque | src[n - 1];
+        out[0] = a;
+        out[n >> 1] = b;
+        out[n - 1] = c;
+    }
+}
+
+// CopyEachRow512 for compact rows.
+template <typename Rows>
+LM_AVX512_INLINE void CopyEachCompactRow512(Rows rows, i32 count, bool reversed, u16 key) {
+    for (i32 row = count; row > 0; --row) {
+        const auto t = rows.Next();
+        if (t.n == 0)
+            continue;
+        if (reversed)
+            CopyVisibleCompactReversed512(t.out, t.src, t.n, key);
+        else if (!t.solid)
+            CopyVisibleCompact512(t.out, t.src, t.n, key);
+        else
+            CopySolidCompact512(t.out, t.src, t.n);
+    }
+}
+
 LM_AVX512 void CopyRowsAvx512(const RunParams& p) {
-    if (ConsecutiveRows::Fit(p))
-        CopyEachRow512(ConsecutiveRows(p), p.rows, false);
-    else
-        CopyEachRow512(TrimmedRows(p), p.rows, p.reversed);
+    if (p.source.colors16) {
+        if (ConsecutiveRows<u16>::Fit(p))
+            CopyEachCompactRow512(ConsecutiveRows<u16>(p), p.rows, false, p.source.key);
+        else
+            CopyEachCompactRow512(TrimmedRows<u16>(p), p.rows, p.reversed, p.source.key);
+    } else if (ConsecutiveRows<u32>::Fit(p)) {
+        CopyEachRow512(ConsecutiveRows<u32>(p), p.rows, false);
+    } else {
+        CopyEachRow512(TrimmedRows<u32>(p), p.rows, p.reversed);
+    }
 }
 
 // The lanes of c to write: its visible ones among `lanes`.
@@ -306,7 +450,7 @@ LM_AVX2_INLINE void CopyEachRow256(Rows rows, i32 count, bool reversed) {
     const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
     const __m256i all = _mm256_set1_epi32(-1);
     for (i32 row = count; row > 0; --row) {
-        const TrimmedRow t = rows.Next();
+        const auto t = rows.Next();
         if (t.n == 0)
             continue;
         if (!reversed && t.solid) {
@@ -343,11 +487,14 @@ LM_AVX2_INLINE void CopyEachRow256(Rows rows, i32 count, bool reversed) {
     }
 }
 
+// Compact rows go the portable way (built for AVX2 as well).
 LM_AVX2 void CopyRowsAvx2(const RunParams& p) {
-    if (ConsecutiveRows::Fit(p))
-        CopyEachRow256(ConsecutiveRows(p), p.rows, false);
+    if (p.source.colors16)
+        DrawPortable(p);
+    else if (ConsecutiveRows<u32>::Fit(p))
+        CopyEachRow256(ConsecutiveRows<u32>(p), p.rows, false);
     else
-        CopyEachRow256(TrimmedRows(p), p.rows, p.reversed);
+        CopyEachRow256(TrimmedRows<u32>(p), p.rows, p.reversed);
 }
 
 #undef LM_AVX2

@@ -20,19 +20,21 @@ constexpr u32 kKeyed = 0x80000000u;
 constexpr u32 kBlended = 0xC0000000u;
 
 // 256 colours: 0 transparent, 1-99 alpha 0xFF, 100-149 alpha 0xF0-0xFE (opaque runs whose own alpha
-// byte differs from that of blended writes), 150-255 alpha 1-0xEF.
-std::vector<u32> RunPalette(std::mt19937& rng) {
+// byte differs from that of blended writes), 150-255 alpha 1-0xEF. Opaque: 1-255 all opaque RGB565 words,
+// among them every value from 0 to 254, so that the converted rows' key for transparency is the last free
+// one.
+std::vector<u32> RunPalette(std::mt19937& rng, bool opaque) {
     std::vector<u32> palette(256, 0);
     for (u32 i = 1; i < 256; ++i) {
-        const u32 alpha = i < 100 ? 0xFF : (i < 150 ? 0xF0 + i % 15 : 1 + (i * 7) % 0xEF);
-        palette[i] = alpha << 16 | (rng() & 0xFFFF);
+        const u32 alpha = opaque || i < 100 ? 0xFF : (i < 150 ? 0xF0 + i % 15 : 1 + (i * 7) % 0xEF);
+        palette[i] = alpha << 16 | (opaque ? i - 1 : rng() & 0xFFFF);
     }
     return palette;
 }
 
 // Rows of runs of one kind each, 1 to 12 texels long; with a short palette some indices lie past it.
-RefPtr<Image> RunImage(std::mt19937& rng, bool short_palette) {
-    std::vector<u32> palette = RunPalette(rng);
+RefPtr<Image> RunImage(std::mt19937& rng, bool short_palette, bool opaque = false) {
+    std::vector<u32> palette = RunPalette(rng, opaque);
     if (short_palette)
         palette.resize(180);
     std::vector<u8> indices(32 * 8);
@@ -57,6 +59,7 @@ struct RunCase {
     int clip_x0, clip_x1;  // viewport columns
     int frame_x, frame_w;
     bool short_palette;
+    bool opaque = false;  // every visible colour an opaque RGB565 word: the rows are kept compact
 };
 
 class RunRowsTest : public RendererTest, public testing::WithParamInterface<RunCase> {};
@@ -64,7 +67,7 @@ class RunRowsTest : public RendererTest, public testing::WithParamInterface<RunC
 TEST_P(RunRowsTest, MatchesTheReference) {
     const RunCase& c = GetParam();
     std::mt19937 rng(77);
-    RefPtr<Image> image = RunImage(rng, c.short_palette);
+    RefPtr<Image> image = RunImage(rng, c.short_palette, c.opaque);
     ImageFrame frame;
     SetFrame(frame, image, c.frame_x, 1, c.frame_w, 6, c.frame_flags);
     render_.SetViewport(c.clip_x0, 52, c.clip_x1 - c.clip_x0, 4);  // rows 52-55 of 50-55
@@ -94,6 +97,8 @@ TEST_P(RunRowsTest, MatchesTheReference) {
     ASSERT_NE(expected, start);
     for (int i = 0; i < 320 * 240; ++i)
         ASSERT_EQ(render_.back_buffer[i], expected[i]) << "at " << i % 320 << "," << i / 320;
+    const u64 bytes_per_texel = c.opaque ? 2 : 4;
+    EXPECT_EQ(ImageRuns::BytesOf(*image), 32 * 8 * bytes_per_texel + 8 * sizeof(RowExtent));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,7 +119,16 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"turn180_copy", true, false, false, false, kKeyed, 255, 104, 121, 2, 27, false},
         RunCase{"turn180_mirrored_blend", true, true, false, false, kBlended, 255, 0, 320, 2, 27, false},
         RunCase{"frame_wraps_the_row", false, false, false, false, kBlended, 255, 0, 320, 20, 20, false},
-        RunCase{"mirrored_frame_wraps", false, true, false, false, kKeyed, 255, 0, 320, 20, 20, false}),
+        RunCase{"mirrored_frame_wraps", false, true, false, false, kKeyed, 255, 0, 320, 20, 20, false},
+        RunCase{"compact_copy", false, false, false, false, kKeyed, 255, 0, 320, 2, 27, false, true},
+        RunCase{"compact_copy_cut", false, false, false, false, kKeyed, 255, 104, 121, 2, 27, false, true},
+        RunCase{"compact_mirrored_cut", false, true, true, false, kKeyed, 255, 103, 118, 2, 27, false, true},
+        RunCase{"compact_turn180", true, false, false, false, kKeyed, 255, 104, 121, 2, 27, false, true},
+        RunCase{"compact_short_palette", false, false, false, false, kKeyed, 255, 0, 320, 0, 32, true, true},
+        RunCase{"compact_blend_low_level", false, false, true, false, kKeyed, 200, 102, 320, 2, 27, false,
+                true},
+        RunCase{"compact_tint", false, false, false, true, kKeyed, 255, 0, 320, 2, 27, false, true},
+        RunCase{"compact_wraps", false, false, false, false, kKeyed, 255, 0, 320, 20, 20, false, true}),
     [](const auto& info) { return info.param.name; });
 
 // The piece drawn over random words with the remap, compared with the reference blit of the same item.

@@ -1,7 +1,7 @@
 // Copied run rows written by every copier this machine runs, against a per-texel reference: spans that
 // end inside and across the copiers' 8- and 16-texel steps, forward and reversed, over rows with holes,
 // rows without visible texels and solid rows, walking the texture rows in steps that wrap and one after
-// another.
+// another, from rows of full colours and from compact RGB565 rows.
 #include "engine/render/run_spans.h"
 
 #include <gtest/gtest.h>
@@ -18,19 +18,29 @@ constexpr int kShift = 6;
 constexpr int kPitch = 80;  // words a screen row
 constexpr int kRows = 11;   // screen rows a case draws unless it says
 
+constexpr u16 kKey = 0x0841;  // compact rows' transparent texels
+
 // Rows of colours: row 0 solid, row 1 without a visible texel, the others runs of visible and transparent
-// texels 1 to 20 long; transparent texels keep their colour bits, so only the alpha byte hides them.
+// texels 1 to 20 long. Full colours: transparent texels keep their colour bits, so only the alpha byte hides
+// them. Compact rows: opaque RGB565 texels and kKey.
 struct Texture {
     std::vector<u32> colors = std::vector<u32>(kWidth * kHeight);
+    std::vector<u16> colors16 = std::vector<u16>(kWidth * kHeight);
     std::vector<RowExtent> extents = std::vector<RowExtent>(kHeight);
+    bool compact;
 
-    explicit Texture(std::mt19937& rng) {
+    Texture(std::mt19937& rng, bool compact_rows) : compact(compact_rows) {
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth;) {
                 const bool visible = y == 0 || (y != 1 && rng() % 2 == 0);
                 for (int n = 1 + static_cast<int>(rng() % 20); n > 0 && x < kWidth; --n, ++x) {
+                    u16 texel = kKey;
+                    while (visible && texel == kKey)
+                        texel = static_cast<u16>(rng());
+                    colors16[y * kWidth + x] = texel;
                     const u32 alpha = visible ? 1 + rng() % 255 : 0;
-                    colors[y * kWidth + x] = alpha << 16 | (rng() & 0xFFFF) | (rng() & 0xFF000000);
+                    colors[y * kWidth + x] = compact ? WidenTexel(texel, kKey)
+                                                     : alpha << 16 | (rng() & 0xFFFF) | (rng() & 0xFF000000);
                 }
             }
             int first = 0, end = kWidth;
@@ -105,37 +115,47 @@ TEST(RunCopierTest, EveryCopierWritesTheVisibleTexelsOfTheSpan) {
     };
     const RunCopier copiers[] = {RunCopier::kPortable, RunCopier::kAvx2, RunCopier::kAvx512};
     std::mt19937 rng(1234);
-    const Texture texture(rng);
+    const Texture textures[] = {Texture(rng, false), Texture(rng, true)};
     for (RunCopier copier : copiers) {
         if (!RunCopierAvailable(copier))
             continue;
-        for (const CopyCase& c : cases) {
-            SCOPED_TRACE(testing::Message()
-                         << "copier " << static_cast<int>(copier) << " column " << c.column << " count "
-                         << c.count << (c.reversed ? " reversed" : "") << " first row " << c.first_row
-                         << " step " << c.row_step << " rows " << c.rows);
-            std::vector<u32> start(kPitch * (kRows + 1));
-            for (u32& word : start)
-                word = rng();
-            std::vector<u32> screen = start, expected = start;
-            ReferenceCopy(texture, c, c.rows, expected);
+        for (const Texture& texture : textures) {
+            for (const CopyCase& c : cases) {
+                SCOPED_TRACE(testing::Message()
+                             << (texture.compact ? "compact " : "") << "copier " << static_cast<int>(copier)
+                             << " column " << c.column << " count " << c.count
+                             << (c.reversed ? " reversed" : "") << " first row " << c.first_row << " step "
+                             << c.row_step << " rows " << c.rows);
+                std::vector<u32> start(kPitch * (kRows + 1));
+                for (u32& word : start)
+                    word = rng();
+                std::vector<u32> screen = start, expected = start;
+                ReferenceCopy(texture, c, c.rows, expected);
 
-            RunParams p;
-            p.dest = screen.data() + 8;
-            p.pitch = kPitch;
-            p.rows = c.rows;
-            p.count = c.count;
-            p.source = {texture.colors.data(), texture.extents.data(), kWidth};
-            p.column = static_cast<u32>(c.column);
-            p.v = static_cast<u32>(c.first_row) << 16;
-            p.dv = static_cast<u32>(c.row_step) << 16;
-            p.v_mask = static_cast<u32>((kHeight - 1) * kWidth) << 16;
-            p.row_shift = kShift;
-            p.mode = RunMode::kCopy;
-            p.reversed = c.reversed;
-            DrawRunRowsWith(copier, p);
-            for (size_t i = 0; i < screen.size(); ++i)
-                ASSERT_EQ(screen[i], expected[i]) << "word " << i % kPitch << "," << i / kPitch;
+                RunParams p;
+                p.dest = screen.data() + 8;
+                p.pitch = kPitch;
+                p.rows = c.rows;
+                p.count = c.count;
+                if (texture.compact) {
+                    p.source.colors16 = texture.colors16.data();
+                    p.source.key = kKey;
+                } else {
+                    p.source.colors = texture.colors.data();
+                }
+                p.source.rows = texture.extents.data();
+                p.source.width = kWidth;
+                p.column = static_cast<u32>(c.column);
+                p.v = static_cast<u32>(c.first_row) << 16;
+                p.dv = static_cast<u32>(c.row_step) << 16;
+                p.v_mask = static_cast<u32>((kHeight - 1) * kWidth) << 16;
+                p.row_shift = kShift;
+                p.mode = RunMode::kCopy;
+                p.reversed = c.reversed;
+                DrawRunRowsWith(copier, p);
+                for (size_t i = 0; i < screen.size(); ++i)
+                    ASSERT_EQ(screen[i], expected[i]) << "word " << i % kPitch << "," << i / kPitch;
+            }
         }
     }
 }
