@@ -1,6 +1,10 @@
 // ImageRuns: converted colours and row extents of a direct-colour image, per palette.
 #include "engine/render/image_runs.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "engine/render/color_effects.h"
 #include "engine/render/color_remap.h"
 #include "engine/render/color_table.h"
@@ -65,6 +69,77 @@ __attribute__((target_clones("avx2", "default"))) RowExtent ConvertRow16(const u
     while (out[end - 1] == key)
         --end;
     return {static_cast<u16>(first), static_cast<u16>(end), static_cast<u16>(visible == end - first)};
+}
+
+#if defined(__x86_64__)
+
+#define LM_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,bmi,bmi2,lzcnt,popcnt")))
+
+// ConvertRow16 over every row of the image, 32 texels at a time: the 256 texel values stay in eight
+// registers and each index picks its value by word permutes, its top two bits choosing among four of
+// them. The visible texels of each step are a mask, counted and searched for the row's ends.
+LM_AVX512 void ConvertRows16Avx512(const u8* indices, const u16* texel_of, u16* out, RowExtent* extents,
+                                   u32 width, u32 rows, u16 key) {
+    __m512i table[8];
+    for (int i = 0; i < 8; ++i)
+        table[i] = _mm512_loadu_si512(texel_of + 32 * i);
+    const __m512i keys = _mm512_set1_epi16(static_cast<short>(key));
+    const __m512i bit6 = _mm512_set1_epi16(0x40);
+    const __m512i bit7 = _mm512_set1_epi16(0x80);
+    const u32 step = width < 32 ? width : 32;
+    const __mmask32 lanes = static_cast<__mmask32>(_bzhi_u32(0xFFFFFFFFu, step));
+    for (u32 row = 0; row < rows; ++row, indices += width, out += width) {
+        u32 visible = 0, first = width, end = 0;
+        for (u32 x = 0; x < width; x += step) {
+            const __m512i index =
+                _mm512_maskz_cvtepu8_epi16(0xFFFFFFFFu, _mm256_maskz_loadu_epi8(lanes, indices + x));
+            const __m512i low = _mm512_mask_blend_epi16(_mm512_test_epi16_mask(index, bit6),
+                                                        _mm512_permutex2var_epi16(table[0], index, table[1]),
+                                                        _mm512_permutex2var_epi16(table[2], index, table[3]));
+            const __m512i high = _mm512_mask_blend_epi16(
+                _mm512_test_epi16_mask(index, bit6), _mm512_permutex2var_epi16(table[4], index, table[5]),
+                _mm512_permutex2var_epi16(table[6], index, table[7]));
+            const __m512i texels = _mm512_mask_blend_epi16(_mm512_test_epi16_mask(index, bit7), low, high);
+            _mm512_mask_storeu_epi16(out + x, lanes, texels);
+            const u32 shown = _mm512_mask_cmpneq_epu16_mask(lanes, texels, keys);
+            if (shown != 0) {
+                visible += static_cast<u32>(_mm_popcnt_u32(shown));
+                if (first == width)
+                    first = x + _tzcnt_u32(shown);
+                end = x + 32 - _lzcnt_u32(shown);
+            }
+        }
+        *extents++ = visible == 0 ? RowExtent{0, 0, 1}
+                                  : RowExtent{static_cast<u16>(first), static_cast<u16>(end),
+                                              static_cast<u16>(visible == end - first)};
+    }
+}
+
+#undef LM_AVX512
+
+bool HasAvx512Words() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi") &&
+           __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+}
+
+// Chosen once, when the program is loaded.
+const bool g_avx512_words = HasAvx512Words();
+
+#endif
+
+// Converts every row of an image into compact texels: texel_of gives each index's texel.
+void ConvertRows16(const u8* indices, const u16* texel_of, u16* out, RowExtent* extents, u32 width, u32 rows,
+                   u16 key) {
+#if defined(__x86_64__)
+    if (g_avx512_words) {
+        ConvertRows16Avx512(indices, texel_of, out, extents, width, rows, key);
+        return;
+    }
+#endif
+    for (u32 row = 0; row < rows; ++row)
+        extents[row] = ConvertRow16(indices + row * width, texel_of, out + row * width, width, key);
 }
 
 // Whether every visible colour is an opaque RGB565 word, so that the rows can keep the low halves.
@@ -212,9 +287,7 @@ bool ImageRuns::Build(const Image& image, const ColorTable& palette, const Color
         u16 texel_of[ColorTable::kMaxColors];
         for (i32 i = 0; i < ColorTable::kMaxColors; ++i)
             texel_of[i] = (colours[i] & 0x00FF0000) != 0 ? static_cast<u16>(colours[i]) : key;
-        for (u32 row = 0; row < rows; ++row)
-            entry.extents[row] =
-                ConvertRow16(image.indices + row * width, texel_of, entry.colors16 + row * width, width, key);
+        ConvertRows16(image.indices, texel_of, entry.colors16, entry.extents, width, rows, key);
         entry.transparent = key;
     } else {
         for (u32 row = 0; row < rows; ++row)

@@ -147,6 +147,30 @@ void DrawAndCompare(Render2D& render, const Picture& piece, const ColorRemap* re
         ASSERT_EQ(render.back_buffer[i], expected[i]) << "at " << i % 320 << "," << i / 320;
 }
 
+// Compact rows of every width, narrower and wider than a step of the converter: texels of all 256
+// indices, runs of transparency that begin and end anywhere, a row without a visible texel and rows whose
+// visible texels lie only past the first 32.
+TEST_F(RendererTest, CompactRowsOfEveryWidthMatchTheReference) {
+    std::mt19937 rng(5);
+    const std::vector<u32> palette = RunPalette(rng, true);
+    for (int width : {1, 2, 8, 16, 32, 64, 128}) {
+        SCOPED_TRACE(testing::Message() << "width " << width);
+        std::vector<u8> indices(width * 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < width;) {
+                const bool shown = y != 1 && (y != 2 || x >= 40) && rng() % 3 != 0;
+                for (int n = 1 + static_cast<int>(rng() % 9); n > 0 && x < width; --n, ++x)
+                    indices[y * width + x] = shown ? static_cast<u8>(1 + rng() % 255) : 0;
+            }
+        RefPtr<Image> image =
+            MakeIndexedImage(width, 8, {palette}, [&](int x, int y) { return indices[y * width + x]; });
+        ImageFrame frame;
+        SetFrame(frame, image, 0, 0, width, 8, kKeyed);
+        DrawAndCompare(render_, UprightPiece(&frame, 150 - width / 2, 100, width, 8), nullptr, rng);
+        EXPECT_EQ(ImageRuns::BytesOf(*image), width * 8 * sizeof(u16) + 8 * sizeof(RowExtent));
+    }
+}
+
 // One image drawn again and again while its palette, the tint, a remap and its indices change between the
 // draws: every draw matches the reference, whatever the converted rows kept from the draw before.
 TEST_F(RendererTest, EveryDrawAfterAChangeMatchesTheReference) {
