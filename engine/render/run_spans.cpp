@@ -2,7 +2,8 @@
 // span in loops that carry no branches so that the compiler vectorises them (built for AVX2 as well).
 // Where the machine has AVX2 or AVX-512, copied rows are written without a call into the library: solid
 // rows by a few unmasked copies of fixed sizes that overlap, rows with holes and mirrored rows by masked
-// stores of their visible texels, 8 (16) at a time.
+// stores of their visible texels, 8 (16) at a time. Compact RGB565 rows are widened in the same copies
+// (with AVX2, rows with holes and mirrored rows texel by texel).
 #include "engine/render/run_spans.h"
 
 #include <cstring>
@@ -274,6 +275,35 @@ LM_AVX2_INLINE void CopyLong(u32* out, const u32* src, u32 n) {
                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + n - 8)));
 }
 
+// Opaque colours of 8 or 4 compact texels.
+LM_AVX2_INLINE __m256i Opaque8(const u16* from) {
+    return _mm256_or_si256(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from))),
+                           _mm256_set1_epi32(static_cast<int>(kOpaque)));
+}
+LM_AVX2_INLINE __m128i Opaque4(const u16* from) {
+    return _mm_or_si128(_mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from))),
+                        _mm_set1_epi32(static_cast<int>(kOpaque)));
+}
+
+// The n texels of a solid compact part, forward, widened 8 at a time by copies that overlap where n is not
+// their size.
+LM_AVX2_INLINE void CopySolidCompact256(u32* out, const u16* src, u32 n) {
+    if (n >= 8) {
+        for (u32 i = 0; i + 8 < n; i += 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Opaque8(src + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + n - 8), Opaque8(src + n - 8));
+    } else if (n >= 4) {
+        const __m128i a = Opaque4(src), b = Opaque4(src + n - 4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 4), b);
+    } else {
+        const u32 a = kOpaque | src[0], b = kOpaque | src[n >> 1], c = kOpaque | src[n - 1];
+        out[0] = a;
+        out[n >> 1] = b;
+        out[n - 1] = c;
+    }
+}
+
 // The visible ones of n texels (a part with holes), forward, by masked stores, 16 at a time.
 LM_AVX512 __attribute__((noinline)) void CopyVisible512(u32* out, const u32* src, u32 n) {
     const __m512i alpha = _mm512_set1_epi32(static_cast<int>(kOpaque));
@@ -370,40 +400,20 @@ LM_AVX512 __attribute__((noinline)) void CopyVisibleCompactReversed512(u32* out,
     _mm512_mask_storeu_epi32(out + j, _mm512_mask_test_epi32_mask(left, c, alpha), c);
 }
 
-// Opaque colours of 16, 8 or 4 compact texels.
+// Opaque colours of 16 compact texels.
 LM_AVX512_INLINE __m512i Opaque16(const u16* from) {
     return _mm512_or_si512(
         _mm512_maskz_cvtepu16_epi32(0xFFFF, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from))),
         _mm512_set1_epi32(static_cast<int>(kOpaque)));
 }
-LM_AVX512_INLINE __m256i Opaque8(const u16* from) {
-    return _mm256_or_si256(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from))),
-                           _mm256_set1_epi32(static_cast<int>(kOpaque)));
-}
-LM_AVX512_INLINE __m128i Opaque4(const u16* from) {
-    return _mm_or_si128(_mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from))),
-                        _mm_set1_epi32(static_cast<int>(kOpaque)));
-}
-
 // The n texels of a solid compact part, forward, widened by unmasked copies of fixed sizes that overlap.
 LM_AVX512_INLINE void CopySolidCompact512(u32* out, const u16* src, u32 n) {
     if (n >= 16) {
         for (u32 i = 0; i + 16 < n; i += 16)
             _mm512_storeu_si512(out + i, Opaque16(src + i));
         _mm512_storeu_si512(out + n - 16, Opaque16(src + n - 16));
-    } else if (n >= 8) {
-        const __m256i a = Opaque8(src), b = Opaque8(src + n - 8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), a);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + n - 8), b);
-    } else if (n >= 4) {
-        const __m128i a = Opaque4(src), b = Opaque4(src + n - 4);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 4), b);
     } else {
-        const u32 a = kOpaque | src[0], b = kOpaque | src[n >> 1], c = kOpaque | src[n - 1];
-        out[0] = a;
-        out[n >> 1] = b;
-        out[n - 1] = c;
+        CopySolidCompact256(out, src, n);
     }
 }
 
@@ -487,14 +497,37 @@ LM_AVX2_INLINE void CopyEachRow256(Rows rows, i32 count, bool reversed) {
     }
 }
 
-// Compact rows go the portable way (built for AVX2 as well).
+// Compact rows: solid forward parts widened 8 at a time, the others texel by texel.
+template <typename Rows>
+LM_AVX2_INLINE void CopyEachCompactRow256(Rows rows, i32 count, bool reversed, u16 key) {
+    auto visible = [key](u16 t, u32 d) {
+        const u32 c = WidenTexel(t, key);
+        return c != 0 ? c : d;
+    };
+    for (i32 row = count; row > 0; --row) {
+        const auto t = rows.Next();
+        if (t.n == 0)
+            continue;
+        if (reversed)
+            EachTexel<true>(t.out, t.src, static_cast<i32>(t.n), visible);
+        else if (!t.solid)
+            EachTexel<false>(t.out, t.src, static_cast<i32>(t.n), visible);
+        else
+            CopySolidCompact256(t.out, t.src, t.n);
+    }
+}
+
 LM_AVX2 void CopyRowsAvx2(const RunParams& p) {
-    if (p.source.colors16)
-        DrawPortable(p);
-    else if (ConsecutiveRows<u32>::Fit(p))
+    if (p.source.colors16) {
+        if (ConsecutiveRows<u16>::Fit(p))
+            CopyEachCompactRow256(ConsecutiveRows<u16>(p), p.rows, false, p.source.key);
+        else
+            CopyEachCompactRow256(TrimmedRows<u16>(p), p.rows, p.reversed, p.source.key);
+    } else if (ConsecutiveRows<u32>::Fit(p)) {
         CopyEachRow256(ConsecutiveRows<u32>(p), p.rows, false);
-    else
+    } else {
         CopyEachRow256(TrimmedRows<u32>(p), p.rows, p.reversed);
+    }
 }
 
 #undef LM_AVX2
