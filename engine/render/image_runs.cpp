@@ -244,7 +244,7 @@ bool ImageRuns::FindOrBuild(Image& image, const ColorTable& palette, const Color
     ImageRuns& cache = *image.runs;
     found->last_use = ++cache.clock_;
     cache.last_ = static_cast<u32>(found - cache.entries_);
-    Hand(*found, image, out);
+    Output(*found, image, out);
     return true;
 }
 

@@ -84,7 +84,7 @@ public:
                 RowsLaidOut(image) && entry.rows == static_cast<u32>(image.height) &&
                 entry.texels == static_cast<u32>(image.width) * static_cast<u32>(image.height)) {
                 entry.last_use = ++runs->clock_;
-                Hand(entry, image, out);
+                Output(entry, image, out);
                 return true;
             }
         }
@@ -108,7 +108,8 @@ private:
         RowExtent* extents = nullptr;
     };
 
-    static void Hand(const Entry& entry, const Image& image, RunRows& out) {
+    // Gives out the entry's rows of the image.
+    static void Output(const Entry& entry, const Image& image, RunRows& out) {
         out.colors = entry.colors;
         out.colors16 = entry.colors16;
         out.key = entry.transparent;
