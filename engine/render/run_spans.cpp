@@ -56,8 +56,8 @@ constexpr u32 kOpaque = 0x00FF0000;  // alpha byte of blended back-buffer words
     return source.colors16 + (texel_row << shift);
 }
 
-// Applies op to the colours of the n texels from src: src[k] goes to out[k], or to out[n - 1 - k] when
-// reversed.
+// Applies op to the n texels from src: op(src[k], out[k]) goes to out[k], or to out[n - 1 - k] (with that
+// word) when reversed.
 template <bool kReversed, typename Texel, typename Op>
 [[gnu::always_inline]] inline void EachTexel(u32* __restrict out, const Texel* __restrict src, i32 n, Op op) {
     if constexpr (kReversed) {
