@@ -28,47 +28,49 @@ u64 EntryBytes(u32 texels, u32 rows, bool compact) {
     return u64{texels} * (compact ? sizeof(u16) : sizeof(u32)) + u64{rows} * sizeof(RowExtent);
 }
 
-// Converts one row of `width` indices through colours into out and returns the extent of its visible
-// texels (alpha byte not 0). The conversion and the count of visible texels run in one loop without
-// branches; only the ends are searched.
-__attribute__((target_clones("avx2", "default"))) RowExtent ConvertRow(const u8* __restrict indices,
-                                                                       const u32* __restrict colours,
-                                                                       u32* __restrict out, u32 width) {
-    u32 visible = 0;
-    for (u32 x = 0; x < width; ++x) {
-        const u32 colour = colours[indices[x]];
-        out[x] = colour;
-        visible += (colour & 0x00FF0000) != 0 ? 1u : 0u;
-    }
+// The extent of a row with `visible` visible texels, the first at `first`, the last before `end`.
+RowExtent ExtentOf(u32 visible, u32 first, u32 end) {
     if (visible == 0)
         return {0, 0, 1};
-    u32 first = 0, end = width;
-    while ((out[first] & 0x00FF0000) == 0)
-        ++first;
-    while ((out[end - 1] & 0x00FF0000) == 0)
-        --end;
     return {static_cast<u16>(first), static_cast<u16>(end), static_cast<u16>(visible == end - first)};
 }
 
-// ConvertRow for rows of RGB565 texels, `key` standing for the transparent ones.
+// Converts one row of `width` indices through colours into out and returns the extent of the texels that
+// `shown` finds visible. The conversion and the count of visible texels run in one loop without
+// branches; only the ends are searched.
+template <typename Texel, typename Shown>
+[[gnu::always_inline]] inline RowExtent ConvertRowOf(const u8* __restrict indices,
+                                                     const Texel* __restrict colours, Texel* __restrict out,
+                                                     u32 width, Shown shown) {
+    u32 visible = 0;
+    for (u32 x = 0; x < width; ++x) {
+        const Texel colour = colours[indices[x]];
+        out[x] = colour;
+        visible += shown(colour) ? 1u : 0u;
+    }
+    if (visible == 0)
+        return ExtentOf(0, 0, 0);
+    u32 first = 0, end = width;
+    while (!shown(out[first]))
+        ++first;
+    while (!shown(out[end - 1]))
+        --end;
+    return ExtentOf(visible, first, end);
+}
+
+// Full colours: visible where the alpha byte is not 0.
+__attribute__((target_clones("avx2", "default"))) RowExtent ConvertRow(const u8* __restrict indices,
+                                                                       const u32* __restrict colours,
+                                                                       u32* __restrict out, u32 width) {
+    return ConvertRowOf(indices, colours, out, width, [](u32 colour) { return (colour & 0x00FF0000) != 0; });
+}
+
+// RGB565 texels, `key` standing for the transparent ones.
 __attribute__((target_clones("avx2", "default"))) RowExtent ConvertRow16(const u8* __restrict indices,
                                                                          const u16* __restrict colours,
                                                                          u16* __restrict out, u32 width,
                                                                          u16 key) {
-    u32 visible = 0;
-    for (u32 x = 0; x < width; ++x) {
-        const u16 colour = colours[indices[x]];
-        out[x] = colour;
-        visible += colour != key ? 1u : 0u;
-    }
-    if (visible == 0)
-        return {0, 0, 1};
-    u32 first = 0, end = width;
-    while (out[first] == key)
-        ++first;
-    while (out[end - 1] == key)
-        --end;
-    return {static_cast<u16>(first), static_cast<u16>(end), static_cast<u16>(visible == end - first)};
+    return ConvertRowOf(indices, colours, out, width, [key](u16 texel) { return texel != key; });
 }
 
 #if defined(__x86_64__)
@@ -109,9 +111,7 @@ LM_AVX512 void ConvertRows16Avx512(const u8* indices, const u16* texel_of, u16* 
                 end = x + 32 - _lzcnt_u32(shown);
             }
         }
-        *extents++ = visible == 0 ? RowExtent{0, 0, 1}
-                                  : RowExtent{static_cast<u16>(first), static_cast<u16>(end),
-                                              static_cast<u16>(visible == end - first)};
+        *extents++ = ExtentOf(visible, first, end);
     }
 }
 

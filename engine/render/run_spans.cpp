@@ -48,6 +48,16 @@ constexpr u32 kOpaque = 0x00FF0000;  // alpha byte of blended back-buffer words
     return kOpaque | texel;
 }
 
+// A copied texel: its colour where it is visible, else the back-buffer word it falls on.
+struct CopiedTexel {
+    u16 key;  // compact rows' transparent value
+    template <typename Texel>
+    [[gnu::always_inline]] u32 operator()(Texel texel, u32 dest) const {
+        const u32 c = Colour(texel, key);
+        return Visible(c) ? c : dest;
+    }
+};
+
 // The first converted texel of texture row `texel_row`.
 [[gnu::always_inline]] inline const u32* RowTexels(const RunRows& source, u32 texel_row, u32 shift, u32) {
     return source.colors + (texel_row << shift);
@@ -102,10 +112,7 @@ template <bool kReversed, typename Texel>
     const u16 key = p.source.key;
     WalkRows<kReversed, true, Texel>(p, [key](u32* out, const Texel* src, i32 n, bool solid) {
         if (!solid) {
-            EachTexel<kReversed>(out, src, n, [key](Texel t, u32 d) {
-                const u32 c = Colour(t, key);
-                return Visible(c) ? c : d;
-            });
+            EachTexel<kReversed>(out, src, n, CopiedTexel{key});
         } else if constexpr (kReversed || sizeof(Texel) != sizeof(u32)) {
             EachTexel<kReversed>(out, src, n, [](Texel t, u32) { return VisibleColour(t); });
         } else {
@@ -500,10 +507,7 @@ LM_AVX2_INLINE void CopyEachRow256(Rows rows, i32 count, bool reversed) {
 // Compact rows: solid forward parts widened 8 at a time, the others texel by texel.
 template <typename Rows>
 LM_AVX2_INLINE void CopyEachCompactRow256(Rows rows, i32 count, bool reversed, u16 key) {
-    auto visible = [key](u16 t, u32 d) {
-        const u32 c = WidenTexel(t, key);
-        return c != 0 ? c : d;
-    };
+    const CopiedTexel visible{key};
     for (i32 row = count; row > 0; --row) {
         const auto t = rows.Next();
         if (t.n == 0)
