@@ -244,7 +244,7 @@ bool ImageRuns::FindOrBuild(Image& image, const ColorTable& palette, const Color
     ImageRuns& cache = *image.runs;
     found->last_use = ++cache.clock_;
     cache.last_ = static_cast<u32>(found - cache.entries_);
-    Output(*found, image, out);
+    Output(*found, out);
     return true;
 }
 
@@ -294,6 +294,8 @@ bool ImageRuns::Build(const Image& image, const ColorTable& palette, const Color
             entry.extents[row] =
                 ConvertRow(image.indices + row * width, colours, entry.colors + row * width, width);
     }
+    entry.width = width;
+    entry.row_shift = image.row_shift;
     entry.palette = &palette;
     entry.palette_colors = palette.colors;
     entry.palette_count = palette.count;

@@ -28,7 +28,11 @@ struct RunRows {
     const u16* colors16 = nullptr;
     u16 key = 0;                      // a value no visible colour of colors16 has
     const RowExtent* rows = nullptr;  // one per image row
-    i32 width = 0;                    // texels per row
+    i32 width = 0;                    // texels per row, a power of two
+    // The row coordinate's layout the rows were built for: a 16.16 row coordinate v reads the row
+    // ((v << row_shift) & v_mask) >> (16 + row_shift).
+    i32 row_shift = 0;
+    u32 v_mask = 0;
 };
 
 // The colour a texel of a colors16 row stands for.
@@ -71,6 +75,8 @@ public:
     // needed (image.runs is created on first use). False, with nothing built, when the image
     // has no indices, is not laid out in whole power-of-two rows addressed by its masks, is larger than
     // kMaxTexels, or the palette is not one of its own.
+    // The rows give their own layout (width, row shift and mask), so that they are read within their
+    // arrays whatever the image's fields say now; an image whose layout changes moves its change counter.
     // The entry the image's last call returned is tried first, inline: a sprite is mostly drawn again
     // the way it was drawn last.
     static bool Find(Image& image, const ColorTable& palette, const ColorRemap* remap, const i8 tint[3],
@@ -80,11 +86,9 @@ public:
             Entry& entry = runs->entries_[runs->last_];
             if (entry.palette == &palette && entry.remap == remap &&
                 entry.key == KeyOf(image.changes, tint) && entry.palette_colors == palette.colors &&
-                entry.palette_count == palette.count && (!remap || entry.remap_serial == remap->serial) &&
-                RowsLaidOut(image) && entry.rows == static_cast<u32>(image.height) &&
-                entry.texels == static_cast<u32>(image.width) * static_cast<u32>(image.height)) {
+                entry.palette_count == palette.count && (!remap || entry.remap_serial == remap->serial)) {
                 entry.last_use = ++runs->clock_;
-                Output(entry, image, out);
+                Output(entry, out);
                 return true;
             }
         }
@@ -102,19 +106,23 @@ private:
         u32 last_use = 0;
         u32 texels = 0;         // colors or colors16 holds this many
         u32 rows = 0;           // extents holds this many
+        u32 width = 0;          // texels a row
+        i32 row_shift = 0;      // log2 of width
         u32* colors = nullptr;  // one of colors and colors16 is set
         u16* colors16 = nullptr;
         u16 transparent = 0;  // colors16's value for transparent texels
         RowExtent* extents = nullptr;
     };
 
-    // Gives out the entry's rows of the image.
-    static void Output(const Entry& entry, const Image& image, RunRows& out) {
+    // Gives out the entry's rows.
+    static void Output(const Entry& entry, RunRows& out) {
         out.colors = entry.colors;
         out.colors16 = entry.colors16;
         out.key = entry.transparent;
         out.rows = entry.extents;
-        out.width = image.width;
+        out.width = static_cast<i32>(entry.width);
+        out.row_shift = entry.row_shift;
+        out.v_mask = ((entry.rows - 1) * entry.width) << 16;
     }
 
     // The image's change counter and the three tint steps in one word.

@@ -187,26 +187,28 @@ bool Tinted(const DrawItem& item) {
 bool DrawUnscaledRuns(Render2D& render, const DrawItem& item, Image& image, const ColorTable& palette,
                       const ColorRemap* remap, const ScreenClip& clip, u32 along, bool reversed, u32 down,
                       u32 step_down, bool blended) {
-    RunParams p;
-    if (!ImageRuns::Find(image, palette, remap, item.item_tint_steps, p.source))
+    RunRows source;
+    if (!ImageRuns::Find(image, palette, remap, item.item_tint_steps, source))
         return false;
     const i32 count = clip.x1 - clip.x0;
-    const i32 first = static_cast<i32>(along >> 16) & (p.source.width - 1);
+    const i32 first = static_cast<i32>(along >> 16) & (source.width - 1);
     const i32 lowest = reversed ? first - (count - 1) : first;
-    if (lowest < 0 || lowest + count > p.source.width)
+    if (lowest < 0 || lowest + count > source.width)
         return false;
-    p.dest = render.back_buffer + i64{clip.y0} * render.width + clip.x0;
-    p.pitch = render.width;
-    p.rows = clip.y1 - clip.y0;
-    p.count = count;
-    p.column = static_cast<u32>(lowest);
-    p.v = down;
-    p.dv = step_down;
-    p.v_mask = image.v_mask;
-    p.row_shift = image.row_shift;
-    p.level = LevelOf(item);
-    p.mode = blended ? RunMode::kBlend : RunMode::kCopy;
-    p.reversed = reversed;
+    // Every field named, in order, so that the record is written once.
+    const RunParams p{.dest = render.back_buffer + i64{clip.y0} * render.width + clip.x0,
+                      .pitch = render.width,
+                      .rows = clip.y1 - clip.y0,
+                      .count = count,
+                      .source = source,
+                      .column = static_cast<u32>(lowest),
+                      .v = down,
+                      .dv = step_down,
+                      .v_mask = source.v_mask,
+                      .row_shift = source.row_shift,
+                      .mode = blended ? RunMode::kBlend : RunMode::kCopy,
+                      .reversed = reversed,
+                      .level = LevelOf(item)};
     DrawRunRows(p);
     return true;
 }

@@ -307,6 +307,26 @@ TEST_F(RunCacheTest, MarkedChangesAreDrawn) {
     EXPECT_EQ(DrawRow(), (std::vector<u32>{0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000}));
 }
 
+// Converted rows are read by the layout they were built for: an image grown in place without its change
+// being marked (a caller's fault) draws from the one row it has, inside that row's arrays, and nothing
+// past the piece.
+TEST_F(RunCacheTest, RowsKeepTheirOwnLayout) {
+    EXPECT_EQ(DrawRow(), (std::vector<u32>{0x1234, 0xFF0001, 0xFF0002, 0xFF0003}));
+    delete[] image_->indices;
+    image_->indices = new u8[16]();
+    SetImageSize(*image_, 4, 4);
+    SetFrame(frame_, image_, 0, 0, 4, 4, kKeyed);
+    Fill(0x1234);
+    Picture piece = UprightPiece(&frame_, 10, 10, 4, 4);
+    render_.AddPictureItem(&piece, 0, nullptr);
+    render_.Flush();
+    for (int y = 10; y < 14; ++y)
+        EXPECT_EQ((std::vector<u32>{&At(10, y), &At(15, y)}),
+                  (std::vector<u32>{0x1234, 0xFF0001, 0xFF0002, 0xFF0003, 0x1234}))
+            << "row " << y;
+    EXPECT_EQ(At(11, 14), 0x1234u);
+}
+
 // More palettes than the rows kept for them, each drawn twice in one flush: every piece shows its own.
 TEST_F(RunCacheTest, EveryPaletteOfAnImageKeepsItsColours) {
     constexpr int kPalettes = ImageRuns::kEntries + 2;
