@@ -155,6 +155,8 @@ __attribute__((target_clones("avx2", "default"))) void DrawPortable(const RunPar
     }
 }
 
+using RowsFunction = void (*)(const RunParams&);
+
 #if defined(__x86_64__)
 
 // A copied part of one screen row: src[k] goes to out[k], or to out[n - 1 - k] when the rows are
@@ -189,13 +191,15 @@ public:
     [[gnu::always_inline]] TrimmedRow<Texel> Next() {
         const u32 texel_row = ((v_ << shift_) & v_mask_) >> (16 + shift_);
         v_ += dv_;
-        const RowExtent extent = extents_[texel_row];
-        const u32 a = extent.first > lo_ ? extent.first : lo_;
-        const u32 b = extent.end < hi_ ? extent.end : hi_;
+        const RowExtent& extent = extents_[texel_row];
+        const u32 first = extent.first, end = extent.end;
+        const bool solid = extent.solid != 0;
+        const u32 a = first > lo_ ? first : lo_;
+        const u32 b = end < hi_ ? end : hi_;
         u32* dest = dest_;
         dest_ += pitch_;
         return {reversed_ ? dest + (hi_ - b) : dest + (a - lo_), texels_ + (texel_row << shift_) + a,
-                a < b ? b - a : 0, extent.solid != 0};
+                a < b ? b - a : 0, solid};
     }
 
 private:
@@ -229,10 +233,13 @@ public:
           hi_(p.column + static_cast<u32>(p.count)) {}
 
     [[gnu::always_inline]] TrimmedRow<Texel> Next() {
-        const RowExtent extent = *extents_++;
-        const u32 a = extent.first > lo_ ? extent.first : lo_;
-        const u32 b = extent.end < hi_ ? extent.end : hi_;
-        const TrimmedRow<Texel> row{dest_ + (a - lo_), texels_ + a, a < b ? b - a : 0, extent.solid != 0};
+        // Field by field: a copy of the whole extent is kept on the stack by the compiler.
+        const u32 first = extents_->first, end = extents_->end;
+        const bool solid = extents_->solid != 0;
+        ++extents_;
+        const u32 a = first > lo_ ? first : lo_;
+        const u32 b = end < hi_ ? end : hi_;
+        const TrimmedRow<Texel> row{dest_ + (a - lo_), texels_ + a, a < b ? b - a : 0, solid};
         dest_ += pitch_;
         texels_ += width_;
         return row;
@@ -312,7 +319,7 @@ LM_AVX2_INLINE void CopySolidCompact256(u32* out, const u16* src, u32 n) {
 }
 
 // The visible ones of n texels (a part with holes), forward, by masked stores, 16 at a time.
-LM_AVX512 __attribute__((noinline)) void CopyVisible512(u32* out, const u32* src, u32 n) {
+LM_AVX512_INLINE void CopyVisible512(u32* out, const u32* src, u32 n) {
     const __m512i alpha = _mm512_set1_epi32(static_cast<int>(kOpaque));
     for (; n > 16; n -= 16, src += 16, out += 16) {
         const __m512i c = _mm512_loadu_si512(src);
@@ -373,7 +380,7 @@ LM_AVX512_INLINE __m512i Widened(__m256i t, __m256i key, __mmask16 lanes) {
 }
 
 // The visible ones of n compact texels, forward, by masked stores, 16 at a time.
-LM_AVX512 __attribute__((noinline)) void CopyVisibleCompact512(u32* out, const u16* src, u32 n, u16 key) {
+LM_AVX512_INLINE void CopyVisibleCompact512(u32* out, const u16* src, u32 n, u16 key) {
     const __m512i alpha = _mm512_set1_epi32(static_cast<int>(kOpaque));
     const __m256i keys = _mm256_set1_epi16(static_cast<short>(key));
     for (; n > 16; n -= 16, src += 16, out += 16) {
@@ -440,18 +447,20 @@ LM_AVX512_INLINE void CopyEachCompactRow512(Rows rows, i32 count, bool reversed,
     }
 }
 
-LM_AVX512 void CopyRowsAvx512(const RunParams& p) {
-    if (p.source.colors16) {
-        if (ConsecutiveRows<u16>::Fit(p))
-            CopyEachCompactRow512(ConsecutiveRows<u16>(p), p.rows, false, p.source.key);
-        else
-            CopyEachCompactRow512(TrimmedRows<u16>(p), p.rows, p.reversed, p.source.key);
-    } else if (ConsecutiveRows<u32>::Fit(p)) {
-        CopyEachRow512(ConsecutiveRows<u32>(p), p.rows, false);
-    } else {
-        CopyEachRow512(TrimmedRows<u32>(p), p.rows, p.reversed);
-    }
+// Each walk in a function of its own, so that a piece sets up only the walk it takes.
+LM_AVX512 __attribute__((noinline)) void CopyConsecutiveCompact512(const RunParams& p) {
+    CopyEachCompactRow512(ConsecutiveRows<u16>(p), p.rows, false, p.source.key);
 }
+LM_AVX512 __attribute__((noinline)) void CopyTrimmedCompact512(const RunParams& p) {
+    CopyEachCompactRow512(TrimmedRows<u16>(p), p.rows, p.reversed, p.source.key);
+}
+LM_AVX512 __attribute__((noinline)) void CopyConsecutive512(const RunParams& p) {
+    CopyEachRow512(ConsecutiveRows<u32>(p), p.rows, false);
+}
+LM_AVX512 __attribute__((noinline)) void CopyTrimmed512(const RunParams& p) {
+    CopyEachRow512(TrimmedRows<u32>(p), p.rows, p.reversed);
+}
+
 
 // The lanes of c to write: its visible ones among `lanes`.
 LM_AVX2_INLINE __m256i VisibleLanes(__m256i c, __m256i lanes) {
@@ -521,17 +530,27 @@ LM_AVX2_INLINE void CopyEachCompactRow256(Rows rows, i32 count, bool reversed, u
     }
 }
 
-LM_AVX2 void CopyRowsAvx2(const RunParams& p) {
-    if (p.source.colors16) {
-        if (ConsecutiveRows<u16>::Fit(p))
-            CopyEachCompactRow256(ConsecutiveRows<u16>(p), p.rows, false, p.source.key);
-        else
-            CopyEachCompactRow256(TrimmedRows<u16>(p), p.rows, p.reversed, p.source.key);
-    } else if (ConsecutiveRows<u32>::Fit(p)) {
-        CopyEachRow256(ConsecutiveRows<u32>(p), p.rows, false);
-    } else {
-        CopyEachRow256(TrimmedRows<u32>(p), p.rows, p.reversed);
-    }
+LM_AVX2 __attribute__((noinline)) void CopyConsecutiveCompact256(const RunParams& p) {
+    CopyEachCompactRow256(ConsecutiveRows<u16>(p), p.rows, false, p.source.key);
+}
+LM_AVX2 __attribute__((noinline)) void CopyTrimmedCompact256(const RunParams& p) {
+    CopyEachCompactRow256(TrimmedRows<u16>(p), p.rows, p.reversed, p.source.key);
+}
+LM_AVX2 __attribute__((noinline)) void CopyConsecutive256(const RunParams& p) {
+    CopyEachRow256(ConsecutiveRows<u32>(p), p.rows, false);
+}
+LM_AVX2 __attribute__((noinline)) void CopyTrimmed256(const RunParams& p) {
+    CopyEachRow256(TrimmedRows<u32>(p), p.rows, p.reversed);
+}
+
+// Hands the piece's rows to the copier of their form and walk.
+template <RowsFunction kConsecutiveCompact, RowsFunction kTrimmedCompact, RowsFunction kConsecutive,
+          RowsFunction kTrimmed>
+void CopyRowsBy(const RunParams& p) {
+    if (p.source.colors16)
+        (ConsecutiveRows<u16>::Fit(p) ? kConsecutiveCompact : kTrimmedCompact)(p);
+    else
+        (ConsecutiveRows<u32>::Fit(p) ? kConsecutive : kTrimmed)(p);
 }
 
 #undef LM_AVX2
@@ -553,14 +572,14 @@ bool Supports(RunCopier copier) {
     return false;
 }
 
-using RowsFunction = void (*)(const RunParams&);
-
 RowsFunction CopierFunction(RunCopier copier) {
     switch (copier) {
         case RunCopier::kAvx512:
-            return CopyRowsAvx512;
+            return CopyRowsBy<CopyConsecutiveCompact512, CopyTrimmedCompact512, CopyConsecutive512,
+                              CopyTrimmed512>;
         case RunCopier::kAvx2:
-            return CopyRowsAvx2;
+            return CopyRowsBy<CopyConsecutiveCompact256, CopyTrimmedCompact256, CopyConsecutive256,
+                              CopyTrimmed256>;
         case RunCopier::kPortable:
             break;
     }
@@ -572,8 +591,6 @@ RowsFunction CopierFunction(RunCopier copier) {
 bool Supports(RunCopier copier) {
     return copier == RunCopier::kPortable;
 }
-
-using RowsFunction = void (*)(const RunParams&);
 
 RowsFunction CopierFunction(RunCopier) {
     return DrawPortable;
