@@ -142,6 +142,19 @@ void ConvertRows16(const u8* indices, const u16* texel_of, u16* out, RowExtent* 
         extents[row] = ConvertRow16(indices + row * width, texel_of, out + row * width, width, key);
 }
 
+// The mask of each narrow row's visible texels; `shown` tells a visible texel.
+template <typename Texel, typename Shown>
+void MarkShownTexels(const Texel* texels, RowExtent* extents, u32 width, u32 rows, Shown shown) {
+    if (width > kNarrowRowWidth)
+        return;
+    for (u32 row = 0; row < rows; ++row, texels += width) {
+        u32 mask = 0;
+        for (u32 x = 0; x < width; ++x)
+            mask |= shown(texels[x]) ? 1u << x : 0u;
+        extents[row].shown = static_cast<u16>(mask);
+    }
+}
+
 // Whether every visible colour is an opaque RGB565 word, so that the rows can keep the low halves.
 bool OpaqueRgb565(const u32* colours, i32 count) {
     for (i32 i = 0; i < count; ++i)
@@ -210,11 +223,11 @@ bool ImageRuns::Current(const Entry& entry, const Image& image, const ColorTable
            entry.palette_count == palette.count && (!remap || entry.remap_serial == remap->serial);
 }
 
-bool ImageRuns::FindOrBuild(Image& image, const ColorTable& palette, const ColorRemap* remap,
-                            const i8 tint[3], RunRows& out) {
+const RunRows* ImageRuns::FindOrBuild(Image& image, const ColorTable& palette, const ColorRemap* remap,
+                                      const i8 tint[3]) {
     const u32 tint_key = static_cast<u32>(KeyOf(0, tint));
     if (!RowsLaidOut(image))
-        return false;
+        return nullptr;
     const u32 texels = static_cast<u32>(image.width) * static_cast<u32>(image.height);
     const u32 rows = static_cast<u32>(image.height);
     Entry* found = nullptr;
@@ -229,7 +242,7 @@ bool ImageRuns::FindOrBuild(Image& image, const ColorTable& palette, const Color
     if (!found || !Current(*found, image, palette, remap) || found->texels != texels || found->rows != rows) {
         if (!palette.colors || palette.count < 0 || palette.count > palette.capacity ||
             palette.count > ColorTable::kMaxColors || !OwnPalette(image, palette))
-            return false;
+            return nullptr;
         if (!image.runs)
             image.runs = new ImageRuns;
         if (!found) {
@@ -239,13 +252,12 @@ bool ImageRuns::FindOrBuild(Image& image, const ColorTable& palette, const Color
                     found = &entry;
         }
         if (!Build(image, palette, remap, tint, *found))
-            return false;
+            return nullptr;
     }
     ImageRuns& cache = *image.runs;
     found->last_use = ++cache.clock_;
     cache.last_ = static_cast<u32>(found - cache.entries_);
-    Output(*found, out);
-    return true;
+    return &found->given;
 }
 
 bool ImageRuns::Build(const Image& image, const ColorTable& palette, const ColorRemap* remap,
@@ -288,20 +300,28 @@ bool ImageRuns::Build(const Image& image, const ColorTable& palette, const Color
         for (i32 i = 0; i < ColorTable::kMaxColors; ++i)
             texel_of[i] = (colours[i] & 0x00FF0000) != 0 ? static_cast<u16>(colours[i]) : key;
         ConvertRows16(image.indices, texel_of, entry.colors16, entry.extents, width, rows, key);
+        MarkShownTexels(entry.colors16, entry.extents, width, rows, [key](u16 texel) { return texel != key; });
         entry.transparent = key;
     } else {
         for (u32 row = 0; row < rows; ++row)
             entry.extents[row] =
                 ConvertRow(image.indices + row * width, colours, entry.colors + row * width, width);
+        MarkShownTexels(entry.colors, entry.extents, width, rows,
+                        [](u32 colour) { return (colour & 0x00FF0000) != 0; });
     }
-    entry.width = width;
-    entry.row_shift = image.row_shift;
     entry.palette = &palette;
     entry.palette_colors = palette.colors;
     entry.palette_count = palette.count;
     entry.remap = remap;
     entry.remap_serial = remap ? remap->serial : 0;
     entry.key = KeyOf(image.changes, tint);
+    entry.given = RunRows{.colors = entry.colors,
+                          .colors16 = entry.colors16,
+                          .key = entry.transparent,
+                          .rows = entry.extents,
+                          .width = static_cast<i32>(width),
+                          .row_shift = image.row_shift,
+                          .v_mask = ((rows - 1) * width) << 16};
     return true;
 }
 

@@ -9,12 +9,16 @@
 
 namespace lumora {
 
+// Rows of at most this many texels also carry the mask of their visible texels.
+constexpr u32 kNarrowRowWidth = 16;
+
 // The texels of one image row that are not transparent lie in columns first..end - 1 (first == end when
 // the row has none); solid: none of the texels in between is transparent either.
 struct RowExtent {
     u16 first;
     u16 end;
     u16 solid;
+    u16 shown = 0;  // rows of at most kNarrowRowWidth texels: bit k set when texel k is visible; else 0
 };
 
 // The converted rows of one palette (with a remap and a tint), laid out like the image's indices (row r,
@@ -72,15 +76,15 @@ public:
 
     // The rows of image under palette with the remap (when not null) drawn into it as a blit draws it and
     // each colour tinted by the red, green and blue steps of tint (RGB565 units, as SpanTint), built when
-    // needed (image.runs is created on first use). False, with nothing built, when the image
-    // has no indices, is not laid out in whole power-of-two rows addressed by its masks, is larger than
-    // kMaxTexels, or the palette is not one of its own.
+    // needed (image.runs is created on first use); valid until the next call for the image or its end.
+    // Null, with nothing built, when the image has no indices, is not laid out in whole power-of-two rows
+    // addressed by its masks, is larger than kMaxTexels, or the palette is not one of its own.
     // The rows give their own layout (width, row shift and mask), so that they are read within their
     // arrays whatever the image's fields say now; an image whose layout changes moves its change counter.
     // The entry the image's last call returned is tried first, inline: a sprite is mostly drawn again
     // the way it was drawn last.
-    static bool Find(Image& image, const ColorTable& palette, const ColorRemap* remap, const i8 tint[3],
-                     RunRows& out) {
+    static const RunRows* Find(Image& image, const ColorTable& palette, const ColorRemap* remap,
+                               const i8 tint[3]) {
         ImageRuns* runs = image.runs;
         if (runs) {
             Entry& entry = runs->entries_[runs->last_];
@@ -88,11 +92,10 @@ public:
                 entry.key == KeyOf(image.changes, tint) && entry.palette_colors == palette.colors &&
                 entry.palette_count == palette.count && (!remap || entry.remap_serial == remap->serial)) {
                 entry.last_use = ++runs->clock_;
-                Output(entry, out);
-                return true;
+                return &entry.given;
             }
         }
-        return FindOrBuild(image, palette, remap, tint, out);
+        return FindOrBuild(image, palette, remap, tint);
     }
 
 private:
@@ -106,24 +109,14 @@ private:
         u32 last_use = 0;
         u32 texels = 0;         // colors or colors16 holds this many
         u32 rows = 0;           // extents holds this many
-        u32 width = 0;          // texels a row
-        i32 row_shift = 0;      // log2 of width
         u32* colors = nullptr;  // one of colors and colors16 is set
         u16* colors16 = nullptr;
         u16 transparent = 0;  // colors16's value for transparent texels
         RowExtent* extents = nullptr;
+        // What Find gives out: the arrays above and their layout. Kept in the entry, so that a lookup
+        // hands out a pointer instead of writing a copy that its caller would read straight back.
+        RunRows given;
     };
-
-    // Gives out the entry's rows.
-    static void Output(const Entry& entry, RunRows& out) {
-        out.colors = entry.colors;
-        out.colors16 = entry.colors16;
-        out.key = entry.transparent;
-        out.rows = entry.extents;
-        out.width = static_cast<i32>(entry.width);
-        out.row_shift = entry.row_shift;
-        out.v_mask = ((entry.rows - 1) * entry.width) << 16;
-    }
 
     // The image's change counter and the three tint steps in one word.
     static u64 KeyOf(u32 changes, const i8 tint[3]) {
@@ -140,8 +133,8 @@ private:
         return width == 1u << image.row_shift && image.u_mask == (width - 1) << 16 &&
                image.v_mask == ((height - 1) * width) << 16 && width * height <= kMaxTexels;
     }
-    static bool FindOrBuild(Image& image, const ColorTable& palette, const ColorRemap* remap,
-                            const i8 tint[3], RunRows& out);
+    static const RunRows* FindOrBuild(Image& image, const ColorTable& palette, const ColorRemap* remap,
+                                      const i8 tint[3]);
     static bool Current(const Entry& entry, const Image& image, const ColorTable& palette,
                         const ColorRemap* remap);
     // Converts the image's rows into the entry's arrays, made anew when their form or size changes; false,

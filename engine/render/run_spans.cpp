@@ -3,7 +3,8 @@
 // Where the machine has AVX2 or AVX-512, copied rows are written without a call into the library: solid
 // rows by a few unmasked copies of fixed sizes that overlap, rows with holes and mirrored rows by masked
 // stores of their visible texels, 8 (16) at a time. Compact RGB565 rows are widened in the same copies
-// (with AVX2, rows with holes and mirrored rows texel by texel).
+// (with AVX2, rows with holes and mirrored rows texel by texel). With AVX-512, rows of at most 16 texels
+// that follow one another are each one masked copy under the mask of their visible texels.
 #include "engine/render/run_spans.h"
 
 #include <cstring>
@@ -211,18 +212,26 @@ private:
     bool reversed_;
 };
 
-// The rows of an unscaled forward piece whose texture rows follow one another without wrapping, the
-// common case: walked by pointers, without the row coordinate.
+// The highest texture row the row mask keeps, and the first row's.
+[[gnu::always_inline]] inline u32 LastRow(const RunParams& p) {
+    return p.v_mask >> (16 + (static_cast<u32>(p.row_shift) & 15));
+}
+[[gnu::always_inline]] inline u32 FirstRow(const RunParams& p) {
+    return (p.v >> 16) & LastRow(p);
+}
+
+// Whether p is a forward piece whose every row reads the texture row after the one before, none wrapping.
+[[gnu::always_inline]] inline bool RowsFollowOn(const RunParams& p) {
+    const u32 last = LastRow(p);
+    return !p.reversed && p.dv == 1u << 16 && (last & (last + 1)) == 0 &&
+           FirstRow(p) + static_cast<u32>(p.rows) - 1 <= last;
+}
+
+// The rows of an unscaled forward piece whose texture rows follow one another without wrapping (the
+// common case, RowsFollowOn): walked by pointers, without the row coordinate.
 template <typename Texel>
 class ConsecutiveRows {
 public:
-    // Whether every row of p reads the texture row after the one before, none wrapping.
-    [[gnu::always_inline]] static bool Fit(const RunParams& p) {
-        const u32 last = LastRow(p);
-        return !p.reversed && p.dv == 1u << 16 && (last & (last + 1)) == 0 &&
-               FirstRow(p) + static_cast<u32>(p.rows) - 1 <= last;
-    }
-
     [[gnu::always_inline]] explicit ConsecutiveRows(const RunParams& p)
         : dest_(p.dest),
           texels_(RowTexels(p.source, FirstRow(p), static_cast<u32>(p.row_shift) & 15, Texel{})),
@@ -246,12 +255,6 @@ public:
     }
 
 private:
-    // The highest texture row the row mask keeps, and the first row's.
-    [[gnu::always_inline]] static u32 LastRow(const RunParams& p) {
-        return p.v_mask >> (16 + (static_cast<u32>(p.row_shift) & 15));
-    }
-    [[gnu::always_inline]] static u32 FirstRow(const RunParams& p) { return (p.v >> 16) & LastRow(p); }
-
     u32* dest_;
     const Texel* texels_;
     const RowExtent* extents_;
@@ -447,6 +450,32 @@ LM_AVX512_INLINE void CopyEachCompactRow512(Rows rows, i32 count, bool reversed,
     }
 }
 
+// The colours of the texels of a row among `lanes` (16 from src), the others 0: full colours as they
+// are, compact texels widened.
+LM_AVX512_INLINE __m512i ShownColours(const u32* src, __mmask16 lanes) {
+    return _mm512_maskz_loadu_epi32(lanes, src);
+}
+LM_AVX512_INLINE __m512i ShownColours(const u16* src, __mmask16 lanes) {
+    return _mm512_or_si512(_mm512_maskz_cvtepu16_epi32(0xFFFF, _mm256_maskz_loadu_epi16(lanes, src)),
+                           _mm512_set1_epi32(static_cast<int>(kOpaque)));
+}
+
+// Rows of at most 16 texels that follow one another: each row's visible texels inside the span are its
+// mask of shown texels cut to the span, loaded and stored under that mask, without ends or branches.
+template <typename Texel>
+LM_AVX512 __attribute__((noinline)) void CopyNarrow512(const RunParams& p) {
+    const u32 first = FirstRow(p), lo = p.column;
+    const u32 span = _bzhi_u32(0xFFFF, static_cast<u32>(p.count));
+    const i64 width = p.source.width;
+    const RowExtent* extent = p.source.rows + first;
+    const Texel* src = RowTexels(p.source, first, static_cast<u32>(p.row_shift) & 15, Texel{}) + lo;
+    u32* dest = p.dest;
+    for (i32 row = p.rows; row > 0; --row, ++extent, src += width, dest += p.pitch) {
+        const __mmask16 lanes = static_cast<__mmask16>((u32{extent->shown} >> lo) & span);
+        _mm512_mask_storeu_epi32(dest, lanes, ShownColours(src, lanes));
+    }
+}
+
 // Each walk in a function of its own, so that a piece sets up only the walk it takes.
 LM_AVX512 __attribute__((noinline)) void CopyConsecutiveCompact512(const RunParams& p) {
     CopyEachCompactRow512(ConsecutiveRows<u16>(p), p.rows, false, p.source.key);
@@ -543,14 +572,17 @@ LM_AVX2 __attribute__((noinline)) void CopyTrimmed256(const RunParams& p) {
     CopyEachRow256(TrimmedRows<u32>(p), p.rows, p.reversed);
 }
 
-// Hands the piece's rows to the copier of their form and walk.
-template <RowsFunction kConsecutiveCompact, RowsFunction kTrimmedCompact, RowsFunction kConsecutive,
-          RowsFunction kTrimmed>
+// Hands the piece's rows to the copier of their form and walk: narrow rows that follow one another,
+// other rows that follow one another, or any.
+template <RowsFunction kNarrowCompact, RowsFunction kConsecutiveCompact, RowsFunction kTrimmedCompact,
+          RowsFunction kNarrow, RowsFunction kConsecutive, RowsFunction kTrimmed>
 void CopyRowsBy(const RunParams& p) {
+    const bool follow_on = RowsFollowOn(p);
+    const bool narrow = follow_on && static_cast<u32>(p.source.width) <= kNarrowRowWidth;
     if (p.source.colors16)
-        (ConsecutiveRows<u16>::Fit(p) ? kConsecutiveCompact : kTrimmedCompact)(p);
+        (narrow ? kNarrowCompact : (follow_on ? kConsecutiveCompact : kTrimmedCompact))(p);
     else
-        (ConsecutiveRows<u32>::Fit(p) ? kConsecutive : kTrimmed)(p);
+        (narrow ? kNarrow : (follow_on ? kConsecutive : kTrimmed))(p);
 }
 
 #undef LM_AVX2
@@ -575,11 +607,12 @@ bool Supports(RunCopier copier) {
 RowsFunction CopierFunction(RunCopier copier) {
     switch (copier) {
         case RunCopier::kAvx512:
-            return CopyRowsBy<CopyConsecutiveCompact512, CopyTrimmedCompact512, CopyConsecutive512,
-                              CopyTrimmed512>;
+            return CopyRowsBy<CopyNarrow512<u16>, CopyConsecutiveCompact512, CopyTrimmedCompact512,
+                              CopyNarrow512<u32>, CopyConsecutive512, CopyTrimmed512>;
         case RunCopier::kAvx2:
-            return CopyRowsBy<CopyConsecutiveCompact256, CopyTrimmedCompact256, CopyConsecutive256,
-                              CopyTrimmed256>;
+            // AVX2's masked stores are slow on some processors: narrow rows take the general walk.
+            return CopyRowsBy<CopyConsecutiveCompact256, CopyConsecutiveCompact256, CopyTrimmedCompact256,
+                              CopyConsecutive256, CopyConsecutive256, CopyTrimmed256>;
         case RunCopier::kPortable:
             break;
     }

@@ -187,9 +187,10 @@ bool Tinted(const DrawItem& item) {
 bool DrawUnscaledRuns(Render2D& render, const DrawItem& item, Image& image, const ColorTable& palette,
                       const ColorRemap* remap, const ScreenClip& clip, u32 along, bool reversed, u32 down,
                       u32 step_down, bool blended) {
-    RunRows source;
-    if (!ImageRuns::Find(image, palette, remap, item.item_tint_steps, source))
+    const RunRows* found = ImageRuns::Find(image, palette, remap, item.item_tint_steps);
+    if (!found)
         return false;
+    const RunRows& source = *found;
     const i32 count = clip.x1 - clip.x0;
     const i32 first = static_cast<i32>(along >> 16) & (source.width - 1);
     const i32 lowest = reversed ? first - (count - 1) : first;

@@ -1,7 +1,8 @@
 // Copied run rows written by every copier this machine runs, against a per-texel reference: spans that
 // end inside and across the copiers' 8- and 16-texel steps, forward and reversed, over rows with holes,
 // rows without visible texels and solid rows, walking the texture rows in steps that wrap and one after
-// another, from rows of full colours and from compact RGB565 rows.
+// another, from rows of full colours and from compact RGB565 rows, of textures wide and narrow (rows that
+// carry the mask of their visible texels).
 #include "engine/render/run_spans.h"
 
 #include <gtest/gtest.h>
@@ -12,47 +13,55 @@
 namespace lumora {
 namespace {
 
-constexpr int kWidth = 64;  // texels a row
-constexpr int kHeight = 8;
-constexpr int kShift = 6;
+constexpr int kHeight = 8;   // texture rows
 constexpr int kPitch = 80;  // words a screen row
 constexpr int kRows = 11;   // screen rows a case draws unless it says
 
 constexpr u16 kKey = 0x0841;  // compact rows' transparent texels
 
 // Rows of colours: row 0 solid, row 1 without a visible texel, the others runs of visible and transparent
-// texels 1 to 20 long. Full colours: transparent texels keep their colour bits, so only the alpha byte hides
-// them. Compact rows: opaque RGB565 texels and kKey.
+// texels 1 to `longest` long. Full colours: transparent texels keep their colour bits, so only the alpha
+// byte hides them. Compact rows: opaque RGB565 texels and kKey.
 struct Texture {
-    std::vector<u32> colors = std::vector<u32>(kWidth * kHeight);
-    std::vector<u16> colors16 = std::vector<u16>(kWidth * kHeight);
+    int width, shift;
+    std::vector<u32> colors;
+    std::vector<u16> colors16;
     std::vector<RowExtent> extents = std::vector<RowExtent>(kHeight);
     bool compact;
 
-    Texture(std::mt19937& rng, bool compact_rows) : compact(compact_rows) {
+    Texture(std::mt19937& rng, bool compact_rows, int row_shift, int longest)
+        : width(1 << row_shift),
+          shift(row_shift),
+          colors(width * kHeight),
+          colors16(width * kHeight),
+          compact(compact_rows) {
         for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth;) {
+            for (int x = 0; x < width;) {
                 const bool visible = y == 0 || (y != 1 && rng() % 2 == 0);
-                for (int n = 1 + static_cast<int>(rng() % 20); n > 0 && x < kWidth; --n, ++x) {
+                for (int n = 1 + static_cast<int>(rng() % longest); n > 0 && x < width; --n, ++x) {
                     u16 texel = kKey;
                     while (visible && texel == kKey)
                         texel = static_cast<u16>(rng());
-                    colors16[y * kWidth + x] = texel;
+                    colors16[y * width + x] = texel;
                     const u32 alpha = visible ? 1 + rng() % 255 : 0;
-                    colors[y * kWidth + x] = compact ? WidenTexel(texel, kKey)
-                                                     : alpha << 16 | (rng() & 0xFFFF) | (rng() & 0xFF000000);
+                    colors[y * width + x] = compact ? WidenTexel(texel, kKey)
+                                                    : alpha << 16 | (rng() & 0xFFFF) | (rng() & 0xFF000000);
                 }
             }
-            int first = 0, end = kWidth;
-            while (first < kWidth && !Visible(colors[y * kWidth + first]))
+            int first = 0, end = width;
+            while (first < width && !Visible(colors[y * width + first]))
                 ++first;
-            while (end > first && !Visible(colors[y * kWidth + end - 1]))
+            while (end > first && !Visible(colors[y * width + end - 1]))
                 --end;
             bool solid = true;
-            for (int x = first; x < end; ++x)
-                solid = solid && Visible(colors[y * kWidth + x]);
+            u16 shown = 0;
+            for (int x = first; x < end; ++x) {
+                solid = solid && Visible(colors[y * width + x]);
+                if (width <= static_cast<int>(kNarrowRowWidth) && Visible(colors[y * width + x]))
+                    shown = static_cast<u16>(shown | 1u << x);
+            }
             extents[y] = first == end ? RowExtent{0, 0, 1}
-                                      : RowExtent{static_cast<u16>(first), static_cast<u16>(end), solid};
+                                      : RowExtent{static_cast<u16>(first), static_cast<u16>(end), solid, shown};
         }
     }
 
@@ -72,7 +81,7 @@ void ReferenceCopy(const Texture& texture, const CopyCase& c, int rows, std::vec
     for (int r = 0; r < rows; ++r) {
         const int texel_row = (c.first_row + r * c.row_step) & (kHeight - 1);
         for (int k = 0; k < c.count; ++k) {
-            const u32 colour = texture.colors[texel_row * kWidth + c.column + k];
+            const u32 colour = texture.colors[texel_row * texture.width + c.column + k];
             if (Texture::Visible(colour))
                 screen[8 + r * kPitch + (c.reversed ? c.count - 1 - k : k)] = colour;
         }
@@ -80,7 +89,7 @@ void ReferenceCopy(const Texture& texture, const CopyCase& c, int rows, std::vec
 }
 
 TEST(RunCopierTest, EveryCopierWritesTheVisibleTexelsOfTheSpan) {
-    const CopyCase cases[] = {
+    const std::vector<CopyCase> wide = {
         {0, 64, false, 0, 1},
         {0, 64, true, 0, 1},
         {3, 1, false, 0, 1},
@@ -113,16 +122,36 @@ TEST(RunCopierTest, EveryCopierWritesTheVisibleTexelsOfTheSpan) {
         {9, 30, true, 2, 1, 4},
         {5, 7, false, 3, 1, kHeight - 2},
     };
-    const RunCopier copiers[] = {RunCopier::kPortable, RunCopier::kAvx2, RunCopier::kAvx512};
+    // Rows of 16 and 8 texels: whole and cut at either end, one after another and not.
+    const std::vector<CopyCase> narrow16 = {
+        {0, 16, false, 0, 1, kHeight}, {3, 9, false, 2, 1, kHeight - 2}, {15, 1, false, 1, 1, 5},
+        {0, 5, false, 4, 1, 4},        {7, 9, false, 0, 1, 1},           {2, 13, true, 0, 1, kHeight},
+        {1, 14, false, 6, 3},          {0, 16, false, 0, 0},
+    };
+    const std::vector<CopyCase> narrow8 = {
+        {0, 8, false, 0, 1, kHeight}, {2, 5, false, 1, 1, kHeight - 1}, {7, 1, false, 0, 1, 3},
+        {1, 7, true, 3, 1, 5},        {0, 8, false, 5, 1},
+    };
     std::mt19937 rng(1234);
-    const Texture textures[] = {Texture(rng, false), Texture(rng, true)};
+    struct Kind {
+        Texture texture;
+        const std::vector<CopyCase>& cases;
+    };
+    const Kind kinds[] = {
+        {Texture(rng, false, 6, 20), wide},    {Texture(rng, true, 6, 20), wide},
+        {Texture(rng, false, 4, 4), narrow16}, {Texture(rng, true, 4, 4), narrow16},
+        {Texture(rng, false, 3, 3), narrow8},  {Texture(rng, true, 3, 3), narrow8},
+    };
+    const RunCopier copiers[] = {RunCopier::kPortable, RunCopier::kAvx2, RunCopier::kAvx512};
     for (RunCopier copier : copiers) {
         if (!RunCopierAvailable(copier))
             continue;
-        for (const Texture& texture : textures) {
-            for (const CopyCase& c : cases) {
+        for (const Kind& kind : kinds) {
+            const Texture& texture = kind.texture;
+            for (const CopyCase& c : kind.cases) {
                 SCOPED_TRACE(testing::Message()
-                             << (texture.compact ? "compact " : "") << "copier " << static_cast<int>(copier)
+                             << (texture.compact ? "compact " : "") << "width " << texture.width << " copier "
+                             << static_cast<int>(copier)
                              << " column " << c.column << " count " << c.count
                              << (c.reversed ? " reversed" : "") << " first row " << c.first_row << " step "
                              << c.row_step << " rows " << c.rows);
@@ -144,12 +173,12 @@ TEST(RunCopierTest, EveryCopierWritesTheVisibleTexelsOfTheSpan) {
                     p.source.colors = texture.colors.data();
                 }
                 p.source.rows = texture.extents.data();
-                p.source.width = kWidth;
+                p.source.width = texture.width;
                 p.column = static_cast<u32>(c.column);
                 p.v = static_cast<u32>(c.first_row) << 16;
                 p.dv = static_cast<u32>(c.row_step) << 16;
-                p.v_mask = static_cast<u32>((kHeight - 1) * kWidth) << 16;
-                p.row_shift = kShift;
+                p.v_mask = static_cast<u32>((kHeight - 1) * texture.width) << 16;
+                p.row_shift = texture.shift;
                 p.mode = RunMode::kCopy;
                 p.reversed = c.reversed;
                 DrawRunRowsWith(copier, p);
