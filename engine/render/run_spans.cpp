@@ -450,30 +450,44 @@ LM_AVX512_INLINE void CopyEachCompactRow512(Rows rows, i32 count, bool reversed,
     }
 }
 
-// The colours of the texels of a row among `lanes` (16 from src), the others 0: full colours as they
-// are, compact texels widened.
-LM_AVX512_INLINE __m512i ShownColours(const u32* src, __mmask16 lanes) {
-    return _mm512_maskz_loadu_epi32(lanes, src);
+// Copies the texels among `lanes` from src to out, their colours as the blits read them: full colours as
+// they are, compact texels widened; 8 lanes in 256-bit registers, 16 in 512-bit ones.
+LM_AVX512_INLINE void CopyShown(u32* out, const u32* src, __mmask8 lanes) {
+    _mm256_mask_storeu_epi32(out, lanes, _mm256_maskz_loadu_epi32(lanes, src));
 }
-LM_AVX512_INLINE __m512i ShownColours(const u16* src, __mmask16 lanes) {
-    return _mm512_or_si512(_mm512_maskz_cvtepu16_epi32(0xFFFF, _mm256_maskz_loadu_epi16(lanes, src)),
-                           _mm512_set1_epi32(static_cast<int>(kOpaque)));
+LM_AVX512_INLINE void CopyShown(u32* out, const u32* src, __mmask16 lanes) {
+    _mm512_mask_storeu_epi32(out, lanes, _mm512_maskz_loadu_epi32(lanes, src));
+}
+LM_AVX512_INLINE void CopyShown(u32* out, const u16* src, __mmask8 lanes) {
+    const __m256i wide = _mm256_cvtepu16_epi32(_mm_maskz_loadu_epi16(lanes, src));
+    _mm256_mask_storeu_epi32(out, lanes, _mm256_or_si256(wide, _mm256_set1_epi32(static_cast<int>(kOpaque))));
+}
+LM_AVX512_INLINE void CopyShown(u32* out, const u16* src, __mmask16 lanes) {
+    const __m512i wide = _mm512_maskz_cvtepu16_epi32(0xFFFF, _mm256_maskz_loadu_epi16(lanes, src));
+    _mm512_mask_storeu_epi32(out, lanes, _mm512_or_si512(wide, _mm512_set1_epi32(static_cast<int>(kOpaque))));
+}
+
+// CopyNarrow512 over rows of at most as many texels as Mask has bits.
+template <typename Mask, typename Texel>
+LM_AVX512_INLINE void CopyNarrowRows(const RunParams& p) {
+    const u32 first = FirstRow(p), lo = p.column;
+    const u32 span = _bzhi_u32(0xFFFF, static_cast<u32>(p.count));
+    const i64 width = p.source.width, pitch = p.pitch;
+    const RowExtent* extent = p.source.rows + first;
+    const Texel* src = RowTexels(p.source, first, static_cast<u32>(p.row_shift) & 15, Texel{}) + lo;
+    u32* dest = p.dest;
+    for (i32 row = p.rows; row > 0; --row, ++extent, src += width, dest += pitch)
+        CopyShown(dest, src, static_cast<Mask>((u32{extent->shown} >> lo) & span));
 }
 
 // Rows of at most 16 texels that follow one another: each row's visible texels inside the span are its
 // mask of shown texels cut to the span, loaded and stored under that mask, without ends or branches.
 template <typename Texel>
 LM_AVX512 __attribute__((noinline)) void CopyNarrow512(const RunParams& p) {
-    const u32 first = FirstRow(p), lo = p.column;
-    const u32 span = _bzhi_u32(0xFFFF, static_cast<u32>(p.count));
-    const i64 width = p.source.width;
-    const RowExtent* extent = p.source.rows + first;
-    const Texel* src = RowTexels(p.source, first, static_cast<u32>(p.row_shift) & 15, Texel{}) + lo;
-    u32* dest = p.dest;
-    for (i32 row = p.rows; row > 0; --row, ++extent, src += width, dest += p.pitch) {
-        const __mmask16 lanes = static_cast<__mmask16>((u32{extent->shown} >> lo) & span);
-        _mm512_mask_storeu_epi32(dest, lanes, ShownColours(src, lanes));
-    }
+    if (p.source.width <= 8)
+        CopyNarrowRows<__mmask8, Texel>(p);
+    else
+        CopyNarrowRows<__mmask16, Texel>(p);
 }
 
 // Each walk in a function of its own, so that a piece sets up only the walk it takes.
