@@ -591,12 +591,13 @@ LM_AVX2 __attribute__((noinline)) void CopyTrimmed256(const RunParams& p) {
 template <RowsFunction kNarrowCompact, RowsFunction kConsecutiveCompact, RowsFunction kTrimmedCompact,
           RowsFunction kNarrow, RowsFunction kConsecutive, RowsFunction kTrimmed>
 void CopyRowsBy(const RunParams& p) {
-    const bool follow_on = RowsFollowOn(p);
-    const bool narrow = follow_on && static_cast<u32>(p.source.width) <= kNarrowRowWidth;
-    if (p.source.colors16)
-        (narrow ? kNarrowCompact : (follow_on ? kConsecutiveCompact : kTrimmedCompact))(p);
+    const bool compact = p.source.colors16 != nullptr;
+    if (!RowsFollowOn(p))
+        compact ? kTrimmedCompact(p) : kTrimmed(p);
+    else if (static_cast<u32>(p.source.width) <= kNarrowRowWidth)
+        compact ? kNarrowCompact(p) : kNarrow(p);
     else
-        (narrow ? kNarrow : (follow_on ? kConsecutive : kTrimmed))(p);
+        compact ? kConsecutiveCompact(p) : kConsecutive(p);
 }
 
 #undef LM_AVX2
