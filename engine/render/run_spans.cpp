@@ -87,12 +87,12 @@ template <bool kReversed, typename Texel, typename Op>
 template <bool kReversed, bool kTrimmed, typename Texel, typename Draw>
 [[gnu::always_inline]] inline void WalkRows(const RunParams& p, Draw draw) {
     const u32 lo = p.column, hi = p.column + static_cast<u32>(p.count);
-    const u32 shift = static_cast<u32>(p.row_shift) & 15;
-    const RunRows& source = p.source;
+    const u32 shift = static_cast<u32>(p.source->row_shift) & 15;
+    const RunRows& source = *p.source;
     u32* dest = p.dest;
     u32 v = p.v;
     for (i32 row = 0; row < p.rows; ++row, dest += p.pitch, v += p.dv) {
-        const u32 texel_row = ((v << shift) & p.v_mask) >> (16 + shift);
+        const u32 texel_row = ((v << shift) & p.source->v_mask) >> (16 + shift);
         const RowExtent extent = source.rows[texel_row];
         const Texel* texels = RowTexels(source, texel_row, shift, Texel{});
         if constexpr (kTrimmed) {
@@ -110,7 +110,7 @@ template <bool kReversed, bool kTrimmed, typename Texel, typename Draw>
 // Copied rows are trimmed: a solid row of full colours is one memcpy.
 template <bool kReversed, typename Texel>
 [[gnu::always_inline]] inline void Copy(const RunParams& p) {
-    const u16 key = p.source.key;
+    const u16 key = p.source->key;
     WalkRows<kReversed, true, Texel>(p, [key](u32* out, const Texel* src, i32 n, bool solid) {
         if (!solid) {
             EachTexel<kReversed>(out, src, n, CopiedTexel{key});
@@ -126,7 +126,7 @@ template <bool kReversed, typename Texel>
 template <bool kReversed, typename Texel>
 [[gnu::always_inline]] inline void Blend(const RunParams& p) {
     const u32 level = p.level < 0 ? 0u : (p.level > 16 ? 16u : static_cast<u32>(p.level));
-    const u16 key = p.source.key;
+    const u16 key = p.source->key;
     WalkRows<kReversed, false, Texel>(p, [level, key](u32* out, const Texel* src, i32 n, bool) {
         EachTexel<kReversed>(out, src, n, [level, key](Texel t, u32 d) {
             const u32 c = Colour(t, key);
@@ -144,7 +144,7 @@ template <bool kReversed, typename Texel>
 }
 
 __attribute__((target_clones("avx2", "default"))) void DrawPortable(const RunParams& p) {
-    if (p.source.colors16) {
+    if (p.source->colors16) {
         if (p.reversed)
             Draw<true, u16>(p);
         else
@@ -178,15 +178,15 @@ class TrimmedRows {
 public:
     [[gnu::always_inline]] explicit TrimmedRows(const RunParams& p)
         : dest_(p.dest),
-          texels_(RowTexels(p.source, 0, 0, Texel{})),
-          extents_(p.source.rows),
+          texels_(RowTexels(*p.source, 0, 0, Texel{})),
+          extents_(p.source->rows),
           pitch_(p.pitch),
           lo_(p.column),
           hi_(p.column + static_cast<u32>(p.count)),
-          shift_(static_cast<u32>(p.row_shift) & 15),
+          shift_(static_cast<u32>(p.source->row_shift) & 15),
           v_(p.v),
           dv_(p.dv),
-          v_mask_(p.v_mask),
+          v_mask_(p.source->v_mask),
           reversed_(p.reversed) {}
 
     [[gnu::always_inline]] TrimmedRow<Texel> Next() {
@@ -214,7 +214,7 @@ private:
 
 // The highest texture row the row mask keeps, and the first row's.
 [[gnu::always_inline]] inline u32 LastRow(const RunParams& p) {
-    return p.v_mask >> (16 + (static_cast<u32>(p.row_shift) & 15));
+    return p.source->v_mask >> (16 + (static_cast<u32>(p.source->row_shift) & 15));
 }
 [[gnu::always_inline]] inline u32 FirstRow(const RunParams& p) {
     return (p.v >> 16) & LastRow(p);
@@ -234,10 +234,10 @@ class ConsecutiveRows {
 public:
     [[gnu::always_inline]] explicit ConsecutiveRows(const RunParams& p)
         : dest_(p.dest),
-          texels_(RowTexels(p.source, FirstRow(p), static_cast<u32>(p.row_shift) & 15, Texel{})),
-          extents_(p.source.rows + FirstRow(p)),
+          texels_(RowTexels(*p.source, FirstRow(p), static_cast<u32>(p.source->row_shift) & 15, Texel{})),
+          extents_(p.source->rows + FirstRow(p)),
           pitch_(p.pitch),
-          width_(p.source.width),
+          width_(p.source->width),
           lo_(p.column),
           hi_(p.column + static_cast<u32>(p.count)) {}
 
@@ -472,9 +472,9 @@ template <typename Mask, typename Texel>
 LM_AVX512_INLINE void CopyNarrowRows(const RunParams& p) {
     const u32 first = FirstRow(p), lo = p.column;
     const u32 span = _bzhi_u32(0xFFFF, static_cast<u32>(p.count));
-    const i64 width = p.source.width, pitch = p.pitch;
-    const RowExtent* extent = p.source.rows + first;
-    const Texel* src = RowTexels(p.source, first, static_cast<u32>(p.row_shift) & 15, Texel{}) + lo;
+    const i64 width = p.source->width, pitch = p.pitch;
+    const RowExtent* extent = p.source->rows + first;
+    const Texel* src = RowTexels(*p.source, first, static_cast<u32>(p.source->row_shift) & 15, Texel{}) + lo;
     u32* dest = p.dest;
     for (i32 row = p.rows; row > 0; --row, ++extent, src += width, dest += pitch)
         CopyShown(dest, src, static_cast<Mask>((u32{extent->shown} >> lo) & span));
@@ -484,7 +484,7 @@ LM_AVX512_INLINE void CopyNarrowRows(const RunParams& p) {
 // mask of shown texels cut to the span, loaded and stored under that mask, without ends or branches.
 template <typename Texel>
 LM_AVX512 __attribute__((noinline)) void CopyNarrow512(const RunParams& p) {
-    if (p.source.width <= 8)
+    if (p.source->width <= 8)
         CopyNarrowRows<__mmask8, Texel>(p);
     else
         CopyNarrowRows<__mmask16, Texel>(p);
@@ -492,10 +492,10 @@ LM_AVX512 __attribute__((noinline)) void CopyNarrow512(const RunParams& p) {
 
 // Each walk in a function of its own, so that a piece sets up only the walk it takes.
 LM_AVX512 __attribute__((noinline)) void CopyConsecutiveCompact512(const RunParams& p) {
-    CopyEachCompactRow512(ConsecutiveRows<u16>(p), p.rows, false, p.source.key);
+    CopyEachCompactRow512(ConsecutiveRows<u16>(p), p.rows, false, p.source->key);
 }
 LM_AVX512 __attribute__((noinline)) void CopyTrimmedCompact512(const RunParams& p) {
-    CopyEachCompactRow512(TrimmedRows<u16>(p), p.rows, p.reversed, p.source.key);
+    CopyEachCompactRow512(TrimmedRows<u16>(p), p.rows, p.reversed, p.source->key);
 }
 LM_AVX512 __attribute__((noinline)) void CopyConsecutive512(const RunParams& p) {
     CopyEachRow512(ConsecutiveRows<u32>(p), p.rows, false);
@@ -574,10 +574,10 @@ LM_AVX2_INLINE void CopyEachCompactRow256(Rows rows, i32 count, bool reversed, u
 }
 
 LM_AVX2 __attribute__((noinline)) void CopyConsecutiveCompact256(const RunParams& p) {
-    CopyEachCompactRow256(ConsecutiveRows<u16>(p), p.rows, false, p.source.key);
+    CopyEachCompactRow256(ConsecutiveRows<u16>(p), p.rows, false, p.source->key);
 }
 LM_AVX2 __attribute__((noinline)) void CopyTrimmedCompact256(const RunParams& p) {
-    CopyEachCompactRow256(TrimmedRows<u16>(p), p.rows, p.reversed, p.source.key);
+    CopyEachCompactRow256(TrimmedRows<u16>(p), p.rows, p.reversed, p.source->key);
 }
 LM_AVX2 __attribute__((noinline)) void CopyConsecutive256(const RunParams& p) {
     CopyEachRow256(ConsecutiveRows<u32>(p), p.rows, false);
@@ -591,10 +591,10 @@ LM_AVX2 __attribute__((noinline)) void CopyTrimmed256(const RunParams& p) {
 template <RowsFunction kNarrowCompact, RowsFunction kConsecutiveCompact, RowsFunction kTrimmedCompact,
           RowsFunction kNarrow, RowsFunction kConsecutive, RowsFunction kTrimmed>
 void CopyRowsBy(const RunParams& p) {
-    const bool compact = p.source.colors16 != nullptr;
+    const bool compact = p.source->colors16 != nullptr;
     if (!RowsFollowOn(p))
         compact ? kTrimmedCompact(p) : kTrimmed(p);
-    else if (static_cast<u32>(p.source.width) <= kNarrowRowWidth)
+    else if (static_cast<u32>(p.source->width) <= kNarrowRowWidth)
         compact ? kNarrowCompact(p) : kNarrow(p);
     else
         compact ? kConsecutiveCompact(p) : kConsecutive(p);

@@ -23,12 +23,12 @@ struct RunParams {
     i32 pitch = 0;        // words from one row to the next
     i32 rows = 0;         // screen rows to draw, at least 1
     i32 count = 0;        // pixels a row, at least 1
-    RunRows source;       // the image's converted rows
-    u32 column = 0;       // the lowest texel column a row covers; column + count <= source.width
-    u32 v = 0;            // 16.16 row coordinate of the first row, stepped by dv a row; a row reads the
-    u32 dv = 0;           // texture row starting at texel ((v << row_shift) & v_mask) >> 16
-    u32 v_mask = 0;
-    i32 row_shift = 0;
+    // The image's converted rows, read in place (a copy in the record would be read back at once across
+    // the stores that made it).
+    const RunRows* source = nullptr;
+    u32 column = 0;  // the lowest texel column a row covers; column + count <= source->width
+    u32 v = 0;       // 16.16 row coordinate of the first row, stepped by dv a row; a row reads the texture
+    u32 dv = 0;      // row starting at texel ((v << source->row_shift) & source->v_mask) >> 16
     RunMode mode = RunMode::kCopy;
     bool reversed = false;
     i32 level = 16;  // 0..16

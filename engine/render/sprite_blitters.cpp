@@ -187,14 +187,13 @@ bool Tinted(const DrawItem& item) {
 bool DrawUnscaledRuns(Render2D& render, const DrawItem& item, Image& image, const ColorTable& palette,
                       const ColorRemap* remap, const ScreenClip& clip, u32 along, bool reversed, u32 down,
                       u32 step_down, bool blended) {
-    const RunRows* found = ImageRuns::Find(image, palette, remap, item.item_tint_steps);
-    if (!found)
+    const RunRows* source = ImageRuns::Find(image, palette, remap, item.item_tint_steps);
+    if (!source)
         return false;
-    const RunRows& source = *found;
     const i32 count = clip.x1 - clip.x0;
-    const i32 first = static_cast<i32>(along >> 16) & (source.width - 1);
+    const i32 first = static_cast<i32>(along >> 16) & (source->width - 1);
     const i32 lowest = reversed ? first - (count - 1) : first;
-    if (lowest < 0 || lowest + count > source.width)
+    if (lowest < 0 || lowest + count > source->width)
         return false;
     // Every field named, in order, so that the record is written once.
     const RunParams p{.dest = render.back_buffer + i64{clip.y0} * render.width + clip.x0,
@@ -205,8 +204,6 @@ bool DrawUnscaledRuns(Render2D& render, const DrawItem& item, Image& image, cons
                       .column = static_cast<u32>(lowest),
                       .v = down,
                       .dv = step_down,
-                      .v_mask = source.v_mask,
-                      .row_shift = source.row_shift,
                       .mode = blended ? RunMode::kBlend : RunMode::kCopy,
                       .reversed = reversed,
                       .level = LevelOf(item)};

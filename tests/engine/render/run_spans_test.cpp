@@ -161,24 +161,26 @@ TEST(RunCopierTest, EveryCopierWritesTheVisibleTexelsOfTheSpan) {
                 std::vector<u32> screen = start, expected = start;
                 ReferenceCopy(texture, c, c.rows, expected);
 
+                RunRows source;
+                if (texture.compact) {
+                    source.colors16 = texture.colors16.data();
+                    source.key = kKey;
+                } else {
+                    source.colors = texture.colors.data();
+                }
+                source.rows = texture.extents.data();
+                source.width = texture.width;
+                source.row_shift = texture.shift;
+                source.v_mask = static_cast<u32>((kHeight - 1) * texture.width) << 16;
                 RunParams p;
                 p.dest = screen.data() + 8;
                 p.pitch = kPitch;
                 p.rows = c.rows;
                 p.count = c.count;
-                if (texture.compact) {
-                    p.source.colors16 = texture.colors16.data();
-                    p.source.key = kKey;
-                } else {
-                    p.source.colors = texture.colors.data();
-                }
-                p.source.rows = texture.extents.data();
-                p.source.width = texture.width;
+                p.source = &source;
                 p.column = static_cast<u32>(c.column);
                 p.v = static_cast<u32>(c.first_row) << 16;
                 p.dv = static_cast<u32>(c.row_step) << 16;
-                p.v_mask = static_cast<u32>((kHeight - 1) * texture.width) << 16;
-                p.row_shift = texture.shift;
                 p.mode = RunMode::kCopy;
                 p.reversed = c.reversed;
                 DrawRunRowsWith(copier, p);
