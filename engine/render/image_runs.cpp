@@ -300,7 +300,8 @@ bool ImageRuns::Build(const Image& image, const ColorTable& palette, const Color
         for (i32 i = 0; i < ColorTable::kMaxColors; ++i)
             texel_of[i] = (colours[i] & 0x00FF0000) != 0 ? static_cast<u16>(colours[i]) : key;
         ConvertRows16(image.indices, texel_of, entry.colors16, entry.extents, width, rows, key);
-        MarkShownTexels(entry.colors16, entry.extents, width, rows, [key](u16 texel) { return texel != key; });
+        MarkShownTexels(entry.colors16, entry.extents, width, rows,
+                        [key](u16 texel) { return texel != key; });
         entry.transparent = key;
     } else {
         for (u32 row = 0; row < rows; ++row)

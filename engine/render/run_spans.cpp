@@ -504,7 +504,6 @@ LM_AVX512 __attribute__((noinline)) void CopyTrimmed512(const RunParams& p) {
     CopyEachRow512(TrimmedRows<u32>(p), p.rows, p.reversed);
 }
 
-
 // The lanes of c to write: its visible ones among `lanes`.
 LM_AVX2_INLINE __m256i VisibleLanes(__m256i c, __m256i lanes) {
     const __m256i hidden = _mm256_cmpeq_epi32(

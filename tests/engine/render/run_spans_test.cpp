@@ -13,7 +13,7 @@
 namespace lumora {
 namespace {
 
-constexpr int kHeight = 8;   // texture rows
+constexpr int kHeight = 8;  // texture rows
 constexpr int kPitch = 80;  // words a screen row
 constexpr int kRows = 11;   // screen rows a case draws unless it says
 
@@ -60,8 +60,9 @@ struct Texture {
                 if (width <= static_cast<int>(kNarrowRowWidth) && Visible(colors[y * width + x]))
                     shown = static_cast<u16>(shown | 1u << x);
             }
-            extents[y] = first == end ? RowExtent{0, 0, 1}
-                                      : RowExtent{static_cast<u16>(first), static_cast<u16>(end), solid, shown};
+            extents[y] = first == end
+                             ? RowExtent{0, 0, 1}
+                             : RowExtent{static_cast<u16>(first), static_cast<u16>(end), solid, shown};
         }
     }
 
@@ -124,13 +125,15 @@ TEST(RunCopierTest, EveryCopierWritesTheVisibleTexelsOfTheSpan) {
     };
     // Rows of 16 and 8 texels: whole and cut at either end, one after another and not.
     const std::vector<CopyCase> narrow16 = {
-        {0, 16, false, 0, 1, kHeight}, {3, 9, false, 2, 1, kHeight - 2}, {15, 1, false, 1, 1, 5},
-        {0, 5, false, 4, 1, 4},        {7, 9, false, 0, 1, 1},           {2, 13, true, 0, 1, kHeight},
+        {0, 16, false, 0, 1, kHeight}, {3, 9, false, 2, 1, kHeight - 2},
+        {15, 1, false, 1, 1, 5},       {0, 5, false, 4, 1, 4},
+        {7, 9, false, 0, 1, 1},        {2, 13, true, 0, 1, kHeight},
         {1, 14, false, 6, 3},          {0, 16, false, 0, 0},
     };
     const std::vector<CopyCase> narrow8 = {
-        {0, 8, false, 0, 1, kHeight}, {2, 5, false, 1, 1, kHeight - 1}, {7, 1, false, 0, 1, 3},
-        {1, 7, true, 3, 1, 5},        {0, 8, false, 5, 1},
+        {0, 8, false, 0, 1, kHeight}, {2, 5, false, 1, 1, kHeight - 1},
+        {7, 1, false, 0, 1, 3},       {1, 7, true, 3, 1, 5},
+        {0, 8, false, 5, 1},
     };
     std::mt19937 rng(1234);
     struct Kind {
@@ -151,8 +154,7 @@ TEST(RunCopierTest, EveryCopierWritesTheVisibleTexelsOfTheSpan) {
             for (const CopyCase& c : kind.cases) {
                 SCOPED_TRACE(testing::Message()
                              << (texture.compact ? "compact " : "") << "width " << texture.width << " copier "
-                             << static_cast<int>(copier)
-                             << " column " << c.column << " count " << c.count
+                             << static_cast<int>(copier) << " column " << c.column << " count " << c.count
                              << (c.reversed ? " reversed" : "") << " first row " << c.first_row << " step "
                              << c.row_step << " rows " << c.rows);
                 std::vector<u32> start(kPitch * (kRows + 1));
