@@ -13,8 +13,10 @@
 #include "engine/core/text.h"
 #include "engine/render/image.h"
 #include "engine/render/image_frame.h"
+#include "engine/render/image_runs.h"
 #include "engine/render/line_clip.h"
 #include "engine/render/picture.h"
+#include "engine/render/run_spans.h"
 #include "engine/render/screen.h"
 #include "engine/system/assert.h"
 #include "engine/system/pool.h"
@@ -388,12 +390,28 @@ void Render2D::Flush() {
         ++ascending;
     if (ascending < item_count)
         SortDrawList(item_ptrs, 0, item_count - 1);
-    if (back_buffer) {
-        for (i32 i = 0; i < item_count; ++i) {
-            DrawItem& item = *item_ptrs[i];
-            if (item.kind == kItemLine)
+    // A few items at a time: the unscaled pieces among them are looked up first (item, frame, image,
+    // converted rows) and drawn after, in order with the others, so that the processor overlaps their
+    // lookups instead of waiting for each in turn behind the rows before it. No more of them than an image
+    // keeps converted rows for: no lookup of a window gives up rows that one before it handed out.
+    constexpr i32 kWindow = ImageRuns::kEntries;
+    RunParams runs[kWindow];
+    Unscaled prepared[kWindow];
+    for (i32 first = 0; back_buffer && first < item_count; first += kWindow) {
+        const i32 n = item_count - first < kWindow ? item_count - first : kWindow;
+        for (i32 i = 0; i < n; ++i) {
+            const DrawItem& item = *item_ptrs[first + i];
+            prepared[i] = item.kind == kItemUprightPiece ? PrepareUnscaled(item, runs[i]) : Unscaled::kOther;
+        }
+        for (i32 i = 0; i < n; ++i) {
+            DrawItem& item = *item_ptrs[first + i];
+            if (prepared[i] == Unscaled::kReady)
+                DrawRunRows(runs[i]);
+            else if (prepared[i] == Unscaled::kHidden)
+                continue;
+            else if (item.kind == kItemLine)
                 RasterLine(item);
-            else if (item.kind != kItemUprightPiece || !BlitPieceUnscaled(item))
+            else
                 DrawPieceItem(item);
         }
     }

@@ -18,6 +18,7 @@ class Image;
 class PackDir;
 class System;
 struct Picture;
+struct RunParams;
 
 // One screen row of a quad walked by the plain-mode general blitter: the leftmost and rightmost x with
 // the 16.16 texture coordinates at each.
@@ -45,9 +46,10 @@ public:
 
     // Desktop: the logical screen size with the display's channel widths.
     bool Init(i32 red, i32 green, i32 blue);
-    // Takes the current system and its pack directory, the present mode from Screen::DetectPresentMode, logs the start-up lines and takes the buffers
-    // from the pool, restoring the pool mark at once. False without a system, for a size outside
-    // 1..32767 or a channel width outside 1..8, or when the pool cannot hold the buffers.
+    // Takes the current system and its pack directory, the present mode from Screen::DetectPresentMode, logs
+    // the start-up lines and takes the buffers from the pool, restoring the pool mark at once. False without
+    // a system, for a size outside 1..32767 or a channel width outside 1..8, or when the pool cannot hold the
+    // buffers.
     bool Init(i32 screen_width, i32 screen_height, i32 red, i32 green, i32 blue);
 
     // Switches to direct-colour mode (RGB565 back buffer) and refills the system's colour table from
@@ -127,9 +129,9 @@ public:
     i32 item_capacity = 0;
     i32 slots_used = 0;  // item records taken
     i32 ptr_capacity = 0;
-    i32 item_count = 0;  // pointers taken
+    i32 item_count = 0;     // pointers taken
     u32 items_flushed = 0;  // items every Flush so far has drawn; for measurements
-    i32 width = 0;       // back buffer size in pixels; the row pitch is width words
+    i32 width = 0;          // back buffer size in pixels; the row pitch is width words
     i32 height = 0;
     i32 bpp = 16;
     i32 vp_x0 = 0, vp_y0 = 0, vp_x1 = 0, vp_y1 = 0;  // viewport edges, maximum exclusive
@@ -173,9 +175,15 @@ private:
     // Draws one picture-piece item with the blitter its layout needs.
     void DrawPieceItem(DrawItem& item);
     void BlitPieceUpright(DrawItem& item);
+    // What PrepareUnscaled found for an item.
+    enum class Unscaled : u8 {
+        kOther,   // not such a piece, or its rows cannot be drawn straight: DrawPieceItem draws it
+        kHidden,  // such a piece outside the viewport: nothing to draw
+        kReady,   // such a piece: the record holds its rows, for DrawRunRows
+    };
     // An upright piece drawn unmirrored at its frame's size with no palette effect but a remap, straight from
-    // the image's converted rows; false, with nothing drawn, for any other piece or when it cannot be.
-    bool BlitPieceUnscaled(const DrawItem& item);
+    // the image's converted rows: the record of those rows.
+    Unscaled PrepareUnscaled(const DrawItem& item, RunParams& p);
     void BlitPieceRot90(DrawItem& item);
     void BlitPieceRot180(DrawItem& item);
     void BlitPieceRot270(DrawItem& item);

@@ -181,12 +181,14 @@ bool Tinted(const DrawItem& item) {
     return item.item_tint_steps[0] != 0 || item.item_tint_steps[1] != 0 || item.item_tint_steps[2] != 0;
 }
 
-// Rows that sample texture rows one texel a pixel, drawn from the image's converted rows (through the
-// remap, when not null, and the item's tint) when no row wraps around the texture; false when they cannot
-// be.
-bool DrawUnscaledRuns(Render2D& render, const DrawItem& item, Image& image, const ColorTable& palette,
-                      const ColorRemap* remap, const ScreenClip& clip, u32 along, bool reversed, u32 down,
-                      u32 step_down, bool blended) {
+// The record of rows that sample texture rows one texel a pixel, drawn from the image's converted rows
+// (through the remap, when not null, and the item's tint) when no row wraps around the texture; false when
+// they cannot be.
+[[gnu::always_inline]] inline bool UnscaledRunParams(const Render2D& render, const DrawItem& item,
+                                                     Image& image, const ColorTable& palette,
+                                                     const ColorRemap* remap, const ScreenClip& clip,
+                                                     u32 along, bool reversed, u32 down, u32 step_down,
+                                                     bool blended, RunParams& p) {
     const RunRows* source = ImageRuns::Find(image, palette, remap, item.item_tint_steps);
     if (!source)
         return false;
@@ -196,18 +198,17 @@ bool DrawUnscaledRuns(Render2D& render, const DrawItem& item, Image& image, cons
     if (lowest < 0 || lowest + count > source->width)
         return false;
     // Every field named, in order, so that the record is written once.
-    const RunParams p{.dest = render.back_buffer + i64{clip.y0} * render.width + clip.x0,
-                      .pitch = render.width,
-                      .rows = clip.y1 - clip.y0,
-                      .count = count,
-                      .source = source,
-                      .column = static_cast<u32>(lowest),
-                      .v = down,
-                      .dv = step_down,
-                      .mode = blended ? RunMode::kBlend : RunMode::kCopy,
-                      .reversed = reversed,
-                      .level = LevelOf(item)};
-    DrawRunRows(p);
+    p = RunParams{.dest = render.back_buffer + i64{clip.y0} * render.width + clip.x0,
+                  .pitch = render.width,
+                  .rows = clip.y1 - clip.y0,
+                  .count = count,
+                  .source = source,
+                  .column = static_cast<u32>(lowest),
+                  .v = down,
+                  .dv = step_down,
+                  .mode = blended ? RunMode::kBlend : RunMode::kCopy,
+                  .reversed = reversed,
+                  .level = LevelOf(item)};
     return true;
 }
 
@@ -230,11 +231,14 @@ void DrawAlignedRows(Render2D& render, const DrawItem& item, const ImageFrame& f
     u32 down = Wrap(i64{walk.down.from} * kOne + i64{clip.y0 - walk.y} * step_down);
     const u32 step = Wrap(step_down);
     const ColorRemap* remap = nullptr;
+    RunParams runs;
     if (!filtered && walk.rows_walk_u && Abs(step_along) == kOne &&
         BlitPalette::RemapOnly(item, palette, remap) &&
-        DrawUnscaledRuns(render, item, image, *palette, remap, clip, along, step_along < 0, down, step,
-                         blended))
+        UnscaledRunParams(render, item, image, *palette, remap, clip, along, step_along < 0, down, step,
+                          blended, runs)) {
+        DrawRunRows(runs);
         return;
+    }
     BlitPalette prepared(render, item, palette);
     if (!prepared.Colors())
         return;
@@ -465,9 +469,9 @@ void DrawPlainQuad(Render2D& render, const DrawItem& item, const ImageFrame& fra
 }  // namespace
 
 // What DrawAlignedRows draws for the piece, without working out steps, filtering and spans.
-bool Render2D::BlitPieceUnscaled(const DrawItem& item) {
+Render2D::Unscaled Render2D::PrepareUnscaled(const DrawItem& item, RunParams& p) {
     if (!item.item_frame)
-        return false;
+        return Unscaled::kOther;
     const ImageFrame& frame = *item.item_frame;
     const i16* c = item.item_corners;
     const i32 x = c[0], y = c[1], w = frame.w, h = frame.h;
@@ -478,17 +482,19 @@ bool Render2D::BlitPieceUnscaled(const DrawItem& item) {
         (item.item_mask & 0x0FFF) != 0x0FFF || item.item_darkness != 0 ||
         (steps[0] | steps[1] | steps[2]) != 0 || !image || !palette || palette->count > palette->capacity ||
         frame.next_variant || c[2] - x != w || c[7] - y != h || w <= 0 || h <= 0 || force_filter != 0)
-        return false;
+        return Unscaled::kOther;
     const ColorRemap* remap = item.item_remap;
     if (remap && !BlitPalette::RemapOnly(item, palette, remap))
-        return false;
+        return Unscaled::kOther;
     ScreenClip clip;
     if (!ClipToViewport(*this, x, y, w, h, clip))
-        return true;
+        return Unscaled::kHidden;
     const u32 along = Wrap(i64{frame.x} * kOne + i64{clip.x0 - x} * kOne);
     const u32 down = Wrap(i64{frame.y} * kOne + i64{clip.y0 - y} * kOne);
     const bool blended = (frame.flags & kFrameBlended) != 0 || LevelOf(item) < 16;
-    return DrawUnscaledRuns(*this, item, *image, *palette, remap, clip, along, false, down, kOne, blended);
+    return UnscaledRunParams(*this, item, *image, *palette, remap, clip, along, false, down, kOne, blended, p)
+               ? Unscaled::kReady
+               : Unscaled::kOther;
 }
 
 void Render2D::BlitPieceUpright(DrawItem& item) {

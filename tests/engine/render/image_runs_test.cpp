@@ -269,6 +269,62 @@ TEST_F(RendererTest, RemappedDrawsFollowEveryRemap) {
     draw("new remap where the freed one was", &*slot);
 }
 
+// One flush draws what a flush of each item in turn draws. The flush looks up a few unscaled pieces ahead
+// of drawing them: here overlapping pieces of one image under more palettes than it keeps converted rows
+// for, first in a row of their own, then among mirrored and turned pieces, pieces outside the viewport and
+// lines, so that every kind of item falls at every place of those few.
+TEST_F(RendererTest, OneFlushDrawsWhatAFlushPerItemDraws) {
+    std::mt19937 rng(77);
+    constexpr int kPalettes = ImageRuns::kEntries + 2;
+    std::vector<std::vector<u32>> palettes;
+    for (int p = 0; p < kPalettes; ++p)
+        palettes.push_back(RunPalette(rng, p % 2 == 0));
+    std::vector<u8> indices(32 * 8);
+    for (u8& index : indices)
+        index = static_cast<u8>(rng() % 3 == 0 ? 0 : rng());
+    RefPtr<Image> image =
+        MakeIndexedImage(32, 8, palettes, [&](int x, int y) { return indices[y * 32 + x]; });
+    std::vector<ImageFrame> frames(kPalettes);
+    for (int p = 0; p < kPalettes; ++p) {
+        SetFrame(frames[p], image, 0, 0, 32, 8, p % 3 == 2 ? kBlended : kKeyed);
+        frames[p].palette_index = static_cast<i16>(p);
+    }
+    render_.SetViewport(10, 10, 200, 100);
+
+    constexpr int kItems = 40;
+    std::vector<Picture> pieces(kItems);
+    for (int k = 0; k < kItems; ++k) {
+        const int x = 20 + static_cast<int>(rng() % 40), y = 20 + static_cast<int>(rng() % 20);
+        const int shape = k < 2 * kPalettes ? 0 : static_cast<int>(rng() % 5);
+        if (shape == 3) {  // turned by 180 degrees
+            const int corners[8] = {x + 32, y + 8, x, y + 8, x, y, x + 32, y};
+            pieces[k] = PieceAt(&frames[k % kPalettes], corners);
+        } else {
+            pieces[k] = UprightPiece(&frames[k % kPalettes], shape == 4 ? x + 300 : x, y, 32, 8);
+            if (shape == 2)
+                pieces[k].scale_x = -kFixedOne;
+        }
+    }
+    auto add = [&](int k) {
+        if (k >= 2 * kPalettes && k % 7 == 0)
+            render_.DrawLine(15, 15 + k, 90, 40 - k / 2, 0xF0F, k);
+        else
+            render_.AddPictureItem(&pieces[k], k, nullptr);
+    };
+
+    Fill(0x1234);
+    for (int k = 0; k < kItems; ++k)
+        add(k);
+    render_.Flush();
+    const std::vector<u32> together = Buffer();
+    Fill(0x1234);
+    for (int k = 0; k < kItems; ++k) {
+        add(k);
+        render_.Flush();
+    }
+    EXPECT_EQ(Buffer(), together);
+}
+
 // Pieces of one 4 x 1 image, index = column, drawn at their size.
 class RunCacheTest : public RendererTest {
 protected:
