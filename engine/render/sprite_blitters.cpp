@@ -183,7 +183,7 @@ bool Tinted(const DrawItem& item) {
 
 // The record of rows that sample texture rows one texel a pixel, drawn from the image's converted rows
 // (through the remap, when not null, and the item's tint) when no row wraps around the texture; false when
-// they cannot be.
+// they cannot be. Inline: it lies on the way of every unscaled piece.
 [[gnu::always_inline]] inline bool UnscaledRunParams(const Render2D& render, const DrawItem& item,
                                                      Image& image, const ColorTable& palette,
                                                      const ColorRemap* remap, const ScreenClip& clip,
