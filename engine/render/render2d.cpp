@@ -51,21 +51,56 @@ i16 ClampToI16(i64 value) {
     return static_cast<i16>(Clamp(value, INT16_MIN, INT16_MAX));
 }
 
-// out[2i], out[2i + 1]: corner i less the origin, clamped to the i16 range (by saturation, four corners at
-// once, where the machine has SSE2).
-void PlaceUnscaledCorners(const Point corners[4], i16 origin_x, i16 origin_y, i16 out[8]) {
+// What an item's corners (x, y of top-left, top-right, bottom-right and bottom-left) make: an upright
+// rectangle, top-left first; all four inside the viewport.
+constexpr u32 kCornersUpright = 1;
+constexpr u32 kCornersInside = 2;
+
+u32 ShapeOfCorners(const i16 c[8], const Rect& clip) {
+    const bool upright =
+        c[0] <= c[2] && c[3] <= c[5] && c[6] == c[0] && c[4] == c[2] && c[3] == c[1] && c[5] == c[7];
+    // Upright corners lie inside when the top-left and bottom-right ones do.
+    bool inside = clip.Contains(c[0], c[1]) && clip.Contains(c[4], c[5]);
+    if (!upright)
+        inside = inside && clip.Contains(c[2], c[3]) && clip.Contains(c[6], c[7]);
+    return (upright ? kCornersUpright : 0) | (inside ? kCornersInside : 0);
+}
+
+// out[2i], out[2i + 1]: corner i less the origin, clamped to the i16 range; returns ShapeOfCorners(out,
+// clip). Where the machine has SSE2, all of it in vector registers: reading the corners back from `out`
+// would wait for the one wide store to reach the narrow loads.
+u32 PlaceUnscaledCorners(const Point corners[4], i16 origin_x, i16 origin_y, const Rect& clip, i16 out[8]) {
 #if defined(__SSE2__)
     static_assert(sizeof(Point) == 2 * sizeof(i16), "a corner is two i16");
     const __m128i both = _mm_loadu_si128(reinterpret_cast<const __m128i*>(corners));
     const __m128i origin = _mm_set_epi32(origin_y, origin_x, origin_y, origin_x);
     const __m128i first = _mm_sub_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(both, both), 16), origin);
     const __m128i last = _mm_sub_epi32(_mm_srai_epi32(_mm_unpackhi_epi16(both, both), 16), origin);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packs_epi32(first, last));
+    const __m128i c = _mm_packs_epi32(first, last);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), c);
+    // Corner i of `reversed` is corner 3 - i; `swapped` exchanges corners 0 and 1, and 2 and 3. Upright:
+    // x0 == x3 and x1 == x2 against `reversed` (i16 lanes 0 and 2), y0 == y1 and y2 == y3 against
+    // `swapped` (lanes 1 and 5); x0 <= x1 (lane 0 of `swapped`) and y1 <= y2 (lane 3 of `reversed`).
+    const __m128i reversed = _mm_shuffle_epi32(c, _MM_SHUFFLE(0, 1, 2, 3));
+    const __m128i swapped = _mm_shuffle_epi32(c, _MM_SHUFFLE(2, 3, 0, 1));
+    const u32 equal = (_mm_movemask_epi8(_mm_cmpeq_epi16(c, reversed)) & 0x0033) |
+                      (_mm_movemask_epi8(_mm_cmpeq_epi16(c, swapped)) & 0x0C0C);
+    const u32 after = (_mm_movemask_epi8(_mm_cmpgt_epi16(c, swapped)) & 0x0003) |
+                      (_mm_movemask_epi8(_mm_cmpgt_epi16(c, reversed)) & 0x00C0);
+    const bool upright = equal == 0x0C3F && after == 0;
+    const __m128i low =
+        _mm_set1_epi32(static_cast<u16>(clip.x0) | (static_cast<u32>(static_cast<u16>(clip.y0)) << 16));
+    const __m128i high =
+        _mm_set1_epi32(static_cast<u16>(clip.x1) | (static_cast<u32>(static_cast<u16>(clip.y1)) << 16));
+    const bool inside =
+        _mm_movemask_epi8(_mm_andnot_si128(_mm_cmpgt_epi16(low, c), _mm_cmpgt_epi16(high, c))) == 0xFFFF;
+    return (upright ? kCornersUpright : 0) | (inside ? kCornersInside : 0);
 #else
     for (int i = 0; i < 4; ++i) {
         out[2 * i] = ClampToI16(i32{corners[i].x} - origin_x);
         out[2 * i + 1] = ClampToI16(i32{corners[i].y} - origin_y);
     }
+    return ShapeOfCorners(out, clip);
 #endif
 }
 
@@ -320,8 +355,10 @@ void Render2D::AddPictureItem(const Picture* piece, i32 depth, const ColorRemap*
     item.item_frame = piece->frame;
     item.item_color = 0;
 
+    u32 shape;
     if (scale_x == kFixedOne && scale_y == kFixedOne) {
-        PlaceUnscaledCorners(piece->corners, scaled_origin_int_x, scaled_origin_int_y, item.item_corners);
+        shape = PlaceUnscaledCorners(piece->corners, scaled_origin_int_x, scaled_origin_int_y, clip_rect,
+                                     item.item_corners);
     } else {
         for (int i = 0; i < 4; ++i) {
             const i64 x = (i64{piece->corners[i].x} * scale_x) >> 16;
@@ -329,16 +366,10 @@ void Render2D::AddPictureItem(const Picture* piece, i32 depth, const ColorRemap*
             item.item_corners[2 * i] = ClampToI16(x - scaled_origin_int_x);
             item.item_corners[2 * i + 1] = ClampToI16(y - scaled_origin_int_y);
         }
+        shape = ShapeOfCorners(item.item_corners, clip_rect);
     }
-    const i16* c = item.item_corners;
-    const bool upright =
-        c[0] <= c[2] && c[3] <= c[5] && c[6] == c[0] && c[4] == c[2] && c[3] == c[1] && c[5] == c[7];
-    item.kind = upright ? kItemUprightPiece : kItemPiece;
-    // Upright corners lie inside when the top-left and bottom-right ones do.
-    bool inside = clip_rect.Contains(c[0], c[1]) && clip_rect.Contains(c[4], c[5]);
-    if (!upright)
-        inside = inside && clip_rect.Contains(c[2], c[3]) && clip_rect.Contains(c[6], c[7]);
-    if (inside)
+    item.kind = (shape & kCornersUpright) ? kItemUprightPiece : kItemPiece;
+    if (shape & kCornersInside)
         item.item_flags |= kItemInsideViewport;
 
     if (direct_color) {

@@ -266,25 +266,65 @@ TEST_F(Render2DTest, PieceCornersSaturateToTheScreenCoordinateRange) {
     }
 }
 
-TEST_F(Render2DTest, PieceCrossingTheViewportEdgeIsNotMarkedInside) {
+// Corners in every order and place, at scale 1 and at a scale just above it (where they are worked out one
+// by one and, being positive and small, come out the same): an
+// upright item only for an upright rectangle listed from its top-left corner clockwise, and inside the
+// viewport only with all four corners in it.
+TEST_F(Render2DTest, PieceCornersGiveTheKindAndWhetherTheyLieInside) {
     ASSERT_TRUE(render_.Init(5, 6, 5));
-    Picture piece = Piece(310, 10, 20, 10);
-    render_.AddPictureItem(&piece, 0, nullptr);
+    render_.SetViewport(8, 6, 292, 194);  // x 8..299, y 6..199
+    struct Case {
+        const char* what;
+        Point corners[4];
+        DrawItemKind kind;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"upright", {{10, 10}, {30, 10}, {30, 20}, {10, 20}}, kItemUprightPiece, true},
+        {"on the viewport's last pixels", {{8, 6}, {299, 6}, {299, 199}, {8, 199}}, kItemUprightPiece, true},
+        {"past the left edge", {{7, 10}, {30, 10}, {30, 20}, {7, 20}}, kItemUprightPiece, false},
+        {"past the top edge", {{10, 5}, {30, 5}, {30, 20}, {10, 20}}, kItemUprightPiece, false},
+        {"past the right edge", {{290, 10}, {300, 10}, {300, 20}, {290, 20}}, kItemUprightPiece, false},
+        {"past the bottom edge", {{10, 190}, {30, 190}, {30, 200}, {10, 200}}, kItemUprightPiece, false},
+        {"one pixel", {{10, 10}, {10, 10}, {10, 10}, {10, 10}}, kItemUprightPiece, true},
+        {"turned a quarter", {{100, 50}, {100, 70}, {90, 70}, {90, 50}}, kItemPiece, true},
+        {"upside down", {{10, 20}, {30, 20}, {30, 10}, {10, 10}}, kItemPiece, true},
+        {"right to left", {{30, 10}, {10, 10}, {10, 20}, {30, 20}}, kItemPiece, true},
+        {"left side slanted", {{10, 10}, {30, 10}, {30, 20}, {11, 20}}, kItemPiece, true},
+        {"right side slanted", {{10, 10}, {30, 10}, {31, 20}, {10, 20}}, kItemPiece, true},
+        {"top slanted", {{10, 10}, {30, 11}, {30, 20}, {10, 20}}, kItemPiece, true},
+        {"bottom slanted", {{10, 10}, {30, 10}, {30, 20}, {10, 21}}, kItemPiece, true},
+        {"turned, one corner past the left edge", {{20, 10}, {30, 20}, {20, 30}, {7, 20}}, kItemPiece, false},
+        {"turned, one corner past the top edge", {{20, 5}, {30, 20}, {20, 30}, {10, 20}}, kItemPiece, false},
+        {"turned, one corner past the bottom edge",
+         {{20, 10}, {30, 20}, {20, 200}, {10, 20}},
+         kItemPiece,
+         false},
+        {"turned, one corner past the right edge",
+         {{20, 10}, {300, 20}, {20, 30}, {10, 20}},
+         kItemPiece,
+         false},
+    };
+    for (const Fixed scale : {kFixedOne, kFixedOne + 1}) {
+        render_.scale_x = render_.scale_y = scale;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << " at scale " << scale);
+            Picture piece = Piece(0, 0, 1, 1);
+            std::copy(c.corners, c.corners + 4, piece.corners);
+            piece.bounds = {-32768, -32768, 32767, 32767};
+            render_.AddPictureItem(&piece, 0, nullptr);
+            ASSERT_EQ(render_.item_count, 1);
+            EXPECT_EQ(render_.item_ptrs[0]->kind, c.kind);
+            EXPECT_EQ((render_.item_ptrs[0]->item_flags & kItemInsideViewport) != 0, c.inside);
+            render_.item_count = render_.slots_used = 0;
+        }
+    }
+    Picture turned = Piece(0, 0, 1, 1);
+    render_.scale_x = render_.scale_y = kFixedOne;
+    std::copy(cases[7].corners, cases[7].corners + 4, turned.corners);
+    turned.bounds = {90, 50, 100, 70};
+    render_.AddPictureItem(&turned, 0, nullptr);
     ASSERT_EQ(render_.item_count, 1);
-    EXPECT_EQ(render_.item_ptrs[0]->item_flags & kItemInsideViewport, 0);
-}
-
-TEST_F(Render2DTest, RotatedPieceIsAGeneralItem) {
-    ASSERT_TRUE(render_.Init(5, 6, 5));
-    Picture piece = Piece(100, 50, 20, 10);
-    piece.corners[0] = {100, 50};
-    piece.corners[1] = {100, 70};
-    piece.corners[2] = {90, 70};
-    piece.corners[3] = {90, 50};
-    piece.bounds = {90, 50, 100, 70};
-    render_.AddPictureItem(&piece, 0, nullptr);
-    ASSERT_EQ(render_.item_count, 1);
-    EXPECT_EQ(render_.item_ptrs[0]->kind, kItemPiece);
     EXPECT_EQ(PieceLayoutOf(*render_.item_ptrs[0]), PieceLayout::Rotate90);
 }
 
