@@ -83,8 +83,8 @@ public:
     // arrays whatever the image's fields say now; an image whose layout changes moves its change counter.
     // The entry the image's last call returned is tried first, inline: a sprite is mostly drawn again
     // the way it was drawn last.
-    static const RunRows* Find(Image& image, const ColorTable& palette, const ColorRemap* remap,
-                               const i8 tint[3]) {
+    [[gnu::always_inline]] static const RunRows* Find(Image& image, const ColorTable& palette,
+                                                      const ColorRemap* remap, const i8 tint[3]) {
         ImageRuns* runs = image.runs;
         if (runs) {
             Entry& entry = runs->entries_[runs->last_];
