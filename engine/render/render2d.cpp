@@ -56,6 +56,7 @@ i16 ClampToI16(i64 value) {
 constexpr u32 kCornersUpright = 1;
 constexpr u32 kCornersInside = 2;
 
+// The shape of eight corner coordinates, worked out one by one.
 u32 ShapeOfCorners(const i16 c[8], const Rect& clip) {
     const bool upright =
         c[0] <= c[2] && c[3] <= c[5] && c[6] == c[0] && c[4] == c[2] && c[3] == c[1] && c[5] == c[7];
