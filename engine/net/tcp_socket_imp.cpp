@@ -110,12 +110,13 @@ void TcpSocketImp::Close() {
 }
 
 u32 TcpSocketImp::Read(void* destination, u32 length, bool peek) {
-    u32 n = length < received_size ? length : received_size;
-    CopyBytes(static_cast<u8*>(destination), received + received_start, n);
+    const u32 n = length < received_size ? length : received_size;
+    const u8* from = received + received_start;
     if (!peek) {
         received_size -= n;
         received_start = received_size == 0 ? 0 : received_start + n;
     }
+    CopyBytes(static_cast<u8*>(destination), from, n);
     return n;
 }
 
