@@ -471,13 +471,15 @@ LM_AVX512_INLINE void CopyShown(u32* out, const u16* src, __mmask16 lanes) {
 template <typename Mask, typename Texel>
 LM_AVX512_INLINE void CopyNarrowRows(const RunParams& p) {
     const u32 first = FirstRow(p), lo = p.column;
-    const u32 span = _bzhi_u32(0xFFFF, static_cast<u32>(p.count));
+    // The span in the row's own columns: the copy covers whole rows placed `lo` words before the span, and
+    // writes none of the lanes before it.
+    const u32 span = _bzhi_u32(0xFFFF, static_cast<u32>(p.count)) << lo;
     const i64 width = p.source->width, pitch = p.pitch;
     const RowExtent* extent = p.source->rows + first;
-    const Texel* src = RowTexels(*p.source, first, static_cast<u32>(p.source->row_shift) & 15, Texel{}) + lo;
-    u32* dest = p.dest;
+    const Texel* src = RowTexels(*p.source, first, static_cast<u32>(p.source->row_shift) & 15, Texel{});
+    u32* dest = reinterpret_cast<u32*>(reinterpret_cast<uintptr_t>(p.dest) - uintptr_t{lo} * sizeof(u32));
     for (i32 row = p.rows; row > 0; --row, ++extent, src += width, dest += pitch)
-        CopyShown(dest, src, static_cast<Mask>((u32{extent->shown} >> lo) & span));
+        CopyShown(dest, src, static_cast<Mask>(extent->shown & span));
 }
 
 // Rows of at most 16 texels that follow one another: each row's visible texels inside the span are its
