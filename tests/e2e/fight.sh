@@ -9,6 +9,10 @@
 # 0. Every step waits for its packets in the test server's transcript; every screenshot of the world is
 # checked where the state puts the hero, the wolf and its corpse; the log holds no error.
 #
+# With DM_FIGHT_HANDHELD=1 the handheld program fights on its emulated device instead: a 240 x 320 window
+# at the screen's own size, the same keys (the device's key list gives the arrows, Return, F1 and F2 the
+# same roles) and the mouse as its stylus.
+#
 # usage: fight.sh BUILD_FOLDER ARTEFACT_FOLDER
 # Needs xvfb-run, xauth, xdotool and ImageMagick; exits 77 (skipped) without them, or fails under CI.
 # Leaves the screenshots of every step in ARTEFACT_FOLDER; failures also leave the log, the program's
@@ -22,6 +26,17 @@ window_size=640x480
 list_area=300x250+150+40  # as on the road
 doll_area=90x78+156+36
 changed_pixels=200
+scale=2                # window pixels to a screen pixel
+view_w=320 view_h=240  # the screen in the game's pixels
+if [ "${DM_FIGHT_HANDHELD:-}" = 1 ]; then
+    program=duskmere-handheld
+    window_size=240x320
+    list_area=190x200+20+40
+    doll_area=40x40+38+58
+    changed_pixels=50
+    scale=1 view_w=240 view_h=320
+    export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+fi
 # shellcheck source=common.sh
 . "$here/common.sh"
 
@@ -75,14 +90,14 @@ origin() {
 
 # remember NAME: the view of shot NAME, from where the hero and the cursor stand now.
 remember() {
-    view_x[$1]=$(origin "$hero_x" "$cursor_x" 160 352)
-    view_y[$1]=$(origin "$hero_y" "$cursor_y" 120 432)
+    view_x[$1]=$(origin "$hero_x" "$cursor_x" $((view_w / 2)) $((28 * 24 - view_w)))
+    view_y[$1]=$(origin "$hero_y" "$cursor_y" $((view_h / 2)) $((28 * 24 - view_h)))
 }
 
 # cell_area NAME X Y TOP HEIGHT: the window's rectangle (WxH+X+Y) where shot NAME draws the rows TOP to
 # TOP + HEIGHT of cell X, Y (counted from the cell's top; a standing figure reaches 12 pixels above it).
 cell_area() {
-    echo "48x$(($5 * 2))+$((($2 * 24 - view_x[$1]) * 2))+$((($3 * 24 - view_y[$1] + $4) * 2))"
+    echo "$((24 * scale))x$(($5 * scale))+$((($2 * 24 - view_x[$1]) * scale))+$((($3 * 24 - view_y[$1] + $4) * scale))"
 }
 
 # hero_pixels NAME X Y TOP HEIGHT: how many pixels of those rows of cell X, Y in shot NAME have the hero's
@@ -109,7 +124,7 @@ hero_rows="-12 36" clear_rows="-12 24" upright_rows="-12 16" lying_rows="4 16"
 shows() {
     local count
     count=$("$2_pixels" "$1" "$3" "$4" $5)
-    ((count >= 40)) || fail "$1.png: $count pixels of the $2's colours on cell $3, $4 (rows $5)"
+    ((count >= 10 * scale * scale)) || fail "$1.png: $count pixels of the $2's colours on cell $3, $4 (rows $5)"
 }
 shows_no() {
     local count
@@ -120,13 +135,13 @@ shows_no() {
 # corpse_lies: a new shot (corpse.png) shows the wolf's fur lying on its cell and none above.
 corpse_lies() {
     shot corpse || return 1
-    (($(fur_pixels corpse "$wolf_x" "$wolf_y" $lying_rows) >= 40)) &&
+    (($(fur_pixels corpse "$wolf_x" "$wolf_y" $lying_rows) >= 10 * scale * scale)) &&
         (($(fur_pixels corpse "$wolf_x" "$wolf_y" $upright_rows) == 0))
 }
 
 # click NAME X Y: a click of the mouse's first button on the middle of cell X, Y in the view of shot NAME.
 click() {
-    xdotool mousemove --window "$window" $((($2 * 24 + 12 - view_x[$1]) * 2)) $((($3 * 24 + 12 - view_y[$1]) * 2)) \
+    xdotool mousemove --window "$window" $((($2 * 24 + 12 - view_x[$1]) * scale)) $((($3 * 24 + 12 - view_y[$1]) * scale)) \
         click 1
 }
 
