@@ -35,6 +35,8 @@ function(dm_add_test name)
     cmake_parse_arguments(T "" "SHARDS" "LIBS" ${ARGN})
     add_executable(${name} ${T_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE dm_common_flags ${T_LIBS} GTest::gtest GTest::gtest_main)
+    # GoogleTest's header and the standard headers it brings are most of what every test file parses.
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
     if(NOT T_SHARDS)
         set(T_SHARDS 1)
     endif()
