@@ -21,6 +21,9 @@ endif()
 add_library(dm_product_flags INTERFACE)
 target_link_libraries(dm_product_flags INTERFACE dm_common_flags)
 target_compile_options(dm_product_flags INTERFACE -fno-exceptions)
+if(DM_WERROR)
+    target_compile_options(dm_product_flags INTERFACE -Werror)
+endif()
 
 # dm_add_library(name sources...): a static library of product code.
 function(dm_add_library name)

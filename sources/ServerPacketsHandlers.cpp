@@ -40,12 +40,6 @@ u32 ReadValue(const u8* packet) {
     return value;
 }
 
-// ServerMessageCode: the menu string of each code below kMessageCodeCount; every other code shows
-// kUnknownMessageString.
-constexpr u16 kMessageCodeCount = 5;
-constexpr i32 kMessageStrings[kMessageCodeCount] = {8, 9, 89, 52, 10};
-constexpr i32 kUnknownMessageString = 52;
-
 bool ClosesConnectWindow(u16 code) {
     return code == 0 || code == 4;
 }

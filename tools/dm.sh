@@ -8,8 +8,16 @@ jobs=$(nproc)
 case "${1:-}" in
 test)
     tools/deps.sh
-    cmake --preset test >/dev/null
+    # DM_WERROR=ON (as CI sets it) fails the build on a warning in the product code, in this build and in
+    # an optimised build of the programs alone (some warnings only come with the optimiser).
+    werror=${DM_WERROR:-OFF}
+    cmake --preset test -DDM_WERROR="$werror" >/dev/null
     cmake --build --preset test -j "$jobs"
+    if [ "$werror" = ON ]; then
+        cmake -S . -B build/werror -G Ninja -DCMAKE_BUILD_TYPE=Release -DDM_BUILD_TESTS=OFF \
+            -DDM_BUILD_BENCH=OFF -DDM_WERROR=ON >/dev/null
+        cmake --build build/werror -j "$jobs"
+    fi
     ctest --preset test -j "$jobs"
     ;;
 run)

@@ -152,8 +152,8 @@ bool DtTree::Load(const ByteStream& file, bool load_images) {
     Reader top{file.Data(), 0, data_size};
     while (top.Left() >= kChunkHeaderSize) {
         u32 chunk_at = top.pos;
-        u32 type;
-        Reader body;
+        u32 type = 0;
+        Reader body{};
         top.Chunk(type, body);
         // Image entries and names are read while the file lasts, whatever the chunk's size.
         Reader to_end{body.data, body.pos, data_size};
@@ -209,7 +209,8 @@ bool DtTree::ReadImageList(Reader& in, bool load_images) {
     frames = new ImageFrame[frame_count > 0 ? frame_count : 1];
     const String& base = graphics_override ? graphics_name : name;
     for (u32 i = 0; i < frame_count; ++i) {
-        u8 number, x, y, w, h;
+        // The count was cut to the entries present: every read succeeds.
+        u8 number = 0, x = 0, y = 0, w = 0, h = 0;
         in.U8(number);
         in.U8(x);
         in.U8(y);
@@ -307,7 +308,7 @@ bool DtTree::ReadNode(u32 kind, Reader& in, u16 parent, u16& out) {
     node.parent = parent;
     out = static_cast<u16>(index);
 
-    u32 name_index;
+    u32 name_index = 0;
     bool named = false;
     switch (kind) {
         case kDtNodeGroup:
@@ -379,7 +380,7 @@ bool DtTree::ReadNode(u32 kind, Reader& in, u16 parent, u16& out) {
 bool DtTree::ReadProperties(Reader& in, DtNode& node, DtProperty*& last) {
     while (in.Left() >= 8) {
         u32 at = in.pos;
-        u32 file_type, name_index, value = 0;
+        u32 file_type = 0, name_index = 0, value = 0;
         in.U32(file_type);
         in.U32(name_index);
         u16 stored;

@@ -39,9 +39,12 @@ void SetupCaption(LabelBox& label, Font* font) {
 }
 
 // The field's text, or the configuration's UTF-8 value when the field is empty.
+// An empty field offers the configured text, with the caret after it so that typing goes on from its end.
 void FillField(EditBox& field, const String& configured) {
-    if (field.text.empty())
-        field.SetText(Utf8ToWStr(configured));
+    if (!field.text.empty())
+        return;
+    field.SetText(Utf8ToWStr(configured));
+    field.CaretEnd();
 }
 
 }  // namespace

@@ -88,3 +88,9 @@ constexpr lumora::u8 kServerPacketSizes[PT_SERVER_COUNT] = {
     28, 8,   8, 10, 12, 4,  6,  0,  16, 12, 0,  0,  30, 6,  10, 4,  6,  0, 4,  6, 6, 8,  6,  0,
     8,  16,  4, 12, 0,  12, 28, 16, 8,  0,  0,  6,  4,  6,  8,  0,  4,  2, 12, 0, 4, 36, 14, 4,
 };
+
+// ServerMessageCode (the u16 at +4 of SVP_MESSAGE): the menu string of each code below kMessageCodeCount;
+// every other code shows kUnknownMessageString.
+constexpr lumora::u16 kMessageCodeCount = 5;
+constexpr lumora::i32 kMessageStrings[kMessageCodeCount] = {8, 9, 89, 52, 10};
+constexpr lumora::i32 kUnknownMessageString = 52;

@@ -7,7 +7,8 @@
 # then where the mouse clicks, attacks the wolf with a click on it until it dies, and its corpse lies on
 # its cell. The exit radial leads back to the main menu, whose left soft key ends the program with status
 # 0. Every step waits for its packets in the test server's transcript; every screenshot of the world is
-# checked where the state puts the hero, the wolf and its corpse; the log holds no error.
+# checked where the state puts the hero, the wolf and its corpse; the hero choice must show the first
+# hero's face and its faction's icon, and the radial menu an icon on each button; the log holds no error.
 #
 # With DM_FIGHT_HANDHELD=1 the handheld program fights on its emulated device instead: a 240 x 320 window
 # at the screen's own size, the same keys (the device's key list gives the arrows, Return, F1 and F2 the
@@ -25,6 +26,11 @@ program=duskmere-desktop
 window_size=640x480
 list_area=300x250+150+40  # as on the road
 doll_area=90x78+156+36
+face_area=32x20+182+58      # the first hero's head in the hero choice
+faction_area=40x40+430+58   # its faction's icon
+# The first radial page's 40 x 40 buttons that carry an icon: right, up, down and centre (the left one has
+# none on this page).
+radial_slots="340,220 300,180 300,260 300,220"
 changed_pixels=200
 scale=2                # window pixels to a screen pixel
 view_w=320 view_h=240  # the screen in the game's pixels
@@ -70,6 +76,21 @@ wait_input_lock
 log_in main-menu
 see_server_list "$list_area"
 choose_first_server "$doll_area"
+
+# colour_pixels SHOT AREA COLOUR: how many pixels of the area (WxH+X+Y) of SHOT.png have the colour.
+colour_pixels() {
+    convert "$work/$1.png[$2]" -fuzz 2% -fill black -opaque "$3" -fill white +opaque black \
+        -format '%[fx:int((1-mean)*w*h+0.5)]' info:
+}
+
+# The first hero's doll shows its face (its faction's skin tone where the head stands), and the Clans'
+# own icon, a red shield, stands beside it.
+step="hero choice pictures"
+face=$(colour_pixels hero-choice "$face_area" '#CF936F')
+((face >= 40)) || fail "hero-choice.png: $face pixels of the hero's face where its head stands"
+shield=$(colour_pixels hero-choice "$faction_area" '#CF3F3F')
+((shield >= 200)) || fail "hero-choice.png: $shield pixels of the Clans' red shield where the faction shows"
+echo "the hero choice shows the hero's face and its faction's icon"
 enter_world
 
 # --- The world ---
@@ -229,6 +250,22 @@ corpse_lies || fail "the corpse did not stay on 17, 9"
 shows corpse hero 16 9 "$hero_rows"
 no_errors
 echo "the wolf lies as a corpse on 17, 9"
+
+step="the radial menu"
+# Its buttons show their icons through their frames: each more than a plain square's colours.
+wait_input_lock
+key F2
+wait_for 20 differs radial corpse || fail "the right soft key did not open the radial menu"
+sleep 1
+shot radial || fail "no screenshot of the radial menu"
+for slot in $radial_slots; do
+    colours=$(convert "$work/radial.png" -crop "24x24+$((${slot%,*} + 8))+$((${slot#*,} + 8))" +repage \
+        -format '%k' info:)
+    ((colours >= 3)) || fail "radial.png: the button at $slot shows $colours colours, no icon"
+done
+key F1
+wait_input_lock
+echo "the radial menu's buttons show their icons"
 
 leave_world corpse
 changed=$(compare -metric AE "$work/main-menu-again.png" "$work/main-menu.png" null: 2>&1) || true

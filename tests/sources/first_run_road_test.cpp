@@ -374,8 +374,9 @@ TEST_F(FirstRunRoadTest, ANewPlayerGoesFromTheSettingsToTheChosenHero) {
     for (lumora::u32 i = 0; i < HEROES_PER_ACCOUNT; ++i) {
         const HeroChooseBlock& block = heroes->hero_blocks[i];
         EXPECT_EQ(block.IsEmpty(), i >= std::size(names)) << i;
-        if (i < std::size(names))
+        if (i < std::size(names)) {
             EXPECT_EQ(Text(block.lb_name.text), names[i]) << i;
+        }
     }
 
     // Choosing the second hero asks the server for it and waits in the connection window.

@@ -146,8 +146,9 @@ TEST_F(GameGraphicsTest, EachStageFillsItsSlots) {
         } else {
             EXPECT_EQ(graphics_->animation_runs[id], nullptr);
         }
-        if (slot.kind == GuiSlotKind::kPicture)
+        if (slot.kind == GuiSlotKind::kPicture) {
             EXPECT_STREQ(picture->tree_ref, slot.name);
+        }
         if (slot.kind == GuiSlotKind::kPressedCopy) {
             // The same pieces, each darker by 5.
             const lumora::Picture* source = graphics_->pictures[id - 1];
@@ -322,8 +323,9 @@ TEST_F(GameGraphicsTest, DemoHelpPagesNameLoadedHelpPictures) {
             EXPECT_FALSE(reader.GetValue(section, u"text_eng").empty());
             EXPECT_FALSE(reader.GetValue(section, u"text_rus").empty());
             const lumora::WString pic = reader.GetValue(section, u"pic");
-            if (!pic.empty())
+            if (!pic.empty()) {
                 EXPECT_NE(graphics_->help_images.find(lumora::WStrToUtf8(pic)), graphics_->help_images.end());
+            }
         }
     }
     EXPECT_FALSE(system_.IsQuitRequested());

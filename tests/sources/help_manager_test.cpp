@@ -32,8 +32,9 @@ class HelpStateFile : public GameDataTest, public testing::WithParamInterface<St
 
 TEST_P(HelpStateFile, IsReadWhenBuiltAndRewrittenWhenGone) {
     const StateCase& c = GetParam();
-    if (c.file)
+    if (c.file) {
         ASSERT_TRUE(gamedata::WriteFileBytes(Path("dm_help.hst"), *c.file));
+    }
     {
         HelpManager help;
         for (lumora::i32 topic = 0; topic < IDH_COUNT; ++topic) {

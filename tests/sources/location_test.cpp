@@ -64,8 +64,9 @@ TEST_P(LocationGrid, Answers) {
         case GridOp::kPassage: {
             bool up = !c.up;
             EXPECT_EQ(location_.IsLayerPassage(c.ax, c.ay, up), c.expected != 0);
-            if (c.expected)
+            if (c.expected) {
                 EXPECT_EQ(up, c.up);
+            }
             break;
         }
     }

@@ -301,8 +301,9 @@ TEST(PathFinderWave, MatchesTheStepByStepWaveOnRandomGrids) {
         ASSERT_EQ(found, literal);
         ASSERT_EQ(actual.count, expected.count);
         ASSERT_EQ(0, memcmp(actual.steps, expected.steps, static_cast<size_t>(expected.count)));
-        if (found && !(from == to))
+        if (found && !(from == to)) {
             ASSERT_EQ(0, memcmp(finder.wave, literal_grid, kSchemeSize));
+        }
         (found ? found_count : refused_count)++;
     }
     // Both outcomes must be well represented for the comparison to mean anything.
@@ -349,8 +350,9 @@ TEST_F(DemoMaze, LeadsFromTheEntranceToItsFarEndButNotIntoThePocket) {
             StepCell(at, path.steps[i]);
             EXPECT_TRUE(maze_->IsFree(at.x, at.y));
         }
-        if (walk.found)
+        if (walk.found) {
             EXPECT_EQ(at, walk.to);
+        }
     }
 }
 

@@ -46,6 +46,7 @@ GameTables MakeDemoTables() {
     shield.damage = {0, 2, 1, 0, 0};
     ItemRecord helmet = Item(22, 5, 0, 14);
     helmet.damage = {0, 2, 0, 0, 0};
+    helmet.layer_flags = {1, 1};  // an open helmet: the hair, the ears and the face stay shown under it
     t.items[1] = {jacket, shield, helmet};
 
     ItemRecord ring = Item(40, 9, 0, 30);

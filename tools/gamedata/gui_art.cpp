@@ -20,6 +20,9 @@ constexpr uint32_t kTitleFill = Rgb(24, 32, 60);
 constexpr uint32_t kButtonFill = Rgb(70, 90, 140);
 constexpr uint32_t kButtonBorder = Rgb(200, 210, 240);
 constexpr uint32_t kFocusFill = Rgb(110, 130, 190);
+constexpr uint32_t kFocusBorder = Rgb(250, 220, 90);
+// The height of a slot of the hero choice.
+constexpr int kHeroSlotHeight = 49;
 constexpr uint32_t kSlotFill = Rgb(28, 36, 56);
 constexpr uint32_t kBlack = Rgb(0, 0, 0);
 constexpr uint32_t kWhite = Rgb(255, 255, 255);
@@ -86,6 +89,15 @@ Canvas ArrowButton(int w, int h, char direction, uint32_t fill) {
     return canvas;
 }
 
+// The 20 x 20 frame of a slot: a rim `thickness` pixels wide around a transparent inside.
+Canvas SlotFrame(uint32_t rim, int thickness) {
+    constexpr int kSize = 20;
+    Canvas canvas(kSize, kSize);
+    for (int i = 0; i < thickness; ++i)
+        canvas.DrawRect(i, i, kSize - 2 * i, kSize - 2 * i, rim);
+    return canvas;
+}
+
 Canvas Bar(int w, int h, uint32_t color) {
     Canvas canvas(w, h, color);
     if (h > 2)
@@ -94,9 +106,11 @@ Canvas Bar(int w, int h, uint32_t color) {
 }
 
 // A window picture: the body panel of its size (shared by every window of that size) and its title on a
-// strip drawn over the top edge as a second piece.
-std::vector<PicturePiece> Window(int w, int h, std::string_view title) {
+// strip drawn over the top edge as a second piece; a window without a title bar is the panel alone.
+std::vector<PicturePiece> Window(int w, int h, std::string_view title, bool title_bar) {
     Canvas body = MakePanel(w, h, kPanelFill, kPanelBorder);
+    if (!title_bar)
+        return {{body, DtBlock{}}};
     body.FillRect(2, 2, w - 4, 11, kTitleFill);
     std::u16string text = Wide(title);
     Canvas strip(std::min(w - 8, AlphabetTextWidth(text) + 4), 11, kTitleFill);
@@ -206,15 +220,12 @@ void AddBackgroundsAndFrames(PictureSet& set) {
     const Sized sized[] = {
         {"fr_editor", 120, 16, kSlotFill},
         {"fr_selector", 120, 20, kButtonFill},
-        {"fr_char", 48, 64, kSlotFill},
-        {"fr_no_char", 48, 64, ShadeColor(kSlotFill, 16)},
+        // Behind the hero choice's dolls: no taller than a slot, which shows it centred.
+        {"fr_char", 48, kHeroSlotHeight, kSlotFill},
+        {"fr_no_char", 48, kHeroSlotHeight, ShadeColor(kSlotFill, 16)},
         {"fr_item", 22, 22, kSlotFill},
         {"fr_player_info", 88, 30, 0},  // outlines drawn over the panels' contents
         {"fr_enemy_info", 88, 30, 0},
-        {"fr_slot", 20, 20, kSlotFill},
-        {"fr_slot_focused", 20, 20, kFocusFill},
-        {"fr_slot_dur", 20, 20, ShadeColor(kAccents[0], -80)},
-        {"fr_slot_focused_dur", 20, 20, ShadeColor(kAccents[0], -40)},
         {"fr_target_icon", 20, 20, kSlotFill},
         {"fr_progress", 42, 10, kSlotFill},
         {"fr_map", 112, 112, kSlotFill},
@@ -224,6 +235,11 @@ void AddBackgroundsAndFrames(PictureSet& set) {
     };
     for (const Sized& frame : sized)
         set.AddPicture(frames, frame.name, MakePanel(frame.w, frame.h, frame.fill, kPanelBorder));
+    // A slot draws its frame over the icon: only the rim is painted.
+    set.AddPicture(frames, "fr_slot", SlotFrame(kPanelBorder, 1));
+    set.AddPicture(frames, "fr_slot_focused", SlotFrame(kFocusBorder, 2));
+    set.AddPicture(frames, "fr_slot_dur", SlotFrame(ShadeColor(kAccents[0], -40), 1));
+    set.AddPicture(frames, "fr_slot_focused_dur", SlotFrame(kFocusBorder, 2));
 }
 
 void AddSmallParts(PictureSet& set) {
@@ -287,12 +303,15 @@ void AddWindows(PictureSet& set) {
         const char* title;
         int w = kMenuWidth;
         int h = kMenuHeight;
+        bool title_bar = true;
     };
     const WindowArt windows[] = {
         {"mnu_login", "Login", 150, 130},
         {"mnu_connect", "Connecting", kMenuWidth, 70},
         {"mnu_error", "Message", 160, 100},
-        {"mnu_hero_remove", "Code"},  // shared by the hero removal and the picture code
+        // Shared by the hero removal and the picture code, whose prompt starts at the top: no title bar,
+        // and just the height of the prompt, the code and the answer.
+        {"mnu_hero_remove", "", kMenuWidth, kCodeWindowHeight, false},
         {"mnu_hero_create", "New hero"},
         {"mnu_radial", "Menu"},
         {"mnu_inventory", "Inventory"},
@@ -311,7 +330,39 @@ void AddWindows(PictureSet& set) {
         {"mnu_help", ""},  // the help window writes its own title
     };
     for (const WindowArt& window : windows)
-        set.AddPicture("palette/windows", window.name, Window(window.w, window.h, window.title));
+        set.AddPicture("palette/windows", window.name,
+                       Window(window.w, window.h, window.title, window.title_bar));
+}
+
+// The four factions' emblems, each a shield of its own colour with its own sign: the Chosen's sun, the
+// Clans' crossed axes, the Guard's cross and the Dark's crescent.
+void AddFactionIcons(PictureSet& set, const char* path) {
+    constexpr int kSize = 20;
+    const auto shield = [](uint32_t color) {
+        Canvas canvas(kSize, kSize);
+        canvas.FillRect(2, 1, kSize - 4, 11, kBlack);
+        canvas.FillCircle(kSize / 2, 10, 8, kBlack);
+        canvas.FillRect(3, 2, kSize - 6, 10, color);
+        canvas.FillCircle(kSize / 2, 10, 7, color);
+        return canvas;
+    };
+    Canvas chosen = shield(kAccents[3]);
+    chosen.FillCircle(10, 9, 4, kWhite);
+    Canvas clans = shield(kAccents[0]);
+    clans.DrawLine(5, 4, 14, 13, kWhite);
+    clans.DrawLine(14, 4, 5, 13, kWhite);
+    clans.DrawLine(6, 4, 15, 13, kWhite);
+    clans.DrawLine(13, 4, 4, 13, kWhite);
+    Canvas guard = shield(kAccents[2]);
+    guard.FillRect(9, 4, 2, 12, kWhite);
+    guard.FillRect(5, 7, 10, 2, kWhite);
+    Canvas dark = shield(kAccents[4]);
+    dark.FillCircle(10, 9, 5, kWhite);
+    dark.FillCircle(12, 8, 4, kAccents[4]);
+    set.AddPicture(path, "icon_faction_chosen", chosen);
+    set.AddPicture(path, "icon_faction_clans", clans);
+    set.AddPicture(path, "icon_faction_guard", guard);
+    set.AddPicture(path, "icon_faction_dark", dark);
 }
 
 void AddIconPalette(PictureSet& set) {
@@ -321,8 +372,8 @@ void AddIconPalette(PictureSet& set) {
               "icon_remove_hero", "icon_hotkeys",        "icon_menu",          "icon_set_to_hotkeys",
               "icon_char",        "icon_exit",           "icon_swap_set",      "icon_inventory",
               "icon_skills",      "icon_quests",         "icon_chat",          "icon_map",
-              "icon_settings",    "icon_faction_chosen", "icon_faction_clans", "icon_faction_guard",
-              "icon_faction_dark"});
+              "icon_settings"});
+    AddFactionIcons(set, path);
     for (int i = 0; i <= 12; ++i)
         set.AddPicture(path, "icon_class_" + std::to_string(i),
                        MakeIcon(16, kAccents[i % std::size(kAccents)], Wide(std::to_string(i))));

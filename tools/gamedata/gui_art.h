@@ -14,6 +14,9 @@ namespace gamedata {
 // The default client area of a menu window.
 inline constexpr int kMenuWidth = 176;
 inline constexpr int kMenuHeight = 208;
+// The window of the hero removal and the picture code: the prompt (35 rows), the code (17) and the answer
+// (17) with a little room below.
+inline constexpr int kCodeWindowHeight = 74;
 
 // The country flags drawn into "ingame/flags", by flag code (the demo servers' codes).
 const std::vector<std::string>& DemoFlagCodes();

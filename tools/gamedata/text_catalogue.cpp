@@ -120,6 +120,22 @@ TextCatalogue MakeDemoTexts() {
     // Server list and SMS offers.
     c.Add(menu, 90, u"No servers are available.", u"Нет доступных серверов.");
     c.Add(menu, 128, u"SMS text:", u"Текст SMS:");
+    // The master server's other messages and the SMS confirmation.
+    c.Add(menu, 91, u"This account is blocked.", u"Эта учётная запись заблокирована.");
+    c.Add(menu, 92, u"The server is closed for maintenance. Try again later.",
+          u"Сервер закрыт на обслуживание. Попробуйте позже.");
+    c.Add(menu, 93, u"This account is already in the game.", u"Эта учётная запись уже в игре.");
+    c.Add(menu, 127, u"The SMS offers cannot be listed now.", u"Список предложений SMS сейчас недоступен.");
+    c.Add(menu, 149, u"Registration is closed now. Try again later.",
+          u"Регистрация сейчас закрыта. Попробуйте позже.");
+    c.Add(menu, 150, u"Too many registrations from here. Try again later.",
+          u"Слишком много регистраций отсюда. Попробуйте позже.");
+    c.Add(menu, 152, u"The code from the picture is wrong. Register again.",
+          u"Код с картинки введён неверно. Пройдите регистрацию заново.");
+    c.Add(menu, 129, u"The message is sent at your operator's price.",
+          u"Сообщение отправляется по цене вашего оператора.");
+    c.Add(menu, 130, u"The message has been sent.", u"Сообщение отправлено.");
+    c.Add(menu, 131, u"The message could not be sent.", u"Не удалось отправить сообщение.");
     // The words that rise over an actor.
     c.Add(menu, 33, u"Miss", u"Промах");
     c.Add(menu, 34, u"Dodge", u"Уклон");

@@ -186,6 +186,7 @@ bool WorldFight::OnAction(Session& session, Hero& hero, const Packet& packet) {
                          ", no monster in view; nothing happens");
             return true;
         }
+        StepBeside(session, hero, *monster);
         Attack(*monster, hero);
         return true;
     }
@@ -201,6 +202,24 @@ bool WorldFight::OnAction(Session& session, Hero& hero, const Packet& packet) {
         return true;
     }
     return false;
+}
+
+void WorldFight::StepBeside(Session& session, Hero& hero, const Monster& monster) {
+    if (std::abs(monster.cell.x - hero.cell.x) != 1 || std::abs(monster.cell.y - hero.cell.y) != 1)
+        return;
+    const WorldMap& map = server_.GetWorld().Map();
+    Cell side{monster.cell.x, hero.cell.y};
+    if (!map.IsFree(hero.place, side))
+        side = {hero.cell.x, monster.cell.y};
+    if (!map.IsFree(hero.place, side))
+        return;
+    hero.cell = side;
+    server_.Note(session.Label() + " -- hero " + std::to_string(hero.id) + " steps beside monster " +
+                 std::to_string(monster.id) + " to " + CellText(side));
+    const FieldValues move = {{"actor_id", hero.id}, {"dest_pos", side}, {"second_pos", side}};
+    for (const auto& [viewer, seen] : viewers_(hero.place))
+        if (viewer != &session)
+            viewer->Send("SVP_MOVE", move);
 }
 
 void WorldFight::Attack(Monster& monster, Hero& hero) {

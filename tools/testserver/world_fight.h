@@ -24,6 +24,7 @@ constexpr int64_t kMonsterBlowMs = 1500;
 // chases that hero and, standing beside it, strikes it every blow for damage (a melee attack with one
 // damage effect; the hero keeps at least 1 health). An attack of the hero (CLP_ACTION kind 1) takes hit
 // health, and the hero goes on striking every blow while it stays in view beside it; at 0 the monster is killed and leaves a corpse of its own id and kind, owned by the hero. An
+// attack from a diagonal neighbour first moves the hero beside the monster, as the client walks it. An
 // object's use (CLP_ACTION kind 3) turns its state between 0 and 1.
 class WorldFight {
 public:
@@ -80,6 +81,10 @@ private:
     void SendToPlace(const Place& place, std::string_view record, const FieldValues& fields);
     void SendMonster(Session& to, const Monster& monster);
     void Attack(Monster& monster, Hero& hero);
+    // The client walks its hero only by rows and columns: attacking from a diagonal neighbour it first
+    // steps beside the monster, along its row to the monster's column when that cell is free, else along
+    // its column. The hero's cell follows, and the other viewers see the step.
+    void StepBeside(Session& session, Hero& hero, const Monster& monster);
     void Chase(Monster& monster, Hero& hero);
     void Strike(Monster& monster, Hero& hero);
     void Wander(Monster& monster);

@@ -315,8 +315,9 @@ TEST_P(Teleport, LandsOnTheLastCellBeforeTheGoal) {
     FxBase* charge = fx().fx_list[0];
     EXPECT_EQ(static_cast<FxCharge*>(charge)->points.size(),
               static_cast<lumora::u32>(std::abs(c.landing.x - c.from.x) + std::abs(c.landing.y - c.from.y)));
-    if (c.facing != Facing_None)
+    if (c.facing != Facing_None) {
         EXPECT_EQ(actor->direction, c.facing);
+    }
     EXPECT_FALSE(LoggedError());
 }
 

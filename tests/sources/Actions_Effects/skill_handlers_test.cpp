@@ -292,8 +292,9 @@ TEST_P(SkillStaging, TimesTheEffectsAndStartsTheVisualEffects) {
         for (const DelayedEffect& effect : queued)
             EXPECT_EQ(effect.delay, c.effects);
     }
-    if (caller)
+    if (caller) {
         EXPECT_EQ(caller->state, c.state);
+    }
     ASSERT_EQ(fx_records_.size(), c.fx.size());
     for (size_t i = 0; i < c.fx.size(); ++i) {
         SCOPED_TRACE(i);

@@ -212,7 +212,7 @@ TEST_F(BuffsTest, BuffsThatAskForTheLocalHeroAssertWithoutOne) {
 
 TEST_F(BuffsTest, ServerRemovalAfterTheBuffDeletesIt) {
     lumora::Picture icon;
-    graphics_.pictures[GPI_BUFF_ICON_BASE + BuffTypes::Swamp] = &icon;
+    graphics_.pictures[GPI_BUFF_ICON_BASE + static_cast<int>(BuffTypes::Swamp)] = &icon;
     const BaseBuff* buff = Give(hero_, 10, BuffTypes::Swamp);
     ASSERT_EQ(buff->icon, &icon);
     EXPECT_EQ(FirstIcon(), buff->icon);
@@ -220,7 +220,7 @@ TEST_F(BuffsTest, ServerRemovalAfterTheBuffDeletesIt) {
     EXPECT_EQ(hero_->FindBuffById(10), nullptr);
     EXPECT_EQ(hero_->brake_counter, 0);
     EXPECT_EQ(FirstIcon(), nullptr);
-    graphics_.pictures[GPI_BUFF_ICON_BASE + BuffTypes::Swamp] = nullptr;
+    graphics_.pictures[GPI_BUFF_ICON_BASE + static_cast<int>(BuffTypes::Swamp)] = nullptr;
 }
 
 TEST_F(BuffsTest, ServerRemovalBeforeTheBuffDiscardsItOnArrival) {

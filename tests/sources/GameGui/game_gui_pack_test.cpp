@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "sources/GameConfig.h"
 #include "sources/GameGraphics.h"
+#include "sources/GameGui/Frame.h"
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuMain.h"
 #include "sources/GameGui/MenuSettings.h"
@@ -78,6 +81,77 @@ TEST_F(GameGuiOnPack, AcceptedTermsShowTheMainMenuWithItsPictures) {
     gui_->ShowMainMenu();
     EXPECT_NE(gui_->menu_main->window_frame.Picture(), nullptr);
     EXPECT_FALSE(system_.IsQuitRequested());
+}
+
+// The demo pictures the player meets first, each drawn alone over a plain screen.
+class DemoGuiPictures : public GameGuiOnPack {
+protected:
+    static constexpr lumora::u32 kClearColor = 0x07E0;
+
+    // The picture drawn at the top-left corner over a cleared screen: its pixels, row by row; background_
+    // is the colour the clear left.
+    std::vector<lumora::u32> Drawn(GuiPictureId id, lumora::i32& w, lumora::i32& h) {
+        const lumora::Picture* picture = graphics_->pictures[id];
+        EXPECT_NE(picture, nullptr) << id;
+        render_.SetColor(kClearColor);
+        render_.Clear();
+        background_ = render_.back_buffer[render_.width * render_.height - 1] & 0xFFFF;
+        Frame frame;
+        frame.SetPicture(picture);
+        w = frame.picture_width;
+        h = frame.picture_height;
+        frame.SetSize(static_cast<lumora::i16>(w), static_cast<lumora::i16>(h));
+        frame.Draw(&render_);
+        render_.Flush();
+        std::vector<lumora::u32> pixels;
+        for (lumora::i32 y = 0; y < h; ++y) {
+            for (lumora::i32 x = 0; x < w; ++x)
+                pixels.push_back(render_.back_buffer[y * render_.width + x] & 0xFFFF);
+        }
+        return pixels;
+    }
+
+    lumora::u32 background_ = 0;
+};
+
+// A slot draws its frame over its icon: inside the rim the icon must show.
+TEST_F(DemoGuiPictures, SlotFramesAreOpenInside) {
+    for (GuiPictureId id : {GPI_FR_SLOT, GPI_FR_SLOT_FOCUSED, GPI_FR_SLOT_DUR, GPI_FR_SLOT_FOCUSED_DUR}) {
+        lumora::i32 w = 0, h = 0;
+        const std::vector<lumora::u32> pixels = Drawn(id, w, h);
+        ASSERT_GT(w, 6) << id;
+        ASSERT_GT(h, 6) << id;
+        EXPECT_EQ(pixels[static_cast<size_t>((h / 2) * w + w / 2)], background_) << id;
+        EXPECT_NE(pixels[0], background_) << id;
+    }
+}
+
+TEST_F(DemoGuiPictures, EveryFactionHasAnIconOfItsOwn) {
+    const GuiPictureId factions[] = {GPI_ICON_FACTION_CHOSEN, GPI_ICON_FACTION_CLANS, GPI_ICON_FACTION_GUARD,
+                                     GPI_ICON_FACTION_DARK};
+    std::vector<std::vector<lumora::u32>> icons;
+    for (GuiPictureId id : factions) {
+        lumora::i32 w = 0, h = 0;
+        icons.push_back(Drawn(id, w, h));
+    }
+    for (size_t a = 0; a < icons.size(); ++a) {
+        for (size_t b = a + 1; b < icons.size(); ++b)
+            EXPECT_NE(icons[a], icons[b]) << factions[a] << " and " << factions[b];
+    }
+}
+
+// The hero removal and the picture code place their prompt at the window's top (35 rows), the code and
+// the answer below it down to row 69: the window holds them, with nothing drawn behind the prompt.
+TEST_F(DemoGuiPictures, TheCodeWindowHoldsItsRowsAndLeavesThePromptPlain) {
+    lumora::i32 w = 0, h = 0;
+    const std::vector<lumora::u32> pixels = Drawn(GPI_MNU_HERO_REMOVE, w, h);
+    EXPECT_GE(h, 69);
+    std::set<lumora::u32> behind_prompt;
+    for (lumora::i32 y = 2; y < 35; ++y) {
+        for (lumora::i32 x = 2; x < w - 2; ++x)
+            behind_prompt.insert(pixels[static_cast<size_t>(y * w + x)]);
+    }
+    EXPECT_EQ(behind_prompt.size(), 1u);
 }
 
 }  // namespace

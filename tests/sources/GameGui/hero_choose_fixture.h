@@ -61,6 +61,7 @@ protected:
         ASSERT_TRUE(items_.Init(&system_));
         data_.items_table = &items_;
         config_.SetAgreementAccepted();
+        BeforeGui();
         InitGui();
         system_.render = &render_;
         data_.hero_animation_db = hero_animation_db_.get();
@@ -77,6 +78,8 @@ protected:
         MenuTest::TearDown();
     }
     virtual ScreenSize Screen() const { return kLandscape; }
+    // Runs just before the menus are built on the pictures.
+    virtual void BeforeGui() {}
     // The main-menu pack with the hero animations the dolls are dressed from.
     static gamedata::PackBuilder HeroesPack() {
         gamedata::PackBuilder pack = gamedata::fixtures::MainMenuPack();

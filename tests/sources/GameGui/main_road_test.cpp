@@ -234,6 +234,22 @@ TEST_F(MainRoadTest, LoginFieldsComeFromTheConfigurationWhenEmptyAndKeepWhatWasT
     EXPECT_EQ(U16(login->eb_login.text), u"tester");
 }
 
+// The offered name (as after a registration) takes a backspace and typing at its end.
+TEST_F(MainRoadTest, TypingInAnOfferedLoginGoesOnFromItsEnd) {
+    MenuLogin* login = gui_->menu_login;
+    login->ClearFields();
+    config_.login = "tester";
+    OpenLogin();
+    ASSERT_TRUE(login->eb_login.IsFocused());
+    for (const char16_t c : std::u16string(u"\bx")) {
+        lumora::InputEvent event;
+        event.type = lumora::Char;
+        event.x = static_cast<i16>(c);
+        gui_->HandleEvent(event);
+    }
+    EXPECT_EQ(U16(login->eb_login.text), u"testex");
+}
+
 TEST_F(MainRoadTest, LoginKeysWalkThroughTheFieldsAndTheRegistrationButton) {
     OpenLogin();
     MenuLogin* login = gui_->menu_login;

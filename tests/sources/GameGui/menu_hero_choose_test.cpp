@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,59 @@ TEST_F(HeroChooseTest, EachHeroStandsAsItsDollAndTheDollsGoWithTheWindow) {
     for (const HeroChooseBlock& slot : menu->hero_blocks)
         EXPECT_EQ(slot.player, nullptr);
     EXPECT_FALSE(system_.IsQuitRequested()) << testing::PrintToString(Logged());
+}
+
+// The hero choice on the demo data's own window pictures.
+class HeroChooseOnDemoPictures : public HeroChooseTest {
+protected:
+    void BeforeGui() override { ASSERT_TRUE(graphics_->LoadGuiGraphics()); }
+};
+
+// Each doll shows in its slot as it draws alone: every pixel of the doll drawn on a cleared screen is on
+// the hero choice's screen too, from the hair down to the feet; nothing of the window covers it.
+TEST_F(HeroChooseOnDemoPictures, EachDollIsDrawnWholeInItsSlot) {
+    SetHeroes(kThreeHeroes);
+    data_.game_play->account_heroes[0].hair_style = 2;
+    gui_->ShowHeroChoose();
+    MenuHeroChoose* menu = gui_->menu_hero_choose;
+    gui_->Update();
+    render_.SetColor(0);
+    render_.Clear();
+    gui_->Draw(&render_);
+    render_.Flush();
+    const std::vector<lumora::u32> window(render_.back_buffer, render_.back_buffer + render_.width * render_.height);
+    for (size_t i = 0; i < kThreeHeroes.size(); ++i) {
+        SCOPED_TRACE(i);
+        Player* doll = menu->hero_blocks[i].player;
+        ASSERT_NE(doll, nullptr);
+        // The doll alone over two backgrounds: the pixels that come out the same on both are its opaque
+        // ones (the shadow blends).
+        std::vector<lumora::u32> alone[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            render_.SetColor(pass == 0 ? 0x1234 : 0xFEDC);
+            render_.Clear();
+            doll->DrawDoll();
+            render_.Flush();
+            alone[pass].assign(render_.back_buffer, render_.back_buffer + render_.width * render_.height);
+        }
+        const lumora::i32 x = doll->pixel.x >> 16;
+        const lumora::i32 y = doll->pixel.y >> 16;
+        lumora::i32 drawn = 0, shown = 0, top = y;
+        for (lumora::i32 row = std::max(0, y - 40); row < std::min(render_.height, y + 20); ++row) {
+            for (lumora::i32 column = std::max(0, x - 20); column < std::min(render_.width, x + 20); ++column) {
+                const size_t at = static_cast<size_t>(row * render_.width + column);
+                if ((alone[0][at] & 0xFFFF) != (alone[1][at] & 0xFFFF))
+                    continue;
+                ++drawn;
+                top = std::min(top, row);
+                shown += (window[at] & 0xFFFF) == (alone[0][at] & 0xFFFF);
+            }
+        }
+        EXPECT_GT(drawn, 150);
+        EXPECT_EQ(shown, drawn);
+        EXPECT_LE(top, y - 20);  // the head and the hair, above the body
+    }
+    menu->Close();
 }
 
 TEST_F(HeroChooseTest, ChoosingAnEmptySlotOpensTheHeroCreation) {

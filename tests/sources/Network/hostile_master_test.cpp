@@ -81,8 +81,9 @@ TEST_P(HostileMaster, EndsInItsFailureAndNothingWorse) {
         << server_.Transcript();
 
     EXPECT_EQ(system_.IsQuitRequested(), c.assertion != nullptr);
-    if (c.assertion)
+    if (c.assertion) {
         EXPECT_TRUE(Asserted(c.assertion)) << c.assertion;
+    }
     if (c.box_string >= 0) {
         EXPECT_TRUE(gui_->menu_error->Visible());
         EXPECT_EQ(gui_->menu_error->string_id, c.box_string);

@@ -256,8 +256,9 @@ TEST(DemoTexts, UseOnlyCodesTheFontsDraw) {
         texts.emplace_back("keyboard", std::u16string(codes.begin(), codes.end()));
     for (const auto& [what, text] : texts) {
         for (char16_t code : text) {
-            if (code != u'\r' && code != u'\n')
+            if (code != u'\r' && code != u'\n') {
                 EXPECT_NE(FindAlphabetGlyph(code), nullptr) << what << ": U+" << std::hex << int{code};
+            }
         }
     }
 }
@@ -287,6 +288,17 @@ TEST(DemoTables, EveryTextIdHasATextInBothLanguages) {
     }
     for (const auto& r : t.monsters)
         EXPECT_TRUE(t.monster_trees.count(r.kind)) << r.id;
+}
+
+// The demo helmet is open: its armour record's bytes 53 and 54 keep the hair, the ears and the face shown.
+TEST(DemoTables, TheHelmetKeepsTheHeadShown) {
+    const Bytes armour = DemoGameTables().Write("armors.dat");
+    const size_t helmet = 2 * kArmorRecordSize;  // after the jacket and the shield
+    ASSERT_EQ(armour.size(), 3 * kArmorRecordSize);
+    EXPECT_EQ(armour[helmet], 22);
+    EXPECT_EQ(armour[helmet + 2], 5);  // the helmet's class
+    EXPECT_EQ(armour[helmet + 53], 1);
+    EXPECT_EQ(armour[helmet + 54], 1);
 }
 
 // The words that rise over an actor, and the message boxes of both servers' message codes.

@@ -559,6 +559,35 @@ TEST_F(FightWorld, UsingTheObjectTurnsItsState) {
     EXPECT_EQ(Answer(Act(600, 3, 13, 9, kStart)), std::vector<std::string>{"06 28 58 02 00 00"});
 }
 
+// A monster on the diagonal below the hero's left (the hero enters on 15,9).
+class DiagonalFightWorld : public FightWorld {
+protected:
+    std::string Scenario() const override {
+        return std::string(kScenario) + "spawn monster 500 type=1 location=10,10,0 cell=14,10 health=30\n";
+    }
+};
+
+// The client walks by rows and columns: attacking from the diagonal, its hero steps along its row beside
+// the monster. The server's hero stands there too, the other viewers see the step, and its own client
+// (which walks there itself) gets no move that would end its attack.
+TEST_F(DiagonalFightWorld, AnAttackFromTheDiagonalStepsTheHeroBesideTheMonsterAsTheClientWalks) {
+    Select();
+    Settled();
+    PlainSocketClient other;
+    Select(other, "other", "pw", 16);
+    Settled(other);
+    Settled();
+    EXPECT_EQ(WithoutBran(Answer(Attack(500, 14, 10, kStart))),
+              (std::vector<std::string>{"08 14 07 00 01 00 02 00", "0a 15 f4 01 01 00 0a 00 00 00",
+                                        "0c 10 f4 01 07 00 0e 09 00 00 01 00"}));
+    EXPECT_EQ(Aldric().cell.x, 14);
+    EXPECT_EQ(Aldric().cell.y, 9);
+    const std::vector<std::string> seen = WithoutBran(Settled(other));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "0a 0f 07 00 0e 09 0e 09 00 00");
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
 // A monster that notices a hero two cells away chases it at once.
 class AggroWorld : public FightWorld {
 protected:

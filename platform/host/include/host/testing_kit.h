@@ -24,6 +24,14 @@ void UseNullAudio(bool on);
 // anything the environment says; nullptr returns to SDL's own choice.
 void SelectAudioDriver(const char* name);
 
+// Makes the sound kit look for playback devices in folder as if it were the machine (the sound servers'
+// sockets in folder/run/pulse/native and folder/run/pipewire-0, ALSA's stream list in folder/asound_pcm,
+// OSS's output folder/dsp; no sound server named in the environment); nullptr returns to the machine.
+void FakePlaybackMachine(const char* folder);
+
+// Whether the sound kit finds a playback device on the machine (or the fake one).
+bool MachineHasPlayback();
+
 // Takes frames of output from the speaker as its device would: mixes them into out and returns frames, or
 // returns 0 and leaves out and every channel alone when the speaker is closed or its driver paused.
 int PullAudio(kit::Speaker& speaker, int16_t* out, int frames);

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include "kit/backend.h"
+#include "kit/playback_probe.h"
 
 namespace host::kit::detail {
 
@@ -82,7 +83,10 @@ void FreeDecodedWav(DecodedWav* wav) {
 }
 
 bool OpenDevice(Mixer* mixer, Device* out) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    // SDL tries its drivers one by one, and ALSA's library reports each failure on stderr: on a machine
+    // with nowhere to play, and no driver asked for, the dummy driver is taken at once.
+    const bool try_drivers = SDL_GetHint(SDL_HINT_AUDIODRIVER) || HasPlaybackDevice(MachinePlaybackPlaces());
+    if (try_drivers && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         if (SDL_AudioDeviceID id = OpenOutput(mixer)) {
             *out = {id, kStartedSubsystem};
             return true;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "kit/kit_hooks.h"
+#include "kit/playback_probe.h"
 
 namespace host::test {
 
@@ -30,6 +31,14 @@ void SelectAudioDriver(const char* name) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, name, SDL_HINT_OVERRIDE);
     else
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+}
+
+void FakePlaybackMachine(const char* folder) {
+    KitHookState().fake_machine = folder ? folder : "";
+}
+
+bool MachineHasPlayback() {
+    return kit::detail::HasPlaybackDevice(kit::detail::MachinePlaybackPlaces());
 }
 
 int PullAudio(kit::Speaker& speaker, int16_t* out, int frames) {
