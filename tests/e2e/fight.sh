@@ -39,22 +39,10 @@ fi
 # --- Inside the X server ---
 begin_inside "$2" "$3" "$4"
 
-step="preparing the run folder"
-"$root/tools/run-demo.sh" --prepare "$work" "$build"
-# dm_common.cfg of a returning player: version 8, the keys' input mode, language 0, volume 32, names and
-# rank icons hidden (a name would stand over the cells above its hero), help hints off, the terms of 0.4.4
-# accepted, no stored login or password.
-printf '\0\0\0\0\10\0\0\0\0\0\0\0\0\40\0\0\0\0\0\0\0\0\0\0\0\0\0\0\4\0\4\0\0\0' >"$work/dm_common.cfg"
-
+prepare_returning_player
 start_testserver "$root/tools/testserver/scenarios/fight.scn"
 start_program
-
-step="main menu"
-wait_for 30 drawn main-menu || fail "the main menu is not drawn"
-wait_input_lock
-log_in main-menu
-see_server_list "$list_area"
-choose_first_server "$doll_area"
+reach_hero_choice "$list_area" "$doll_area"
 enter_world
 
 # --- The world ---
@@ -128,18 +116,6 @@ corpse_lies() {
 click() {
     xdotool mousemove --window "$window" $((($2 * 24 + 12 - view_x[$1]) * 2)) $((($3 * 24 + 12 - view_y[$1]) * 2)) \
         click 1
-}
-
-# no_errors: the log holds no failed assertion and no error line.
-no_errors() {
-    if grep -q 'assert failed\|^ERROR: ' "$log"; then
-        fail "the log has errors: $(grep -m 3 'assert failed\|^ERROR: ' "$log")"
-    fi
-}
-
-# sent PATTERN: the transcript has a line matching it (an extended regular expression).
-sent() {
-    grep -Eq "$1" "$transcript"
 }
 
 # arrives NAME PREVIOUS X Y: the move to cell X, Y is sent and answered, and the window settles on a new
