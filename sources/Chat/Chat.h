@@ -21,7 +21,7 @@ struct ChannelColors {
     lumora::ColorShift text_shift;
 };
 
-// Owns the messages of its channels. Nothing adds messages yet: the lists stay empty.
+// Owns the messages of its channels. No operation of the game adds one: the lists stay empty.
 class Chat {
 public:
     Chat() = default;

@@ -1,4 +1,4 @@
-// ChatMessage: owning the elements.
+// ChatMessage: owning the elements, and the plain text they make.
 #include "sources/Chat/ChatMessage.h"
 
 #include "engine/core/text.h"
