@@ -207,6 +207,12 @@ void GamePlay::RegisterPacketHandlers() {
     packet_handlers[SVP_UPDATE_RANK] = &GamePlay::OnUpdateRank;
     packet_handlers[SVP_UPDATE_SPEED] = &GamePlay::OnUpdateSpeed;
     packet_handlers[SVP_ARENA_STATUS] = &GamePlay::OnArenaStatus;
+
+    packet_handlers[SVP_CHAT_MSG] = &GamePlay::OnChatMsg;
+    packet_handlers[SVP_FORMATTED_CHAT_MSG] = &GamePlay::OnFormattedChatMsg;
+    packet_handlers[SVP_DLG_FORMATTED] = &GamePlay::OnDlgFormatted;
+    packet_handlers[SVP_IGNORE_ADD] = &GamePlay::OnIgnoreAdd;
+    packet_handlers[SVP_IGNORE_REMOVE] = &GamePlay::OnIgnoreRemove;
 }
 
 i32 GamePlay::Init(const String& account_login, GlobalData* data, const u8 code[kSessionCodeSize],
@@ -221,6 +227,8 @@ i32 GamePlay::Init(const String& account_login, GlobalData* data, const u8 code[
     group.g_data = g_data;
     chat.g_data = g_data;
     chat.Reset();
+    formatted_dlg_handler.g_data = g_data;
+    ignore_manager.g_data = g_data;
 
     LM_ASSERT(g_data->game_graphics->LoadInGameResources(), 0);
     LM_ASSERT(g_data->game_graphics->LoadAnimationDB(), 0);

@@ -16,7 +16,9 @@
 #include "sources/Chat/Chat.h"
 #include "sources/Cursor.h"
 #include "sources/FX/FxManager.h"
+#include "sources/FormattedText/FormattedDlgHandler.h"
 #include "sources/Group/Group.h"
+#include "sources/Ignore/IgnoreManager.h"
 #include "sources/InteractiveObjects/InteractiveObject.h"
 #include "sources/InventoryViews.h"
 #include "sources/Location.h"
@@ -236,6 +238,9 @@ public:
     FxManager fx_manager;  // after the actors: their buffs end their effects when they are deleted
     MarkersManager markers_manager;
     HitsManager hits_manager;
+    // The server's formatted questions and the player's ignore list; destroyed after the chat.
+    FormattedDlgHandler formatted_dlg_handler;
+    IgnoreManager ignore_manager;
     Chat chat;    // the structured chat channels
     Group group;  // the hero's party
     Cursor cursor;
@@ -256,6 +261,14 @@ public:
     lumora::i32 OnOpenTrade(const lumora::u8* packet);
     lumora::i32 OnTradeOffer(const lumora::u8* packet);
     lumora::i32 OnTradeCommand(const lumora::u8* packet);
+
+    // Chat lines, formatted questions and the ignore list (ServerPacketsSocial.cpp). The variable records
+    // need their u16 at byte 2, and a chat line its whole text, inside the packet.
+    lumora::i32 OnChatMsg(const lumora::u8* packet);
+    lumora::i32 OnFormattedChatMsg(const lumora::u8* packet);
+    lumora::i32 OnDlgFormatted(const lumora::u8* packet);
+    lumora::i32 OnIgnoreAdd(const lumora::u8* packet);
+    lumora::i32 OnIgnoreRemove(const lumora::u8* packet);
     GuiInventoryViews gui_inventory_views{&g_data};
     // The windows told of inventory changes: the GUI's, or a test's stand-in.
     InventoryViews* inventory_views = &gui_inventory_views;

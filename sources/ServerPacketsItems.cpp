@@ -18,6 +18,7 @@
 #include "sources/GameProject.h"
 #include "sources/GlobalData.h"
 #include "sources/Language.h"
+#include "sources/Network/ReceivedText.h"
 #include "sources/ServerPacketsHandlers.h"
 #include "sources/Tables/ItemsTable.h"
 
@@ -80,11 +81,14 @@ bool IsPriceFactor(float factor) {
     return std::isfinite(factor) && factor >= 0;
 }
 
-// The packet's name field: UTF-8 up to its first zero byte or its whole size.
+// The packet's name field: UTF-8 up to its first zero byte or its whole size, without the control units
+// (an overlong zero included) that the decoding may give.
 WString ReadName(const u8* field, u32 size) {
     const void* end = memchr(field, 0, size);
     const u32 length = end ? static_cast<u32>(static_cast<const u8*>(end) - field) : size;
-    return Utf8ToWStr(reinterpret_cast<const char*>(field), length);
+    WString name = Utf8ToWStr(reinterpret_cast<const char*>(field), length);
+    DropControlUnits(name);
+    return name;
 }
 
 }  // namespace
@@ -272,11 +276,10 @@ i32 GamePlay::OnTradeCommand(const u8* packet) {
         default:
             return 1;
     }
-    // The name and its ending zero are the one parameter.
-    const WString& name = trade->partner_name;
+    // The name, even an empty one, is the one parameter.
     FTextParser parser(g_data);
     const WString* text =
-        parser.Format(name.c_str(), name.length() + 1, g_data->language->GetFormattedString(formatted_id));
+        parser.FormatWith(trade->partner_name, g_data->language->GetFormattedString(formatted_id));
     ShowErrorText(g_data, *text, kWarning);
     trade->ResetToEditing();
     return 1;

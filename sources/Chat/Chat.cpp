@@ -21,3 +21,8 @@ ChannelColors* Chat::Channel(lumora::u32 channel_type) {
     LM_ASSERT(ChannelTypes::IsValid(channel_type), nullptr);
     return &channels[channel_type];
 }
+
+lumora::Vector<ChatMessage*>* Chat::Messages(lumora::u32 channel_type) {
+    LM_ASSERT(ChannelTypes::IsValid(channel_type), &messages[0]);
+    return &messages[channel_type];
+}

@@ -21,7 +21,7 @@ struct ChannelColors {
     lumora::ColorShift text_shift;
 };
 
-// Owns the messages of its channels.
+// Owns the messages of its channels. No operation of the game adds one: the lists stay empty.
 class Chat {
 public:
     Chat() = default;
@@ -33,6 +33,8 @@ public:
     void Reset();
     // The colours of the channel; null (and the assertion) for a channel of 3 or more.
     ChannelColors* Channel(lumora::u32 channel_type);
+    // The messages of the channel; channel 0's (and the assertion) for a channel of 3 or more.
+    lumora::Vector<ChatMessage*>* Messages(lumora::u32 channel_type);
 
     GlobalData* g_data = nullptr;
     lumora::Vector<ChatMessage*> messages[ChannelTypes::kCount];

@@ -57,6 +57,10 @@ public:
     void Clear();
     // Takes ownership of the element and counts it when it is selectable.
     void AddElement(ChatElement* element);
+    // The plain text: U+001F before each sender (its name and ": "), text (its text) and item link (the
+    // item's name); kinds 2 and 4 add nothing. A missing g_data, element or item, or a kind past 4, is an
+    // assertion and gives the text built so far.
+    lumora::WString ToText() const;
 
     GlobalData* g_data = nullptr;
     lumora::Vector<ChatElement*> elements;  // in display order

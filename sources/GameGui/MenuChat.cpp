@@ -2,6 +2,8 @@
 #include "sources/GameGui/MenuChat.h"
 
 #include "sources/GameGui/Frame.h"
+#include "sources/GameGui/GameGui.h"
+#include "sources/GameGui/MenuGame.h"
 #include "sources/GlobalData.h"
 
 using namespace lumora;
@@ -65,4 +67,10 @@ void MenuChat::ClearHistory() {
     ctb_history.SetText(u"");
     if (Visible())
         FillContent();
+}
+
+void MenuChat::AddMessage(const WString& line) {
+    GameGui* gui = g_data ? g_data->game_gui : nullptr;
+    if (gui && gui->menu_game)
+        gui->menu_game->chat_console.AddLine(line);
 }

@@ -20,6 +20,9 @@ public:
 
     // Empties the history; refills the window when it is shown.
     void ClearHistory();
+    // A chat line of the server's or the player's, shown or not: the in-game screen's chat console takes
+    // it as it is. The history does not keep it yet.
+    void AddMessage(const lumora::WString& line);
 
     ViewportFrame vf_history;  // clips the history
     Widget w_history;          // holds ctb_history; its vertical position scrolls the history

@@ -172,6 +172,28 @@ end_inside() {
 # port, window_size, changed_pixels; they set step (where the run is, for the failure's message) and
 # server_pid, program_pid, window, transcript and log.
 
+# prepare_returning_player: the run folder with the demo's program and data, and the dm_common.cfg of a
+# returning player: version 8, the keys' input mode, language 0, volume 32, names and rank icons hidden (a
+# name would stand over the cells above its hero), help hints off, the terms of 0.4.4 accepted, no stored
+# login or password.
+prepare_returning_player() {
+    step="preparing the run folder"
+    "$root/tools/run-demo.sh" --prepare "$work" "$build"
+    printf '\0\0\0\0\10\0\0\0\0\0\0\0\0\40\0\0\0\0\0\0\0\0\0\0\0\0\0\0\4\0\4\0\0\0' >"$work/dm_common.cfg"
+}
+
+# no_errors: the log holds no failed assertion and no error line.
+no_errors() {
+    if grep -q 'assert failed\|^ERROR: ' "$log"; then
+        fail "the log has errors: $(grep -m 3 'assert failed\|^ERROR: ' "$log")"
+    fi
+}
+
+# sent PATTERN: the transcript has a line matching it (an extended regular expression).
+sent() {
+    grep -Eq "$1" "$transcript"
+}
+
 # start_testserver SCENARIO: the test server on 127.0.0.1:$port with that scenario file, its transcript
 # in $work/testserver.txt.
 start_testserver() {
@@ -268,6 +290,17 @@ see_server_list() {
     wait_for 20 settled server-list login-typed || fail "the window does not settle on a new screen after the login"
     colours=$(convert "$work/server-list.png" -crop "$1" +repage -format '%k' info:)
     [ "$colours" -gt 4 ] || fail "the server list shows no rows ($colours colours where they stand)"
+}
+
+# reach_hero_choice LIST_AREA DOLL_AREA: from the program's start, the main menu, the login, the server
+# list and the first server's hero choice (see_server_list, choose_first_server).
+reach_hero_choice() {
+    step="main menu"
+    wait_for 30 drawn main-menu || fail "the main menu is not drawn"
+    wait_input_lock
+    log_in main-menu
+    see_server_list "$1"
+    choose_first_server "$2"
 }
 
 # choose_first_server DOLL_AREA: the first server of the list leads through the game server's login and

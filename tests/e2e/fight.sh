@@ -39,6 +39,9 @@ if [ "${DM_FIGHT_HANDHELD:-}" = 1 ]; then
     window_size=240x320
     list_area=190x200+20+40
     doll_area=40x40+38+58
+    face_area=16x10+50+62
+    faction_area=20x20+176+70
+    radial_slots="130,150 110,130 110,170 110,150"
     changed_pixels=50
     scale=1 view_w=240 view_h=320
     export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
@@ -60,22 +63,10 @@ fi
 # --- Inside the X server ---
 begin_inside "$2" "$3" "$4"
 
-step="preparing the run folder"
-"$root/tools/run-demo.sh" --prepare "$work" "$build"
-# dm_common.cfg of a returning player: version 8, the keys' input mode, language 0, volume 32, names and
-# rank icons hidden (a name would stand over the cells above its hero), help hints off, the terms of 0.4.4
-# accepted, no stored login or password.
-printf '\0\0\0\0\10\0\0\0\0\0\0\0\0\40\0\0\0\0\0\0\0\0\0\0\0\0\0\0\4\0\4\0\0\0' >"$work/dm_common.cfg"
-
+prepare_returning_player
 start_testserver "$root/tools/testserver/scenarios/fight.scn"
 start_program
-
-step="main menu"
-wait_for 30 drawn main-menu || fail "the main menu is not drawn"
-wait_input_lock
-log_in main-menu
-see_server_list "$list_area"
-choose_first_server "$doll_area"
+reach_hero_choice "$list_area" "$doll_area"
 
 # colour_pixels SHOT AREA COLOUR: how many pixels of the area (WxH+X+Y) of SHOT.png have the colour.
 colour_pixels() {
@@ -87,9 +78,9 @@ colour_pixels() {
 # own icon, a red shield, stands beside it.
 step="hero choice pictures"
 face=$(colour_pixels hero-choice "$face_area" '#CF936F')
-((face >= 40)) || fail "hero-choice.png: $face pixels of the hero's face where its head stands"
+((face >= 10 * scale * scale)) || fail "hero-choice.png: $face pixels of the hero's face where its head stands"
 shield=$(colour_pixels hero-choice "$faction_area" '#CF3F3F')
-((shield >= 200)) || fail "hero-choice.png: $shield pixels of the Clans' red shield where the faction shows"
+((shield >= 50 * scale * scale)) || fail "hero-choice.png: $shield pixels of the Clans' red shield where the faction shows"
 echo "the hero choice shows the hero's face and its faction's icon"
 enter_world
 
@@ -164,18 +155,6 @@ corpse_lies() {
 click() {
     xdotool mousemove --window "$window" $((($2 * 24 + 12 - view_x[$1]) * scale)) $((($3 * 24 + 12 - view_y[$1]) * scale)) \
         click 1
-}
-
-# no_errors: the log holds no failed assertion and no error line.
-no_errors() {
-    if grep -q 'assert failed\|^ERROR: ' "$log"; then
-        fail "the log has errors: $(grep -m 3 'assert failed\|^ERROR: ' "$log")"
-    fi
-}
-
-# sent PATTERN: the transcript has a line matching it (an extended regular expression).
-sent() {
-    grep -Eq "$1" "$transcript"
 }
 
 # arrives NAME PREVIOUS X Y: the move to cell X, Y is sent and answered, and the window settles on a new
@@ -259,7 +238,7 @@ wait_for 20 differs radial corpse || fail "the right soft key did not open the r
 sleep 1
 shot radial || fail "no screenshot of the radial menu"
 for slot in $radial_slots; do
-    colours=$(convert "$work/radial.png" -crop "24x24+$((${slot%,*} + 8))+$((${slot#*,} + 8))" +repage \
+    colours=$(convert "$work/radial.png" -crop "$((12 * scale))x$((12 * scale))+$((${slot%,*} + 4 * scale))+$((${slot#*,} + 4 * scale))" +repage \
         -format '%k' info:)
     ((colours >= 3)) || fail "radial.png: the button at $slot shows $colours colours, no icon"
 done

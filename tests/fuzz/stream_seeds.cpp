@@ -130,6 +130,28 @@ void AddActorSeeds(std::vector<Seed>& seeds) {
                                           {"max_health", 20}})})});
 }
 
+// One packet of each chat, question and ignore record, and their flow: a chat line with a sender, system
+// lines with and without one, a question, the ignore list filled and emptied; then the same records cut
+// short, with a length past the packet and with blocks that do not fill their templates.
+void AddSocialSeeds(std::vector<Seed>& seeds) {
+    for (const char* name : {"SVP_CHAT_MSG", "SVP_FORMATTED_CHAT_MSG", "SVP_DLG_FORMATTED", "SVP_IGNORE_ADD",
+                             "SVP_IGNORE_REMOVE"})
+        seeds.push_back({std::string("record-") + name, Packet(name)});
+    using testserver::Value;
+    seeds.push_back(
+        {"flow-social",
+         Join({Packet("SVP_CHAT_MSG", {{"text", "Ann\x1F hi"}}),
+               Packet("SVP_FORMATTED_CHAT_MSG", {{"string_id", 1}, {"params", Value::List({"Ann", "hi"})}}),
+               Packet("SVP_FORMATTED_CHAT_MSG", {{"string_id", 3}, {"params", Value::List({"5"})}}),
+               Packet("SVP_DLG_FORMATTED", {{"dialog_id", 4}, {"params", Value::List({"Ann"})}}),
+               Packet("SVP_IGNORE_ADD", {{"hero_id", 7}, {"name", "Bo"}}),
+               Packet("SVP_IGNORE_ADD", {{"hero_id", 9}, {"name", "Brann"}}),
+               Packet("SVP_IGNORE_REMOVE", {{"hero_id", 7}})})});
+    seeds.push_back({"refused-social", Join({Bytes{2, 31}, Bytes{3, 58, 1}, Bytes{7, 31, 2, 0, 'a', 0, 'b'},
+                                             Bytes{10, 58, 1, 0, 'A', 0, 'h', 0xC3, 0, 'i'},
+                                             Bytes{8, 58, 99, 0, 'A', 'n', 'n', 0}, Bytes{2, 52}})});
+}
+
 }  // namespace
 
 std::vector<Seed> MasterStreamSeeds() {
@@ -160,6 +182,7 @@ std::vector<Seed> GameStreamSeeds() {
         seeds.push_back({std::string("record-") + record, Packet(record)});
     seeds.push_back({"flow-enter-world", EnterWorld()});
     AddActorSeeds(seeds);
+    AddSocialSeeds(seeds);
     seeds.push_back(
         {"flow-hero-choice",
          Join({Packet("SVP_SERVER_INFO", {{"major", 0}, {"minor", 4}, {"build", 4}}),

@@ -23,8 +23,11 @@
 #include "sources/Animation/DrawAnimationFrame.h"
 #include "sources/Console.h"
 #include "sources/GameConfig.h"
+#include "sources/GameGui/ChatConsole.h"
+#include "sources/GameGui/ChatTextBox.h"
 #include "sources/GameGui/HeroChooseBlock.h"
 #include "sources/GameGui/MenuCaptcha.h"
+#include "sources/GameGui/MenuConfirm.h"
 #include "sources/GameGui/MenuConnect.h"
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuGame.h"
@@ -39,6 +42,7 @@
 #include "sources/GameGui/ServerChooseBlock.h"
 #include "sources/GamePlay.h"
 #include "sources/GameProject.h"
+#include "sources/Network/ClientPackets.h"
 #include "sources/Network/ConnectManager.h"
 #include "sources/Network/MasterEndpoint.h"
 #include "tests/platform/host/net/loopback_peer.h"
@@ -220,6 +224,20 @@ protected:
         ASSERT_EQ(gui().ForegroundWindow(), gui().menu_connect);
         EXPECT_EQ(Text(gui().menu_connect->lb_caption.text), GuiText(3));
         ASSERT_NE(game_->g_data->connect_manager, nullptr);
+    }
+
+    // Logs in as the tester from the main menu and chooses the first server and its first hero; play is
+    // the game session then.
+    void ChooseTheFirstHero(GamePlay*& play) {
+        LogIn(u"tester", u"secret1");
+        ASSERT_TRUE(RunUntil([&] { return gui().ForegroundWindow() == gui().menu_server_choose; }))
+            << server_.Transcript();
+        Press(lumora::Fire);
+        ASSERT_TRUE(RunUntil([&] { return gui().ForegroundWindow() == gui().menu_hero_choose; }))
+            << server_.Transcript();
+        play = game_->g_data->game_play;
+        ASSERT_NE(play, nullptr);
+        Press(lumora::Fire);
     }
 
     nettest::NetReset net_reset_;
@@ -607,15 +625,9 @@ TEST_F(FirstRunRoadTest, TheHeroFightsAMonsterUntilItsCorpseLies) {
               "use stock master\n"
               "use stock game\n"
               "use stock world\n");
-    LogIn(u"tester", u"secret1");
-    ASSERT_TRUE(RunUntil([&] { return gui().ForegroundWindow() == gui().menu_server_choose; }))
-        << server_.Transcript();
-    Press(lumora::Fire);
-    ASSERT_TRUE(RunUntil([&] { return gui().ForegroundWindow() == gui().menu_hero_choose; }))
-        << server_.Transcript();
-    GamePlay* play = game_->g_data->game_play;
+    GamePlay* play = nullptr;
+    ChooseTheFirstHero(play);
     ASSERT_NE(play, nullptr);
-    Press(lumora::Fire);
     ASSERT_TRUE(RunUntil([&] { return play->state == GamePlayState::InGame && play->FindActor(500); }))
         << server_.Transcript() << Log();
     const i32 health_before = play->local_player->GetHealth();
@@ -630,6 +642,70 @@ TEST_F(FirstRunRoadTest, TheHeroFightsAMonsterUntilItsCorpseLies) {
     EXPECT_LT(play->local_player->GetHealth(), health_before) << server_.Transcript();
     EXPECT_NE(server_.Transcript().find("SVP_KILL_ACTOR actor_id=500"), std::string::npos)
         << server_.Transcript();
+    server_.ReportUnfinished();
+    ExpectNoFindings();
+    EXPECT_FALSE(system_->IsQuitRequested());
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+}
+
+// In the world the server's chat lines reach the game screen's console, its questions are answered with
+// OK and cancel, and the ignore list is requested, grown by a name and shrunk by an id as the ignore
+// windows will do it; strict mode, no findings.
+TEST_F(FirstRunRoadTest, TheHeroReadsChatAnswersQuestionsAndKeepsAnIgnoreList) {
+    gamedata::fixtures::DemoPack().WriteTo(folder_.path());
+    WriteReturningPlayerConfig();
+    StartGame(std::string(kWorld) +
+              "account other password=pw\n"
+              "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2\n"
+              "hero 15 account=other server=3 name=\"Bran\"\n"
+              "hero 16 account=other server=3 name=\"Cyne\"\n"
+              "spawn ignore tester heroes=15\n"
+              "use stock master\n"
+              "use stock game\n"
+              "use stock world\n"
+              "use stock ignore\n"
+              "expect game CLP_SELECT_HERO\n"
+              "send game SVP_CHAT_MSG text=\"Bran\\x1f hi\"\n"
+              "send game SVP_FORMATTED_CHAT_MSG string_id=2 params=\"Cyne\"\n"
+              "send game SVP_DLG_FORMATTED dialog_id=4 params=\"Bran\"\n"
+              "expect game CLP_DIALOG_ANSWER answer=1\n"
+              "send game SVP_DLG_FORMATTED dialog_id=0 params=\"Cyne\"\n"
+              "expect game CLP_DIALOG_ANSWER answer=0\n");
+    GamePlay* play = nullptr;
+    ChooseTheFirstHero(play);
+    ASSERT_NE(play, nullptr);
+
+    MenuConfirm* box = gui().menu_confirm;
+    ASSERT_TRUE(RunUntil([&] { return play->state == GamePlayState::InGame && box->Visible(); }))
+        << server_.Transcript() << Log();
+    const ChatConsole& console = gui().menu_game->chat_console;
+    EXPECT_EQ(Text(console.lines[1]->text), u"Bran\x1F hi");
+    EXPECT_EQ(Text(console.lines[0]->text), u"\x1E[Cyne]\x1F has come into the world.");
+    EXPECT_EQ(Text(box->text_box.text), u"Bran asks to join your party. Accept?");
+    Press(lumora::RightSoft);
+    ASSERT_TRUE(RunUntil([&] { return box->Visible() && box->question_id == 0; })) << server_.Transcript();
+    EXPECT_EQ(Text(box->text_box.text), u"Cyne invites you to the party. Join?");
+    Press(lumora::LeftSoft);
+    ASSERT_TRUE(RunUntil([&] { return server_.StepsDone(); })) << server_.Transcript();
+    EXPECT_FALSE(box->Visible());
+
+    IgnoreManager& ignored = play->ignore_manager;
+    ignored.RequestList();
+    ASSERT_TRUE(RunUntil([&] { return ignored.records.size() == 1; })) << server_.Transcript();
+    EXPECT_EQ(ignored.records[0].hero_id, 15);
+    EXPECT_EQ(Text(ignored.records[0].name), u"Bran");
+    SendIgnoreAdd(play->net_client, lumora::WString(u"Cyne"));
+    ASSERT_TRUE(RunUntil([&] { return ignored.records.size() == 2; })) << server_.Transcript();
+    EXPECT_EQ(ignored.records[1].hero_id, 16);
+    SendIgnoreRemove(play->net_client, 15);
+    ignored.Remove(15);
+    ASSERT_EQ(ignored.records.size(), 1u);
+    ASSERT_TRUE(RunUntil([&] {
+        return server_.Transcript().find("SVP_IGNORE_REMOVE hero_id=15") != std::string::npos;
+    })) << server_.Transcript();
+    for (int i = 0; i < 5; ++i)
+        Step();
+    EXPECT_EQ(ignored.records.size(), 1u);
     server_.ReportUnfinished();
     ExpectNoFindings();
     EXPECT_FALSE(system_->IsQuitRequested());

@@ -160,28 +160,34 @@ TEST_P(BagUpdateRefresh, TellsTheWindowsInTheirOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Slots, BagUpdateRefresh,
     testing::Values(
-        RefreshCase{"worn_on_the_doll",
-                    3,
-                    kJacket,
-                    {"bag", "radials 3", "character", "loot copy", "group loot copy", "item choice", "hotkeys"}},
         RefreshCase{
-            "worn_emptied",
+            "worn_on_the_doll",
             3,
-            0,
-            {"bag", "radials 3", "character", "loot copy", "group loot copy", "item choice", "repair 3", "hotkeys"}},
-        RefreshCase{"worn_off_the_doll",
-                    11,
-                    kRing,
-                    {"bag", "radials 11", "character", "loot copy", "group loot copy", "item choice", "hotkeys"}},
+            kJacket,
+            {"bag", "radials 3", "character", "loot copy", "group loot copy", "item choice", "hotkeys"}},
+        RefreshCase{"worn_emptied",
+                    3,
+                    0,
+                    {"bag", "radials 3", "character", "loot copy", "group loot copy", "item choice",
+                     "repair 3", "hotkeys"}},
+        RefreshCase{
+            "worn_off_the_doll",
+            11,
+            kRing,
+            {"bag", "radials 11", "character", "loot copy", "group loot copy", "item choice", "hotkeys"}},
         RefreshCase{"worn_not_on_the_character_window",
                     12,
                     kRing,
                     {"bag", "radials 12", "loot copy", "group loot copy", "item choice", "hotkeys"}},
-        RefreshCase{"bag", 20, kPotion, {"bag", "radials 20", "loot copy", "group loot copy", "item choice", "hotkeys"}},
-        RefreshCase{"bag_emptied",
-                    53,
-                    0,
-                    {"bag", "radials 53", "loot copy", "group loot copy", "item choice", "repair 53", "hotkeys"}}),
+        RefreshCase{"bag",
+                    20,
+                    kPotion,
+                    {"bag", "radials 20", "loot copy", "group loot copy", "item choice", "hotkeys"}},
+        RefreshCase{
+            "bag_emptied",
+            53,
+            0,
+            {"bag", "radials 53", "loot copy", "group loot copy", "item choice", "repair 53", "hotkeys"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The GUI's own views: the bag item radial menu closes for its own slot only, and a shown loot window's
@@ -361,6 +367,40 @@ INSTANTIATE_TEST_SUITE_P(Commands, TradeCommand,
                                          TradeCommandCase{"beyond_the_table", 5, TradeStates::OfferSent, 0,
                                                           nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct PartnerNameCase {
+    const char* name;
+    std::string field;  // the name bytes of SVP_OPEN_TRADE
+    const char16_t* warning;
+};
+
+class TradePartnerName : public ItemPacketsTest, public testing::WithParamInterface<PartnerNameCase> {};
+
+// Whatever the name decodes to, the warning names it as its one parameter: control units and zeros are
+// dropped, and an empty name fills the placeholder with nothing.
+TEST_P(TradePartnerName, FillsTheWarningAsItsOneParameter) {
+    ASSERT_EQ(Deliver(Record(12, 66).Bytes(2, GetParam().field)), 1);
+    EXPECT_EQ(Deliver(Record(4, 68).U8(2, 4)), 1);
+    EXPECT_FALSE(system_.IsQuitRequested());
+    EXPECT_TRUE(gui_->menu_error->Visible());
+    EXPECT_EQ(U16(gui_->menu_error->text_box.text), GetParam().warning);
+    for (const char16_t unit : U16(trade().partner_name))
+        EXPECT_GE(unit, 0x20);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TradePartnerName,
+    testing::Values(
+        PartnerNameCase{"empty", "", u" cannot complete the trade."},
+        PartnerNameCase{"cut_lead_byte_alone", "\xC3", u" cannot complete the trade."},
+        PartnerNameCase{"two_byte_overlong_zero",
+                        "A\xC0\x80"
+                        "b",
+                        u"Ab cannot complete the trade."},
+        PartnerNameCase{"three_byte_overlong_zero", "\xE0\x80\x80", u" cannot complete the trade."},
+        PartnerNameCase{"control_units", "a\x01\x1F\tb\x7F", u"ab\x7F cannot complete the trade."},
+        PartnerNameCase{"cut_last_character", "Bo\xD0", u"Bo cannot complete the trade."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ItemPacketsTest, TheRepairWindowOpensOverTheGameAlone) {
     gui_->ShowShop(1, 1, 0);

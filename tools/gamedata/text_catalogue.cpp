@@ -153,6 +153,18 @@ TextCatalogue MakeDemoTexts() {
     c.Add(TextTable::kFormatted, 3, u"Your account is blocked for %1 d %2 h %3 min.",
           u"Ваша учётная запись заблокирована на %1 д %2 ч %3 мин.");
 
+    // The server's questions (dialogs 0 to 4) and the chat's system lines; a sender part ends with "]:".
+    const TextTable formatted = TextTable::kFormatted;
+    c.Add(formatted, 0, u"%1 invites you to the party. Join?", u"%1 приглашает вас в группу. Вступить?");
+    c.Add(formatted, 1, u"%1 offers you a trade. Accept?", u"%1 предлагает обмен. Согласиться?");
+    c.Add(formatted, 2, u"%1 challenges you to a duel. Accept?", u"%1 вызывает вас на дуэль. Принять?");
+    c.Add(formatted, 4, u"Fight %1 in the arena for %2 gold?", u"Сразиться с %1 на арене за %2 золота?");
+    c.Add(formatted, 7, u"%1 asks to join your party. Accept?", u"%1 просится в вашу группу. Принять?");
+    const TextTable chat = TextTable::kChat;
+    c.Add(chat, 1, u"[%1]: %2", u"[%1]: %2");
+    c.Add(chat, 2, u"[%1]: has come into the world.", u"[%1]: входит в мир.");
+    c.Add(chat, 3, u"The server restarts in %1 minutes.", u"Сервер перезапустится через %1 мин.");
+
     const TextTable game = TextTable::kIngame;
     c.Add(game, text_id::kClassNames + 0, u"Warrior", u"Воин");
     c.Add(game, text_id::kClassNames + 1, u"Ranger", u"Следопыт");

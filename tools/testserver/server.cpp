@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "tools/testserver/game_behaviour.h"
+#include "tools/testserver/ignore_behaviour.h"
 #include "tools/testserver/master_behaviour.h"
 #include "tools/testserver/shop_behaviour.h"
 #include "tools/testserver/world_behaviour.h"
@@ -91,6 +92,7 @@ Server::Server(ServerOptions options) : options_(options) {
     RegisterGameBehaviour(*this);
     RegisterWorldBehaviour(*this);
     RegisterShopBehaviour(*this);
+    RegisterIgnoreBehaviour(*this);
 }
 
 Server::~Server() {

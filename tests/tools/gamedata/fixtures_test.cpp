@@ -365,7 +365,8 @@ TEST_F(StartupData, LanguagesLoadWithTheirKeyboardsAndTables) {
     language.SetLanguage(0);
     for (const auto& [id, text] : gamedata::DemoTexts().Texts(gamedata::TextTable::kMenu, 0))
         EXPECT_EQ(U16(language.GetGuiString(static_cast<lumora::i32>(id))), text) << id;
-    EXPECT_EQ(U16(language.GetChatString(1)), U16(StringTable::kNoString));
+    EXPECT_EQ(U16(language.GetChatString(2)), *gamedata::DemoTexts().Find(gamedata::TextTable::kChat, 2, 0));
+    EXPECT_EQ(U16(language.GetChatString(99)), U16(StringTable::kNoString));
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 

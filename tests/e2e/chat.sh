@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Chat lines and the server's questions in a real window: the desktop program with the demo data, on a
+# 24-bit X screen beside the test server in strict mode with the chat scenario
+# (tools/testserver/scenarios/chat.scn: as the hero enters, a chat line, a system line and a question
+# arrive). From a prepared configuration (help hints off, the terms accepted), the main menu, the login
+# demo / demo, the first server and its first hero into the world; there both lines show in the game
+# screen's chat console, the question's box shows, its right soft key (F2) sends the answer 1, the second
+# question's left soft key (F1) the answer 0; the lines fade, the exit radial leads back to the main menu
+# and its left soft key ends the program with status 0. The log holds no error and the test server no
+# finding.
+#
+# usage: chat.sh BUILD_FOLDER ARTEFACT_FOLDER
+# Needs xvfb-run, xauth, xdotool and ImageMagick; exits 77 (skipped) without them, or fails under CI.
+# Leaves the screenshots of every step in ARTEFACT_FOLDER; failures also leave the log, the program's
+# output and the test server's transcript there.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+port=15125
+program=duskmere-desktop
+window_size=640x480
+list_area=300x250+150+40  # as on the road
+doll_area=90x78+156+36
+changed_pixels=200
+# The chat console's two newest lines in the window (the older above the newer): the lowest rows of the
+# screen above its bottom gap, right of the left soft key, below the question's box.
+console_area=300x64+84+376
+older_row=300x32+84+376
+newer_row=300x32+84+408
+# shellcheck source=common.sh
+. "$here/common.sh"
+
+own_network "$@"
+[ "${1:-}" != --own-network ] || shift
+
+if [ "${1:-}" != --inside ]; then
+    need_tools xvfb-run xauth xdotool import convert compare identify
+    run_in_xvfb "$@"
+    echo "PASS: chat lines in the console, two questions answered with F2 and F1, out to the main menu and" \
+        "the end; screenshots in $artefacts"
+    exit 0
+fi
+
+# --- Inside the X server ---
+begin_inside "$2" "$3" "$4"
+
+prepare_returning_player
+start_testserver "$root/tools/testserver/scenarios/chat.scn"
+start_program
+reach_hero_choice "$list_area" "$doll_area"
+
+# bright_pixels NAME AREA: how many pixels of that area (WxH+X+Y) of NAME.png are as bright as the chat
+# font's colours (a channel above 80%); the world's grass and path, dimmed or not, have none.
+bright_pixels() {
+    convert "$work/$1.png" -crop "$2" +repage -fx 'max(r,max(g,b)) > 0.8' -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+step="the world with the first question"
+wait_input_lock
+key Return
+wait_for 30 sent '< SVP_ENTER_LOCATION' || fail "the game server did not let the hero in"
+wait_for 10 sent '< SVP_DLG_FORMATTED dialog_id=4' || fail "the first question was not sent"
+wait_for 20 settled question hero-choice || fail "the world with the question does not settle"
+grep -q '< SVP_CHAT_MSG ' "$transcript" || fail "the chat line was not sent"
+grep -q '< SVP_FORMATTED_CHAT_MSG string_id=2' "$transcript" || fail "the system line was not sent"
+no_errors
+echo "the world shows with the question"
+
+step="answering"
+wait_input_lock
+key F2
+wait_for 10 sent '> CLP_DIALOG_ANSWER answer=1' || fail "F2 did not send the answer 1"
+wait_for 10 sent '< SVP_DLG_FORMATTED dialog_id=0' || fail "the second question was not sent"
+wait_for 20 settled second-question question || fail "the second question does not settle"
+wait_input_lock
+key F1
+wait_for 10 sent '> CLP_DIALOG_ANSWER answer=0' || fail "F1 did not send the answer 0"
+wait_for 20 settled answered second-question || fail "the world does not settle once the questions are answered"
+no_errors
+echo "the questions were answered with 1 and 0"
+
+step="the chat console"
+# Each line lives 240 updates (8 seconds) in the console: the shot of the first question shows both, one
+# in each row of the console's area; once they have faded the area shows the world alone.
+for row in "$newer_row" "$older_row"; do
+    count=$(bright_pixels question "$row")
+    ((count >= 40)) || fail "question.png: $count pixels of chat text in $row"
+done
+sleep 9
+shot faded || fail "no screenshot of the faded console"
+count=$(bright_pixels faded "$console_area")
+((count == 0)) || fail "faded.png: $count pixels of chat text after the lines' life"
+echo "both chat lines showed in the console and faded"
+
+leave_world faded
+no_errors
+
+step="the end"
+wait_input_lock
+key F1
+ends_cleanly "the main menu's left soft key"
+no_errors
+if grep -q '^!! ' "$transcript"; then
+    fail "the test server has findings: $(grep -m 3 '^!! ' "$transcript")"
+fi
+grep -q 'unfinished' "$transcript" && fail "the scenario did not finish"
+echo "the program ended with status 0"
+cp -f "$work"/*.png "$transcript" "$log" "$kept/"

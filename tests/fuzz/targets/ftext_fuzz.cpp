@@ -1,0 +1,78 @@
+// Fuzz target: filling a template from a parameter block, as the server's chat lines and questions bring
+// them. The input is a template's length in UTF-16 units (one byte), the template (UTF-16LE) and the UTF-8
+// parameter block; the block is parsed with and without assertions, and formatted as UTF-16 too.
+#include <string>
+
+#include "engine/system/system.h"
+#include "host/testing.h"
+#include "sources/FormattedText/FTextParser.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace {
+
+host::test::TempProgramFolder& Folder() {
+    static auto* folder = new host::test::TempProgramFolder;
+    return *folder;
+}
+
+// The input's parts: the zero-terminated template and the block that follows it.
+struct Parts {
+    std::u16string source;
+    std::string block;
+};
+
+Parts Split(const uint8_t* data, size_t size) {
+    Parts parts;
+    const size_t units = size > 0 ? data[0] : 0;
+    size_t at = 1;
+    for (size_t i = 0; i < units && at + 1 < size; ++i, at += 2)
+        parts.source += static_cast<char16_t>(data[at] | data[at + 1] << 8);
+    if (at < size)
+        parts.block.assign(reinterpret_cast<const char*>(data + at), size - at);
+    return parts;
+}
+
+fuzz::Bytes Input(const std::u16string& source, const std::string& block) {
+    fuzz::Bytes bytes{static_cast<uint8_t>(source.size())};
+    for (const char16_t unit : source) {
+        bytes.push_back(static_cast<uint8_t>(unit));
+        bytes.push_back(static_cast<uint8_t>(unit >> 8));
+    }
+    bytes.insert(bytes.end(), block.begin(), block.end());
+    return bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Folder();
+    const Parts parts = Split(data, size);
+    const auto length = static_cast<lumora::u32>(parts.block.size());
+    fuzz::AssertTally::BeginInput();
+    {
+        lumora::System system;
+        system.Init("Duskmere", 0x10000);
+        FTextParser checked(nullptr);
+        const char* mismatch = nullptr;
+        checked.ParseChecked(parts.block.data(), length, parts.source.c_str(), mismatch);
+        FTextParser parser(nullptr);
+        parser.Parse(parts.block.data(), length, parts.source.c_str());
+        const std::u16string units(parser.text.c_str(), parser.text.length());
+        FTextParser formatter(nullptr);
+        formatter.Format(units.c_str(), static_cast<lumora::u32>(units.size()), parts.source.c_str());
+        system.Shutdown();
+    }
+    fuzz::AssertTally::EndInput();
+    return 0;
+}
+
+std::vector<fuzz::Seed> fuzz::Seeds() {
+    return {{"two_values", Input(u"%1 wins %2", std::string("Ann\0"
+                                                            "10\0",
+                                                            7))},
+            {"sender_line", Input(u"[%1]: %2", std::string("Ann\0hi\0", 7))},
+            {"two_byte_texts", Input(u"%2/%1", std::string("\xC3\x84rger\0\xD0\x96\0", 10))},
+            {"zero_after_a_lead_byte", Input(u"%1%2", std::string("\xC3\0b\0", 4))},
+            {"ends_inside_a_character", Input(u"%1", "ab\xE2\x82")},
+            {"percent_forms", Input(u"%0 %- %9 %", "")}};
+}
