@@ -669,6 +669,6 @@ i32 GamePlay::OnItemUsed(const u8* packet) {
     in.ReadU16(cooldown);
     SetItemCooldown(cooldown);
     if (g_data->game_gui && g_data->game_gui->menu_game)
-        g_data->game_gui->menu_game->ClearSelectedIcon();
+        g_data->game_gui->menu_game->OnItemUsed();
     return 1;
 }
