@@ -434,6 +434,8 @@ void GamePlay::RemoveActor(u32 id, bool is_local) {
     }
     markers_manager.RemoveFor(actor);
     cursor.RemoveTarget(actor);
+    if (GroupMember* member = group.FindMember(id); member && member->player == actor)
+        member->player = nullptr;
     actors.erase(actors.find(id));
     // The local hero lives as long as the session.
     if (is_local)
