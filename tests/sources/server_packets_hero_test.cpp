@@ -464,6 +464,8 @@ TEST_P(HeroPacketRefusal, DropsThePacketWithAnErrorLine) {
     EXPECT_EQ(Other()->Rank(), 4);
     EXPECT_EQ(play().FindActor(30), monster);
     EXPECT_EQ(play().actors.size(), 3u);
+    EXPECT_EQ(play().state, GamePlayState::InGame);
+    EXPECT_TRUE(play().account_heroes.empty());
     EXPECT_FALSE(system_.IsQuitRequested());
 }
 
@@ -476,7 +478,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"status_rank_12", Status(kOtherId, 8, 1, 8, 1, 12)},
                     RefusalCase{"status_visibility_3", Status(kOtherId, 8, 1, 8, 1).U8(21, 3)},
                     RefusalCase{"status_of_a_monster", Status(30, 3, 1, 3, 1)},
-                    RefusalCase{"rank_12", Rank(kOtherId, 12)}, RefusalCase{"rank_255", Rank(kOtherId, 255)}),
+                    RefusalCase{"rank_12", Rank(kOtherId, 12)}, RefusalCase{"rank_255", Rank(kOtherId, 255)},
+                    RefusalCase{"account_hero_in_the_world", Record(34, 6).U16(2, 9).Bytes(4, "Osric")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the assertions the handlers make
