@@ -185,6 +185,7 @@ Player* MakeDollMonster(GlobalData* g_data, const MonsterData& monster_data, con
         return nullptr;
     }
     player->SetFaction(faction);
+    player->gender = npc_doll->look;
     player->SetHairStyle(npc_doll->hair_style);
     player->SetHairColor(npc_doll->hair_color_id);
     player->shadow_kind = kHeroMarkerSize;

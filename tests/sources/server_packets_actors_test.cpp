@@ -84,6 +84,9 @@ TEST_F(ServerActors, ADollMonsterIsAHeroLikeNpcThatSwitchesWeaponSets) {
     ASSERT_NE(guard, nullptr);
     EXPECT_TRUE(guard->is_npc);
     EXPECT_EQ(guard->Faction(), 1);
+    EXPECT_EQ(guard->gender, 1);  // the doll record's look
+    constexpr int kHeadLayer = 4;
+    EXPECT_EQ(guard->c_actor.item_graphic_ids[kHeadLayer], 1);  // a woman's head of faction 1
     EXPECT_EQ(guard->shadow_kind, 3);
     ASSERT_NE(guard->equipment[HeroDollSlots::Body], nullptr);  // doll slot 3: item 20
     EXPECT_EQ(guard->equipment[HeroDollSlots::Body], items_.GetItem(20));
