@@ -368,10 +368,13 @@ void GamePlay::UpdateActors() {
         BaseActor* actor = FindActor(id);
         if (!actor)
             continue;
-        if (actor->corpse_data.rotten)
-            AddCorpse(HeroCorpseRecord(*actor));
-        else
-            MakeCorpse(actor);
+        // The server gives a corpse by its id; an actor killed without one leaves none.
+        if (actor->corpse_data.corpse_id != 0) {
+            if (actor->corpse_data.rotten)
+                AddCorpse(HeroCorpseRecord(*actor));
+            else
+                MakeCorpse(actor);
+        }
         RemoveActor(id, actor == local_player);
     }
     g_data->debug_info.actor_count = static_cast<u16>(actors.size());
@@ -439,6 +442,8 @@ void GamePlay::RemoveActor(u32 id, bool is_local) {
     }
     markers_manager.RemoveFor(actor);
     cursor.RemoveTarget(actor);
+    if (GroupMember* member = group.FindMember(id); member && member->player == actor)
+        member->player = nullptr;
     actors.erase(actors.find(id));
     // The local hero lives as long as the session.
     if (is_local)

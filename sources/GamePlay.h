@@ -91,7 +91,8 @@ public:
     bool AddActor(BaseActor* actor);
     // Takes the actor out of the world: it leaves the cache's waiting list (unless local), its queued
     // effects are applied, targets on it are dropped (the cursor's too), its queued actions are played
-    // out, its visual effects go to its corpse or away, its markers go, and unless local it is deleted.
+    // out, its visual effects go to its corpse or away, its markers go, its party member lets go of it, and
+    // unless local it is deleted.
     // With is_local the local hero also loses its target, skill selection and buffs and stays owned by the
     // session. The local hero is never removed as another actor (an error line).
     void RemoveActor(lumora::u32 id, bool is_local);

@@ -39,6 +39,7 @@ constexpr u8 kFadedAlpha = 150;
 // The console's cell grid: white lines low in the list.
 constexpr u32 kGridColour = 0xFFFF;
 constexpr i32 kGridDepth = 50000;
+constexpr i32 kCursorCellDepth = 60000;
 
 // low <= value <= high.
 template <typename T>
@@ -207,14 +208,20 @@ void Location::Draw() {
         g_data->game_play->markers_manager.Draw();
     DrawLayer(objects_layer, objects_reach, true);
     DrawTileObjects(objects_layer, objects_tile_objects);
-    if (g_data->console && (g_data->console->flags & kConsoleGrid)) {
+    const u32 console_flags = g_data->console ? g_data->console->flags : 0;
+    if (console_flags & kConsoleGrid) {
         const i32 side = Map_Total_Cells * kCellSide;
         for (i32 i = 0; i < Map_Total_Cells; ++i) {
             render->DrawLine(0, kCellSide * i, side, kCellSide * i, kGridColour, kGridDepth);
             render->DrawLine(kCellSide * i, 0, kCellSide * i, side, kGridColour, kGridDepth);
         }
     }
-    // The cursor's cell outline comes with the cursor.
+    if ((console_flags & kConsoleCursor) && g_data->game_play) {
+        const lumora::Point cell = g_data->game_play->cursor.CellPosition();
+        const i32 x = kCellSide * cell.x;
+        const i32 y = kCellSide * cell.y;
+        render->DrawRect(x, y, x + kCellSide, y + kCellSide, kGridColour, kCursorCellDepth);
+    }
 }
 
 void Location::DrawLayer(const lumora::TileMap& layer, const Rect& reach, bool fade) {

@@ -75,8 +75,9 @@ public:
     bool Load(const lumora::Vector3s& world_pos);
     // Queues the floor and its animated tiles and flushes, the same for the misc layer, lets the markers
     // manager queue its markers, then queues the objects layer (faded over the local hero's cell) and its
-    // animated tiles unflushed, to be sorted with the objects drawn after it; the grid lines last when the
-    // console shows them. Every animated tile advances one tick.
+    // animated tiles unflushed, to be sorted with the objects drawn after it; the grid lines and the
+    // outline of the cursor's cell last when the console shows them. Every animated tile advances one
+    // tick.
     void Draw();
     // The local hero's next and current cell; the objects that cover the current one are faded.
     void SetHeroCells(const lumora::Point& next, const lumora::Point& current);

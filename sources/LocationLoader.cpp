@@ -228,6 +228,9 @@ void LocationLoader::AddUncoveredLocations(const u8* fog_data, u32 size) {
     for (u32 i = 0; i < count; ++i, pair += 2)
         list.push_back(LocationXY{pair[0], pair[1]});
     SortList(list);
+    // Each location once: a server repeating its fog would grow the list for the whole session.
+    auto same = [](const LocationXY& a, const LocationXY& b) { return a.x == b.x && a.y == b.y; };
+    list.erase(std::unique(list.begin(), list.end(), same), list.end());
 }
 
 void LocationLoader::UncoverLocation(const Vector3s& world_pos) {

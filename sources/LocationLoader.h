@@ -66,7 +66,8 @@ public:
     void FreeTree();
 
     // Takes the pairs of a fog packet (u8 count at byte 2, u8 layer at byte 3, then count (x, y) pairs) of
-    // size bytes: only the pairs the packet holds; a packet without its layer byte is ignored.
+    // size bytes: only the pairs the packet holds, each location kept once; a packet without its layer
+    // byte is ignored.
     void AddUncoveredLocations(const lumora::u8* fog_data, lumora::u32 size);
     // Adds the location to its layer's list once.
     void UncoverLocation(const lumora::Vector3s& world_pos);

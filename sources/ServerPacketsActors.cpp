@@ -185,6 +185,7 @@ Player* MakeDollMonster(GlobalData* g_data, const MonsterData& monster_data, con
         return nullptr;
     }
     player->SetFaction(faction);
+    player->gender = npc_doll->look;
     player->SetHairStyle(npc_doll->hair_style);
     player->SetHairColor(npc_doll->hair_color_id);
     player->shadow_kind = kHeroMarkerSize;
@@ -669,6 +670,6 @@ i32 GamePlay::OnItemUsed(const u8* packet) {
     in.ReadU16(cooldown);
     SetItemCooldown(cooldown);
     if (g_data->game_gui && g_data->game_gui->menu_game)
-        g_data->game_gui->menu_game->ClearSelectedIcon();
+        g_data->game_gui->menu_game->OnItemUsed();
     return 1;
 }

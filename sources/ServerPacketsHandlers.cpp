@@ -173,6 +173,9 @@ i32 GamePlay::OnCommand(const u8* packet) {
 
 i32 GamePlay::OnAccountHero(const u8* packet) {
     CHECK_PACKET_SIZE(packet, SVP_ACCOUNT_HERO);
+    // The session never goes back from the world to the hero choice.
+    if (state == GamePlayState::InGame)
+        return RefusePacket(g_data, packet, "the hero has entered the world");
     ByteReader in(packet, packet[0]);
     in.Skip(2);
     AccountHero hero;

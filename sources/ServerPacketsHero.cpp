@@ -432,11 +432,16 @@ void GamePlay::ClearWorld() {
         member->player = nullptr;
     for (auto it = actors.begin(); it != actors.end(); ++it)
         it->value->ApplyQueuedActions();
+    // The missiles go before the monster animations they play: among them those the queued actions
+    // have just launched.
+    ClearDarts();
     effects_manager.ApplyAll();
     markers_manager.Clear();
     hits_manager.Clear();
     fx_manager.Clear();
     skills_manager.ResetSelection();
+    if (g_data->game_gui && g_data->game_gui->menu_game)
+        g_data->game_gui->menu_game->OnItemUsed();
     cursor.ResetTargets();
     // A target set without its id (the cursor's pick) goes as well.
     local_player->ClearTarget();

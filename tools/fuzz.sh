@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(master_stream game_stream pack data_tree font hero_animation monster_animation
+[ ${#targets[@]} -gt 0 ] || targets=(master_stream game_stream world_stream pack data_tree font hero_animation monster_animation
                                     ia_object_animation tables language
                                     texts config cache world effects actions ftext)
 workers=${DM_FUZZ_WORKERS:-1}

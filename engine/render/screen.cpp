@@ -117,11 +117,15 @@ bool PresentDeviceMode(i32 present_mode, const u32* color_table, const u32* back
         return true;
     }
     // The frame pointer is the last pixel of the first row of a frame of 320-pixel rows: at most 240 rows,
-    // and no more than the display's reported size holds.
+    // and no more than the display's reported size holds. Only a turned panel reports that layout (a step
+    // in x one row on, a step in y one pixel back); on a straight panel the pointer is the frame's first
+    // pixel and the copy would start before the frame, so nothing is presented.
+    const win::GXDisplayProperties properties = Screen::GetProperties();
+    if (properties.x_pitch != 2 * kDeviceFramePitch || properties.y_pitch != -2)
+        return true;
     auto* pointer = static_cast<u16*>(Screen::BeginDraw());
     if (!pointer)
         return true;
-    const win::GXDisplayProperties properties = Screen::GetProperties();
     const i64 bytes = i64{properties.width} * properties.height * (properties.bpp > 0 ? (properties.bpp + 7) / 8 : 0);
     const i64 frame_rows = bytes > 0 ? bytes / (2 * kDeviceFramePitch) : 0;
     if (frame_rows > 0) {

@@ -54,32 +54,27 @@ void SkillsManager::SelectSkill(u32 id_skill) {
     LM_ASSERT(!SkillPending());
     const SkillData* skill_data = g_data->skills_table ? g_data->skills_table->Find(id_skill) : nullptr;
     LM_ASSERT(skill_data);
-    // A passive skill has nothing to aim at: selected, it would leave the cursor without a command.
-    if (!SkillUsageTypes::IsActive(skill_data->usage_type)) {
-        String& line = g_data->system->line;
-        line = "ERROR: Skill ";
-        line += UIntToStr(id_skill);
-        line += " can not be used actively.";
-        g_data->system->Log(line);
-        return;
-    }
 
     selected_skill = id_skill;
+    // A skill on a cell or a corpse waits for the cursor; one on the hero goes at once; every other
+    // (passive ones among them, which the skill screen never binds) is used on the hero's current target
+    // when it has one, else waits.
     BaseActor* hero = g_data->game_play->local_player;
     BaseActor* target = nullptr;
     switch (skill_data->usage_type) {
+        case SkillUsageTypes::ActiveFriend:
+        case SkillUsageTypes::ActiveCorpse:
+            break;
         case SkillUsageTypes::ActiveSelf:
             target = hero;
             break;
-        case SkillUsageTypes::ActiveFoe:
-            target = hero ? hero->target : nullptr;
-            break;
         default:
+            target = hero ? hero->target : nullptr;
             break;
     }
     if (MenuGame* screen = GameScreen(g_data))
         screen->ShowSelectedSkill(skill_data);
-    if (target || skill_data->usage_type == SkillUsageTypes::ActiveNow)
+    if (target)
         UseSkill(target);
 }
 

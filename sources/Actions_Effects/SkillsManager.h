@@ -59,9 +59,9 @@ public:
     bool SkillPending() const { return pending != 0; }
     lumora::u32 SelectedSkill() const { return selected_skill; }
 
-    // The player picks a known skill. A skill of the hero itself is used on it at once, a foe skill on the
-    // hero's current target when it has one and an instant skill without a target; the others wait for the
-    // cursor. A passive skill is refused with an error line.
+    // The player picks a known skill. A skill of the hero itself is used on it at once; a cell or corpse
+    // skill waits for the cursor; any other is used on the hero's current target when it has one, else it
+    // waits for the cursor.
     void SelectSkill(lumora::u32 id_skill);
     // Sends the use request of the selected skill on the actor, or on the cursor's cell without one, and
     // waits for the answer: the skill's icon is greyed and the hero closes in to the skill's range.

@@ -177,17 +177,22 @@ void BaseActor::FaceStep() {
 void BaseActor::AdvanceStep() {
     SetState(State_Move, false);
     FaceStep();
-    pixel.x += step.x;
-    pixel.y += step.y;
+    // Wide: a step of the largest speed the server can give passes the Fixed range.
+    const lumora::i64 x = lumora::i64{pixel.x} + step.x;
+    const lumora::i64 y = lumora::i64{pixel.y} + step.y;
     bool reached;
     if (step.x != 0)
-        reached = step.x > 0 ? pixel.x >= next_pixel.x : pixel.x <= next_pixel.x;
+        reached = step.x > 0 ? x >= next_pixel.x : x <= next_pixel.x;
     else if (step.y != 0)
-        reached = step.y > 0 ? pixel.y >= next_pixel.y : pixel.y <= next_pixel.y;
+        reached = step.y > 0 ? y >= next_pixel.y : y <= next_pixel.y;
     else
         reached = true;
-    if (!reached)
+    if (!reached) {
+        // Short of the next cell's centre, so within the Fixed range.
+        pixel.x = static_cast<Fixed>(x);
+        pixel.y = static_cast<Fixed>(y);
         return;
+    }
     cell = next_cell;
     pixel = next_pixel;
     if (path.count == 0)

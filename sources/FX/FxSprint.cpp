@@ -29,10 +29,25 @@ void FxSprint::Update() {
         lumora::Particle& particle = system.particles[i];
         if (particle.size.z != 0)
             continue;
-        snapshots.push_back(doll->SnapshotFrames());
-        particle.size.z = static_cast<lumora::Fixed>(snapshots.size());
+        const lumora::u32 slot = FreeSnapshotSlot();
+        if (slot == snapshots.size())
+            snapshots.push_back(nullptr);
+        delete[] snapshots[slot];
+        snapshots[slot] = doll->SnapshotFrames();
+        particle.size.z = static_cast<lumora::Fixed>(slot + 1);
         particle.size.y = key;
     }
+}
+
+lumora::u32 FxSprint::FreeSnapshotSlot() const {
+    for (lumora::u32 slot = 0; slot < snapshots.size(); ++slot) {
+        bool shown = false;
+        for (lumora::i32 i = 0; i < system.count && !shown; ++i)
+            shown = system.particles[i].size.z == static_cast<lumora::Fixed>(slot + 1);
+        if (!shown)
+            return slot;
+    }
+    return snapshots.size();
 }
 
 void FxSprint::Draw() {

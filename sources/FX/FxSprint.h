@@ -11,7 +11,9 @@ struct Picture;
 }  // namespace lumora
 
 // A particle's size z holds the number (from 1) of its snapshot in `snapshots`, 0 before it has one;
-// size y holds the depth key of the place it was left at. Snapshots are freed with the FX.
+// size y holds the depth key of the place it was left at. A snapshot no live particle shows any more is
+// taken over by the next new afterimage, so a looped sprint keeps at most one per particle of its
+// system. Snapshots are freed with the FX.
 class FxSprint : public FxParticle<SprintSystem, Drawer_Sprint> {
 public:
     FxSprint() = default;
@@ -24,4 +26,8 @@ public:
     void Draw() override;
 
     lumora::Vector<lumora::Picture**> snapshots;  // each an owned array of one frame per doll layer
+
+private:
+    // The first snapshot no live particle shows, or snapshots.size() when every one is shown.
+    lumora::u32 FreeSnapshotSlot() const;
 };

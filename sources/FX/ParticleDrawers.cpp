@@ -1,6 +1,8 @@
 // ParticleDrawers: depth keys, pictures and placement of every particle effect's particles.
 #include "sources/FX/ParticleDrawers.h"
 
+#include <cstdint>
+
 #include "engine/math/angle.h"
 #include "engine/render/picture.h"
 #include "sources/Actors/BaseObject.h"
@@ -27,6 +29,29 @@ const lumora::ColorShift kNoTint;
 
 i16 WholePixel(Fixed value) {
     return static_cast<i16>(value >> 16);
+}
+
+// The whole pixels of a wide Fixed value, kept within the 16-bit range.
+i16 ClampedPixel(lumora::i64 value) {
+    const lumora::i64 whole = value >> 16;
+    return static_cast<i16>(whole < INT16_MIN ? INT16_MIN : (whole > INT16_MAX ? INT16_MAX : whole));
+}
+
+// The length of a bolt's quarter (qx, qy in whole pixels) as a Fixed. While the sum of the squares fits a
+// Fixed (a quarter up to about 181 pixels) FixedSqrt takes its root; a longer bolt's root is taken in 64
+// bits, so that it is measured whole instead of from a sum that has overflowed.
+Fixed QuarterLength(i32 qx, i32 qy) {
+    const lumora::i64 squares = lumora::i64{qx} * qx + lumora::i64{qy} * qy;
+    if (squares <= (INT32_MAX >> 16))
+        return lumora::FixedSqrt(static_cast<Fixed>(squares << 16));
+    // squares < 2^30 for 16-bit ends, so the root of squares << 32 is below 2^31.
+    const lumora::u64 wide = static_cast<lumora::u64>(squares) << 32;
+    lumora::u64 root = 0;
+    for (lumora::u64 bit = lumora::u64{1} << 31; bit != 0; bit >>= 1) {
+        if ((root | bit) * (root | bit) <= wide)
+            root |= bit;
+    }
+    return static_cast<Fixed>(root);
 }
 
 const Picture* SharedPicture(const GlobalData* g_data, i32 id) {
@@ -149,14 +174,13 @@ void Drawer_Lightning::Draw(const ParticleView& view, lumora::Point start, lumor
     // A bolt without segments has no segment length.
     if (!view.visible || view.count <= 0 || !pixel)
         return;
-    const Fixed qx = static_cast<Fixed>((end.x - start.x) >> 2) << 16;
-    const Fixed qy = static_cast<Fixed>((end.y - start.y) >> 2) << 16;
-    const Fixed quarter_length = lumora::FixedSqrt(lumora::FixedMul(qx, qx) + lumora::FixedMul(qy, qy));
-    const Fixed segment = 4 * lumora::FixedDiv(quarter_length, Whole(view.count)) + lumora::kFixedOne / 2;
+    const Fixed quarter_length = QuarterLength((end.x - start.x) >> 2, (end.y - start.y) >> 2);
+    const lumora::i64 segment =
+        4 * lumora::i64{lumora::FixedDiv(quarter_length, Whole(view.count))} + lumora::kFixedOne / 2;
     Fixed angle = 0;
     lumora::PointAngleFixed(end, start, &angle);
     angle = Whole(angle >> 16);
-    const i16 span = WholePixel(segment + lumora::kFixedOne);
+    const i16 span = ClampedPixel(segment + lumora::kFixedOne);
     Picture quad = *pixel;
     quad.next = nullptr;
     i32 previous = 0;
@@ -168,7 +192,7 @@ void Drawer_Lightning::Draw(const ParticleView& view, lumora::Point start, lumor
         quad.corners[1] = lumora::Point{span, static_cast<i16>(rise - 1)};
         quad.corners[2] = lumora::Point{span, static_cast<i16>(rise + 1)};
         quad.corners[3] = lumora::Point{0, 1};
-        const i16 along = WholePixel(i * segment);
+        const i16 along = ClampedPixel(i * segment);
         DrawAnimationFrame(g_data, &quad, start.x, start.y, lumora::kFixedOne, lumora::kFixedOne,
                            static_cast<i16>(-along), static_cast<i16>(-previous), angle, key, kNoTint,
                            static_cast<lumora::u8>(particle.size.z >> 16), 0xFFFF, nullptr);

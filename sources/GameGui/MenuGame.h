@@ -119,7 +119,8 @@ public:
     // The selected icon slides out and is enabled again.
     void ClearSelectedIcon();
     void SetItemUsePending(lumora::u32 flag) { item_use_pending = flag; }
-    // The server answered an item use: nothing waits any more and the icon slides out.
+    // The server answered an item use, or a location was entered: no item use waits any more and the
+    // icon slides out.
     void OnItemUsed();
     // Clears the four direction flags and the pending tap.
     void ReleaseKeys();

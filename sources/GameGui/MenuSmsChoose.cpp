@@ -52,6 +52,17 @@ void MenuSmsChoose::RetireBlocks() {
     blocks.clear();
 }
 
+void MenuSmsChoose::DropBlocks() {
+    if (blocks.empty())
+        return;
+    // A row's own event may be under way: the rows are retired, not deleted.
+    RetireBlocks();
+    if (!Visible())
+        return;
+    Layout();
+    FillContent();
+}
+
 void MenuSmsChoose::BuildBlocks() {
     if (!Visible())
         return;

@@ -42,6 +42,8 @@ public:
 
     // Shows the confirmation of the row's offer and closes the list.
     void ChooseSms(lumora::u32 block_index);
+    // The master session let its offers go: the rows go with them, and a shown list is laid out empty.
+    void DropBlocks();
 
     Frame fr_fake_window_frame;  // the window picture, over the list as its border
     ViewportFrame vf_blocks;

@@ -55,6 +55,17 @@ void MenuSmsConfirm::SetSmsInfo(const SmsInfo* offer) {
     sms_block.SetSmsInfo(offer);
 }
 
+void MenuSmsConfirm::DropSmsInfo() {
+    if (sms_block.IsEmpty())
+        return;
+    sms_block.ClearSmsInfo();
+    if (!Visible())
+        return;
+    SetRightSoftKeyVisible(0);
+    Layout();
+    FillContent();
+}
+
 void MenuSmsConfirm::Layout() {
     MenuBase::Layout();
     CenterWindowFrame(this, GuiPicture(GPI_FR_MENU_CUT_2));

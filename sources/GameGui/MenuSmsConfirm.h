@@ -40,6 +40,8 @@ public:
 
     // Binds the offer (not owned) to the row; null is an assertion and changes nothing.
     void SetSmsInfo(const SmsInfo* offer);
+    // The master session let its offers go: the row empties and nothing can be sent any more.
+    void DropSmsInfo();
 
     Frame fr_fake_window_frame;  // the window picture, over the content
     ViewportFrame vf_content;

@@ -26,6 +26,8 @@ public:
     void Init(GlobalData* data, const MenuBase* menu);
     // Binds the offer (not owned) and turns the details on; null is an assertion and changes nothing.
     void SetSmsInfo(const SmsInfo* offer);
+    // The offer is gone: the row holds none.
+    void ClearSmsInfo() { sms_info = nullptr; }
     bool IsEmpty() const { return sms_info == nullptr; }
     // The offer's texts into the labels.
     void Refresh();

@@ -226,6 +226,7 @@ void ConnectManager::ClearServers() {
 }
 
 void ConnectManager::ClearSms() {
+    DropSmsRows();
     for (SmsInfo* sms : sms_list)
         delete sms;
     sms_list.clear();

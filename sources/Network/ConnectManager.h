@@ -124,6 +124,8 @@ private:
     void RefreshServerList();
     // The server list's rows point into servers: they go before the servers do.
     void DropServerRows();
+    // The SMS windows forget the offers that are about to go.
+    void DropSmsRows();
     void ShowSmsList();
     void ShowReloadKey();
     void ShowPictureCode(const char* code);

@@ -10,6 +10,8 @@
 #include "sources/GameGui/MenuLogin.h"
 #include "sources/GameGui/MenuRegistration.h"
 #include "sources/GameGui/MenuServerChoose.h"
+#include "sources/GameGui/MenuSmsChoose.h"
+#include "sources/GameGui/MenuSmsConfirm.h"
 #include "sources/GameGui/MessageSeverity.h"
 #include "sources/GameProject.h"
 #include "sources/GlobalData.h"
@@ -47,6 +49,15 @@ void ConnectManager::RefreshServerList() {
 void ConnectManager::DropServerRows() {
     if (g_data && g_data->game_gui && g_data->game_gui->menu_server_choose)
         g_data->game_gui->menu_server_choose->DropBlocks();
+}
+
+void ConnectManager::DropSmsRows() {
+    if (!g_data || !g_data->game_gui)
+        return;
+    if (g_data->game_gui->menu_sms_choose)
+        g_data->game_gui->menu_sms_choose->DropBlocks();
+    if (g_data->game_gui->menu_sms_confirm)
+        g_data->game_gui->menu_sms_confirm->DropSmsInfo();
 }
 
 void ConnectManager::ShowSmsList() {

@@ -11,14 +11,9 @@ struct SkillUsageTypes {
         ActiveSelf = 1,    // on the local hero as soon as it is selected
         ActiveFriend = 2,  // on a friendly actor, the local hero included
         ActiveFoe = 3,     // on an attackable actor
-        ActiveNow = 4,     // at once, without a target
+        ActiveNow = 4,     // on the hero's target, else wherever the cursor is
         ActiveCorpse = 5,  // on a corpse
     };
-
-    // The types a hero may select and use; the others are passive.
-    static bool IsActive(lumora::u32 usage_type) {
-        return usage_type >= ActiveSelf && usage_type <= ActiveCorpse;
-    }
 };
 
 struct SkillData {

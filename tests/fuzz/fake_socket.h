@@ -49,6 +49,10 @@ public:
 
     // The peer closes: after its last byte, or when the session has stopped reading.
     void ClosePeer() { peer_closed_ = true; }
+    // The peer sends more.
+    void Append(const std::vector<lumora::u8>& bytes) {
+        incoming_.insert(incoming_.end(), bytes.begin(), bytes.end());
+    }
     bool Drained() const { return read_ == incoming_.size(); }
 
     lumora::u32 bytes_sent = 0;

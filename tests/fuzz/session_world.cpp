@@ -119,6 +119,19 @@ void SessionWorld::PressKey(lumora::i32 key) {
     }
 }
 
+void SessionWorld::Tap(lumora::i16 x, lumora::i16 y) {
+    for (const lumora::u32 type : {lumora::PenDown, lumora::PenUp}) {
+        if (system_.IsQuitRequested())
+            return;
+        lumora::InputEvent pen;
+        pen.type = type;
+        pen.x = x;
+        pen.y = y;
+        game_->OnInput(&pen);
+        Step();
+    }
+}
+
 void SessionWorld::PokeWindows() {
     GameGui& gui = game_->game_gui;
     // A box closed without its answer (a window order away from the player's road) leaves the windows

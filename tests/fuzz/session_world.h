@@ -42,13 +42,19 @@ public:
     // What a player could still reach on the windows left on screen: focus moves, the soft keys, a choice,
     // each followed by the steps of a key press.
     void PokeWindows();
+    // A key pressed, then the steps of a press.
+    void PressKey(lumora::i32 key);
+    // The pen put down on the screen pixel and lifted, a step after each.
+    void Tap(lumora::i16 x, lumora::i16 y);
 
     GameProject& game() { return *game_; }
     GlobalData& data() { return game_->global_data; }
+    lumora::System& system() { return system_; }
+    // The program folder the demo pack was written to, ending in a separator.
+    const char* folder() const { return folder_.path(); }
 
 private:
     SessionWorld();
-    void PressKey(lumora::i32 key);
 
     host::test::TempProgramFolder folder_;
     lumora::System system_;

@@ -9,6 +9,7 @@
 
 #include "engine/net/socket_manager.h"
 #include "sources/Animation/HeroAnimationDB.h"
+#include "sources/Console.h"
 #include "sources/GamePlay.h"
 #include "sources/GameProject.h"
 #include "sources/Tables/ClassData.h"
@@ -48,6 +49,7 @@ protected:
         data_.classes_table = &classes_;  // the hero choice names each hero's class
         ASSERT_TRUE(hair_colors_.Init(&system_, "hair_colors.dat"));
         data_.hair_colors_table = &hair_colors_;  // and dresses its doll
+        data_.console = &console_;                // the in-game screen draws its overlay
         InitGui();
         for (lumora::u32 i = 0; i < kSessionCodeSize; ++i)
             code_[i] = static_cast<lumora::u8>(i % 7 == 0 ? 0 : 0x30 + 5 * i);
@@ -56,6 +58,7 @@ protected:
         DestroyGamePlay(&data_);
         DestroyConnectManager(&data_);
         hero_animation_db_.reset();
+        data_.console = nullptr;
         system_.render = nullptr;
         MenuTest::TearDown();
     }
@@ -117,6 +120,7 @@ protected:
     std::unique_ptr<HeroAnimationDB> hero_animation_db_ = std::make_unique<HeroAnimationDB>();
     DataTable<ClassData> classes_;
     DataTable<HairColorData> hair_colors_;
+    Console console_;
     nettest::NetReset reset_;
     nettest::Listener listener_;
     nettest::Peer peer_;

@@ -5,9 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/draw_item.h"
 #include "engine/render/render2d.h"
 #include "sources/Actors/BaseActor.h"
 #include "sources/Animation/DrawAnimationFrame.h"
+#include "sources/Console.h"
 #include "sources/FX/FxBase.h"
 #include "sources/GamePlay.h"
 #include "sources/Markers/MarkersManager.h"
@@ -129,6 +131,33 @@ TEST_F(LocationDrawTest, ObjectsLayerMarkersAndObjectsShareTheList) {
     EXPECT_EQ(TakeObjectDepth(&data_, actor->pixel), base + (5 * 28 + 20) * kCellDepthStep + 6000);
     EXPECT_EQ(TakeObjectDepth(&data_, actor->pixel), base + (5 * 28 + 20) * kCellDepthStep + 6100);
     EXPECT_EQ(data_.draw_sequence, 6200);
+}
+
+// The console's cursor switch outlines the cursor's cell in white over the world, at depth key 60000.
+TEST_F(LocationDrawTest, TheCursorSwitchOutlinesTheCursorsCell) {
+    Mount(pack_);
+    ASSERT_TRUE(location().Load({10, 10, 0}));
+    play_->cursor.SetCellPosition({2, 3});
+    auto outline = [&] {
+        std::vector<std::vector<lumora::i32>> lines;
+        for (lumora::i32 i = 0; i < render_.item_count; ++i) {
+            const lumora::DrawItem& item = *render_.item_ptrs[i];
+            if (item.key != 60000)
+                continue;
+            EXPECT_EQ(item.item_color, 0xFFFu);
+            lines.push_back(
+                {item.item_corners[0], item.item_corners[1], item.item_corners[2], item.item_corners[3]});
+        }
+        render_.Flush();
+        return lines;
+    };
+    location().Draw();
+    EXPECT_TRUE(outline().empty());
+    console_.flags = kConsoleCursor;
+    location().Draw();
+    EXPECT_EQ(outline(), (std::vector<std::vector<lumora::i32>>{
+                             {48, 72, 72, 72}, {72, 72, 72, 96}, {72, 96, 48, 96}, {48, 96, 48, 72}}));
+    console_.flags = 0;
 }
 
 TEST_F(LocationDrawTest, AnimatedTilesAdvanceOncePerDrawnFrame) {

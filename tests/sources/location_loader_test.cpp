@@ -287,10 +287,15 @@ TEST_F(TileSetTest, TileGridsOtherThan28By28AreRefused) {
 
 // --- Uncovered locations --------------------------------------------------------------------------------
 
-TEST_F(LocationLoaderTest, FogPacketsAddSortedPairs) {
+TEST_F(LocationLoaderTest, FogPacketsAddSortedPairsEachOnce) {
     const lumora::u8 first[] = {10, 0x40, 3, 2, 3, 1, 1, 9, 1, 2};
     loader_->AddUncoveredLocations(first, sizeof(first));
     EXPECT_EQ(List(2), (std::vector<std::pair<int, int>>{{1, 2}, {1, 9}, {3, 1}}));
+    // The same fog again, and a packet naming one location twice, keep each location once.
+    loader_->AddUncoveredLocations(first, sizeof(first));
+    const lumora::u8 twice[] = {10, 0x40, 3, 2, 4, 4, 4, 4, 1, 9};
+    loader_->AddUncoveredLocations(twice, sizeof(twice));
+    EXPECT_EQ(List(2), (std::vector<std::pair<int, int>>{{1, 2}, {1, 9}, {3, 1}, {4, 4}}));
 
     const lumora::u8 empty[] = {4, 0x40, 0, 5};
     loader_->AddUncoveredLocations(empty, sizeof(empty));

@@ -81,6 +81,7 @@ protected:
         GamePlayTest::SetUp();
         gamedata::GameTables tables = gamedata::DemoGameTables();
         tables.monsters.push_back(gamedata::DollMonster(tables, kGuard));
+        tables.npc_dolls[0].look = 1;  // the guard's doll is a woman's
         gamedata::IaObjectRecord stone = tables.ia_objects[0];
         stone.id = kPlainStone;
         stone.animation_tree = 0;

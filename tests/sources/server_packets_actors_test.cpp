@@ -12,6 +12,7 @@
 #include "sources/Actors/SolidCorpse.h"
 #include "sources/Actors/SolidMonster.h"
 #include "sources/Cache.h"
+#include "sources/FX/DartBase.h"
 #include "sources/GameGui/MenuGame.h"
 #include "tests/sources/server_actors_fixture.h"
 
@@ -83,6 +84,9 @@ TEST_F(ServerActors, ADollMonsterIsAHeroLikeNpcThatSwitchesWeaponSets) {
     ASSERT_NE(guard, nullptr);
     EXPECT_TRUE(guard->is_npc);
     EXPECT_EQ(guard->Faction(), 1);
+    EXPECT_EQ(guard->gender, 1);  // the doll record's look
+    constexpr int kHeadLayer = 4;
+    EXPECT_EQ(guard->c_actor.item_graphic_ids[kHeadLayer], 1);  // a woman's head of faction 1
     EXPECT_EQ(guard->shadow_kind, 3);
     ASSERT_NE(guard->equipment[HeroDollSlots::Body], nullptr);  // doll slot 3: item 20
     EXPECT_EQ(guard->equipment[HeroDollSlots::Body], items_.GetItem(20));
@@ -207,6 +211,64 @@ TEST_F(ServerActors, AKilledMonsterBecomesItsCorpseWhenItsDeathDelayIsOver) {
     EXPECT_EQ(corpse->owner_id, kHeroId);
     EXPECT_FALSE(system_.IsQuitRequested());
 }
+
+// A kill without a corpse id ends the dying without a corpse, rotten or not.
+class DyingWithoutCorpseId : public ServerActors, public testing::WithParamInterface<bool> {};
+
+TEST_P(DyingWithoutCorpseId, LeavesNoCorpse) {
+    EnterWithWolf();
+    ASSERT_EQ(Deliver(Kill(kWolfId, 0, kHeroId, 10, 10)), 1);
+    if (GetParam())
+        ASSERT_EQ(Deliver(Record(4, 60).U16(2, 0)), 1);
+    for (int steps = 0; play().FindActor(kWolfId) && steps < 60; ++steps)
+        Step();
+    EXPECT_EQ(play().FindActor(kWolfId), nullptr);
+    EXPECT_TRUE(play().corpses.empty());
+    EXPECT_FALSE(system_.IsQuitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rotten, DyingWithoutCorpseId, testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "rotten" : "fresh"); });
+
+// A slime's missile at the hero, at each stage of its life when the location changes: its action still
+// queued, launched and waiting for the strike, and in flight. The change drops the monster animations
+// the missile plays; the missile goes with them.
+struct MissileStage {
+    const char* name;
+    int steps;  // after the action arrived
+    bool launched;
+    bool flying;  // its flight has started
+};
+
+class MissileAtLocationChange : public ServerActors, public testing::WithParamInterface<MissileStage> {};
+
+TEST_P(MissileAtLocationChange, GoesWithTheOldLocation) {
+    const MissileStage& stage = GetParam();
+    constexpr lumora::u16 kSlimeId = 101;
+    constexpr lumora::u16 kSlime = 2;
+    Enter();
+    play().main_player_id = kHeroId;
+    gui_->ShowGameScreen();
+    ASSERT_EQ(Deliver(AddMonster(kSlimeId, kSlime, 10, 10, 10, 10)), 1);
+    ASSERT_EQ(Handle(Action(kSlimeId, 1, ServerActions::MonsterAttackRanged) + Effect(kHeroId, 1, 5)), 1);
+    Steps(stage.steps);
+    ASSERT_EQ(play().darts.size(), stage.launched ? 1u : 0u);
+    if (stage.launched)
+        ASSERT_EQ(play().darts[0]->flight_computed, stage.flying ? 1 : 0);
+
+    play().ClearWorld();
+    EXPECT_TRUE(play().darts.empty());
+    Steps(2);
+    gui_->DrawAll(&render_);
+    render_.Flush();
+    EXPECT_FALSE(system_.IsQuitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, MissileAtLocationChange,
+                         testing::Values(MissileStage{"queued", 0, false, false},
+                                         MissileStage{"waiting", 2, true, false},
+                                         MissileStage{"in_flight", 11, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ServerActors, AMonsterMovesChasesTheHeroAndStops) {
     EnterWithWolf();

@@ -12,10 +12,14 @@
 #include "sources/Actors/PlayerCorpseStale.h"
 #include "sources/Actors/RemotePlayer.h"
 #include "sources/Cache.h"
+#include "sources/FX/DartSprite.h"
+#include "sources/FX/FxAnimation.h"
 #include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/PlayerInfo.h"
+#include "sources/Group/GroupMember.h"
 #include "sources/Language.h"
 #include "sources/LocationLoader.h"
+#include "sources/Markers/MarkersManager.h"
 #include "sources/PathFinder.h"
 #include "tests/sources/game_play_fixture.h"
 #include "tools/gamedata/fixtures.h"
@@ -225,6 +229,105 @@ TEST_F(HeroPackets, EveryEntryClearsTheOldLocationButTheLocalHero) {
     EXPECT_FALSE(system_.IsQuitRequested());
 }
 
+// ---- a hero leaving the world
+
+// The ways a hero in view leaves: the server removes it, reports it dead (a stale corpse takes its place
+// and it is made again), its dying ends, or the location changes.
+enum class Leaving { Removed, ReportedDead, DyingOver, LocationChange };
+
+struct LeavingCase {
+    const char* name;
+    Leaving how;
+};
+
+class HeroLeaving : public HeroPackets, public testing::WithParamInterface<LeavingCase> {};
+
+// Every holder of a pointer to the hero lets go of it before it is deleted: the next steps and draws
+// would read it otherwise (the sanitizers stop the test).
+TEST_P(HeroLeaving, LeavesNoPointerToItBehind) {
+    Enter();
+    AddOther();
+    RemotePlayer* other = Other();
+    const uintptr_t gone = reinterpret_cast<uintptr_t>(other);
+    auto held = [&](const void* pointer) { return reinterpret_cast<uintptr_t>(pointer) == gone; };
+    GamePlay& session = play();
+    session.local_player->target_id = kOtherId;
+    session.local_player->SetTarget(other);
+    session.cursor.target = other;
+    session.cursor.targets.push_back(CursorTarget{other, CursorActions::Attack});
+    gui_->menu_game->target_info.SetActor(other);
+    auto* member = new GroupMember;
+    member->hero_id = kOtherId;
+    member->player = other;
+    session.group.members.push_back(member);
+    gui_->menu_game->RebuildGroupMemberBars();
+    session.markers_manager.AddMarker(other, MarkerTypes::Selection);
+    auto* fx = new FxAnimation;
+    fx->Init(&data_, other, other, 0);
+    session.fx_manager.Append(fx);
+    auto* dart = new DartSprite;
+    dart->SetGlobalData(&data_);
+    lumora::Vector<EffectData> effects;
+    effects.push_back(EffectData{});
+    effects[0].actor_id = kHeroId;
+    effects[0].effect_id = 2;  // a heal
+    dart->Launch(kOtherId, kHeroId, 0, {}, effects, 8 * lumora::kFixedOne);
+    session.darts.push_back(dart);
+
+    switch (GetParam().how) {
+        case Leaving::Removed:
+            ASSERT_EQ(Deliver(Record(4, 14).U16(2, kOtherId)), 1);
+            break;
+        case Leaving::ReportedDead:
+            other->SetState(State_Die, true);
+            ASSERT_EQ(Deliver(Status(kOtherId, 8, 1, 8, 1)), 1);
+            break;
+        case Leaving::DyingOver: {
+            // SVP_KILL_ACTOR: corpse 900 on the hero's cell (8, 1).
+            const Record kill = Record(10, 27).U16(2, kOtherId).U16(4, 900).U16(6, kHeroId).U8(8, 8).U8(9, 1);
+            ASSERT_EQ(Deliver(kill), 1);
+            for (int steps = 0; Other() && steps < 300; ++steps)
+                Step();
+            ASSERT_EQ(Other(), nullptr);
+            break;
+        }
+        case Leaving::LocationChange:
+            ASSERT_EQ(Deliver(EnterLocation(6, 1, 10, 10, 0)), 1);
+            break;
+    }
+    EXPECT_FALSE(held(Other()));
+    EXPECT_FALSE(held(session.local_player->target));
+    EXPECT_FALSE(held(session.cursor.target));
+    for (const CursorTarget& candidate : session.cursor.targets)
+        EXPECT_FALSE(held(candidate.object));
+    EXPECT_FALSE(held(gui_->menu_game->target_info.actor));
+    for (const GroupMember* in_group : session.group.members)
+        EXPECT_FALSE(held(in_group->player));
+    for (const auto* marker : session.markers_manager.markers)
+        EXPECT_FALSE(held(marker->owner));
+    for (const FxBase* head : session.fx_manager.fx_list) {
+        for (const FxBase* link = head; link; link = link->next) {
+            EXPECT_FALSE(held(link->owner));
+            EXPECT_FALSE(held(link->target));
+        }
+    }
+    for (auto it = session.actors.begin(); it != session.actors.end(); ++it)
+        EXPECT_FALSE(held(it->value->target));
+    for (int i = 0; i < 3; ++i) {
+        Step();
+        gui_->DrawAll(&render_);
+        render_.Flush();
+    }
+    EXPECT_FALSE(system_.IsQuitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, HeroLeaving,
+                         testing::Values(LeavingCase{"removed", Leaving::Removed},
+                                         LeavingCase{"reported_dead", Leaving::ReportedDead},
+                                         LeavingCase{"dying_over", Leaving::DyingOver},
+                                         LeavingCase{"location_change", Leaving::LocationChange}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- another hero
 
 TEST_F(HeroPackets, AnotherHerosFourPacketsBringItIntoViewAsTheCacheDescribesIt) {
@@ -361,6 +464,8 @@ TEST_P(HeroPacketRefusal, DropsThePacketWithAnErrorLine) {
     EXPECT_EQ(Other()->Rank(), 4);
     EXPECT_EQ(play().FindActor(30), monster);
     EXPECT_EQ(play().actors.size(), 3u);
+    EXPECT_EQ(play().state, GamePlayState::InGame);
+    EXPECT_TRUE(play().account_heroes.empty());
     EXPECT_FALSE(system_.IsQuitRequested());
 }
 
@@ -373,7 +478,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"status_rank_12", Status(kOtherId, 8, 1, 8, 1, 12)},
                     RefusalCase{"status_visibility_3", Status(kOtherId, 8, 1, 8, 1).U8(21, 3)},
                     RefusalCase{"status_of_a_monster", Status(30, 3, 1, 3, 1)},
-                    RefusalCase{"rank_12", Rank(kOtherId, 12)}, RefusalCase{"rank_255", Rank(kOtherId, 255)}),
+                    RefusalCase{"rank_12", Rank(kOtherId, 12)}, RefusalCase{"rank_255", Rank(kOtherId, 255)},
+                    RefusalCase{"account_hero_in_the_world", Record(34, 6).U16(2, 9).Bytes(4, "Osric")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the assertions the handlers make

@@ -142,9 +142,9 @@ TEST_F(HandheldDisplayTest, EveryPresentModeShowsTheBackBufferUpright) {
 }
 
 // A mode meant for another device's memory layout writes nothing outside this device's memory (the
-// guard page behind it would fault): the normal mode on the turned panels, whose pitches it cannot use,
-// the turned modes on a display smaller than their frame, and the fixed address, which maps only on the
-// device that has it.
+// guard pages around it would fault): the normal mode on the turned panels, whose pitches it cannot use,
+// the turned modes on a display smaller than their frame and on a straight panel, whose frame starts at
+// the pointer they would write before, and the fixed address, which maps only on the device that has it.
 TEST_F(HandheldDisplayTest, MismatchedModesStayInsideTheDeviceMemory) {
     const BackBuffer back;
     host::device::Profile small = *host::device::FindProfile("compaq-6");
@@ -162,6 +162,9 @@ TEST_F(HandheldDisplayTest, MismatchedModesStayInsideTheDeviceMemory) {
         {*host::device::FindProfile("vga-raw"), PresentMode::FixedFrameBuffer},
         {small, PresentMode::Rotated},
         {small, PresentMode::Rotated3},
+        {*host::device::FindProfile("qvga-portrait"), PresentMode::Rotated},
+        {*host::device::FindProfile("qvga-portrait"), PresentMode::Rotated3},
+        {*host::device::FindProfile("vga-raw"), PresentMode::Rotated},
     };
     for (const auto& test : cases) {
         const i32 mode = test.mode;
@@ -176,7 +179,7 @@ TEST_F(HandheldDisplayTest, MismatchedModesStayInsideTheDeviceMemory) {
                             320);
             Screen::PresentPlain(back.table.data(), mode, back.pixels.data(), Rect{0, 0, 240, 320}, 240, 320);
             Screen::Close();
-            if (mode == PresentMode::Normal || mode == PresentMode::FixedFrameBuffer) {
+            if (test.profile.layout == PanelLayout::Straight || mode == PresentMode::Normal) {
                 const u8* memory = host::device::PanelMemory();
                 EXPECT_EQ(std::count(memory, memory + host::device::PanelBytes(), 0),
                           static_cast<std::ptrdiff_t>(host::device::PanelBytes()));

@@ -83,9 +83,8 @@ TEST_P(SkillSelection, UsesAtOnceOrWaits) {
     EXPECT_EQ(skills().SkillPending(), c.sent);
     EXPECT_EQ(hero_->range_states, c.range_states);
     if (c.sent) {
-        const std::string expected = c.skill == kSelf  ? SkillAction(kHeroId, {10, 10}, kSelf)
-                                     : c.skill == kNow ? SkillAction(0, {15, 16}, kNow)
-                                                       : SkillAction(20, {3, 4}, kFoe);
+        const std::string expected =
+            c.skill == kSelf ? SkillAction(kHeroId, {10, 10}, kSelf) : SkillAction(20, {3, 4}, c.skill);
         EXPECT_EQ(Received(kActionSize), expected);
     } else {
         EXPECT_EQ(play_.net_client.bytes_written, 0u);
@@ -93,15 +92,19 @@ TEST_P(SkillSelection, UsesAtOnceOrWaits) {
     EXPECT_FALSE(system_.quit);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SkillSelection,
-                         testing::Values(SelectCase{"self_at_once", kSelf, false, true, {}},
-                                         SelectCase{"foe_on_the_target", kFoe, true, true, {State_Cast}},
-                                         SelectCase{"foe_without_target_waits", kFoe, false, false, {}},
-                                         SelectCase{"friend_waits_for_the_cursor", kFriend, true, false, {}},
-                                         SelectCase{
-                                             "instant_on_the_cursor_cell", kNow, true, true, {State_Cast}},
-                                         SelectCase{"corpse_waits", kCorpse, true, false, {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SkillSelection,
+    testing::Values(SelectCase{"self_at_once", kSelf, false, true, {}},
+                    SelectCase{"foe_on_the_target", kFoe, true, true, {State_Cast}},
+                    SelectCase{"foe_without_target_waits", kFoe, false, false, {}},
+                    SelectCase{"friend_waits_for_the_cursor", kFriend, true, false, {}},
+                    SelectCase{"now_on_the_target", kNow, true, true, {State_Cast}},
+                    SelectCase{"now_without_target_waits", kNow, false, false, {}},
+                    SelectCase{"passive_on_the_target", kPassive, true, true, {State_Cast}},
+                    SelectCase{"passive_without_target_waits", kPassive, false, false, {}},
+                    SelectCase{"other_type_on_the_target", kUnknownType, true, true, {State_Cast}},
+                    SelectCase{"corpse_waits", kCorpse, true, false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SkillsManagerTest, WaitingSkillIsUsedLaterOnTheCursorCellOrACorpse) {
     ASSERT_NO_FATAL_FAILURE(Connect());
@@ -151,7 +154,7 @@ struct RefusedCase {
     const char* name;
     lumora::u32 skill;
     bool pending;
-    const char* assertion;  // null: refused with an error line, without an assertion
+    const char* assertion;
 };
 
 class RefusedSelection : public SkillsManagerTest, public testing::WithParamInterface<RefusedCase> {};
@@ -163,12 +166,7 @@ TEST_P(RefusedSelection, LeavesTheSelectionAlone) {
     skills().SelectSkill(c.skill);
     EXPECT_EQ(skills().SelectedSkill(), kFoe);
     EXPECT_EQ(screen().icon_shown, 0u);
-    EXPECT_TRUE(LoggedError());
-    if (c.assertion) {
-        EXPECT_TRUE(Asserted(c.assertion));
-    } else {
-        EXPECT_FALSE(system_.quit);
-    }
+    EXPECT_TRUE(Asserted(c.assertion));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,9 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "is_in_range<DWord>(SkillTypes::BadSkill, id_skill, SkillTypes::LastSkill)"},
                     RefusedCase{"no_skill", 0, false, "id_skill != SkillTypes::BadSkill"},
                     RefusedCase{"while_pending", kSelf, true, "!SkillPending()"},
-                    RefusedCase{"not_in_the_table", 30, false, "skill_data"},
-                    RefusedCase{"passive", kPassive, false, nullptr},
-                    RefusedCase{"unknown_usage_type", kUnknownType, false, nullptr}),
+                    RefusedCase{"not_in_the_table", 30, false, "skill_data"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 SkillProgressEntry Entry(lumora::u8 id, lumora::u8 level, lumora::u8 progress, lumora::u16 tenths) {

@@ -51,6 +51,19 @@ TEST_F(BaseActorTest, ArrivalSnapsToTheCentreAndDropsTheOvershoot) {
     EXPECT_EQ(actor->pixel.x, 161 * kPixel);
 }
 
+// The largest speed the server can give reaches the next cell in one step.
+TEST_F(BaseActorTest, TheLargestSpeedArrivesInOneStep) {
+    BaseActor* actor = AddActor(1, {5, 5}, INT32_MAX);
+    actor->MoveTo({7, 5}, false);
+    actor->Update();
+    EXPECT_EQ(actor->cell, (Point{6, 5}));
+    EXPECT_EQ(actor->pixel.x, 156 * kPixel);
+    actor->MoveTo({6, 3}, false);
+    actor->Update();
+    EXPECT_EQ(actor->cell, (Point{6, 4}));
+    EXPECT_EQ(actor->pixel.y, 108 * kPixel);
+}
+
 TEST_F(BaseActorTest, UnreachableGoalKeepsTheDestinationAndHalts) {
     for (int y = 0; y < 28; ++y)
         play_.location.scheme[SchemeIndex(9, y)] = 0x00;

@@ -167,6 +167,26 @@ TEST_F(FxParticleTest, AfterimagesOfAHeroKeepASnapshotOfItsDollAndTheKeyOfTheirP
     EXPECT_EQ(data_.draw_sequence, 6200);  // one step per afterimage
 }
 
+// A looped sprint runs on: an afterimage that has gone leaves its snapshot to a new one, so there are
+// never more snapshots than afterimages at once, and each shown one has its own.
+TEST_F(FxParticleTest, ALoopedSprintKeepsOneSnapshotPerAfterimage) {
+    LocalPlayer* hero = AddLocalHero(1, {5, 5});
+    auto* sprint = Play<FxSprint>(FxType::Sprint, hero);
+    for (int update = 0; update < 1000; ++update) {
+        fx().Update();
+        ASSERT_LE(sprint->snapshots.size(), 10u) << update;
+        std::vector<bool> shown(sprint->snapshots.size(), false);
+        for (i32 i = 0; i < sprint->system.count; ++i) {
+            const Fixed number = sprint->system.particles[i].size.z;
+            ASSERT_GE(number, 1);
+            ASSERT_LE(number, static_cast<Fixed>(sprint->snapshots.size()));
+            EXPECT_FALSE(shown[number - 1]) << update;
+            shown[number - 1] = true;
+        }
+    }
+    fx().Draw();
+}
+
 TEST_F(FxParticleTest, LightningIsAChainOfThreeBoltsFadingForTwentyFiveUpdates) {
     BaseActor* caster = AddActor(1, {4, 4});
     BaseActor* victim = AddActor(2, {8, 4});
@@ -226,6 +246,24 @@ TEST_F(FxParticleTest, LightningSegmentsJoinIntoOneLineTowardsTheEnd) {
     caster->SetDirection(Facing_Up);  // the bolt goes behind a caster facing up
     fx().Draw();
     EXPECT_EQ(render_.item_ptrs[10]->key, 3000000 - 6100);
+}
+
+// A bolt of 1000 pixels, whose quarter's square is beyond a Fixed, is measured whole: 10 segments 100.5
+// pixels apart.
+TEST_F(FxParticleTest, ALongBoltIsMeasuredWhole) {
+    BaseActor* caster = AddActor(1, {4, 4});
+    auto* bolt = Play<FxLightning>(FxType::Beam, caster, FixedPoint{1108 * kPixel, 108 * kPixel});
+    fx().Update();
+    delete bolt->next;
+    bolt->next = nullptr;
+    fx().Draw();
+    const std::vector<const lumora::DrawItem*> items = Items();
+    ASSERT_GE(items.size(), 2u);
+    for (i32 i = 0; i < 2; ++i) {
+        const i32 left = 108 + (i * 201) / 2;
+        EXPECT_EQ(items[i]->item_corners[0], left) << i;
+        EXPECT_EQ(items[i]->item_corners[2], left + 101) << i;
+    }
 }
 
 TEST_F(FxParticleTest, BoltsStartAtTheCastersHandOrRefuseWithoutItsDescription) {

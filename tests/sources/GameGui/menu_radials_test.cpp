@@ -300,6 +300,12 @@ TEST_F(HotkeysRadialTest, AnItemIsUsedFromItsSmallestStackAndTheScreenWaitsForTh
     EXPECT_EQ(screen().icon_shown, 1u);
     EXPECT_FALSE(screen().selected_icon.Enabled());
     EXPECT_EQ(screen().selected_icon.icon_frame.Picture(), icons_.GetIcon(80));
+    // The server's answer ends the wait: the left soft key opens the hotkeys again.
+    const lumora::u8 item_used[4] = {4, SVP_ITEM_USED, 2, 0};
+    ASSERT_EQ(play_.OnItemUsed(item_used), 1);
+    EXPECT_EQ(screen().item_use_pending, 0u);
+    EXPECT_EQ(screen().icon_shown, 0u);
+    Open();
 }
 
 TEST_F(HotkeysRadialTest, AnItemWhoseLastStackLeftTheBagIsLoggedAndDisabledNotUsed) {

@@ -54,5 +54,32 @@ TEST_F(SmsWindowsTest, ALowListAreaStillEndsTheScrolling) {
     EXPECT_LE(list->sl_scroll.value, list->sl_scroll.max_value);
 }
 
+// The offers go with the master session: the list drops its rows and the confirmation its offer, so
+// neither reads them afterwards.
+TEST_F(SmsWindowsTest, OffersLeavingWithTheSessionLeaveNoRowsBehind) {
+    AddOffers(3);
+    MenuSmsChoose* list = ShowList();
+    ASSERT_EQ(list->blocks.size(), 3u);
+    DestroyConnectManager(&data_);
+    EXPECT_TRUE(list->blocks.empty());
+    list->FillContent();
+    Press(lumora::Fire);
+    EXPECT_TRUE(list->Visible());
+
+    data_.connect_manager = NewSession();
+    AddOffers(2);
+    gui_->ShowSmsChoose();
+    list->ChooseSms(1);
+    MenuSmsConfirm* confirm = gui_->menu_sms_confirm;
+    ASSERT_TRUE(confirm->Visible());
+    ASSERT_FALSE(confirm->sms_block.IsEmpty());
+    DestroyConnectManager(&data_);
+    EXPECT_TRUE(confirm->sms_block.IsEmpty());
+    EXPECT_FALSE(confirm->sms_block.Visible());
+    EXPECT_FALSE(confirm->right_soft_key.Visible());
+    confirm->FillContent();
+    EXPECT_FALSE(system_.IsQuitRequested());
+}
+
 }  // namespace
 }  // namespace game_test

@@ -19,11 +19,18 @@ protected:
     void SetUp() override {
         LanguageMenuTest::SetUp();
         config_.SetAgreementAccepted();
-        data_.connect_manager = new ConnectManager;
+        data_.connect_manager = NewSession();
     }
     void TearDown() override {
         DestroyConnectManager(&data_);
         LanguageMenuTest::TearDown();
+    }
+
+    // A master session of the program's data, without a connection.
+    ConnectManager* NewSession() {
+        auto* session = new ConnectManager;
+        session->g_data = &data_;
+        return session;
     }
 
     // Offer i: number 555000i, message "GOLD i".

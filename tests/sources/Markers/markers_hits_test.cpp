@@ -4,9 +4,12 @@
 
 #include <vector>
 
+#include "sources/GlobalData.h"
+#include "sources/Markers/Hit.h"
 #include "sources/Markers/HitsManager.h"
 #include "sources/Markers/MarkersManager.h"
 #include "tests/sources/Actors/actor_world_fixture.h"
+#include "tests/sources/GameGui/gui_render_fixture.h"
 
 namespace game_test {
 namespace {
@@ -107,6 +110,74 @@ TEST(HitAlpha, FallsWithTheLifetime) {
                                                           {10, 91},  {1, 10},   {0, 0}};
     for (const auto& [lifetime, alpha] : alphas)
         EXPECT_EQ(Hit::AlphaOf(lifetime), alpha) << lifetime;
+}
+
+// A hit's text in a font whose "1" is 31 pixels wide and "2" 32.
+class HitTextTest : public GuiRenderTest {
+protected:
+    void SetUp() override {
+        GuiRenderTest::SetUp();
+        FillMonospaceFont(font_);
+        font_.render = &render_;
+        font_.glyph_metrics['1' - 32].right = 30;
+        font_.glyph_metrics['2' - 32].right = 31;
+        data_.render = &render_;
+        data_.font_5b = &font_;
+    }
+    void TearDown() override {
+        font_.Clear();
+        GuiRenderTest::TearDown();
+    }
+
+    lumora::Font font_;
+    GlobalData data_;
+};
+
+// The text is moved left by half its width rounded down to even.
+TEST_F(HitTextTest, IsCentredByHalfItsEvenWidth) {
+    const struct {
+        lumora::i32 value;
+        lumora::i32 left;
+    } cases[] = {{1, 15}, {2, 16}, {12, 32}, {21, 32}};
+    for (const auto& c : cases) {
+        Hit hit;
+        hit.Init(FixedPoint{100 * lumora::kFixedOne + 0x8000, 40 * lumora::kFixedOne}, 0, &data_, c.value);
+        EXPECT_EQ(hit.position.x, (100 - c.left) * lumora::kFixedOne + 0x8000) << c.value;
+        EXPECT_EQ(hit.position.y, 40 * lumora::kFixedOne) << c.value;
+    }
+}
+
+// A hit draws its text as the font draws it at the whole pixels of its position, under its tint and the
+// alpha of its lifetime, and leaves the font's alpha and colour shift as they were.
+TEST_F(HitTextTest, DrawsItsTextTintedAndFadedAndRestoresTheFont) {
+    const lumora::ColorShift own_shift{10, 20, 30};
+    font_.alpha = 200;
+    font_.color_shift = own_shift;
+    Hit hit;
+    hit.Init(FixedPoint{100 * lumora::kFixedOne, 40 * lumora::kFixedOne + 0xC000}, 0, &data_, 12);
+    hit.lifetime = 25;
+    hit.Draw();
+    const std::vector<lumora::DrawItem> drawn = Items();
+    EXPECT_EQ(font_.alpha, 200);
+    EXPECT_EQ(font_.color_shift, own_shift);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].item_alpha, 191);
+
+    render_.Flush();
+    ClearItems();
+    font_.alpha = 191;
+    font_.color_shift = hit.tint;
+    font_.DrawText(u"12", 100 - 32, 40);
+    const std::vector<lumora::DrawItem> expected = Items();
+    ASSERT_EQ(expected.size(), drawn.size());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(PlacedOf(drawn[i]), PlacedOf(expected[i])) << i;
+        EXPECT_EQ(drawn[i].item_alpha, expected[i].item_alpha) << i;
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_EQ(drawn[i].item_palette_steps[channel], expected[i].item_palette_steps[channel]) << i;
+    }
+    EXPECT_NE(drawn[0].item_palette_steps[1], 0);  // the damage tint takes green and blue away
+    render_.Flush();
 }
 
 }  // namespace

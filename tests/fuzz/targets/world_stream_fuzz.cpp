@@ -1,0 +1,400 @@
+// Fuzz target: a game session already in the world (the hero with a bag, equipment and skills, two other
+// heroes, a monster of its own animation and one drawn as a hero, a monster's and a hero's corpse, an
+// object with and one without an animation), then the operations the input lists: packets (any type or a
+// handled one, of any length or the right one, the id field pointed at one of the world's ids), update
+// steps, a draw of every window, a key and a pen tap.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/pack/pack_dir.h"
+#include "sources/GamePlay.h"
+#include "sources/GameProject.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/session_world.h"
+#include "tools/gamedata/game_tables.h"
+#include "tools/gamedata/pack_builder.h"
+#include "tools/testserver/codec.h"
+#include "tools/testserver/value.h"
+
+namespace {
+
+using fuzz::Bytes;
+using lumora::u16;
+using lumora::u8;
+using testserver::Cell;
+using testserver::FieldValues;
+using testserver::Value;
+
+// The world's ids: the hero, the other heroes, the monsters, the corpses, the objects.
+constexpr u16 kHeroId = 1;
+constexpr u16 kOtherHeroes[] = {2, 3};
+constexpr u16 kWolfId = 500;
+constexpr u16 kGuardId = 501;
+constexpr u16 kMonsterCorpseId = 700;
+constexpr u16 kHeroCorpseId = 701;
+constexpr u16 kChestId = 600;
+constexpr u16 kStoneId = 601;
+constexpr u16 kWorldIds[] = {kHeroId,          kOtherHeroes[0], kOtherHeroes[1], kWolfId, kGuardId,
+                             kMonsterCorpseId, kHeroCorpseId,   kChestId,        kStoneId};
+// Records added to the demo tables: a monster drawn as a hero and an object without an animation.
+constexpr u16 kGuardType = 3;
+constexpr u16 kStoneType = 2;
+constexpr u16 kWolfType = 1;
+constexpr u16 kChestType = 1;
+// The hero enters location (10, 10, 0) at (15, 9).
+constexpr u8 kEntryX = 15;
+constexpr u8 kEntryY = 9;
+
+// What an operation does; an input is a list of them, each an operation byte and its own bytes.
+enum Operation : u8 {
+    kAnyPacket,    // type byte, length byte (at least 2), the rest of the packet
+    kWorldPacket,  // handled-type index, id index, length byte (variable types only), the rest
+    kSteps,        // count byte: 1 to 8 update steps
+    kDraw,         // every window on screen
+    kKey,          // key index
+    kTap,          // x and y bytes
+    kOperationCount,
+};
+
+constexpr lumora::i32 kKeys[] = {lumora::Left, lumora::Right,    lumora::Up,        lumora::Down,
+                                 lumora::Fire, lumora::LeftSoft, lumora::RightSoft, 1008};
+
+Bytes Packet(std::string_view record, const FieldValues& fields = {}) {
+    return testserver::Encode(record, fields);
+}
+
+void Append(Bytes& to, const Bytes& packet) {
+    to.insert(to.end(), packet.begin(), packet.end());
+}
+
+// The packet types the session handles.
+const std::vector<u8>& HandledTypes() {
+    static const std::vector<u8> types = [] {
+        std::vector<u8> handled;
+        GamePlay probe;
+        for (u8 type = 0; type < PT_SERVER_COUNT; ++type) {
+            if (probe.packet_handlers[type] != &GamePlay::OnUnregisteredPacket)
+                handled.push_back(type);
+        }
+        return handled;
+    }();
+    return types;
+}
+
+// Reads the input's bytes; past its end every read gives 0.
+class Input {
+public:
+    Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    bool AtEnd() const { return at_ >= size_; }
+    u8 Next() { return at_ < size_ ? data_[at_++] : 0; }
+    void Take(u8* out, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            out[i] = Next();
+    }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t at_ = 0;
+};
+
+// The demo tables with the guard and the stone, as a pack over the demo pack, and the tables read again.
+void AddWorldTables(fuzz::SessionWorld& world) {
+    gamedata::GameTables tables = gamedata::DemoGameTables();
+    tables.monsters.push_back(gamedata::DollMonster(tables, kGuardType));
+    gamedata::IaObjectRecord stone = tables.ia_objects[0];
+    stone.id = kStoneType;
+    stone.animation_tree = 0;
+    tables.ia_objects.push_back(stone);
+    gamedata::PackBuilder pack;
+    pack.Add("monsters.dat", tables.Write("monsters.dat"));
+    pack.Add("iaobjects.dat", tables.Write("iaobjects.dat"));
+    pack.WritePack(std::filesystem::path(world.folder()) / "world_stream.pak",
+                   gamedata::PackWriter::Compression::kStored);
+    GameProject& game = world.game();
+    if (!world.system().GetPackDir()->OpenPack(lumora::WString(u"world_stream.pak")) ||
+        !game.monster_table.Init(&world.system(), "monsters.dat") ||
+        !game.ia_object_table.Init(&world.system(), "iaobjects.dat"))
+        abort();
+}
+
+// The hero's description and its entry.
+Bytes EntryPackets() {
+    Bytes bytes;
+    Append(bytes, Packet("SVP_INIT_HERO", {{"name", "Aldric"},
+                                           {"speed", 32768},
+                                           {"actor_id", kHeroId},
+                                           {"health", 30},
+                                           {"max_health", 40},
+                                           {"energy", 20},
+                                           {"max_energy", 30},
+                                           {"hair_color", 1},
+                                           {"class_id", 1},
+                                           {"faction", 2},
+                                           {"extra_slots", 3}}));
+    Append(bytes, Packet("SVP_ENTER_LOCATION",
+                         {{"lpos", Cell{kEntryX, kEntryY}}, {"wpos", testserver::Location{10, 10, 0}}}));
+    return bytes;
+}
+
+// The rest of the world, on free cells of the entered location around the hero.
+Bytes WorldPackets(const Location& location) {
+    std::vector<Cell> cells;
+    for (int radius = 1; cells.size() < 8 && radius < 27; ++radius) {
+        for (int y = kEntryY - radius; y <= kEntryY + radius; ++y) {
+            for (int x = kEntryX - radius; x <= kEntryX + radius; ++x) {
+                const bool ring = x == kEntryX - radius || x == kEntryX + radius || y == kEntryY - radius ||
+                                  y == kEntryY + radius;
+                if (ring && x > 0 && y > 0 && x < 27 && y < 27 && location.IsFree(x, y) && cells.size() < 8)
+                    cells.push_back(Cell{x, y});
+            }
+        }
+    }
+    if (cells.size() < 8)
+        abort();
+    Bytes bytes;
+    const char* names[] = {"Wynne", "Osric"};
+    for (int i = 0; i < 2; ++i) {
+        const u16 id = kOtherHeroes[i];
+        Append(bytes, Packet("SVP_HERO_PERSISTENT_DATA", {{"hero_id", id}, {"name", names[i]}}));
+        Append(bytes,
+               Packet("SVP_HERO_APPEARANCE",
+                      {{"actor_id", id}, {"hair_color", 1}, {"class_id", 2 + 2 * i}, {"faction_id", 1 + i}}));
+        Append(bytes,
+               Packet("SVP_HERO_DOLL", {{"hero_id", id}, {"items", Value::List({0, 0, 1, 20, 21, 0, 0})}}));
+        Append(bytes, Packet("SVP_HERO_STATUS", {{"actor_id", id},
+                                                 {"health", 50},
+                                                 {"max_health", 60},
+                                                 {"curr_pos", cells[i]},
+                                                 {"dest_pos", cells[i]},
+                                                 {"speed", 16384},
+                                                 {"attack_range", 1},
+                                                 {"rank", 3}}));
+    }
+    const struct {
+        u16 id;
+        u16 type;
+        Cell cell;
+    } monsters[] = {{kWolfId, kWolfType, cells[2]}, {kGuardId, kGuardType, cells[3]}};
+    for (const auto& monster : monsters)
+        Append(bytes, Packet("SVP_ADD_MONSTER", {{"actor_id", monster.id},
+                                                 {"speed", 0x10000},
+                                                 {"monster_type_id", monster.type},
+                                                 {"curr_pos", monster.cell},
+                                                 {"dest_pos", monster.cell},
+                                                 {"health", 30},
+                                                 {"max_health", 30},
+                                                 {"attack_range", 1}}));
+    Append(bytes, Packet("SVP_ADD_CORPSE", {{"corpse_id", kMonsterCorpseId},
+                                            {"cell", cells[4]},
+                                            {"monster_type_id", kWolfType},
+                                            {"is_monster", 1},
+                                            {"owner_id", kHeroId}}));
+    Append(bytes, Packet("SVP_ADD_CORPSE",
+                         {{"corpse_id", kHeroCorpseId}, {"cell", cells[5]}, {"owner_id", kHeroId}}));
+    Append(bytes, Packet("SVP_ADD_OBJECT",
+                         {{"object_id", kChestId}, {"object_type_id", kChestType}, {"cell", cells[6]}}));
+    Append(bytes, Packet("SVP_ADD_OBJECT",
+                         {{"object_id", kStoneId}, {"object_type_id", kStoneType}, {"cell", cells[7]}}));
+    Append(bytes,
+           Packet("SVP_MY_BAG_UPDATE", {{"item_id", 1}, {"count", 1}, {"slot_id", 2}, {"durability", 90}}));
+    Append(bytes,
+           Packet("SVP_MY_BAG_UPDATE", {{"item_id", 20}, {"count", 1}, {"slot_id", 3}, {"durability", 90}}));
+    Append(bytes, Packet("SVP_MY_BAG_UPDATE", {{"item_id", 80}, {"count", 3}, {"slot_id", 20}}));
+    Append(bytes,
+           Packet("SVP_UPDATE_SKILLS_PROGRESS",
+                  {{"count", 2},
+                   {"skills", Value::List({Value::List({gamedata::kDemoStrikeSkill, 1, 10, 0}),
+                                           Value::List({gamedata::kDemoAimedShotSkill, 2, 40, 0})})}}));
+    return bytes;
+}
+
+// Starts the session in the world; false when it could not be (the input then does nothing).
+bool EnterWorld(fuzz::SessionWorld& world, lumora::RefPtr<fuzz::FakeSocket>& socket) {
+    GlobalData& g_data = world.data();
+    static const lumora::u8 kCode[kSessionCodeSize] = {0x30, 0x31, 0x32};
+    static const lumora::u8 kLoopback[4] = {127, 0, 0, 1};
+    g_data.game_play = new GamePlay;
+    if (g_data.game_play->Init("tester", &g_data, kCode, kLoopback, 1, u"Northwind") != 1)
+        abort();
+    g_data.game_play->main_player_id = kHeroId;
+    static const Bytes kEntry = EntryPackets();
+    socket = world.Attach(g_data.game_play->net_client, kEntry);
+    socket->Connect(0, 0);
+    for (int step = 0; step < 4 && g_data.game_play->state != GamePlayState::InGame; ++step)
+        world.Step();
+    if (!g_data.game_play || g_data.game_play->state != GamePlayState::InGame)
+        abort();
+    static const Bytes kWorld = WorldPackets(g_data.game_play->location);
+    socket->Append(kWorld);
+    world.Step();
+    GamePlay* play = g_data.game_play;
+    if (!play || play->actors.size() != 5 || play->corpses.size() != 2 || play->ia_objects.size() != 2)
+        abort();
+    return true;
+}
+
+// One packet of the input: any type and length, or a handled type of its right length with its id field
+// on a world id.
+Bytes ReadPacket(Input& input, bool world_packet) {
+    Bytes packet(2);
+    if (world_packet) {
+        const std::vector<u8>& handled = HandledTypes();
+        packet[1] = handled[input.Next() % handled.size()];
+        const u16 id = kWorldIds[input.Next() % std::size(kWorldIds)];
+        const u8 size = kServerPacketSizes[packet[1]];
+        packet[0] = size != kVariablePacketSize ? size : static_cast<u8>(input.Next() | 4);
+        packet.resize(packet[0]);
+        input.Take(packet.data() + 2, packet.size() - 2);
+        if (packet.size() >= 4) {
+            packet[2] = static_cast<u8>(id);
+            packet[3] = static_cast<u8>(id >> 8);
+        }
+        return packet;
+    }
+    packet[1] = input.Next();
+    packet[0] = input.Next();
+    if (packet[0] < 2)
+        packet[0] = 2;
+    packet.resize(packet[0]);
+    input.Take(packet.data() + 2, packet.size() - 2);
+    return packet;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::SessionWorld& world = fuzz::SessionWorld::Get();
+    static const bool tables_added = (AddWorldTables(world), true);
+    (void)tables_added;
+    world.BeginInput();
+    GlobalData& g_data = world.data();
+    lumora::RefPtr<fuzz::FakeSocket> socket;
+    EnterWorld(world, socket);
+    Input input(data, size);
+    while (!input.AtEnd() && g_data.game_play && !world.system().IsQuitRequested()) {
+        const u8 operation = input.Next() % kOperationCount;
+        switch (operation) {
+            case kAnyPacket:
+            case kWorldPacket:
+                socket->Append(ReadPacket(input, operation == kWorldPacket));
+                world.Step();
+                break;
+            case kSteps:
+                for (int step = 1 + input.Next() % 8; step > 0 && world.Step(); --step) {
+                }
+                break;
+            case kDraw:
+                world.Draw();
+                break;
+            case kKey:
+                world.PressKey(kKeys[input.Next() % std::size(kKeys)]);
+                break;
+            case kTap: {
+                const auto x = static_cast<lumora::i16>(input.Next() * 320 / 256);
+                const auto y = static_cast<lumora::i16>(input.Next() * 240 / 256);
+                world.Tap(x, y);
+                break;
+            }
+        }
+    }
+    world.Draw();
+    world.EndInput();
+    return 0;
+}
+
+namespace {
+
+// An operation sending this packet as it stands.
+Bytes AnyPacketOp(const Bytes& packet) {
+    Bytes op = {kAnyPacket, packet[1], packet[0]};
+    op.insert(op.end(), packet.begin() + 2, packet.end());
+    return op;
+}
+
+Bytes Ops(const std::vector<Bytes>& parts) {
+    Bytes all;
+    for (const Bytes& part : parts)
+        Append(all, part);
+    return all;
+}
+
+const Bytes kStepsAndDraw = {kSteps, 7, kSteps, 7, kDraw};
+
+}  // namespace
+
+std::vector<fuzz::Seed> fuzz::Seeds() {
+    std::vector<Seed> seeds;
+    // Every handled type once, of its right length, aimed at each world id in turn.
+    const std::vector<u8>& handled = HandledTypes();
+    for (size_t index = 0; index < handled.size(); ++index) {
+        const u8 type = handled[index];
+        const u8 size = kServerPacketSizes[type] != kVariablePacketSize ? kServerPacketSizes[type] : 4;
+        Bytes op = {kWorldPacket, static_cast<u8>(index), static_cast<u8>(index % std::size(kWorldIds))};
+        if (kServerPacketSizes[type] == kVariablePacketSize)
+            op.push_back(size);
+        op.resize(op.size() + size - 2);
+        seeds.push_back({"type-" + std::to_string(type), Ops({op, kStepsAndDraw})});
+    }
+    // A fight: the wolf bites, the hero strikes, the wolf dies and its corpse is looted.
+    seeds.push_back(
+        {"flow-fight",
+         Ops({AnyPacketOp(Packet("SVP_USE_ACTION_MULTIEFFECTS",
+                                 {{"caller_actor_id", kWolfId}, {"effects_count", 1}, {"action_id", 4}})),
+              AnyPacketOp(Packet(
+                  "SVP_EFFECT",
+                  {{"actor_id", kHeroId}, {"effect_id", 1}, {"data", Value::Raw(Bytes{0, 5, 0, 0, 0})}})),
+              AnyPacketOp(Packet("SVP_USE_ACTION_MULTIEFFECTS",
+                                 {{"caller_actor_id", kHeroId}, {"effects_count", 1}, {"action_id", 1}})),
+              AnyPacketOp(Packet(
+                  "SVP_EFFECT",
+                  {{"actor_id", kWolfId}, {"effect_id", 1}, {"data", Value::Raw(Bytes{0, 30, 0, 0, 0})}})),
+              kStepsAndDraw,
+              AnyPacketOp(Packet("SVP_KILL_ACTOR", {{"actor_id", kWolfId},
+                                                    {"corpse_id", 702},
+                                                    {"owner_id", kHeroId},
+                                                    {"cell", Cell{kEntryX, kEntryY}}})),
+              kStepsAndDraw, kStepsAndDraw, kStepsAndDraw, kStepsAndDraw, kStepsAndDraw,
+              Bytes{kKey, 4, kKey, 5, kDraw, kKey, 6, kDraw}})});
+    // A shop, a container and a trade opened and closed.
+    seeds.push_back(
+        {"flow-shop",
+         Ops({AnyPacketOp(Packet("SVP_COMMAND", {{"command", 6}})),
+              AnyPacketOp(Packet("SVP_SHOP_ITEMS", {{"items", Value::List({1, 80, 40})}})),
+              AnyPacketOp(Packet("SVP_SHOP_ENTER", {{"buy_factor", 1.5}, {"sell_factor", 0.5}})),
+              kStepsAndDraw, AnyPacketOp(Packet("SVP_COMMAND", {{"command", 1}})), kStepsAndDraw})});
+    seeds.push_back(
+        {"flow-container",
+         Ops({AnyPacketOp(Packet("SVP_COMMAND", {{"command", 2}})),
+              AnyPacketOp(Packet("SVP_CONTAINER_ITEMS", {{"items", Value::List({Value::List({80, 3, 100}),
+                                                                                Value::List({1, 1, 60})})}})),
+              kStepsAndDraw, AnyPacketOp(Packet("SVP_COMMAND", {{"command", 4}})), kStepsAndDraw})});
+    seeds.push_back(
+        {"flow-trade",
+         Ops({AnyPacketOp(Packet("SVP_OPEN_TRADE", {{"partner_name", "Wynne"}})),
+              AnyPacketOp(
+                  Packet("SVP_TRADE_OFFER", {{"gold", 950}, {"items", Value::List({Value::List({1, 37})})}})),
+              AnyPacketOp(Packet("SVP_TRADE_COMMAND", {{"command", 1}})),
+              AnyPacketOp(Packet("SVP_TRADE_COMMAND", {{"command", 2}})), kStepsAndDraw,
+              AnyPacketOp(Packet("SVP_TRADE_COMMAND", {{"command", 0}})), kStepsAndDraw})});
+    // Every actor moves, one chases the hero, the hero's keys and taps steer the cursor.
+    Bytes movement;
+    for (const u16 id : {kOtherHeroes[0], kOtherHeroes[1], kWolfId, kGuardId}) {
+        Append(movement, AnyPacketOp(Packet("SVP_MOVE", {{"actor_id", id},
+                                                         {"dest_pos", Cell{kEntryX - 3, kEntryY}},
+                                                         {"attack_range", 1}})));
+    }
+    Append(movement, AnyPacketOp(Packet("SVP_CHASE", {{"actor_id", kWolfId},
+                                                      {"target_id", kHeroId},
+                                                      {"dest_pos", Cell{kEntryX, kEntryY}},
+                                                      {"attack_range", 1}})));
+    Append(movement, kStepsAndDraw);
+    Append(movement, Bytes{kKey, 0,   kKey,   3, kKey, 4,   kSteps, 7,      kDraw, kTap,
+                           100,  100, kSteps, 7, kTap, 200, 60,     kSteps, 7,     kDraw});
+    Append(movement, AnyPacketOp(Packet("SVP_STOP", {{"actor_id", kWolfId}})));
+    Append(movement, AnyPacketOp(Packet("SVP_REMOVE_ACTOR", {{"actor_id", kOtherHeroes[0]}})));
+    Append(movement, kStepsAndDraw);
+    seeds.push_back({"flow-movement", movement});
+    return seeds;
+}
