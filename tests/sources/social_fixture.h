@@ -107,6 +107,11 @@ protected:
             1);
         ASSERT_NE(play().FindActor(id), nullptr);
     }
+    // The packet through its handler at once, outside an update step; the handler's result.
+    lumora::i32 Handle(const std::string& packet) {
+        const auto* bytes = reinterpret_cast<const lumora::u8*>(packet.data());
+        return (play().*play().packet_handlers[bytes[1]])(bytes);
+    }
     bool Asserted(const std::string& expression) const {
         return LoggedLine("ERROR: assert failed `" + expression + "`");
     }
