@@ -98,9 +98,10 @@ void QuestBehaviour::AddSpawn(const SpawnDecl& spawn) {
         } else if (key == "gold" && value.IsNumber() && value.number() >= 0) {
             giver.gold = static_cast<uint32_t>(value.number());
         } else if (key == "kills") {
-            const std::vector<Value> list = value.IsList() && !value.list().empty() && value.list()[0].IsList()
-                                                ? value.list()
-                                                : std::vector<Value>{value};
+            const std::vector<Value> list =
+                value.IsList() && !value.list().empty() && value.list()[0].IsList()
+                    ? value.list()
+                    : std::vector<Value>{value};
             for (const Value& element : list) {
                 const std::vector<Value>& pair = element.list();
                 if (pair.size() != 2 || !pair[0].IsNumber() || pair[0].number() < 1 ||

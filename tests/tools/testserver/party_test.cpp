@@ -15,15 +15,27 @@ namespace {
 
 constexpr uint16_t kSelf = 7, kBrann = 8, kCara = 9, kWolf = 500, kLoneWolf = 501;
 
-Bytes Invite(uint16_t id) { return ClientPacket(4, 25).U16(2, id); }
-Bytes Remove(uint16_t id) { return ClientPacket(4, 26).U16(2, id); }
-Bytes MakeLeader(uint16_t id) { return ClientPacket(4, 27).U16(2, id); }
+Bytes Invite(uint16_t id) {
+    return ClientPacket(4, 25).U16(2, id);
+}
+Bytes Remove(uint16_t id) {
+    return ClientPacket(4, 26).U16(2, id);
+}
+Bytes MakeLeader(uint16_t id) {
+    return ClientPacket(4, 27).U16(2, id);
+}
 Bytes Options(uint8_t first, uint8_t second, uint8_t third) {
     return ClientPacket(5, 28).U8(2, first).U8(3, second).U8(4, third);
 }
-Bytes Vote(uint16_t vote, uint32_t loot_id) { return ClientPacket(8, 29).U16(2, vote).U32(4, loot_id); }
-Bytes Assign(uint16_t hero_id, uint32_t loot_id) { return ClientPacket(8, 30).U16(2, hero_id).U32(4, loot_id); }
-Bytes TakePrivate(uint32_t loot_id) { return ClientPacket(8, 31).U32(4, loot_id); }
+Bytes Vote(uint16_t vote, uint32_t loot_id) {
+    return ClientPacket(8, 29).U16(2, vote).U32(4, loot_id);
+}
+Bytes Assign(uint16_t hero_id, uint32_t loot_id) {
+    return ClientPacket(8, 30).U16(2, hero_id).U32(4, loot_id);
+}
+Bytes TakePrivate(uint32_t loot_id) {
+    return ClientPacket(8, 31).U32(4, loot_id);
+}
 
 // Brann stands in the hero's location, Cara in the next one with half her health and a quarter of her
 // energy; the wolf dies to one blow.
@@ -77,8 +89,8 @@ TEST_F(StockParty, ActsThePartyDoesNotAllowAreFindings) {
     EXPECT_EQ(Answer(Remove(kBrann)), std::vector<std::string>{});  // no party yet
     Answer(Invite(kBrann));
     const std::vector<Bytes> refused = {
-        Invite(kSelf), Invite(kBrann), Invite(10), Invite(99), Remove(kCara), MakeLeader(kCara),
-        Options(0, 6, 0),
+        Invite(kSelf), Invite(kBrann),    Invite(10),       Invite(99),
+        Remove(kCara), MakeLeader(kCara), Options(0, 6, 0),
     };
     for (const Bytes& packet : refused)
         EXPECT_EQ(Answer(packet), std::vector<std::string>{}) << HexDump(packet);

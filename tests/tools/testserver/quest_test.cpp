@@ -14,8 +14,12 @@ namespace {
 
 constexpr uint16_t kGiver = 300;
 
-Bytes DialogAnswer(uint32_t answer) { return ClientPacket(8, 22).U32(4, answer); }
-Bytes Abandon(std::string_view quest) { return ClientPacket(12, 24).Put(2, quest); }
+Bytes DialogAnswer(uint32_t answer) {
+    return ClientPacket(8, 22).U32(4, answer);
+}
+Bytes Abandon(std::string_view quest) {
+    return ClientPacket(12, 24).Put(2, quest);
+}
 
 // Two wolves that die to one blow each, and a bear; the giver wants both wolves.
 const char kScenario[] =
@@ -84,11 +88,11 @@ TEST_F(StockQuests, AnOfferIsDeclinedOrTheQuestAbandoned) {
 
 TEST(StockQuestsSpawns, MalformedGiversAreErrors) {
     const char* lines[] = {
-        "spawn questgiver 7 quest=wolf_hunt kills=1:1\n",           // a hero's id
-        "spawn questgiver 300 kills=1:1\n",                         // no quest
-        "spawn questgiver 300 quest=a_long_name kills=1:1\n",       // 11 bytes
-        "spawn questgiver 300 quest=wolf_hunt\n",                   // no counter
-        "spawn questgiver 300 quest=wolf_hunt kills=1:0\n",         // nothing to kill
+        "spawn questgiver 7 quest=wolf_hunt kills=1:1\n",                    // a hero's id
+        "spawn questgiver 300 kills=1:1\n",                                  // no quest
+        "spawn questgiver 300 quest=a_long_name kills=1:1\n",                // 11 bytes
+        "spawn questgiver 300 quest=wolf_hunt\n",                            // no counter
+        "spawn questgiver 300 quest=wolf_hunt kills=1:0\n",                  // nothing to kill
         "spawn questgiver 300 quest=wolf_hunt kills=1:1,1:1,1:1,1:1,1:1\n",  // five counters
         "spawn questgiver 300 quest=wolf_hunt kills=1:1 reward=3\n",         // no such key
     };
