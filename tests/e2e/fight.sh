@@ -130,17 +130,7 @@ click() {
         click 1
 }
 
-# no_errors: the log holds no failed assertion and no error line.
-no_errors() {
-    if grep -q 'assert failed\|^ERROR: ' "$log"; then
-        fail "the log has errors: $(grep -m 3 'assert failed\|^ERROR: ' "$log")"
-    fi
-}
 
-# sent PATTERN: the transcript has a line matching it (an extended regular expression).
-sent() {
-    grep -Eq "$1" "$transcript"
-}
 
 # arrives NAME PREVIOUS X Y: the move to cell X, Y is sent and answered, and the window settles on a new
 # screen (NAME.png, different from PREVIOUS.png) where the hero stands there, and no longer where it stood,
@@ -222,14 +212,4 @@ grep -q 'G#[0-9]* closed by the client' "$transcript" || fail "the game server's
 no_errors
 echo "left the world for the main menu"
 
-step="the end"
-# The main menu's left soft key ends the program.
-wait_input_lock
-key F1
-ends_cleanly "the main menu's left soft key"
-no_errors
-if grep -q '^!! ' "$transcript"; then
-    fail "the test server has findings: $(grep -m 3 '^!! ' "$transcript")"
-fi
-echo "the program ended with status 0"
-cp -f "$work"/*.png "$transcript" "$log" "$kept/"
+end_from_main_menu
