@@ -25,6 +25,7 @@ changed_pixels=200
 # Window rectangles (the screen drawn at twice its size): the first party bar below the hero's own bars
 # (its name, health and energy strips), and the corner above the right soft key where the loot mark shows.
 bar_area=80x44+4+86
+name_area=60x18+6+94  # the bar's name, above its strips
 mark_area=110x150+530+270
 # Pixels of a rectangle that must change for a bar or mark to count as changed; a hidden mark leaves at
 # most a few.
@@ -73,6 +74,11 @@ area_difference() {
     echo "${changed%% *}"
 }
 
+# light_pixels NAME AREA: how many pixels of AREA in NAME.png are nearly white, as the names' letters are.
+light_pixels() {
+    convert "$work/$1.png" -crop "$2" +repage -fx '(r+g+b)/3 > 0.85' -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
 # changes NAME OTHER AREA: a new shot NAME whose AREA differs from OTHER.png's in more than area_pixels.
 changes() {
     shot "$1" || return 1
@@ -83,6 +89,7 @@ step="the party"
 sent '< SVP_GROUP_ADD_HERO' && fail "Brann joined before the world settled on screen"
 wait_for 20 sent '< SVP_GROUP_MEMBER_UPDATE hero_id=4 health_percent=100 ' || fail "Brann did not join"
 wait_for 4 changes joined world "$bar_area" || fail "no party bar shows for Brann"
+(($(light_pixels joined "$name_area") >= area_pixels)) || fail "joined.png: Brann's bar shows no name"
 no_errors
 echo "Brann's bar shows"
 
