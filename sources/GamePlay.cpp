@@ -131,6 +131,9 @@ GamePlay::~GamePlay() {
     // A session that was never initialised owns nothing outside itself.
     if (!g_data)
         return;
+    // The party bars point at the members, which go with the session.
+    if (g_data->game_gui && g_data->game_gui->menu_game)
+        g_data->game_gui->menu_game->ClearGroupMemberBars();
     if (g_data->game_config && HasServerFiles())
         g_data->game_config->SaveServerConfig(game_server_nick);
     if (g_data->sound_manager) {
@@ -213,6 +216,16 @@ void GamePlay::RegisterPacketHandlers() {
     packet_handlers[SVP_DLG_FORMATTED] = &GamePlay::OnDlgFormatted;
     packet_handlers[SVP_IGNORE_ADD] = &GamePlay::OnIgnoreAdd;
     packet_handlers[SVP_IGNORE_REMOVE] = &GamePlay::OnIgnoreRemove;
+    packet_handlers[SVP_GROUP_UPDATE] = &GamePlay::OnGroupUpdate;
+    packet_handlers[SVP_GROUP_ADD_HERO] = &GamePlay::OnGroupAddHero;
+    packet_handlers[SVP_GROUP_REMOVE_HERO] = &GamePlay::OnGroupRemoveHero;
+    packet_handlers[SVP_GROUP_MEMBER_UPDATE] = &GamePlay::OnGroupMemberUpdate;
+    packet_handlers[SVP_PENDING_LOOT_PRIVATE] = &GamePlay::OnPendingLootPrivate;
+    packet_handlers[SVP_PENDING_LOOT_VOTE] = &GamePlay::OnPendingLootVote;
+    packet_handlers[SVP_PENDING_LOOT_LEADER] = &GamePlay::OnPendingLootLeader;
+    packet_handlers[SVP_PENDING_LOOT_REMOVE] = &GamePlay::OnPendingLootRemove;
+    packet_handlers[SVP_QUEST_DIALOG_OPEN] = &GamePlay::OnQuestDialogOpen;
+    packet_handlers[SVP_UPDATE_QUESTS_PROGRESS] = &GamePlay::OnUpdateQuestsProgress;
 }
 
 i32 GamePlay::Init(const String& account_login, GlobalData* data, const u8 code[kSessionCodeSize],
@@ -225,6 +238,9 @@ i32 GamePlay::Init(const String& account_login, GlobalData* data, const u8 code[
     local_player = new LocalPlayer;
     account_heroes.clear();
     group.g_data = g_data;
+    group.self.g_data = g_data;
+    group_loot.g_data = g_data;
+    quests_manager.g_data = g_data;
     chat.g_data = g_data;
     chat.Reset();
     formatted_dlg_handler.g_data = g_data;
@@ -339,6 +355,7 @@ i32 GamePlay::UpdateInGame() {
             OnItemCooldownChanged();
     }
     camera.Update();
+    group_loot.Update();
     return 1;
 }
 
@@ -442,8 +459,8 @@ void GamePlay::RemoveActor(u32 id, bool is_local) {
     }
     markers_manager.RemoveFor(actor);
     cursor.RemoveTarget(actor);
-    if (GroupMember* member = group.FindMember(id); member && member->player == actor)
-        member->player = nullptr;
+    if (!actor->is_npc)
+        group.DetachPlayer(actor);
     actors.erase(actors.find(id));
     // The local hero lives as long as the session.
     if (is_local)

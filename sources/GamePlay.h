@@ -18,6 +18,7 @@
 #include "sources/FX/FxManager.h"
 #include "sources/FormattedText/FormattedDlgHandler.h"
 #include "sources/Group/Group.h"
+#include "sources/Group/GroupLoot.h"
 #include "sources/Ignore/IgnoreManager.h"
 #include "sources/InteractiveObjects/InteractiveObject.h"
 #include "sources/InventoryViews.h"
@@ -30,6 +31,8 @@
 #include "sources/Network/NetClient.h"
 #include "sources/Network/PingMeter.h"
 #include "sources/Network/ServerPacketTypes.h"
+#include "sources/Quests/QuestsManager.h"
+#include "sources/SocialViews.h"
 
 class BaseActor;
 class BaseObject;
@@ -244,6 +247,8 @@ public:
     IgnoreManager ignore_manager;
     Chat chat;    // the structured chat channels
     Group group;  // the hero's party
+    GroupLoot group_loot;
+    QuestsManager quests_manager;
     Cursor cursor;
     Camera camera;
     PacketHandler packet_handlers[PT_SERVER_COUNT];
@@ -273,6 +278,24 @@ public:
     GuiInventoryViews gui_inventory_views{&g_data};
     // The windows told of inventory changes: the GUI's, or a test's stand-in.
     InventoryViews* inventory_views = &gui_inventory_views;
+
+    // The party, its loot (ServerPacketsGroup.cpp) and the quest log (ServerPacketsQuests.cpp). A party add
+    // for a full party, a hero id that is a monster or a loot list without room is refused.
+    lumora::i32 OnGroupUpdate(const lumora::u8* packet);
+    lumora::i32 OnGroupAddHero(const lumora::u8* packet);
+    lumora::i32 OnGroupRemoveHero(const lumora::u8* packet);
+    lumora::i32 OnGroupMemberUpdate(const lumora::u8* packet);
+    lumora::i32 OnPendingLootPrivate(const lumora::u8* packet);
+    lumora::i32 OnPendingLootVote(const lumora::u8* packet);
+    lumora::i32 OnPendingLootLeader(const lumora::u8* packet);
+    lumora::i32 OnPendingLootRemove(const lumora::u8* packet);
+    // A dialog shorter than its first 16 bytes is refused; missing bytes read as 0 and the award count is
+    // cut to the awards present.
+    lumora::i32 OnQuestDialogOpen(const lumora::u8* packet);
+    lumora::i32 OnUpdateQuestsProgress(const lumora::u8* packet);
+    GuiSocialViews gui_social_views{&g_data};
+    // The windows told of party, party loot and quest changes: the GUI's, or a test's stand-in.
+    SocialViews* social_views = &gui_social_views;
 
 private:
     void RegisterPacketHandlers();

@@ -21,6 +21,7 @@ using lumora::Point;
 using lumora::u16;
 using lumora::u32;
 using lumora::u8;
+using lumora::Vector;
 using lumora::Vector3s;
 
 namespace {
@@ -191,8 +192,14 @@ void SchemeMap::UpdateHeroMark() {
 }
 
 void SchemeMap::UpdateGroupMarks() {
-    // The members' positions come from the group model; until it exists no slot holds a member.
     ClearGroupMarks();
+    const GamePlay* play = g_data ? g_data->game_play : nullptr;
+    if (!play)
+        return;
+    const Vector<GroupMember*>& members = play->group.members;
+    for (u32 i = 0; i < members.size() && i < static_cast<u32>(kGroupMarkSlots); ++i)
+        PlaceGroupMark(static_cast<i32>(i), members[i]->Location(), members[i]->CellPosition(),
+                       play->location.world_pos);
 }
 
 void SchemeMap::PlaceHeroMark(Point cell) {

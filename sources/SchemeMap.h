@@ -55,7 +55,8 @@ public:
 
     // The hero mark at the local hero's cell; without a local hero the mark stays.
     void UpdateHeroMark();
-    // The marks of the group members. Wait for the group model: until it exists no slot holds a member.
+    // Slot i marks member i of the session's party where it stands (live or as last reported); the other
+    // slots are empty.
     void UpdateGroupMarks();
     // Hidden without a quest location on the shown layer and while the location lies inside the image
     // (it is tinted instead); else at the edge of the map, towards it.

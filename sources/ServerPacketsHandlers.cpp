@@ -165,8 +165,7 @@ i32 GamePlay::OnCommand(const u8* packet) {
             gui->menu_shop->ClearShopGoods();
             return 1;
         case SaveQuestDialog:
-            // The quest log this acts on does not exist yet.
-            return 1;
+            return quests_manager.SaveNextQuestDialog() ? 1 : 0;
     }
     HANDLER_ASSERT(false, "false");
 }

@@ -254,8 +254,10 @@ i32 GamePlay::OnHeroAppearance(const u8* packet) {
             if (g_data->game_gui && g_data->game_gui->menu_char)
                 g_data->game_gui->menu_char->RefreshHero();
         }
+    } else if (GroupMember* member = group.FindMember(actor_id)) {
+        // A party member out of view keeps its class for the members window.
+        member->SetClassId(class_id);
     }
-    // A party member out of view keeps no class of its own yet.
 
     if (actor_id == local_player->PlayerID())
         return 1;
@@ -368,8 +370,7 @@ i32 GamePlay::OnHeroStatus(const u8* packet) {
     hero->MoveTo(status.Destination(), false);
     actors.insert(status.actor_id, hero);
     cache->RemovePending(status.actor_id);
-    if (GroupMember* member = group.FindMember(status.actor_id))
-        member->player = hero;
+    group.AttachPlayer(hero);
     return 1;
 }
 
@@ -428,8 +429,7 @@ void GamePlay::DeleteCorpsesAndObjects() {
 void GamePlay::ClearWorld() {
     LM_ASSERT(local_player);
     DeleteCorpsesAndObjects();
-    for (GroupMember* member : group.members)
-        member->player = nullptr;
+    group.DetachAll();
     for (auto it = actors.begin(); it != actors.end(); ++it)
         it->value->ApplyQueuedActions();
     // The missiles go before the monster animations they play: among them those the queued actions

@@ -320,7 +320,24 @@ void MenuGame::UpdateGroupMemberBars() {
 
 void MenuGame::UpdateGroupLootMark() {
     LM_ASSERT(g_data && g_data->game_play);
-    fr_group_loot_mark.Hide();
+    const GamePlay& play = *g_data->game_play;
+    const GroupLoot& loot = play.group_loot;
+    bool waiting = false;
+    for (const PrivateLootSlot* slot : loot.private_slots) {
+        LM_ASSERT(slot);
+        waiting = waiting || !slot->IsEmpty();
+    }
+    for (const VoteLootSlot* slot : loot.vote_slots) {
+        LM_ASSERT(slot);
+        waiting = waiting || (!slot->IsEmpty() && slot->vote == 0);
+    }
+    if (play.group.IsLeader()) {
+        for (const LeaderLootSlot* slot : loot.leader_slots) {
+            LM_ASSERT(slot);
+            waiting = waiting || !slot->IsEmpty();
+        }
+    }
+    fr_group_loot_mark.SetVisible(waiting);
 }
 
 void MenuGame::UpdateArenaQueueMark() {

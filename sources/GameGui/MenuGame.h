@@ -97,8 +97,8 @@ public:
     void UpdateGroupMemberEnergy(lumora::u32 hero_id);
     // The leader crowns: on the own panel while the local hero leads the party, on the leader's bar.
     void UpdateGroupMemberBars();
-    // The party-loot notice shows while a decision waits for the user. The session keeps no party loot
-    // yet, so it stays hidden.
+    // The party-loot notice shows while a decision waits for the user: a private slot, a vote slot without
+    // the user's vote, or, for the party's leader, a leader slot.
     void UpdateGroupLootMark();
     // The arena notice shows exactly while the local hero's arena mark is set.
     void UpdateArenaQueueMark();

@@ -3,6 +3,8 @@
 
 #include "sources/Actors/LocalPlayer.h"
 #include "sources/GameGui/MenuWindow.h"
+#include "sources/GamePlay.h"
+#include "sources/GlobalData.h"
 
 MenuGroupLoot::MenuGroupLoot() = default;
 
@@ -12,6 +14,22 @@ void MenuGroupLoot::UpdateInventoryCopy() {
     const LocalPlayer* hero = LocalHero(g_data);
     if (Visible() && hero)
         inventory_copy.CopyFrom(hero->inventory);
+}
+
+void MenuGroupLoot::OnShow() {
+    UpdateInventoryCopy();
+    CompactPartyLoot();
+    MenuBase::OnShow();
+}
+
+void MenuGroupLoot::OnHide() {
+    MenuBase::OnHide();
+    CompactPartyLoot();
+}
+
+void MenuGroupLoot::CompactPartyLoot() {
+    if (g_data && g_data->game_play)
+        g_data->game_play->group_loot.CompactAll();
 }
 
 void MenuGroupLoot::SetupWindowFrame() {

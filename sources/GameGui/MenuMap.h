@@ -10,4 +10,9 @@ public:
 
     void SetupWindowFrame() override;
     void Layout() override;
+
+    // The map view places the party marks again; waits for the window's map view.
+    void UpdateGroupMarks() {}
+    // The map view takes the quest mark off and repaints; waits for the window's map view.
+    void ClearQuestMark() {}
 };

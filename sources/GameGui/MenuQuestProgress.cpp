@@ -3,6 +3,8 @@
 
 #include "engine/system/assert.h"
 #include "sources/GameGui/MenuWindow.h"
+#include "sources/GamePlay.h"
+#include "sources/GlobalData.h"
 
 MenuQuestProgress::MenuQuestProgress() = default;
 
@@ -32,4 +34,21 @@ void MenuQuestProgress::SetQuestId(const char* new_quest_id) {
         return;
     }
     quest_id = new_quest_id;
+}
+
+void MenuQuestProgress::Refresh(bool refill) {
+    if (!Visible())
+        return;
+    GamePlay* play = g_data ? g_data->game_play : nullptr;
+    quest = play && !quest_id.empty() ? play->quests_manager.FindQuest(quest_id) : nullptr;
+    if (refill)
+        FillContent();
+    if (!quest)
+        Close();
+}
+
+void MenuQuestProgress::OnHide() {
+    MenuBase::OnHide();
+    quest_id.clear();
+    quest = nullptr;
 }

@@ -13,5 +13,8 @@ public:
     void CreateContent() override;
     void Layout() override;
 
+    // Rebuilds one row per quest of the log; waits for the window's rows.
+    void Refresh(bool /*relayout*/) {}
+
     Frame fr_fake_window_frame;  // the window picture, over the content
 };

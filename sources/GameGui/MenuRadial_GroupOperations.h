@@ -9,4 +9,6 @@ public:
     ~MenuRadialGroupOperations() override;
 
     void CreateContent() override;
+    // Enables the buttons the party allows; waits for the menu's buttons.
+    void UpdateButtons() {}
 };

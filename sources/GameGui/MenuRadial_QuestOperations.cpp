@@ -9,3 +9,8 @@ void MenuRadialQuestOperations::CreateContent() {
     MenuRadial::CreateContent();
     SetRightSoftKeyVisible(0);
 }
+
+void MenuRadialQuestOperations::CloseIfShowing(const lumora::String& name) {
+    if (Visible() && quest_id == name)
+        Close();
+}

@@ -10,6 +10,8 @@ public:
     ~MenuRadialQuestOperations() override;
 
     void CreateContent() override;
+    // Closes the menu when it is shown for that quest.
+    void CloseIfShowing(const lumora::String& name);
 
     lumora::String quest_id;
 };

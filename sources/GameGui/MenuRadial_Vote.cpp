@@ -10,3 +10,8 @@ void MenuRadialVote::CreateContent() {
     SetMayBeForeground(0);
     SetRightSoftKeyVisible(0);
 }
+
+void MenuRadialVote::CloseIfShowing(lumora::u32 entry_loot_id) {
+    if (Visible() && loot_id == entry_loot_id)
+        Close();
+}

@@ -10,6 +10,8 @@ public:
     ~MenuRadialVote() override;
 
     void CreateContent() override;
+    // Closes the menu when it is shown for that entry.
+    void CloseIfShowing(lumora::u32 entry_loot_id);
 
     lumora::u32 loot_id = 0;  // the party-loot entry voted on
 };

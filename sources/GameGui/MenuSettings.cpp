@@ -291,10 +291,11 @@ void MenuSettings::OnRightSoftKey() {
     config->show_rank_icons = cb_show_rank_icons.checked != 0 ? 1 : 0;
     config->help_hints = cb_help_hints.checked != 0 ? 1 : 0;
     config->Save();
-    // In a game session the names in the world take the new language; the quest texts follow with the
-    // quest log.
-    if (g_data->game_play)
+    // In a game session the names in the world and the quest texts take the new language.
+    if (g_data->game_play) {
         g_data->game_play->RefreshNames();
+        g_data->game_play->quests_manager.LoadQuestTexts();
+    }
     GameGui* gui = g_data->game_gui;
     LM_ASSERT(gui);
     gui->FillContentAll();

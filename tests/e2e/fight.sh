@@ -253,14 +253,4 @@ grep -q 'G#[0-9]* closed by the client' "$transcript" || fail "the game server's
 no_errors
 echo "left the world for the main menu"
 
-step="the end"
-# The main menu's left soft key ends the program.
-wait_input_lock
-key F1
-ends_cleanly "the main menu's left soft key"
-no_errors
-if grep -q '^!! ' "$transcript"; then
-    fail "the test server has findings: $(grep -m 3 '^!! ' "$transcript")"
-fi
-echo "the program ended with status 0"
-cp -f "$work"/*.png "$transcript" "$log" "$kept/"
+end_from_main_menu

@@ -154,6 +154,61 @@ void AddSocialSeeds(std::vector<Seed>& seeds) {
 
 }  // namespace
 
+// The party, its loot and the quest log: each record alone, then a party with hero 2 in view and hero 3
+// out of it, their loot decided and a quest taken, advanced and done; last the records these refuse.
+void AddSocialSeeds(std::vector<Seed>& seeds) {
+    using testserver::Value;
+    for (const char* name :
+         {"SVP_GROUP_UPDATE", "SVP_GROUP_ADD_HERO", "SVP_GROUP_REMOVE_HERO", "SVP_GROUP_MEMBER_UPDATE",
+          "SVP_PENDING_LOOT_PRIVATE", "SVP_PENDING_LOOT_LEADER", "SVP_PENDING_LOOT_VOTE",
+          "SVP_PENDING_LOOT_REMOVE", "SVP_QUEST_DIALOG_OPEN", "SVP_UPDATE_QUESTS_PROGRESS"})
+        seeds.push_back({std::string("record-") + name, Packet(name)});
+    const Bytes loot = Packet("SVP_PENDING_LOOT_PRIVATE", {{"item_id", 1}, {"timeout", 2}, {"loot_id", 7}});
+    seeds.push_back(
+        {"flow-party",
+         Join({EnterWorld(), Packet("SVP_GROUP_ADD_HERO", {{"hero_id", 2}, {"name", "Wynne"}, {"level", 3}}),
+               Packet("SVP_GROUP_ADD_HERO", {{"hero_id", 3}, {"name", "Osric"}, {"level", 4}}),
+               Packet("SVP_GROUP_UPDATE",
+                      {{"leader_id", 1}, {"option_1", 1}, {"option_2", 2}, {"option_3", 3}}),
+               Packet("SVP_GROUP_MEMBER_UPDATE", {{"hero_id", 3},
+                                                  {"health_percent", 50},
+                                                  {"energy_percent", 20},
+                                                  {"loc", testserver::Location{11, 10, 0}},
+                                                  {"cell", testserver::Cell{3, 4}},
+                                                  {"inactive", 1}}),
+               loot,
+               Packet("SVP_PENDING_LOOT_VOTE", {{"item_id", 1}, {"timeout", 9}, {"loot_id", 7}, {"vote", 1}}),
+               Packet(
+                   "SVP_PENDING_LOOT_LEADER",
+                   {{"item_id", 1}, {"timeout", 9}, {"loot_id", 8}, {"candidates", Value::List({1, 2, 3})}}),
+               Packet("SVP_PENDING_LOOT_REMOVE", {{"list", 2}, {"loot_id", 7}}),
+               Packet("SVP_REMOVE_ACTOR", {{"actor_id", 2}}),
+               Packet("SVP_GROUP_REMOVE_HERO", {{"hero_id", 3}}),
+               Packet("SVP_GROUP_REMOVE_HERO", {{"hero_id", 1}})})});
+    seeds.push_back(
+        {"flow-quest",
+         Join({EnterWorld(),
+               Packet("SVP_QUEST_DIALOG_OPEN", {{"name", "wolf_hunt"}, {"dialog", 1}, {"can_accept", 1}}),
+               Packet("SVP_UPDATE_QUESTS_PROGRESS", {{"name", "wolf_hunt"},
+                                                     {"counter_values", Value::List({1, 0, 0, 0})},
+                                                     {"counter_totals", Value::List({3, 0, 0, 0})},
+                                                     {"stage", 1}}),
+               Packet("SVP_COMMAND", {{"command", 5}}),
+               Packet("SVP_QUEST_DIALOG_OPEN", {{"name", "wolf_hunt"}, {"dialog", 2}}),
+               Packet("SVP_UPDATE_QUESTS_PROGRESS", {{"name", "wolf_hunt"}, {"stage", 254}}),
+               Packet("SVP_UPDATE_QUESTS_PROGRESS", {{"name", "mail_dg_01"}, {"stage", 255}})})});
+    // A dialog shorter than its head and one claiming more awards than it carries; a party of eight;
+    // a loot item the tables do not hold.
+    Bytes party;
+    for (uint16_t id = 10; id < 18; ++id)
+        party = Join({party, Packet("SVP_GROUP_ADD_HERO", {{"hero_id", id}, {"name", "M"}})});
+    seeds.push_back(
+        {"refused-social",
+         Join({Bytes{15, 35, 'q', 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0},
+               Bytes{24, 35, 'q', 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 200, 0, 1, 3, 0, 0, 0, 100, 0, 0, 0}, party,
+               Packet("SVP_PENDING_LOOT_PRIVATE", {{"item_id", 999}, {"loot_id", 9}})})});
+}
+
 std::vector<Seed> MasterStreamSeeds() {
     std::vector<Seed> seeds = EachRecord(testserver::Protocol::kMaster, 255);
     seeds.push_back(
@@ -235,6 +290,7 @@ std::vector<Seed> GameStreamSeeds() {
                                 Packet("SVP_MY_BAG_UPDATE", {{"item_id", 80}, {"count", 2}, {"slot_id", 20}}),
                                 Packet("SVP_CASH_UPDATE", {{"gold", 10}}),
                                 Packet("SVP_UPDATE_ITEM_DURABILITY", {{"slot_id", 200}})})});
+    AddSocialSeeds(seeds);
     return seeds;
 }
 

@@ -25,6 +25,7 @@
 #include "sources/GameConfig.h"
 #include "sources/GameGui/ChatConsole.h"
 #include "sources/GameGui/ChatTextBox.h"
+#include "sources/GameGui/GroupMemberInfoBar.h"
 #include "sources/GameGui/HeroChooseBlock.h"
 #include "sources/GameGui/MenuCaptcha.h"
 #include "sources/GameGui/MenuConfirm.h"
@@ -35,6 +36,7 @@
 #include "sources/GameGui/MenuLicense.h"
 #include "sources/GameGui/MenuLogin.h"
 #include "sources/GameGui/MenuMain.h"
+#include "sources/GameGui/MenuQuestDialog.h"
 #include "sources/GameGui/MenuRegistration.h"
 #include "sources/GameGui/MenuServerChoose.h"
 #include "sources/GameGui/MenuSettings.h"
@@ -238,6 +240,17 @@ protected:
         play = game_->g_data->game_play;
         ASSERT_NE(play, nullptr);
         Press(lumora::Fire);
+    }
+
+    // With the demo pack, as a returning player of the world and the rest of the scenario: logged in, the
+    // first server and its first hero chosen, in the world once monster 500 is in view; play is the session.
+    void EnterWorld(const std::string& scenario, GamePlay*& play) {
+        gamedata::fixtures::DemoPack().WriteTo(folder_.path());
+        WriteReturningPlayerConfig();
+        StartGame(std::string(kWorld) + scenario);
+        ASSERT_NO_FATAL_FAILURE(ChooseTheFirstHero(play));
+        ASSERT_TRUE(RunUntil([&] { return play->state == GamePlayState::InGame && play->FindActor(500); }))
+            << server_.Transcript() << Log();
     }
 
     nettest::NetReset net_reset_;
@@ -616,20 +629,15 @@ TEST_F(FirstRunRoadTest, TheChosenHeroEntersAndCrossesTheWorld) {
 // The chosen hero attacks the demo world's wolf where it stands until it dies: the wolf's blows lower the
 // hero's health, and its corpse lies on its cell once its dying is over; strict mode, no findings.
 TEST_F(FirstRunRoadTest, TheHeroFightsAMonsterUntilItsCorpseLies) {
-    gamedata::fixtures::DemoPack().WriteTo(folder_.path());
-    WriteReturningPlayerConfig();
-    StartGame(std::string(kWorld) +
-              "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2 "
-              "items=0,0,0,20,21,0,0\n"
-              "spawn monster 500 type=1 location=10,10,0 cell=17,9 health=30 damage=4 hit=10\n"
-              "use stock master\n"
-              "use stock game\n"
-              "use stock world\n");
     GamePlay* play = nullptr;
-    ChooseTheFirstHero(play);
-    ASSERT_NE(play, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return play->state == GamePlayState::InGame && play->FindActor(500); }))
-        << server_.Transcript() << Log();
+    ASSERT_NO_FATAL_FAILURE(
+        EnterWorld("hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2 "
+                   "items=0,0,0,20,21,0,0\n"
+                   "spawn monster 500 type=1 location=10,10,0 cell=17,9 health=30 damage=4 hit=10\n"
+                   "use stock master\n"
+                   "use stock game\n"
+                   "use stock world\n",
+                   play));
     const i32 health_before = play->local_player->GetHealth();
 
     for (i32 blow = 0; blow < 8 && play->FindActor(500); ++blow) {
@@ -706,6 +714,84 @@ TEST_F(FirstRunRoadTest, TheHeroReadsChatAnswersQuestionsAndKeepsAnIgnoreList) {
     for (int i = 0; i < 5; ++i)
         Step();
     EXPECT_EQ(ignored.records.size(), 1u);
+
+// What the party and quest windows will do, sent through the client's writers: the hero invites Brann,
+// who stands in the next location, and his bar shows what the server reports of him; the wolf's death
+// holds items back for the party, and the hero's vote decides one; a quest giver's quest is taken,
+// advanced by the same kill (its closing dialog stored) and completed. Strict mode, no findings.
+TEST_F(FirstRunRoadTest, TheHeroLeadsAPartyVotesOnItsLootAndCompletesAQuest) {
+    GamePlay* play = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(
+        "account other password=other1\n"
+        "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2\n"
+        "hero 8 account=other server=1 name=\"Brann\" class=1 faction=3 location=11,10,0 cell=12,14 "
+        "health=30,60\n"
+        "spawn monster 500 type=1 location=10,10,0 cell=16,9 health=10 hit=10\n"
+        "spawn questgiver 300 quest=wolf_hunt kills=1:1 gold=50\n"
+        "use stock master\n"
+        "use stock game\n"
+        "use stock world\n"
+        "use stock party\n"
+        "use stock quests\n",
+        play));
+    NetClient& client = play->net_client;
+    const lumora::Vector3s here{10, 10, 0};
+
+    // The party: Brann's stored state on his bar, then an update of it.
+    SendGroupInvite(client, 8);
+    ASSERT_TRUE(RunUntil([&] {
+        const GroupMember* brann = play->group.FindMember(8);
+        return brann && brann->HealthPercent() == 50;
+    })) << server_.Transcript()
+        << Log();
+    EXPECT_TRUE(play->group.IsLeader());
+    MenuGame* screen = gui().menu_game;
+    ASSERT_EQ(screen->group_members.size(), 1u);
+    GroupMemberInfoBar* bar = screen->group_members[0];
+    EXPECT_EQ(bar->group_member, play->group.FindMember(8));
+    const lumora::Fixed half = bar->health_scale;
+    server_.Send(testserver::SessionSelector::Game(), "SVP_GROUP_MEMBER_UPDATE",
+                 {{"hero_id", 8},
+                  {"health_percent", 90},
+                  {"energy_percent", 40},
+                  {"loc", testserver::Location{11, 10, 0}},
+                  {"cell", testserver::Cell{12, 14}},
+                  {"inactive", 0}});
+    ASSERT_TRUE(RunUntil([&] { return play->group.FindMember(8)->HealthPercent() == 90; }))
+        << server_.Transcript();
+    EXPECT_GT(bar->health_scale, half);
+
+    // The quest giver's offer, live, and its acceptance.
+    SendAction(client, 300, {16, 9}, CLIENT_ACTION_TALK, 0, here);
+    ASSERT_TRUE(RunUntil([&] { return gui().menu_quest_dialog->Visible(); })) << server_.Transcript();
+    EXPECT_EQ(gui().menu_quest_dialog->is_saved_dialog, 0u);
+    SendDialogAnswer(client, 1);
+    const lumora::String quest("wolf_hunt");
+    ASSERT_TRUE(RunUntil([&] {
+        const Quest* taken = play->quests_manager.FindQuest(quest);
+        return taken && taken->stage == 1;
+    })) << server_.Transcript()
+        << Log();
+    gui().menu_quest_dialog->Close();
+
+    // The wolf's death: the quest's task is done and its dialog stored; three items wait for the party.
+    SendAction(client, 500, {16, 9}, CLIENT_ACTION_ATTACK, 0, here);
+    ASSERT_TRUE(RunUntil([&] {
+        const Quest* taken = play->quests_manager.FindQuest(quest);
+        return taken && taken->stage == 2 && taken->has_saved_dialog && play->group_loot.FindVoteSlot(3);
+    })) << server_.Transcript()
+        << Log();
+    EXPECT_NE(play->group_loot.FindPrivateSlot(1), nullptr);
+    EXPECT_NE(play->group_loot.FindLeaderSlot(2), nullptr);
+    EXPECT_TRUE(screen->fr_group_loot_mark.Visible());
+    SendLootVote(client, 1, 3);
+    play->group_loot.SetVote(3, 1);
+    ASSERT_TRUE(RunUntil([&] { return !play->group_loot.FindVoteSlot(3); })) << server_.Transcript();
+
+    // Back to the giver: the quest is complete.
+    SendAction(client, 300, {16, 9}, CLIENT_ACTION_TALK, 0, here);
+    ASSERT_TRUE(RunUntil([&] { return !play->quests_manager.FindQuest(quest); })) << server_.Transcript();
+    EXPECT_NE(server_.Transcript().find("wolf_hunt at stage 254"), std::string::npos) << server_.Transcript();
     server_.ReportUnfinished();
     ExpectNoFindings();
     EXPECT_FALSE(system_->IsQuitRequested());

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/net/socket_manager.h"
 #include "sources/Animation/HeroAnimationDB.h"
@@ -110,6 +112,12 @@ protected:
     lumora::i32 Deliver(const std::string& bytes) {
         Arrive(bytes);
         return Step();
+    }
+    // Whether a line of the log starts so.
+    bool LoggedLine(const std::string& start) const {
+        const std::vector<std::string> lines = Logged();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.rfind(start, 0) == 0; });
     }
     // The client's next record as the peer receives it.
     std::string Received(size_t size) {

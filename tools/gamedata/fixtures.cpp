@@ -11,6 +11,7 @@
 #include "tools/gamedata/help_topics.h"
 #include "tools/gamedata/hero_art.h"
 #include "tools/gamedata/monster_art.h"
+#include "tools/gamedata/quest_texts.h"
 #include "tools/gamedata/sectioned_text_writer.h"
 #include "tools/gamedata/sound_descr_writer.h"
 #include "tools/gamedata/text_catalogue.h"
@@ -181,6 +182,10 @@ void AddHelp(PackBuilder& pack) {
     pack.Add(GuiArt(true).Build());
 }
 
+void AddQuests(PackBuilder& pack) {
+    pack.Add(QuestFiles());
+}
+
 void AddGuiGraphics(PackBuilder& pack) {
     pack.Add(GuiArt().Build());
 }
@@ -266,6 +271,7 @@ PackBuilder DemoPack() {
     AddMonsterAnimations(pack);
     AddHelp(pack);
     AddWorld(pack);
+    AddQuests(pack);
     return pack;
 }
 

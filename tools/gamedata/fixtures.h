@@ -45,6 +45,8 @@ void AddSoundDescriptions(PackBuilder& pack);
 void AddLicenses(PackBuilder& pack);
 // The 13 help topic files "help/<stem>.top", and "ingame/gui" with the help pictures they name in place of
 // the tree without them, which the pack must hold (AddGuiGraphics).
+// The demo quests' texts (quest_texts.h).
+void AddQuests(PackBuilder& pack);
 void AddHelp(PackBuilder& pack);
 
 // The distribution channel the demo data registers accounts under: "channel.ini", section "channel" with

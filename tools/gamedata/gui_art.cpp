@@ -229,7 +229,7 @@ void AddBackgroundsAndFrames(PictureSet& set) {
         {"fr_target_icon", 20, 20, kSlotFill},
         {"fr_progress", 42, 10, kSlotFill},
         {"fr_map", 112, 112, kSlotFill},
-        {"fr_member_info", 80, 24, kTitleFill},
+        {"fr_member_info", 30, 8, kTitleFill},  // under a party bar's name: its two 27-pixel strips
         {"fr_class_icon", 18, 18, kSlotFill},
         {"fr_population", 30, 8, kSlotFill},
     };

@@ -17,6 +17,8 @@
 #include "tools/testserver/game_behaviour.h"
 #include "tools/testserver/ignore_behaviour.h"
 #include "tools/testserver/master_behaviour.h"
+#include "tools/testserver/party_behaviour.h"
+#include "tools/testserver/quest_behaviour.h"
 #include "tools/testserver/shop_behaviour.h"
 #include "tools/testserver/world_behaviour.h"
 
@@ -93,6 +95,8 @@ Server::Server(ServerOptions options) : options_(options) {
     RegisterWorldBehaviour(*this);
     RegisterShopBehaviour(*this);
     RegisterIgnoreBehaviour(*this);
+    RegisterPartyBehaviour(*this);
+    RegisterQuestBehaviour(*this);
 }
 
 Server::~Server() {
@@ -549,6 +553,11 @@ void Server::Use(const std::string& name) {
     if (it == behaviour_factories_.end())
         throw Error("no stock behaviour named " + name);
     behaviours_.push_back({it->second.first, it->second.second(*this)});
+}
+
+void Server::AnnounceKill(uint32_t hero_id, uint32_t monster_id, uint16_t monster_type) {
+    for (Running& running : behaviours_)
+        running.behaviour->OnKill(hero_id, monster_id, monster_type);
 }
 
 void Server::RegisterStockAction(const std::string& name, StockAction action) {

@@ -123,6 +123,8 @@ public:
     virtual void OnClose(Session&) {}
     // Once per Poll, with the server's clock in milliseconds.
     virtual void OnTick(int64_t /*now_ms*/) {}
+    // A hero killed a monster of that type (told by the behaviour that runs the fight).
+    virtual void OnKill(uint32_t /*hero_id*/, uint32_t /*monster_id*/, uint16_t /*monster_type*/) {}
 };
 
 using BehaviourFactory = std::function<std::unique_ptr<Behaviour>(Server&)>;
@@ -190,6 +192,8 @@ public:
     void RegisterWorld(const std::string& name, WorldModule module);
     bool HasWorld(const std::string& name) const { return worlds_.contains(name); }
     void AddCheck(std::string_view record, Check check);
+    // Tells every running behaviour that the hero killed the monster.
+    void AnnounceKill(uint32_t hero_id, uint32_t monster_id, uint16_t monster_type);
 
     // Accepts, reads and validates client packets, runs rules, behaviours and steps, writes. Waits up to
     // `timeout_ms` for the sockets (less when a step's time runs out sooner; -1 waits without limit).

@@ -245,6 +245,7 @@ void WorldFight::Attack(Monster& monster, Hero& hero) {
         {{"actor_id", monster.id}, {"corpse_id", monster.id}, {"owner_id", hero.id}, {"cell", monster.cell}});
     corpses_.push_back(
         {monster.id, monster.type, monster.place, monster.cell, static_cast<uint16_t>(hero.id)});
+    server_.AnnounceKill(hero.id, monster.id, monster.type);
 }
 
 void WorldFight::Chase(Monster& monster, Hero& hero) {

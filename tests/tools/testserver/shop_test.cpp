@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/testserver/game_client.h"
+#include "tests/tools/testserver/world_session.h"
 
 namespace testserver {
 namespace {
@@ -22,17 +22,6 @@ constexpr uint16_t kPotion = 80;
 
 // ---- the client's packets, written from their tables
 
-// CLP_ACTION of that kind on the target, from the hero's cell.
-Bytes Action(uint16_t target, uint8_t kind) {
-    return ClientPacket(12, 9)
-        .U16(2, target)
-        .U8(4, 15)
-        .U8(5, 9)
-        .U8(6, kind)
-        .U8(8, kStart.x)
-        .U8(9, kStart.y)
-        .U8(10, kStart.z);
-}
 Bytes Loot(uint16_t target) {
     return ClientPacket(10, 19)
         .U16(2, target)
@@ -69,42 +58,15 @@ const char kScenario[] =
 
 class StockShops : public testing::Test {
 protected:
-    void SetUp() override {
-        server_.SetClock([] { return int64_t{0}; });
-        server_.LoadText(kScenario);
-        server_.Listen("127.0.0.1", 0);
-        Bytes code = IssueCode(server_, "tester", "secret1", 1);
-        EXPECT_TRUE(client_.Connect(server_.GamePort(1)));
-        Bytes login_data = SendGameLogin(server_, client_, "tester");
-        EXPECT_TRUE(client_.SendPacket(LoginAnswerUnder(login_data, code)));
-        ReceiveThrough(server_, client_, 5);
-        EXPECT_TRUE(client_.SendPacket(SelectHero(7)));
-        ReceiveThrough(server_, client_, 7);
-        Answer({});
-    }
-
-    // Sends the packet (none when empty); the server's answers that arrive while it settles.
-    std::vector<std::string> Answer(const Bytes& packet) {
-        if (!packet.empty()) {
-            EXPECT_TRUE(client_.SendPacket(packet));
-        }
-        std::vector<std::string> packets;
-        for (int i = 0; i < 40; ++i) {
-            server_.Poll(1);
-            client_.Update();
-            while (std::optional<Bytes> received = client_.Receive())
-                packets.push_back(HexDump(*received));
-        }
-        return packets;
-    }
+    std::vector<std::string> Answer(const Bytes& packet) { return session_.Answer(packet); }
     uint32_t Gold() { return server_.GetWorld().FindHero(7)->gold; }
 
-    Server server_;
-    PlainSocketClient client_;
+    WorldSession session_{kScenario, 7};
+    Server& server_ = session_.server();
 };
 
 TEST_F(StockShops, TheShopkeeperSellsAndBuysThroughTheBag) {
-    EXPECT_EQ(Answer(Action(kShopkeeper, 2)),
+    EXPECT_EQ(Answer(ActionOn(kShopkeeper, 2)),
               (std::vector<std::string>{"04 05 06 00", "08 39 02 00 01 00 50 00",
                                         "10 20 00 00 00 00 c0 3f 00 00 00 3f 00 00 00 00"}));
     // 25 potions at 7 gold (5 x 1.5) fill a stack of 20 and start another; the sword costs 18.
@@ -133,7 +95,7 @@ TEST_F(StockShops, TheContainerIsLootedIntoTheBag) {
     // Opened again, by interacting: the stack taken whole is sent with its count 0, the rest tops up the
     // bag's stack.
     EXPECT_EQ(
-        Answer(Action(kChest, 3)),
+        Answer(ActionOn(kChest, 3)),
         (std::vector<std::string>{"04 05 02 00", "0c 2f 02 00 50 00 01 64 01 00 00 3c", "04 05 04 00"}));
     EXPECT_EQ(Answer(LootTake(0, 1)), std::vector<std::string>{"08 19 50 00 03 00 0e 64"});
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
@@ -141,7 +103,7 @@ TEST_F(StockShops, TheContainerIsLootedIntoTheBag) {
 
 TEST_F(StockShops, ImpossibleDealsAreFindings) {
     server_.SetStrict(false);
-    Answer(Action(kShopkeeper, 2));
+    Answer(ActionOn(kShopkeeper, 2));
     EXPECT_EQ(Answer(ShopSell(1, kSword, 20)), std::vector<std::string>{});  // an empty slot
     EXPECT_EQ(Answer(ShopBuy(40, 1)), std::vector<std::string>{});           // not among the goods
     EXPECT_EQ(Answer(ShopBuy(kPotion, 200)), std::vector<std::string>{});    // 1400 gold
@@ -165,15 +127,8 @@ TEST(StockShopsSpawns, MalformedSpawnLinesAreErrors) {
         "spawn container 301 items=80:0:100\n",  // an empty stack
         "spawn container 301 items=80:3\n",      // no durability
     };
-    for (const char* line : lines) {
-        Server server;
-        EXPECT_THROW(server.LoadText(std::string("account tester password=secret1\n"
-                                                 "server 1 name=\"N\" flag=nw online=1\n"
-                                                 "hero 7 account=tester server=1 name=\"Aldric\"\n") +
-                                     line + "use stock shops\n"),
-                     Error)
-            << line;
-    }
+    for (const char* line : lines)
+        ExpectSpawnLineRefused(line, "shops");
 }
 
 }  // namespace

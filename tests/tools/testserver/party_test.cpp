@@ -1,0 +1,147 @@
+// The stock party over loopback: invites answered with the member and the party, members out of view
+// reported, removals, the lead and the settings, the items a party kill holds back and their decisions,
+// and the semantic findings of acts the party does not allow.
+#include "tools/testserver/party_behaviour.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/tools/testserver/world_session.h"
+
+namespace testserver {
+namespace {
+
+constexpr uint16_t kSelf = 7, kBrann = 8, kCara = 9, kWolf = 500, kLoneWolf = 501;
+
+Bytes Invite(uint16_t id) {
+    return ClientPacket(4, 25).U16(2, id);
+}
+Bytes Remove(uint16_t id) {
+    return ClientPacket(4, 26).U16(2, id);
+}
+Bytes MakeLeader(uint16_t id) {
+    return ClientPacket(4, 27).U16(2, id);
+}
+Bytes Options(uint8_t first, uint8_t second, uint8_t third) {
+    return ClientPacket(5, 28).U8(2, first).U8(3, second).U8(4, third);
+}
+Bytes Vote(uint16_t vote, uint32_t loot_id) {
+    return ClientPacket(8, 29).U16(2, vote).U32(4, loot_id);
+}
+Bytes Assign(uint16_t hero_id, uint32_t loot_id) {
+    return ClientPacket(8, 30).U16(2, hero_id).U32(4, loot_id);
+}
+Bytes TakePrivate(uint32_t loot_id) {
+    return ClientPacket(8, 31).U32(4, loot_id);
+}
+
+// Brann stands in the hero's location, Cara in the next one with half her health and a quarter of her
+// energy; the wolf dies to one blow.
+const char kScenario[] =
+    "option seed 5\n"
+    "account tester password=secret1\n"
+    "account other password=other1\n"
+    "server 1 name=\"Northwind\" flag=nw online=1\n"
+    "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3\n"
+    "hero 8 account=other server=1 name=\"Brann\" class=1 faction=3 cell=18,12\n"
+    "hero 9 account=other server=1 name=\"Cara\" class=0 faction=1 location=11,10,0 cell=12,14 "
+    "health=30,60 energy=10,40\n"
+    "hero 10 account=other server=2 name=\"Dara\"\n"
+    "spawn monster 500 type=1 location=10,10,0 cell=16,9 health=10 hit=10\n"
+    "spawn monster 501 type=1 location=10,10,0 cell=16,10 health=10 hit=10\n"
+    "use stock master\n"
+    "use stock game\n"
+    "use stock world\n"
+    "use stock party\n";
+
+const std::string kBrannJoins = "10 31 08 00 42 72 61 6e 6e 00 00 00 00 00 01 00";
+const std::string kCaraJoins = "10 31 09 00 43 61 72 61 00 00 00 00 00 00 01 00";
+const std::string kSelfLeads = "08 30 07 00 00 01 05 00";
+
+class StockParty : public testing::Test {
+protected:
+    std::vector<std::string> Answer(const Bytes& packet) { return session_.Answer(packet, 48, 56); }
+    std::vector<std::string> Details() { return FindingDetails(session_.server()); }
+
+    WorldSession session_{kScenario, kSelf};
+};
+
+TEST_F(StockParty, InvitesRemovalsLeadAndSettingsAreAnswered) {
+    // Cara is in another location: out of view, her state follows (50 % health, 25 % energy, 11,10,0 at
+    // 12,14, active).
+    EXPECT_EQ(Answer(Invite(kCara)),
+              (std::vector<std::string>{kCaraJoins, kSelfLeads, "0c 33 09 00 32 19 0b 0a 00 0c 0e 00"}));
+    EXPECT_EQ(Answer(Invite(kBrann)), (std::vector<std::string>{kBrannJoins, kSelfLeads}));
+    EXPECT_EQ(Answer(Options(1, 2, 3)), std::vector<std::string>{"08 30 07 00 01 02 03 00"});
+    EXPECT_EQ(Answer(Remove(kCara)), std::vector<std::string>{"04 32 09 00"});
+    EXPECT_EQ(Answer(MakeLeader(kBrann)), std::vector<std::string>{"08 30 08 00 01 02 03 00"});
+    EXPECT_EQ(Answer(Remove(kSelf)), std::vector<std::string>{"04 32 07 00"});
+    // A new party, led by the hero again.
+    EXPECT_EQ(Answer(Invite(kBrann)), (std::vector<std::string>{kBrannJoins, "08 30 07 00 01 02 03 00"}));
+    EXPECT_EQ(Answer(Remove(kBrann)), std::vector<std::string>{"04 32 08 00"});
+    EXPECT_TRUE(Details().empty()) << session_.server().Transcript();
+}
+
+TEST_F(StockParty, ActsThePartyDoesNotAllowAreFindings) {
+    session_.server().SetStrict(false);
+    EXPECT_EQ(Answer(Remove(kBrann)), std::vector<std::string>{});  // no party yet
+    Answer(Invite(kBrann));
+    const std::vector<Bytes> refused = {
+        Invite(kSelf), Invite(kBrann),    Invite(10),       Invite(99),
+        Remove(kCara), MakeLeader(kCara), Options(0, 6, 0),
+    };
+    for (const Bytes& packet : refused)
+        EXPECT_EQ(Answer(packet), std::vector<std::string>{}) << HexDump(packet);
+    Answer(MakeLeader(kBrann));
+    for (const Bytes& packet : {Invite(kCara), Remove(kBrann), MakeLeader(kBrann), Options(1, 1, 1)})
+        EXPECT_EQ(Answer(packet), std::vector<std::string>{}) << HexDump(packet);
+    EXPECT_EQ(Details(), (std::vector<std::string>{
+                             "CLP_GROUP_REMOVE: there is no party",
+                             "CLP_GROUP_INVITE: hero 7 is already in the party",
+                             "CLP_GROUP_INVITE: hero 8 is already in the party",
+                             "CLP_GROUP_INVITE: hero 10 is not on this game server",
+                             "CLP_GROUP_INVITE: hero 99 is not on this game server",
+                             "CLP_GROUP_REMOVE: hero 9 is no member",
+                             "CLP_GROUP_MAKE_LEADER: hero 9 is no member",
+                             "CLP_GROUP_OPTIONS: the second and third settings are levels 0 to 5",
+                             "CLP_GROUP_INVITE: only the leader invites",
+                             "CLP_GROUP_REMOVE: only the leader removes others",
+                             "CLP_GROUP_MAKE_LEADER: only the leader hands the lead on",
+                             "CLP_GROUP_OPTIONS: only the leader changes the settings",
+                         }));
+}
+
+TEST_F(StockParty, APartyKillHoldsItemsBackUntilTheyAreDecided) {
+    EXPECT_EQ(Answer(ActionOn(kLoneWolf, 1)), std::vector<std::string>{});  // no party: nothing held back
+    Answer(Invite(kBrann));
+    Answer(Invite(kCara));
+    // Loot 1 for the hero to take (item 80), 2 for the leader to give to one of the hero, Brann and Cara
+    // (item 1), 3 to vote on (item 20); 60 s each, durability 100.
+    EXPECT_EQ(Answer(ActionOn(kWolf, 1)),
+              (std::vector<std::string>{
+                  "0c 35 50 00 3c 00 64 00 01 00 00 00",
+                  ZeroPadded("1c 36 01 00 3c 00 64 00 02 00 00 00 07 00 08 00 09 00", 28),
+                  "10 37 14 00 3c 00 64 00 03 00 00 00 00 00 00 00",
+              }));
+    session_.server().SetStrict(false);
+    for (const Bytes& packet : {TakePrivate(2), Vote(1, 1), Assign(kBrann, 3), Assign(99, 2)})
+        EXPECT_EQ(Answer(packet), std::vector<std::string>{}) << HexDump(packet);
+    EXPECT_EQ(Details(), (std::vector<std::string>{
+                             "CLP_PRIVATE_LOOT: loot 2 is not pending for the hero",
+                             "CLP_LOOT_VOTE: loot 1 is not put to the vote",
+                             "CLP_LOOT_ASSIGN: loot 3 is not the leader's to give",
+                             "CLP_LOOT_ASSIGN: hero 99 is no candidate",
+                         }));
+    EXPECT_EQ(Answer(TakePrivate(1)), std::vector<std::string>{"08 38 00 00 01 00 00 00"});
+    EXPECT_EQ(Answer(Vote(2, 3)), std::vector<std::string>{"08 38 02 00 03 00 00 00"});
+    EXPECT_EQ(Answer(Assign(kCara, 2)), std::vector<std::string>{"08 38 01 00 02 00 00 00"});
+    // Decided once: the same decisions again are findings.
+    for (const Bytes& packet : {TakePrivate(1), Vote(2, 3), Assign(kCara, 2)})
+        EXPECT_EQ(Answer(packet), std::vector<std::string>{}) << HexDump(packet);
+    EXPECT_EQ(Details().size(), 7u) << session_.server().Transcript();
+}
+
+}  // namespace
+}  // namespace testserver

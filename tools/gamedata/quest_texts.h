@@ -1,0 +1,21 @@
+// The demo quests: one sectioned text file per quest with its title, its stages (text, marker, counters)
+// and its dialogs in both demo languages.
+#pragma once
+
+#include <vector>
+
+#include "tools/gamedata/named_file.h"
+
+namespace gamedata {
+
+// A quest given by Brann in the start location: stage 1 counts wolves (one counter), stage 2 sends the
+// hero back to him; both stages mark a location.
+inline constexpr const char* kDemoQuestWolves = "wolf_hunt";
+// A special quest (its name holds "_dg_") of exactly ten bytes: stage 1 has two counters and a marker,
+// stage 2 neither.
+inline constexpr const char* kDemoQuestLetters = "mail_dg_01";
+
+// "quests/<name>.dmq" of every demo quest.
+std::vector<NamedFile> QuestFiles();
+
+}  // namespace gamedata

@@ -1,0 +1,261 @@
+// The stock party: a party per connection with declared heroes as its other members, and the items its
+// kills hold back.
+#include "tools/testserver/party_behaviour.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <vector>
+
+namespace testserver {
+
+namespace {
+
+// The most other members a party has.
+constexpr size_t kMaxMembers = 7;
+// The highest level of the second and third settings.
+constexpr int64_t kMaxSettingLevel = 5;
+constexpr uint8_t kMemberLevel = 1;
+constexpr size_t kCandidateSlots = 8;
+// The lists of SVP_PENDING_LOOT_REMOVE.
+constexpr int kPrivateList = 0;
+constexpr int kLeaderList = 1;
+constexpr int kVoteList = 2;
+
+// A connection's hero and its party.
+struct Party {
+    uint32_t hero_id = 0;
+    uint32_t leader = 0;
+    std::vector<uint32_t> members;  // the other members, in the order they joined
+    std::array<int64_t, 3> options{0, 1, 5};
+    std::vector<uint32_t> private_loot;
+    std::vector<uint32_t> vote_loot;
+    std::map<uint32_t, std::vector<uint32_t>> leader_loot;  // loot id -> candidates
+
+    bool Exists() const { return !members.empty(); }
+    bool Leads() const { return Exists() && leader == hero_id; }
+    bool Has(uint32_t id) const { return std::find(members.begin(), members.end(), id) != members.end(); }
+};
+
+uint8_t Percent(int value, int max) {
+    return max <= 0 ? 0 : static_cast<uint8_t>(std::clamp(value, 0, max) * 100 / max);
+}
+
+// Removes the id from the list; false when it is not there.
+bool Take(std::vector<uint32_t>& ids, uint32_t id) {
+    auto it = std::find(ids.begin(), ids.end(), id);
+    if (it == ids.end())
+        return false;
+    ids.erase(it);
+    return true;
+}
+
+class PartyBehaviour : public Behaviour {
+public:
+    explicit PartyBehaviour(Server& server) : server_(server) {}
+
+    bool OnPacket(Session& session, const Packet& packet) override;
+    void OnClose(Session& session) override { parties_.erase(session.Id()); }
+    void OnKill(uint32_t hero_id, uint32_t monster_id, uint16_t monster_type) override;
+
+private:
+    World& world() { return server_.GetWorld(); }
+    void Fail(Session& session, const Packet& packet, const std::string& why) {
+        server_.AddFinding(&session, "semantics", packet.name() + ": " + why, packet.bytes());
+    }
+
+    void Invite(Session& session, Party& party, const Packet& packet);
+    void Remove(Session& session, Party& party, const Packet& packet);
+    void MakeLeader(Session& session, Party& party, const Packet& packet);
+    void SetOptions(Session& session, Party& party, const Packet& packet);
+    void Decide(Session& session, Party& party, const Packet& packet);
+    void SendUpdate(Session& session, const Party& party);
+    void SendMember(Session& session, const Hero& member);
+    void Dissolve(Party& party);
+
+    Server& server_;
+    std::map<int, Party> parties_;  // by session id, once a hero is selected
+    uint32_t next_loot_id_ = 1;
+};
+
+bool PartyBehaviour::OnPacket(Session& session, const Packet& packet) {
+    const std::string& name = packet.name();
+    if (name == "CLP_SELECT_HERO") {
+        parties_[session.Id()] = {};
+        parties_[session.Id()].hero_id = static_cast<uint32_t>(packet.Number("id"));
+        return false;  // the world answers it
+    }
+    auto it = parties_.find(session.Id());
+    if (it == parties_.end())
+        return false;
+    Party& party = it->second;
+    if (name == "CLP_GROUP_INVITE")
+        Invite(session, party, packet);
+    else if (name == "CLP_GROUP_REMOVE")
+        Remove(session, party, packet);
+    else if (name == "CLP_GROUP_MAKE_LEADER")
+        MakeLeader(session, party, packet);
+    else if (name == "CLP_GROUP_OPTIONS")
+        SetOptions(session, party, packet);
+    else if (name == "CLP_PRIVATE_LOOT" || name == "CLP_LOOT_VOTE" || name == "CLP_LOOT_ASSIGN")
+        Decide(session, party, packet);
+    else
+        return false;
+    return true;
+}
+
+void PartyBehaviour::Invite(Session& session, Party& party, const Packet& packet) {
+    const uint32_t id = static_cast<uint32_t>(packet.Number("hero_id"));
+    const Hero* hero = world().FindHero(id);
+    if (!hero || (hero->server_id != 0 && hero->server_id != session.ServerId()))
+        return Fail(session, packet, "hero " + std::to_string(id) + " is not on this game server");
+    if (id == party.hero_id || party.Has(id))
+        return Fail(session, packet, "hero " + std::to_string(id) + " is already in the party");
+    if (party.Exists() && !party.Leads())
+        return Fail(session, packet, "only the leader invites");
+    if (party.members.size() >= kMaxMembers)
+        return Fail(session, packet, "the party is full");
+    if (!party.Exists())
+        party.leader = party.hero_id;
+    party.members.push_back(id);
+    server_.Note(session.Label() + " -- hero " + std::to_string(id) + " joins the party");
+    session.Send("SVP_GROUP_ADD_HERO", {{"hero_id", id}, {"name", hero->name}, {"level", kMemberLevel}});
+    SendUpdate(session, party);
+    const Hero* self = world().FindHero(party.hero_id);
+    if (!self || self->place != hero->place)
+        SendMember(session, *hero);
+}
+
+void PartyBehaviour::Remove(Session& session, Party& party, const Packet& packet) {
+    const uint32_t id = static_cast<uint32_t>(packet.Number("hero_id"));
+    if (!party.Exists())
+        return Fail(session, packet, "there is no party");
+    if (id == party.hero_id) {
+        session.Send("SVP_GROUP_REMOVE_HERO", {{"hero_id", id}});
+        Dissolve(party);
+        return;
+    }
+    if (!party.Has(id))
+        return Fail(session, packet, "hero " + std::to_string(id) + " is no member");
+    if (!party.Leads())
+        return Fail(session, packet, "only the leader removes others");
+    Take(party.members, id);
+    session.Send("SVP_GROUP_REMOVE_HERO", {{"hero_id", id}});
+    if (!party.Exists())
+        Dissolve(party);
+}
+
+void PartyBehaviour::MakeLeader(Session& session, Party& party, const Packet& packet) {
+    const uint32_t id = static_cast<uint32_t>(packet.Number("hero_id"));
+    if (!party.Has(id))
+        return Fail(session, packet, "hero " + std::to_string(id) + " is no member");
+    if (!party.Leads())
+        return Fail(session, packet, "only the leader hands the lead on");
+    party.leader = id;
+    SendUpdate(session, party);
+}
+
+void PartyBehaviour::SetOptions(Session& session, Party& party, const Packet& packet) {
+    if (!party.Leads())
+        return Fail(session, packet, "only the leader changes the settings");
+    const std::array<int64_t, 3> options{packet.Number("option_1"), packet.Number("option_2"),
+                                         packet.Number("option_3")};
+    if (options[1] > kMaxSettingLevel || options[2] > kMaxSettingLevel)
+        return Fail(session, packet, "the second and third settings are levels 0 to 5");
+    party.options = options;
+    SendUpdate(session, party);
+}
+
+void PartyBehaviour::Decide(Session& session, Party& party, const Packet& packet) {
+    const std::string& name = packet.name();
+    const uint32_t loot_id = static_cast<uint32_t>(packet.Number("loot_id"));
+    int list = kPrivateList;
+    if (name == "CLP_PRIVATE_LOOT") {
+        if (!Take(party.private_loot, loot_id))
+            return Fail(session, packet, "loot " + std::to_string(loot_id) + " is not pending for the hero");
+    } else if (name == "CLP_LOOT_VOTE") {
+        list = kVoteList;
+        if (!Take(party.vote_loot, loot_id))
+            return Fail(session, packet, "loot " + std::to_string(loot_id) + " is not put to the vote");
+    } else {
+        list = kLeaderList;
+        auto it = party.leader_loot.find(loot_id);
+        if (it == party.leader_loot.end() || !party.Leads())
+            return Fail(session, packet, "loot " + std::to_string(loot_id) + " is not the leader's to give");
+        const uint32_t to = static_cast<uint32_t>(packet.Number("hero_id"));
+        if (std::find(it->second.begin(), it->second.end(), to) == it->second.end())
+            return Fail(session, packet, "hero " + std::to_string(to) + " is no candidate");
+        party.leader_loot.erase(it);
+    }
+    server_.Note(session.Label() + " -- loot " + std::to_string(loot_id) + " is decided");
+    session.Send("SVP_PENDING_LOOT_REMOVE", {{"list", list}, {"loot_id", loot_id}});
+}
+
+void PartyBehaviour::OnKill(uint32_t hero_id, uint32_t /*monster_id*/, uint16_t /*monster_type*/) {
+    for (const auto& owned : server_.Sessions()) {
+        auto it = parties_.find(owned->Id());
+        if (it == parties_.end() || it->second.hero_id != hero_id || !it->second.Exists() || !owned->IsOpen())
+            continue;
+        Party& party = it->second;
+        Session& session = *owned;
+        const uint32_t private_id = next_loot_id_++;
+        party.private_loot.push_back(private_id);
+        session.Send("SVP_PENDING_LOOT_PRIVATE", {{"item_id", kPrivateLootItem},
+                                                  {"timeout", kLootTimeoutSeconds},
+                                                  {"durability", 100},
+                                                  {"loot_id", private_id}});
+        if (party.Leads()) {
+            const uint32_t leader_id = next_loot_id_++;
+            std::vector<uint32_t> candidates{party.hero_id};
+            candidates.insert(candidates.end(), party.members.begin(), party.members.end());
+            std::vector<Value> slots(candidates.begin(), candidates.end());
+            slots.resize(kCandidateSlots);
+            party.leader_loot[leader_id] = candidates;
+            session.Send("SVP_PENDING_LOOT_LEADER", {{"item_id", kLeaderLootItem},
+                                                     {"timeout", kLootTimeoutSeconds},
+                                                     {"durability", 100},
+                                                     {"loot_id", leader_id},
+                                                     {"candidates", Value::List(std::move(slots))}});
+        }
+        const uint32_t vote_id = next_loot_id_++;
+        party.vote_loot.push_back(vote_id);
+        session.Send("SVP_PENDING_LOOT_VOTE", {{"item_id", kVoteLootItem},
+                                               {"timeout", kLootTimeoutSeconds},
+                                               {"durability", 100},
+                                               {"loot_id", vote_id},
+                                               {"vote", 0}});
+    }
+}
+
+void PartyBehaviour::SendUpdate(Session& session, const Party& party) {
+    session.Send("SVP_GROUP_UPDATE", {{"leader_id", party.leader},
+                                      {"option_1", party.options[0]},
+                                      {"option_2", party.options[1]},
+                                      {"option_3", party.options[2]}});
+}
+
+void PartyBehaviour::SendMember(Session& session, const Hero& member) {
+    session.Send("SVP_GROUP_MEMBER_UPDATE", {{"hero_id", member.id},
+                                             {"health_percent", Percent(member.health, member.max_health)},
+                                             {"energy_percent", Percent(member.energy, member.max_energy)},
+                                             {"loc", member.place.ToValue()},
+                                             {"cell", member.cell},
+                                             {"inactive", 0}});
+}
+
+// The party is gone for the hero: its members and the leader's items; the settings stay, as they do for
+// the client.
+void PartyBehaviour::Dissolve(Party& party) {
+    party.members.clear();
+    party.leader = 0;
+    party.leader_loot.clear();
+}
+
+}  // namespace
+
+void RegisterPartyBehaviour(Server& server) {
+    server.RegisterBehaviour("party", SessionKind::kGame,
+                             [](Server& owner) { return std::make_unique<PartyBehaviour>(owner); });
+}
+
+}  // namespace testserver

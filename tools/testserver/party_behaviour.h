@@ -1,0 +1,35 @@
+// The stock party (`use stock party`): the client's hero invites declared heroes into a party, leads it,
+// and decides on the items the party's kills hold back.
+#pragma once
+
+#include "tools/testserver/server.h"
+
+namespace testserver {
+
+// Registers the behaviour "party". Per game connection, once a hero is selected:
+// - CLP_GROUP_INVITE of a declared hero: SVP_GROUP_ADD_HERO (its name, level 1) and SVP_GROUP_UPDATE (the
+//   leader, which the inviter becomes when the party is new, and the settings 0, 1, 5); a member in another
+//   location than the hero's is out of view and gets SVP_GROUP_MEMBER_UPDATE with its health, energy,
+//   location and cell.
+// - CLP_GROUP_REMOVE: of a member, SVP_GROUP_REMOVE_HERO of it (the party ends with its last member); of
+//   the hero itself, SVP_GROUP_REMOVE_HERO of the hero, and the party ends.
+// - CLP_GROUP_MAKE_LEADER and CLP_GROUP_OPTIONS: SVP_GROUP_UPDATE with the new leader or settings.
+// The ids must name members (an invite: a declared hero outside the party, not the hero itself, while the
+// party has room for seven), only the leader acts on others and changes the settings, and the second and
+// third settings are levels 0 to 5: anything else is a semantic finding.
+// A kill by the hero while the party exists holds three items back, each with a new loot id and
+// kLootTimeoutSeconds: SVP_PENDING_LOOT_PRIVATE, SVP_PENDING_LOOT_VOTE and, for the leader,
+// SVP_PENDING_LOOT_LEADER with the hero and its members as candidates. CLP_PRIVATE_LOOT, CLP_LOOT_VOTE and
+// CLP_LOOT_ASSIGN decide a pending item of their list (an assignment: the leader's, to a candidate), each
+// answered with SVP_PENDING_LOOT_REMOVE of its list (0 private, 1 leader, 2 vote); an id that is not
+// pending in that list, or an assignment to a hero that is no candidate, is a semantic finding.
+void RegisterPartyBehaviour(Server& server);
+
+// How long the party has to decide on a held-back item.
+constexpr int kLootTimeoutSeconds = 60;
+// The items a party kill holds back: taken, voted on and given by the leader.
+constexpr uint16_t kPrivateLootItem = 80;
+constexpr uint16_t kVoteLootItem = 20;
+constexpr uint16_t kLeaderLootItem = 1;
+
+}  // namespace testserver

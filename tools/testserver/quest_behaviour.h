@@ -1,0 +1,24 @@
+// The stock quests (`use stock quests`): quest givers that offer a quest, count the hero's kills for it
+// and take it back when it is done.
+#pragma once
+
+#include "tools/testserver/server.h"
+
+namespace testserver {
+
+// Registers the behaviour "quests". Spawn lines (loaded before `use stock quests`) declare its givers by
+// ids apart from the heroes':
+//   spawn questgiver <id> quest=<name> kills=<monster type>:<count>,... [gold=<n>]
+// with one to four counters. Per game connection, once a hero is selected:
+// - CLP_ACTION talk (kind 2) on a giver whose quest the hero has not taken: SVP_QUEST_DIALOG_OPEN with
+//   dialog 1, the gold award and the offer to accept; CLP_DIALOG_ANSWER 1 then starts the quest:
+//   SVP_UPDATE_QUESTS_PROGRESS with stage 1 and its counters at 0 (answer 0 declines).
+// - Each kill of a counted monster type by the hero advances its counter (a progress packet); once every
+//   counter is full, stage 2, then SVP_COMMAND 5 and SVP_QUEST_DIALOG_OPEN with dialog 2, for the client
+//   to store.
+// - Talking to the giver at stage 2 completes the quest: stage 254. A giver whose quest is under way or
+//   done says nothing more.
+// - CLP_ABANDON_QUEST of a quest the hero holds: stage 255. Any other name is a semantic finding.
+void RegisterQuestBehaviour(Server& server);
+
+}  // namespace testserver
