@@ -344,18 +344,6 @@ leave_world() {
 
 # --- Checks of a run in the world ---
 
-# no_errors: the log holds no failed assertion and no error line.
-no_errors() {
-    if grep -q 'assert failed\|^ERROR: ' "$log"; then
-        fail "the log has errors: $(grep -m 3 'assert failed\|^ERROR: ' "$log")"
-    fi
-}
-
-# sent PATTERN: the transcript has a line matching it (an extended regular expression).
-sent() {
-    grep -Eq "$1" "$transcript"
-}
-
 # end_from_main_menu: the main menu's left soft key ends the program with status 0; the log has no error
 # and the test server no findings; the screenshots, the transcript and the log are kept.
 end_from_main_menu() {
