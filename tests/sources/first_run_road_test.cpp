@@ -714,6 +714,11 @@ TEST_F(FirstRunRoadTest, TheHeroReadsChatAnswersQuestionsAndKeepsAnIgnoreList) {
     for (int i = 0; i < 5; ++i)
         Step();
     EXPECT_EQ(ignored.records.size(), 1u);
+    server_.ReportUnfinished();
+    ExpectNoFindings();
+    EXPECT_FALSE(system_->IsQuitRequested());
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+}
 
 // What the party and quest windows will do, sent through the client's writers: the hero invites Brann,
 // who stands in the next location, and his bar shows what the server reports of him; the wolf's death
