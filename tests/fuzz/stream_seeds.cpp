@@ -152,11 +152,9 @@ void AddSocialSeeds(std::vector<Seed>& seeds) {
                                              Bytes{8, 58, 99, 0, 'A', 'n', 'n', 0}, Bytes{2, 52}})});
 }
 
-}  // namespace
-
 // The party, its loot and the quest log: each record alone, then a party with hero 2 in view and hero 3
 // out of it, their loot decided and a quest taken, advanced and done; last the records these refuse.
-void AddSocialSeeds(std::vector<Seed>& seeds) {
+void AddPartySeeds(std::vector<Seed>& seeds) {
     using testserver::Value;
     for (const char* name :
          {"SVP_GROUP_UPDATE", "SVP_GROUP_ADD_HERO", "SVP_GROUP_REMOVE_HERO", "SVP_GROUP_MEMBER_UPDATE",
@@ -203,11 +201,13 @@ void AddSocialSeeds(std::vector<Seed>& seeds) {
     for (uint16_t id = 10; id < 18; ++id)
         party = Join({party, Packet("SVP_GROUP_ADD_HERO", {{"hero_id", id}, {"name", "M"}})});
     seeds.push_back(
-        {"refused-social",
+        {"refused-party",
          Join({Bytes{15, 35, 'q', 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0},
                Bytes{24, 35, 'q', 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 200, 0, 1, 3, 0, 0, 0, 100, 0, 0, 0}, party,
                Packet("SVP_PENDING_LOOT_PRIVATE", {{"item_id", 999}, {"loot_id", 9}})})});
 }
+
+}  // namespace
 
 std::vector<Seed> MasterStreamSeeds() {
     std::vector<Seed> seeds = EachRecord(testserver::Protocol::kMaster, 255);
@@ -290,7 +290,7 @@ std::vector<Seed> GameStreamSeeds() {
                                 Packet("SVP_MY_BAG_UPDATE", {{"item_id", 80}, {"count", 2}, {"slot_id", 20}}),
                                 Packet("SVP_CASH_UPDATE", {{"gold", 10}}),
                                 Packet("SVP_UPDATE_ITEM_DURABILITY", {{"slot_id", 200}})})});
-    AddSocialSeeds(seeds);
+    AddPartySeeds(seeds);
     return seeds;
 }
 
