@@ -16,7 +16,7 @@ test)
     if [ "$werror" = ON ]; then
         cmake -S . -B build/werror -G Ninja -DCMAKE_BUILD_TYPE=Release -DDM_BUILD_TESTS=OFF \
             -DDM_BUILD_BENCH=OFF -DDM_WERROR=ON >/dev/null
-        cmake --build build/werror -j "$jobs"
+        cmake --build build/werror -j "$jobs" --target duskmere-desktop duskmere-handheld sms
     fi
     ctest --preset test -j "$jobs"
     ;;
