@@ -707,6 +707,8 @@ void GameGui::ShowItemOperations(u16 slot_index) {
     ShowOnRoot(menu_radial_item_operations1);
 }
 
+void GameGui::ShowItemInfo(const InventorySlot&) {}
+
 void GameGui::ShowDollItemOperations(u16 slot_index) {
     menu_radial_doll_item_operations->slot_index = slot_index;
     ShowOnRoot(menu_radial_doll_item_operations);
