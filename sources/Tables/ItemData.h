@@ -33,6 +33,8 @@ struct ItemData {
 
     // Classes 0..10: the BonusData ids at bytes 28, 30 and 32 (index 0..2; 0 = none).
     lumora::u16 BonusId(lumora::u32 index) const { return index < 3 ? U16At(28 + 2 * index) : 0; }
+    // Classes 0..10 and the usable classes: the value of bonus 0..2, at bytes 34, 35 and 36.
+    lumora::u8 BonusValue(lumora::u32 index) const { return index < 3 ? U8At(34 + index) : 0; }
     // Classes 0..10: the required skill ids at bytes 40 and 41 (0 = none) and their levels at 42 and 43.
     lumora::u8 RequiredSkillId(lumora::u32 index) const { return index < 2 ? U8At(40 + index) : 0; }
     lumora::u8 RequiredSkillLevel(lumora::u32 index) const { return index < 2 ? U8At(42 + index) : 0; }

@@ -67,6 +67,25 @@ TEST(ItemData, ReadsHeadAndTailFieldsAndZeroBeyondTheRecord) {
     EXPECT_EQ(tiny.Position(), 0u);
 }
 
+TEST(ItemData, BonusValuesAreTheThreeBytesAfterTheBonusIds) {
+    // Bonus ids 0x0107, 0, 0x0203 at bytes 28..33, their values 5, 0, 255 at bytes 34..36.
+    const lumora::u8 raw[40] = {1, 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   0, 0, 0,
+                                0, 0, 0,  0, 0, 0, 0, 0, 7, 1, 0, 0, 3, 2, 5, 0, 255, 9, 0, 0};
+    lumora::ByteStream stream;
+    stream.WriteBytes(raw, sizeof raw);
+    stream.SetPosition(0);
+    ItemData usable;
+    ASSERT_TRUE(usable.Read(stream, sizeof raw));
+    EXPECT_EQ(usable.BonusId(0), 0x0107);
+    EXPECT_EQ(usable.BonusId(2), 0x0203);
+    EXPECT_EQ(usable.BonusValue(0), 5);
+    EXPECT_EQ(usable.BonusValue(1), 0);
+    EXPECT_EQ(usable.BonusValue(2), 255);
+    EXPECT_EQ(usable.BonusValue(3), 0);
+    // A head-only record has no bonuses.
+    EXPECT_EQ(Item(Record(14), 28).BonusValue(0), 0);
+}
+
 TEST(ItemData, StacksKindsAndClassGroups) {
     const lumora::u32 expected_stack[18] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 20, 20, 20, 5, 5, 10, 10};
     for (uint8_t c = 0; c < 18; ++c)
