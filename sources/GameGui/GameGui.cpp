@@ -707,7 +707,10 @@ void GameGui::ShowItemOperations(u16 slot_index) {
     ShowOnRoot(menu_radial_item_operations1);
 }
 
-void GameGui::ShowItemInfo(const InventorySlot&) {}
+void GameGui::ShowItemInfo(const InventorySlot& inv_slot) {
+    menu_item_info->item_info.SetItem(nullptr, &inv_slot);
+    ShowOnRoot(menu_item_info);
+}
 
 void GameGui::ShowDollItemOperations(u16 slot_index) {
     menu_radial_doll_item_operations->slot_index = slot_index;

@@ -171,8 +171,7 @@ public:
     void ShowVoteRadial(lumora::u32 loot_id);
     void ShowQuestOperations(const char* quest_id);
     void ShowItemOperations(lumora::u16 slot_index);
-    // Over the game: the item information window on that bag slot. Not available yet: the window's item
-    // panel is not built; declared for the code that will call it.
+    // Over the topmost window: the item information window on a copy of that inventory slot.
     void ShowItemInfo(const InventorySlot& inv_slot);
     // The hotkey window with what to put on a hotkey: a skill record or a bag slot, exactly one of them.
     // Not available yet: the hotkey window is not built; declared for the code that will call it.
