@@ -43,8 +43,9 @@ public:
 
     // Builds the parts once. `upper` is focused when Up leaves the panel at its top; none gives the owner.
     void CreateContent(MenuBase* owner, GlobalData* data, Widget* upper = nullptr);
-    // A non-empty text shows that text and no item; otherwise the copy of `slot` (asserts without one).
-    // A visible panel is laid out and filled again at once.
+    // A text forgets the item (a non-empty one is shown in its place); otherwise the panel shows a copy of
+    // `slot` (asserts without one), its name tinted by the item. A visible panel is laid out and filled
+    // again at once.
     void SetItem(const lumora::WString* text, const InventorySlot* slot);
     // Takes the size of the panel picture (asserts without one) and places the parts the mode and the
     // item's class show; the others are hidden and disabled. A panel that had the focus keeps it, on its
