@@ -164,6 +164,8 @@ lumora::i32 GameProject::Update() {
     sound_manager.Update();
     kbd_mapper.Update();
     game_gui.Update();
+    // Widgets that left the GUI while one of their own calls ran (this update's or an input event's).
+    Widget::DeleteQueued();
     // A session whose step ends it takes the other session with it, the failed one deleted first.
     if (global_data.game_play && !global_data.game_play->Update()) {
         DestroyGamePlay(g_data);

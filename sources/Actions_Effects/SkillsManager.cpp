@@ -44,6 +44,11 @@ u8 SkillsManager::GetSkillLevel(u8 skill_id) const {
     return it == skills.end() ? SkillProgressEntry::kRemoved : it->value.level;
 }
 
+void SkillsManager::CollectLevels(Map<u8, u8>& levels) const {
+    for (auto it = skills.begin(); it != skills.end(); ++it)
+        levels.insert(it->key, it->value.level);
+}
+
 void SkillsManager::SelectSkill(u32 id_skill) {
     if (id_skill > SkillTypes::LastSkill) {
         ReportAssertFailure("is_in_range<DWord>(SkillTypes::BadSkill, id_skill, SkillTypes::LastSkill)",

@@ -55,6 +55,8 @@ public:
     SkillProgress* FindSkill(lumora::u8 skill_id);
     // The level, or 255 when the hero does not know the skill.
     lumora::u8 GetSkillLevel(lumora::u8 skill_id) const;
+    // Adds the level of every known skill, by skill id, as the item rules take them.
+    void CollectLevels(lumora::Map<lumora::u8, lumora::u8>& levels) const;
     bool SkillSelected() const { return selected_skill != SkillTypes::BadSkill; }
     bool SkillPending() const { return pending != 0; }
     lumora::u32 SelectedSkill() const { return selected_skill; }

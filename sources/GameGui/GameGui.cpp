@@ -209,6 +209,8 @@ GameGui::~GameGui() {
     menu_login = nullptr;
     delete menu_main;
     menu_main = nullptr;
+    // What the menus handed over while they ran goes with them.
+    Widget::DeleteQueued();
 }
 
 void GameGui::Menus(MenuBase* (&out)[kMenuCount]) const {

@@ -114,9 +114,7 @@ void MenuRadialHotkeys::FillSlots() {
     GamePlay* game_play = g_data->game_play;
     LM_ASSERT(g_data->game_config && g_data->items_table);
     Map<u8, u8> hero_skills;
-    for (auto it = game_play->skills_manager.skills.begin(); it != game_play->skills_manager.skills.end();
-         ++it)
-        hero_skills.insert(it->key, it->value.level);
+    game_play->skills_manager.CollectLevels(hero_skills);
     g_data->game_config->ValidateHotkeys(static_cast<u16>(game_play->main_player_id), hero_skills,
                                          *g_data->items_table);
     Hotkey* ps = CurrentHotkeys();

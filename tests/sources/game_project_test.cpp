@@ -21,6 +21,7 @@
 #include "host/testing.h"
 #include "sources/GameGui/MenuMain.h"
 #include "sources/GameGui/MenuSettings.h"
+#include "sources/GameGui/Widget.h"
 #include "sources/GamePlay.h"
 #include "sources/Network/ConnectManager.h"
 #include "tests/sources/program_folder_fixture.h"
@@ -223,6 +224,35 @@ TEST_F(GameProjectTest, TheGameObjectDeletesTheGameSessionBeforeTheMasterSession
     ASSERT_GE(game_line, 0);
     EXPECT_LT(game_line, master_line);
     EXPECT_FALSE(ReadFile("dm_Northwind.cfg").empty());
+    system.Shutdown();
+}
+
+// A widget that says when it is deleted.
+class DeletionProbe : public Widget {
+public:
+    explicit DeletionProbe(bool* deleted) : deleted_(deleted) {}
+    ~DeletionProbe() override { *deleted_ = true; }
+
+private:
+    bool* deleted_;
+};
+
+// Widgets handed over while one of their own calls ran go after the GUI's update, and those left at the end
+// go with the GUI.
+TEST_F(GameProjectTest, DeletesTheHandedOverWidgetsAfterTheGuisUpdateAndAtItsEnd) {
+    lumora::System system;
+    system.Init("Duskmere", 0x159000);
+    bool at_update = false;
+    bool at_end = false;
+    {
+        GameProject game(&system);
+        game.g_data->game_gui = nullptr;
+        Widget::DeleteLater(new DeletionProbe(&at_update));
+        EXPECT_EQ(game.Update(), 1);
+        EXPECT_TRUE(at_update);
+        Widget::DeleteLater(new DeletionProbe(&at_end));
+    }
+    EXPECT_TRUE(at_end);
     system.Shutdown();
 }
 

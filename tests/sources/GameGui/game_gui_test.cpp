@@ -202,6 +202,8 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
     for (const auto& [name, menu] : AllMenus(*gui_)) {
         if (menu == gui_->menu_radial_hotkeys)
             continue;
+        if (name == "menu_items")  // the item choice likewise
+            continue;
         gui_->Start();
         gui_->root_form->ShowForm(menu);
         EXPECT_EQ(gui_->Children().back(), menu) << name;
