@@ -184,9 +184,16 @@ TEST_F(MenuCharTest, TheGridAndTheLabelsStandWhereTheWindowPictureHasThem) {
               (std::vector<i16>{141, 9, 24}));
     // The window centred on the screen; the doll drawn at its corner + (23, 34).
     EXPECT_EQ(window.window_frame.x, (320 - window.window_frame.width) / 2);
+    data_.debug_info.players_drawn = 0;
     gui_->Draw(&render_);
     EXPECT_EQ(window.preview.pixel.x, (window.window_frame.screen_x + 23) * lumora::kFixedOne);
     EXPECT_EQ(window.preview.pixel.y, (window.window_frame.screen_y + 34) * lumora::kFixedOne);
+    // The doll is one of the heroes drawn: without it one fewer.
+    const u16 with_doll = data_.debug_info.players_drawn;
+    data_.debug_info.players_drawn = 0;
+    window.preview.alpha = 0;
+    gui_->Draw(&render_);
+    EXPECT_EQ(data_.debug_info.players_drawn, with_doll - 1);
 }
 
 struct VitalsCase {
