@@ -13,10 +13,9 @@
 namespace {
 
 constexpr lumora::i32 kHelpTopic = 1;
-// The other heroes' radial menu, the character window and the party loot window are not built yet: their
-// buttons stay disabled until they are.
+// The other heroes' radial menu and the party loot window are not built yet: their buttons stay disabled
+// until they are.
 constexpr bool kPlayersOperationsBuilt = false;
-constexpr bool kCharacterBuilt = false;
 constexpr bool kGroupLootBuilt = false;
 
 }  // namespace
@@ -43,7 +42,7 @@ void MenuRadialMain1::CreateContent() {
     MenuRadial::CreateContent();
     DisableButton(BTN_LEFT);
     SetButtonIcon(BTN_RIGHT, GPI_ICON_PLAYERS_OPER, kPlayersOperationsBuilt);
-    SetButtonIcon(BTN_UP, GPI_ICON_CHAR, kCharacterBuilt);
+    SetButtonIcon(BTN_UP, GPI_ICON_CHAR);
     SetButtonIcon(BTN_DOWN, GPI_ICON_GROUP_LOOT, kGroupLootBuilt);
     SetButtonIcon(BTN_CENTER, GPI_ICON_SWAP_SET);
     SetMayBeForeground(0);
