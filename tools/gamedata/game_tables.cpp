@@ -36,7 +36,36 @@ GameTables MakeDemoTables() {
     bow.color = 0x9C7040;
     bow.required_skill_ids = {kDemoAimedShotSkill, 0};
     bow.required_skill_levels = {1, 0};
-    t.items[0] = {sword, bow};
+    // The item information panel's cases: a bow of a quarter-second delay above the hero's rank, a
+    // two-handed axe, a dagger that fits either hand and a blade of the special tint.
+    ItemRecord longbow = Item(3, 1, 10, 40);
+    longbow.doll_picture_id = bow.doll_picture_id;
+    longbow.quality = 1;
+    longbow.damage = {5, 0, 0, 0, 2};
+    longbow.attack_time = 1250;
+    longbow.range = 6;
+    longbow.color = 0x7A5230;
+    longbow.bonus_ids = {1, 0, 0};
+    longbow.bonus_values = {2, 0, 0};
+    longbow.required_skill_ids = {kDemoAimedShotSkill, 0};
+    longbow.required_skill_levels = {2, 0};
+    ItemRecord axe = Item(4, 0, 2, 35);
+    axe.doll_picture_id = sword.doll_picture_id;
+    axe.quality = 2;
+    axe.damage = {9, 0, 0, 0, 0};
+    axe.attack_time = 2000;
+    ItemRecord dagger = Item(5, 0, 1, 8);
+    dagger.doll_picture_id = sword.doll_picture_id;
+    dagger.damage = {3, 0, 0, 0, 0};
+    dagger.attack_time = 1050;
+    ItemRecord moon_blade = Item(6, 0, 0, 60);
+    moon_blade.doll_picture_id = sword.doll_picture_id;
+    moon_blade.special_tint = 1;
+    moon_blade.damage = {4, 0, 3, 0, 0};
+    moon_blade.attack_time = 1100;
+    moon_blade.bonus_ids = {1, 2, 0};
+    moon_blade.bonus_values = {1, 1, 0};
+    t.items[0] = {sword, bow, longbow, axe, dagger, moon_blade};
 
     ItemRecord jacket = Item(20, 2, 0, 15);
     jacket.damage = {0, 3, 0, 0, 0};
@@ -47,14 +76,31 @@ GameTables MakeDemoTables() {
     ItemRecord helmet = Item(22, 5, 0, 14);
     helmet.damage = {0, 2, 0, 0, 0};
     helmet.layer_flags = {1, 1};  // an open helmet: the hair, the ears and the face stay shown under it
-    t.items[1] = {jacket, shield, helmet};
+    ItemRecord cloak = Item(23, 4, 0, 9);  // drawn by the cloak layer's picture 23
+    cloak.damage = {0, 1, 0, 1, 0};
+    cloak.dodge = 1;
+    ItemRecord mail = Item(24, 2, 0, 80);
+    mail.doll_picture_id = jacket.doll_picture_id;
+    mail.quality = 3;
+    mail.damage = {0, 6, 2, 0, 0};
+    mail.dodge = -1;
+    ItemRecord great_helm = Item(25, 5, 0, 120);
+    great_helm.doll_picture_id = helmet.doll_picture_id;
+    great_helm.quality = 4;
+    great_helm.damage = {0, 4, 0, 0, 1};
+    t.items[1] = {jacket, shield, helmet, cloak, mail, great_helm};
 
     ItemRecord ring = Item(40, 9, 0, 30);
     ring.damage = {1, 0, 0, 0, 0};
-    t.items[2] = {ring};
+    ItemRecord jade_ring = Item(41, 10, 0, 45);  // attack where positive, defence where negative
+    jade_ring.damage = {3, -2, 0, 0, 5};
+    t.items[2] = {ring, jade_ring};
     t.items[3] = {Item(60, 14, 0, 0)};
     t.items[4] = {Item(70, 16, 0, 2)};
-    t.items[5] = {Item(80, 11, 0, 5)};
+    ItemRecord elixir = Item(81, 11, 0, 25);
+    elixir.bonus_ids = {1, 2, 0};
+    elixir.bonus_values = {3, 0, 0};
+    t.items[5] = {Item(80, 11, 0, 5), elixir};
 
     t.classes = {{0, text_id::kClassNames + 0, 1, 1},
                  {1, text_id::kClassNames + 1, 1, 2},
@@ -70,7 +116,8 @@ GameTables MakeDemoTables() {
                  text_id::kSkillTexts + kDemoStrikeSkill, 1, 3, 1, 0},
                 {kDemoAimedShotSkill, text_id::kSkillNames + kDemoAimedShotSkill,
                  text_id::kSkillTexts + kDemoAimedShotSkill, 2, 3, 5, 3}};
-    t.bonuses = {{1, 1, text_id::kBonusNames + 1, text_id::kBonusTexts + 1}};
+    t.bonuses = {{1, 1, text_id::kBonusNames + 1, text_id::kBonusTexts + 1},
+                 {2, 91, text_id::kBonusNames + 2, text_id::kBonusTexts + 2}};
     NpcDollRecord guard;
     guard.id = 1;
     guard.slot_items = {0, 0, 0, 20, 21, 0, 0};

@@ -84,10 +84,12 @@ Bytes ItemRecord::Write(size_t record_size) const {
         .U32(20, static_cast<uint32_t>(price))
         .U8(24, special_tint)
         .U8(25, quality);
-    if (item_class > 10)
+    if (item_class > 13)
         return record.bytes();
     for (size_t i = 0; i < bonus_ids.size(); ++i)
-        record.U16(28 + 2 * i, bonus_ids[i]);
+        record.U16(28 + 2 * i, bonus_ids[i]).U8(34 + i, bonus_values[i]);
+    if (item_class > 10)
+        return record.bytes();
     for (size_t i = 0; i < 2; ++i)
         record.U8(40 + i, required_skill_ids[i]).U8(42 + i, required_skill_levels[i]);
     const size_t damage_offset = item_class <= 8 ? 48 : 44;

@@ -111,9 +111,10 @@ inline constexpr size_t kQuestItemRecordSize = 28;
 inline constexpr size_t kCraftItemRecordSize = 28;
 inline constexpr size_t kUsableRecordSize = 40;
 
-// An item of any of the six item files: the 28-byte head, and for classes 0..10 the tail fields of its
-// class (bonuses and skill requirements for 0..10, colour and damage values for 0..8 at 48, the ring
-// values of 9 and 10 at 44, attack time and range for weapons, layer flags for class 5, dodge for armour).
+// An item of any of the six item files: the 28-byte head, and for classes 0..13 the tail fields of its
+// class (bonuses with their values for 0..13, skill requirements for 0..10, colour and damage values for
+// 0..8 at 48, the ring values of 9 and 10 at 44, attack time and range for weapons, layer flags for class
+// 5, dodge for armour).
 struct ItemRecord {
     uint16_t id = 0;
     uint8_t item_class = 0;
@@ -125,6 +126,7 @@ struct ItemRecord {
     uint8_t special_tint = 0;
     uint8_t quality = 0;
     std::array<uint16_t, 3> bonus_ids{};
+    std::array<uint8_t, 3> bonus_values{};
     std::array<uint8_t, 2> required_skill_ids{};
     std::array<uint8_t, 2> required_skill_levels{};
     uint32_t color = 0x808080;

@@ -190,6 +190,20 @@ TextCatalogue MakeDemoTexts() {
           u"Медленный выстрел, который редко промахивается.");
     c.Add(game, text_id::kBonusNames + 1, u"Strength", u"Сила");
     c.Add(game, text_id::kBonusTexts + 1, u"Strength +1", u"Сила +1");
+    c.Add(game, text_id::kItemNames + 3, u"Longbow", u"Длинный лук");
+    c.Add(game, text_id::kItemNames + 4, u"War axe", u"Боевой топор");
+    c.Add(game, text_id::kItemNames + 5, u"Dagger", u"Кинжал");
+    c.Add(game, text_id::kItemNames + 6, u"Moon blade", u"Лунный клинок");
+    c.Add(game, text_id::kItemNames + 23, u"Travel cloak", u"Дорожный плащ");
+    c.Add(game, text_id::kItemNames + 24, u"Chain mail", u"Кольчуга");
+    c.Add(game, text_id::kItemNames + 25, u"Great helm", u"Большой шлем");
+    c.Add(game, text_id::kItemNames + 41, u"Jade ring", u"Нефритовое кольцо");
+    c.Add(game, text_id::kItemNames + 81, u"Elixir of might", u"Эликсир мощи");
+    c.Add(game, text_id::kBonusNames + 2, u"Agility", u"Ловкость");
+    c.Add(game, text_id::kBonusTexts + 2, u"Agility +1", u"Ловкость +1");
+    // The item windows.
+    c.Add(menu, 20, u"Empty slot", u"Пустая ячейка");
+    c.Add(menu, 79, u"How many?", u"Сколько?");
     return c;
 }
 

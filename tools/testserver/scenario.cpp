@@ -220,8 +220,40 @@ std::vector<int64_t> NumberList(Settings& settings, const std::string& key, size
     return numbers;
 }
 
+// inventory=<slot>:<item>:<count>:<durability>,...: the slots the hero's inventory holds; the worn slots
+// 0..6 also give the visible equipment, which items= may name only alike.
+void ParseInventory(Settings& settings, Hero& hero) {
+    const Value* value = settings.Find("inventory");
+    if (!value)
+        return;
+    const std::vector<Value> elements = value->IsList() ? value->list() : std::vector<Value>{*value};
+    for (const Value& element : elements) {
+        const std::vector<Value> fields = element.IsList() ? element.list() : std::vector<Value>{};
+        const int64_t limits[4][2] = {{0, kMaxBagSlots - 1}, {1, 0xFFFF}, {1, 0xFFFF}, {0, 255}};
+        bool valid = fields.size() == 4;
+        for (size_t i = 0; valid && i < 4; ++i)
+            valid = fields[i].IsNumber() && fields[i].number() >= limits[i][0] &&
+                    fields[i].number() <= limits[i][1];
+        if (!valid)
+            throw Error("inventory=" + element.ToString() + " is not <slot 0.." +
+                        std::to_string(kMaxBagSlots - 1) + ">:<item>:<count 1..65535>:<durability 0..255>");
+        const int slot = static_cast<int>(fields[0].number());
+        if (hero.inventory.contains(slot))
+            throw Error("inventory= names slot " + std::to_string(slot) + " twice");
+        const ItemStack stack{static_cast<uint16_t>(fields[1].number()),
+                              static_cast<uint16_t>(fields[2].number()),
+                              static_cast<uint8_t>(fields[3].number())};
+        hero.inventory[slot] = stack;
+        if (slot >= static_cast<int>(hero.items.size()))
+            continue;
+        if (hero.items[slot] != 0 && hero.items[slot] != stack.item_id)
+            throw Error("items= and inventory= name different items in doll slot " + std::to_string(slot));
+        hero.items[slot] = stack.item_id;
+    }
+}
+
 // The hero's place and state in the world: location=x,y,z cell=x,y health=now,max energy=now,max speed=n
-// gold=n reputation=n bag=slots.
+// gold=n money2=n reputation=n bag=slots inventory=....
 void ParseHeroInWorld(Settings& settings, Hero& hero) {
     if (auto place = NumberList(settings, "location", 3, 255); !place.empty())
         hero.place = {static_cast<uint8_t>(place[0]), static_cast<uint8_t>(place[1]),
@@ -237,12 +269,14 @@ void ParseHeroInWorld(Settings& settings, Hero& hero) {
     }
     hero.speed = static_cast<int32_t>(settings.Number("speed", hero.speed, 0x7FFFFFFF));
     hero.gold = static_cast<uint32_t>(settings.Number("gold", hero.gold, 0xFFFFFFFF));
+    hero.second_amount = static_cast<uint32_t>(settings.Number("money2", hero.second_amount, 0xFFFFFFFF));
     hero.reputation = static_cast<uint32_t>(settings.Number("reputation", hero.reputation, 0xFFFFFFFF));
     const int64_t bag = settings.Number("bag", kBaseBagSlots + hero.extra_slots, kMaxBagSlots);
     if (bag < kBaseBagSlots)
         throw Error("bag=" + std::to_string(bag) + " is not a bag size in " + std::to_string(kBaseBagSlots) +
                     ".." + std::to_string(kMaxBagSlots));
     hero.extra_slots = static_cast<uint8_t>(bag - kBaseBagSlots);
+    ParseInventory(settings, hero);
 }
 
 Hero ParseHero(const std::vector<std::string>& tokens) {

@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "tools/gamedata/game_tables.h"
+#include "tools/testserver/hero_inventory.h"
 
 namespace testserver {
 
 namespace {
 
-// The first bag slot; the slots below it are worn.
-constexpr int kFirstBagSlot = 14;
 // The client's action kinds of CLP_ACTION that reach a shopkeeper and a container.
 constexpr int64_t kActionTalk = 2;
 constexpr int64_t kActionInteract = 3;
@@ -25,25 +24,7 @@ constexpr int kClearShopList = 6;
 // Durability of a good fresh from a shop.
 constexpr int kNewDurability = 100;
 
-// How many units of the item one slot holds, by item class.
-int MaxPerSlot(const gamedata::ItemRecord& item) {
-    switch (item.item_class) {
-        case 11:
-        case 12:
-        case 13:
-            return 20;
-        case 14:
-        case 15:
-            return 5;
-        case 16:
-        case 17:
-            return 10;
-        default:
-            return 1;
-    }
-}
-
-// A stack: in a bag slot or a container.
+// A stack of a container.
 struct Stack {
     const gamedata::ItemRecord* item = nullptr;
     int count = 0;
@@ -65,7 +46,6 @@ struct Container {
 // A connection's hero and what it has open.
 struct Customer {
     uint32_t hero_id = 0;
-    std::map<int, Stack> bag;  // by inventory slot; only slots holding something
     const Shopkeeper* shop = nullptr;
     Container* container = nullptr;
 };
@@ -89,10 +69,6 @@ private:
     void Sell(Session& session, Customer& customer, const Packet& packet);
     void Buy(Session& session, Customer& customer, const Packet& packet);
     void Take(Session& session, Customer& customer, const Packet& packet);
-    // Puts the units into the bag, stacks of the item first, then free slots; the slots changed, in
-    // order, or none when they do not all fit.
-    std::optional<std::vector<int>> Store(Customer& customer, const Stack& units);
-    void SendSlot(Session& session, Customer& customer, int slot);
     void SendCash(Session& session, const Hero& hero);
 
     Server& server_;
@@ -131,7 +107,8 @@ void ShopBehaviour::AddSpawn(const SpawnDecl& spawn) {
             (key == "buy" ? shop.buy : shop.sell) = value.real();
         } else if (is_shop && key == "goods") {
             for (const Value& good : list) {
-                const gamedata::ItemRecord* item = good.IsNumber() ? gamedata::FindDemoItem(good.number()) : nullptr;
+                const gamedata::ItemRecord* item =
+                    good.IsNumber() ? gamedata::FindDemoItem(good.number()) : nullptr;
                 if (!item)
                     throw Error(where + "goods " + good.ToString() + " is not in the items table");
                 shop.goods.push_back(item);
@@ -139,8 +116,9 @@ void ShopBehaviour::AddSpawn(const SpawnDecl& spawn) {
         } else if (!is_shop && key == "items") {
             for (const Value& element : list) {
                 const std::vector<Value>& fields = element.list();
-                const gamedata::ItemRecord* item =
-                    fields.size() == 3 && fields[0].IsNumber() ? gamedata::FindDemoItem(fields[0].number()) : nullptr;
+                const gamedata::ItemRecord* item = fields.size() == 3 && fields[0].IsNumber()
+                                                       ? gamedata::FindDemoItem(fields[0].number())
+                                                       : nullptr;
                 if (!item || fields[1].number() < 1 || fields[1].number() > 255 || fields[2].number() < 0 ||
                     fields[2].number() > 255)
                     throw Error(where + "items " + element.ToString() + " is not <item>:<1..255>:<0..255>");
@@ -160,7 +138,7 @@ void ShopBehaviour::AddSpawn(const SpawnDecl& spawn) {
 bool ShopBehaviour::OnPacket(Session& session, const Packet& packet) {
     const std::string& name = packet.name();
     if (name == "CLP_SELECT_HERO") {
-        customers_[session.Id()] = {static_cast<uint32_t>(packet.Number("id")), {}, nullptr, nullptr};
+        customers_[session.Id()] = {static_cast<uint32_t>(packet.Number("id")), nullptr, nullptr};
         return false;  // the world answers it
     }
     auto it = customers_.find(session.Id());
@@ -231,23 +209,25 @@ void ShopBehaviour::OpenContainer(Session& session, Customer& customer, Containe
 void ShopBehaviour::Sell(Session& session, Customer& customer, const Packet& packet) {
     const int slot = static_cast<int>(packet.Number("inv_index"));
     const int count = static_cast<int>(packet.Number("count"));
-    auto it = customer.bag.find(slot);
-    if (it == customer.bag.end() || it->second.item->id != packet.Number("item_id") || count < 1 ||
+    Hero* hero = world().FindHero(customer.hero_id);
+    auto it = hero ? hero->inventory.find(slot) : std::map<int, ItemStack>::iterator{};
+    const gamedata::ItemRecord* item =
+        hero && it != hero->inventory.end() ? gamedata::FindDemoItem(it->second.item_id) : nullptr;
+    if (!item || slot < kFirstBagSlot || item->id != packet.Number("item_id") || count < 1 ||
         count > it->second.count) {
         Fail(session, packet, "bag slot " + std::to_string(slot) + " does not hold that many of the item");
         return;
     }
-    Hero* hero = world().FindHero(customer.hero_id);
-    const Stack& stack = it->second;
-    const double worth = stack.item->item_class <= 8 ? stack.durability / 100.0 : 1.0;
+    ItemStack& stack = it->second;
+    const double worth = item->item_class <= 8 ? stack.durability / 100.0 : 1.0;
     const int64_t unit =
-        std::max<int64_t>(0, static_cast<int64_t>(worth * stack.item->price * customer.shop->sell + 0.5));
-    it->second.count -= count;
-    if (hero)
-        hero->gold = static_cast<uint32_t>(std::min<int64_t>(hero->gold + unit * count, UINT32_MAX));
-    SendSlot(session, customer, slot);
-    if (hero)
-        SendCash(session, *hero);
+        std::max<int64_t>(0, static_cast<int64_t>(worth * item->price * customer.shop->sell + 0.5));
+    stack.count = static_cast<uint16_t>(stack.count - count);
+    if (stack.count == 0)
+        hero->inventory.erase(it);
+    hero->gold = static_cast<uint32_t>(std::min<int64_t>(hero->gold + unit * count, UINT32_MAX));
+    SendBagSlot(session, *hero, slot);
+    SendCash(session, *hero);
 }
 
 void ShopBehaviour::Buy(Session& session, Customer& customer, const Packet& packet) {
@@ -267,14 +247,14 @@ void ShopBehaviour::Buy(Session& session, Customer& customer, const Packet& pack
         Fail(session, packet, "the hero lacks the gold");
         return;
     }
-    std::optional<std::vector<int>> slots = Store(customer, {item, count, kNewDurability});
+    std::optional<std::vector<int>> slots = StoreInBag(*hero, *item, count, kNewDurability);
     if (!slots) {
         Fail(session, packet, "the bag has no room");
         return;
     }
     hero->gold -= static_cast<uint32_t>(unit * count);
     for (int slot : *slots)
-        SendSlot(session, customer, slot);
+        SendBagSlot(session, *hero, slot);
     SendCash(session, *hero);
 }
 
@@ -286,59 +266,20 @@ void ShopBehaviour::Take(Session& session, Customer& customer, const Packet& pac
         Fail(session, packet, "the container holds no such units");
         return;
     }
+    Hero* hero = world().FindHero(customer.hero_id);
     std::optional<std::vector<int>> slots =
-        Store(customer, {stacks[index].item, count, stacks[index].durability});
+        hero ? StoreInBag(*hero, *stacks[index].item, count, stacks[index].durability) : std::nullopt;
     if (!slots) {
         Fail(session, packet, "the bag has no room");
         return;
     }
     stacks[index].count -= count;
     for (int slot : *slots)
-        SendSlot(session, customer, slot);
-}
-
-std::optional<std::vector<int>> ShopBehaviour::Store(Customer& customer, const Stack& units) {
-    const Hero* hero = world().FindHero(customer.hero_id);
-    const int bag_end = kBaseBagSlots + (hero ? hero->extra_slots : 0);
-    const int limit = MaxPerSlot(*units.item);
-    std::map<int, Stack> bag = customer.bag;
-    std::vector<int> changed;
-    int left = units.count;
-    for (auto& [slot, stack] : bag) {
-        if (left == 0 || limit <= 1 || stack.item != units.item || stack.count >= limit)
-            continue;
-        const int moved = std::min(left, limit - stack.count);
-        stack.count += moved;
-        left -= moved;
-        changed.push_back(slot);
-    }
-    for (int slot = kFirstBagSlot; slot < bag_end && left > 0; ++slot) {
-        if (bag.contains(slot) && bag[slot].count > 0)
-            continue;
-        const int moved = std::min(left, limit);
-        bag[slot] = {units.item, moved, units.durability};
-        left -= moved;
-        changed.push_back(slot);
-    }
-    if (left > 0)
-        return std::nullopt;
-    customer.bag = std::move(bag);
-    return changed;
-}
-
-void ShopBehaviour::SendSlot(Session& session, Customer& customer, int slot) {
-    Stack& stack = customer.bag[slot];
-    const bool empty = stack.count == 0;
-    session.Send("SVP_MY_BAG_UPDATE", {{"item_id", empty ? 0 : stack.item->id},
-                                       {"count", stack.count},
-                                       {"slot_id", slot},
-                                       {"durability", empty ? 0 : stack.durability}});
-    if (empty)
-        customer.bag.erase(slot);
+        SendBagSlot(session, *hero, slot);
 }
 
 void ShopBehaviour::SendCash(Session& session, const Hero& hero) {
-    session.Send("SVP_CASH_UPDATE", {{"gold", hero.gold}, {"second_amount", 0}});
+    session.Send("SVP_CASH_UPDATE", {{"gold", hero.gold}, {"second_amount", hero.second_amount}});
 }
 
 }  // namespace

@@ -12,13 +12,15 @@ namespace testserver {
 //   unless given). CLP_ACTION talk (kind 2) on it is answered with SVP_COMMAND 6, SVP_SHOP_ITEMS with the
 //   goods and SVP_SHOP_ENTER with the factors. While the shop is open, CLP_SHOP_SELL empties (or lowers)
 //   the bag slot and CLP_SHOP_BUY fills the bag (stacks first, then free slots from 14), each answered
-//   with one SVP_MY_BAG_UPDATE per changed slot and then SVP_CASH_UPDATE with the hero's new gold.
+//   with one SVP_MY_BAG_UPDATE per changed slot and then SVP_CASH_UPDATE with the hero's new gold and its
+//   second money.
 // - `spawn container <id> items=<item>:<count>:<durability>,...`. CLP_LOOT, or CLP_ACTION interact (kind
 //   3), on it is answered with SVP_COMMAND 2, SVP_CONTAINER_ITEMS with the stacks left (none when it is
 //   empty) and SVP_COMMAND 4. While it is open, CLP_LOOT_TAKE moves units of a stack into the bag, answered
 //   with the bag updates.
-// CLP_DIALOG_ANSWER ends the open shop or container. The bag starts empty and follows what this behaviour
-// put in it; a sale from a slot it does not know, a purchase of goods the shop lacks or gold the hero lacks,
+// CLP_DIALOG_ANSWER ends the open shop or container. The bag is the hero's inventory (hero_inventory.h),
+// the one the world sent and changes; a sale from a slot not holding that many, a purchase of goods the
+// shop lacks or gold the hero lacks,
 // a take beyond a stack and a bag without room are semantic findings. Other spawn kinds are left alone.
 void RegisterShopBehaviour(Server& server);
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -37,6 +38,13 @@ struct GameServer {
 // Hero ids travel as 16-bit values.
 constexpr uint32_t kMaxHeroId = 0xFFFF;
 
+// What one inventory slot holds.
+struct ItemStack {
+    uint16_t item_id = 0;
+    uint16_t count = 0;
+    uint8_t durability = 0;
+};
+
 struct Hero {
     uint32_t id = 0;  // 1..kMaxHeroId
     std::string account;
@@ -56,9 +64,16 @@ struct Hero {
     uint16_t energy = 50, max_energy = 50;
     int32_t speed = 0x10000;  // 16.16 as the packets carry it
     uint32_t gold = 0;
+    uint32_t second_amount = 0;  // the second money beside the gold
     uint32_t reputation = 0;
     uint8_t extra_slots = 0;  // bag slots beyond the kBaseBagSlots every hero has
+    // The worn items (slots 0..13) and the bag (slots 14 on) by inventory slot; only slots holding
+    // something. Sent after SVP_INIT_HERO; the worn slots 0..6 are also the visible equipment `items`.
+    std::map<int, ItemStack> inventory;
 };
+
+// The first bag slot of an inventory; the slots below it are worn.
+constexpr int kFirstBagSlot = 14;
 
 // Bag slots every hero has, and the most a bag holds.
 constexpr int kBaseBagSlots = 54;

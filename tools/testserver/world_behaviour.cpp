@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/gamedata/game_tables.h"
+#include "tools/testserver/hero_inventory.h"
 #include "tools/testserver/world_fight.h"
 
 namespace testserver {
@@ -14,6 +15,8 @@ namespace testserver {
 namespace {
 
 constexpr int kFactions = 4;
+// CLP_USE_ITEM's target slot when the item is used on itself.
+constexpr int64_t kNoTargetSlot = 255;
 
 Cell CellField(const Packet& packet, std::string_view field) {
     const Value value = packet.Get(field);
@@ -26,29 +29,6 @@ Place PlaceField(const Packet& packet, std::string_view field) {
     const std::vector<Value>& xyz = value.list();
     return {static_cast<uint8_t>(xyz.at(0).number()), static_cast<uint8_t>(xyz.at(1).number()),
             static_cast<uint8_t>(xyz.at(2).number())};
-}
-
-// Whether a doll slot (0..6) takes an item of that class: cloak, helmet, weapon, body armour, shield or
-// one-handed weapon, gloves, boots.
-bool FitsDollSlot(size_t slot, uint8_t item_class) {
-    switch (slot) {
-        case 0:
-            return item_class == 4;
-        case 1:
-            return item_class == 5;
-        case 2:
-            return item_class == 0 || item_class == 1;
-        case 3:
-            return item_class == 2;
-        case 4:
-            return item_class == 3 || item_class == 0;
-        case 5:
-            return item_class == 7;
-        case 6:
-            return item_class == 8;
-        default:
-            return false;
-    }
 }
 
 // A spawned hero walking its route.
@@ -88,6 +68,8 @@ private:
     std::string CheckPlace(Session& session, const Packet& packet, std::string_view field);
     std::string CheckMove(Session& session, const Packet& packet);
     std::string CheckStop(Session& session, const Packet& packet);
+    std::string CheckPutOn(Session& session, const Packet& packet);
+    std::string CheckTakeOff(Session& session, const Packet& packet);
     // True when the packet names the location the hero left and is to be dropped.
     bool Stale(Session& session, const Packet& packet, std::string_view field);
 
@@ -97,6 +79,12 @@ private:
     void Move(Session& session, Hero& hero, const Packet& packet);
     void Cross(Session& session, Hero& hero, const Cell& cell);
     void Teleport(Session& session, Hero& hero, const Packet& packet);
+    // Swaps the bag item into the worn slot (and the worn item, if any, into its bag slot).
+    void PutOn(Session& session, Hero& hero, const Packet& packet);
+    // Moves the worn item into the bag.
+    void TakeOff(Session& session, Hero& hero, const Packet& packet);
+    // The viewers learn a changed doll slot (0..6) of the hero.
+    void UpdateDoll(Hero& hero, int slot);
     void Walk(Walker& walker);
 
     // The connections that see the hero: on a game server it is on, their heroes in its location.
@@ -126,6 +114,8 @@ WorldBehaviour::WorldBehaviour(Server& server)
     server_.AddCheck("CLP_STOP", [this](Session& s, const Packet& p) { return CheckStop(s, p); });
     for (const char* record : {"CLP_ACTION", "CLP_CHASE", "CLP_LOOT"})
         server_.AddCheck(record, [this](Session& s, const Packet& p) { return CheckPlace(s, p, "loc"); });
+    server_.AddCheck("CLP_USE_ITEM", [this](Session& s, const Packet& p) { return CheckPutOn(s, p); });
+    server_.AddCheck("CLP_MOVE_ITEM", [this](Session& s, const Packet& p) { return CheckTakeOff(s, p); });
 }
 
 void WorldBehaviour::AddWalker(const SpawnDecl& spawn) {
@@ -223,6 +213,40 @@ std::string WorldBehaviour::CheckStop(Session& session, const Packet& packet) {
     return "";
 }
 
+std::string WorldBehaviour::CheckPutOn(Session& session, const Packet& packet) {
+    const Hero* hero = HeroOf(session);
+    const int64_t target = packet.Number("target_slot");
+    if (!hero || target == kNoTargetSlot)
+        return "";
+    const int slot = static_cast<int>(packet.Number("slot"));
+    auto it = hero->inventory.find(slot);
+    if (slot < kFirstBagSlot || it == hero->inventory.end() || it->second.item_id != packet.Number("item_id"))
+        return "bag slot " + std::to_string(slot) + " does not hold item " +
+               std::to_string(packet.Number("item_id"));
+    const gamedata::ItemRecord* item = gamedata::FindDemoItem(it->second.item_id);
+    if (target >= kFirstBagSlot || !item || !FitsWornSlot(static_cast<int>(target), *item))
+        return "item " + std::to_string(it->second.item_id) + " does not fit worn slot " +
+               std::to_string(target);
+    return "";
+}
+
+std::string WorldBehaviour::CheckTakeOff(Session& session, const Packet& packet) {
+    const Hero* hero = HeroOf(session);
+    if (!hero)
+        return "";
+    const int slot = static_cast<int>(packet.Number("slot"));
+    auto it = hero->inventory.find(slot);
+    if (slot >= kFirstBagSlot || it == hero->inventory.end() ||
+        it->second.item_id != packet.Number("item_id"))
+        return "worn slot " + std::to_string(slot) + " does not hold item " +
+               std::to_string(packet.Number("item_id"));
+    const gamedata::ItemRecord* item = gamedata::FindDemoItem(it->second.item_id);
+    Hero trial = *hero;
+    if (!item || !StoreInBag(trial, *item, it->second.count, it->second.durability))
+        return "the bag has no room for item " + std::to_string(it->second.item_id);
+    return "";
+}
+
 bool WorldBehaviour::Stale(Session& session, const Packet& packet, std::string_view field) {
     const Hero* hero = HeroOf(session);
     if (!hero || PlaceField(packet, field) == hero->place)
@@ -256,6 +280,19 @@ bool WorldBehaviour::OnPacket(Session& session, const Packet& packet) {
     }
     if (name == "CLP_ACTION")
         return Stale(session, packet, "loc") || fight_.OnAction(session, *hero, packet);
+    if (name == "CLP_USE_ITEM" && packet.Number("target_slot") != kNoTargetSlot) {
+        PutOn(session, *hero, packet);
+        return true;
+    }
+    if (name == "CLP_MOVE_ITEM") {
+        TakeOff(session, *hero, packet);
+        return true;
+    }
+    // The item choice closes with this answer while no question is open.
+    if (name == "CLP_DIALOG_ANSWER" && packet.Number("answer") == 0) {
+        Note(session, "dialog answer 0 taken");
+        return true;
+    }
     return false;
 }
 
@@ -288,6 +325,7 @@ void WorldBehaviour::Select(Session& session, uint32_t id) {
                                    {"speed", hero->speed},
                                    {"reputation", hero->reputation},
                                    {"gold", hero->gold},
+                                   {"second_amount", hero->second_amount},
                                    {"actor_id", hero->id},
                                    {"health", hero->health},
                                    {"max_health", hero->max_health},
@@ -299,6 +337,7 @@ void WorldBehaviour::Select(Session& session, uint32_t id) {
                                    {"gender", hero->gender},
                                    {"hair_style", hero->hair_style},
                                    {"extra_slots", hero->extra_slots}});
+    SendInventory(session, *hero);
     Enter(session, *hero, hero->place, hero->cell);
 }
 
@@ -352,6 +391,48 @@ void WorldBehaviour::Teleport(Session& session, Hero& hero, const Packet& packet
         return;
     }
     Enter(session, hero, place, *free);
+}
+
+void WorldBehaviour::PutOn(Session& session, Hero& hero, const Packet& packet) {
+    const int slot = static_cast<int>(packet.Number("slot"));
+    const int target = static_cast<int>(packet.Number("target_slot"));
+    auto worn = hero.inventory.find(target);
+    const std::optional<ItemStack> taken_off =
+        worn == hero.inventory.end() ? std::nullopt : std::optional<ItemStack>(worn->second);
+    hero.inventory[target] = hero.inventory[slot];
+    if (taken_off)
+        hero.inventory[slot] = *taken_off;
+    else
+        hero.inventory.erase(slot);
+    Note(session, "hero " + std::to_string(hero.id) + " puts on item " +
+                      std::to_string(hero.inventory[target].item_id) + " in slot " + std::to_string(target));
+    SendBagSlot(session, hero, target);
+    SendBagSlot(session, hero, slot);
+    UpdateDoll(hero, target);
+}
+
+void WorldBehaviour::TakeOff(Session& session, Hero& hero, const Packet& packet) {
+    const int slot = static_cast<int>(packet.Number("slot"));
+    const ItemStack stack = hero.inventory.at(slot);
+    hero.inventory.erase(slot);
+    // The check made sure of the room.
+    const std::vector<int> stored =
+        StoreInBag(hero, *gamedata::FindDemoItem(stack.item_id), stack.count, stack.durability).value();
+    Note(session, "hero " + std::to_string(hero.id) + " takes off item " + std::to_string(stack.item_id) +
+                      " from slot " + std::to_string(slot));
+    SendBagSlot(session, hero, slot);
+    for (int changed : stored)
+        SendBagSlot(session, hero, changed);
+    UpdateDoll(hero, slot);
+}
+
+void WorldBehaviour::UpdateDoll(Hero& hero, int slot) {
+    if (slot >= static_cast<int>(hero.items.size()))
+        return;
+    auto it = hero.inventory.find(slot);
+    hero.items[slot] = it == hero.inventory.end() ? 0 : it->second.item_id;
+    SendToViewers(hero, "SVP_DOLL_UPDATE",
+                  {{"actor_id", hero.id}, {"item_id", hero.items[slot]}, {"slot_id", slot}});
 }
 
 void WorldBehaviour::Walk(Walker& walker) {
@@ -471,9 +552,12 @@ std::string HeroWorldProblem(const World& world, const Hero& hero) {
         const gamedata::ItemRecord* item = gamedata::FindDemoItem(hero.items[slot]);
         if (!item)
             return id + "item " + std::to_string(hero.items[slot]) + " is not in the items table";
-        if (!FitsDollSlot(slot, item->item_class))
-            return id + "item " + std::to_string(item->id) + " does not fit doll slot " + std::to_string(slot);
+        if (!FitsWornSlot(static_cast<int>(slot), *item))
+            return id + "item " + std::to_string(item->id) + " does not fit doll slot " +
+                   std::to_string(slot);
     }
+    if (std::string problem = InventoryProblem(hero); !problem.empty())
+        return id + problem;
     if (!world.Map().Exists(hero.place))
         return id + "location " + hero.place.ToString() + " does not exist";
     if (!world.Map().IsFree(hero.place, hero.cell))

@@ -15,8 +15,9 @@ constexpr int64_t kWalkerStepMs = 3000;
 // Registers the behaviour "world", which the stock game server's hero choice hands over to. Off unless a
 // scenario uses it: a client that does not handle the world's packets ends at the first of them. It loads
 // the demo world's map into the world when none is loaded. Per game connection:
-// - CLP_SELECT_HERO: SVP_INIT_HERO for the hero, then its entry (below) at the hero's location and cell. A
-//   hero that cannot enter (HeroWorldProblem) is a "fail" finding.
+// - CLP_SELECT_HERO: SVP_INIT_HERO for the hero, one SVP_MY_BAG_UPDATE per inventory slot holding
+//   something, then its entry (below) at the hero's location and cell. A hero that cannot enter
+//   (HeroWorldProblem) is a "fail" finding.
 // - An entry: SVP_ENTER_LOCATION, then for every other hero in that location SVP_HERO_PERSISTENT_DATA,
 //   SVP_HERO_APPEARANCE, SVP_HERO_DOLL and SVP_HERO_STATUS. The heroes of other connections in the
 //   location left get SVP_REMOVE_ACTOR, those in the location entered the four packets of this hero.
@@ -36,11 +37,18 @@ constexpr int64_t kWalkerStepMs = 3000;
 // left alone; monsters and objects are spawned as world_fight.h tells.
 // - CLP_ACTION: attacks on monsters and uses of objects (world_fight.h); after every entry the location's
 //   monsters, corpses and objects follow the heroes in view.
+// - CLP_USE_ITEM with a target slot: the bag item goes into the worn slot and what was worn there into its
+//   bag slot, each told by SVP_MY_BAG_UPDATE (the worn slot first); CLP_MOVE_ITEM: the worn item goes
+//   into the bag (stacks, then the first free slot), told likewise. A changed doll slot (0..6) goes to the
+//   heroes in view as SVP_DOLL_UPDATE. That the slot holds the packet's item, that it fits the worn slot
+//   (FitsWornSlot) and that the bag has room are semantic checks. CLP_USE_ITEM without a target is left
+//   to the scenario.
+// - CLP_DIALOG_ANSWER 0 is taken (noted) whatever is open: the item choice closes with it.
 void RegisterWorldBehaviour(Server& server);
 
 // Why the hero cannot enter the world: a class, faction or hair colour the demo tables do not know, more
-// bag slots than a bag holds, a location that does not exist or a cell that is not free; empty when it
-// can.
+// bag slots than a bag holds, visible equipment or an inventory that does not fit (InventoryProblem), a
+// location that does not exist or a cell that is not free; empty when it can.
 std::string HeroWorldProblem(const World& world, const Hero& hero);
 
 }  // namespace testserver

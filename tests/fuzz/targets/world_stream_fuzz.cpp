@@ -2,12 +2,15 @@
 // heroes, a monster of its own animation and one drawn as a hero, a monster's and a hero's corpse, an
 // object with and one without an animation), then the operations the input lists: packets (any type or a
 // handled one, of any length or the right one, the id field pointed at one of the world's ids), update
-// steps, a draw of every window, a key and a pen tap.
+// steps, a draw of every window, a key, a pen tap and an item window opened as the game opens it.
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "engine/pack/pack_dir.h"
+#include "sources/GameGui/GameGui.h"
+#include "sources/GameGui/MenuGame.h"
 #include "sources/GamePlay.h"
 #include "sources/GameProject.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -54,7 +57,20 @@ enum Operation : u8 {
     kDraw,         // every window on screen
     kKey,          // key index
     kTap,          // x and y bytes
+    kWindow,       // window index, argument byte (ItemWindow)
     kOperationCount,
+};
+
+// The item windows the kWindow operation opens, each as the game does: the character window and the bag
+// through the main radial menus' buttons, the others through GameGui with the argument byte as their
+// slot, equipment slot or maximum.
+enum ItemWindow : u8 {
+    kCharacterWindow,  // the first main radial over the game screen, its Up button
+    kBagWindow,        // the first main radial, its next page, the second's Up button
+    kItemInfoWindow,   // inventory slot: argument
+    kCountWindow,      // maximum: argument; starting at it when odd; the game screen accepts
+    kItemChoice,       // equipment slot: argument modulo 12
+    kItemWindowCount,
 };
 
 constexpr lumora::i32 kKeys[] = {lumora::Left, lumora::Right,    lumora::Up,        lumora::Down,
@@ -235,6 +251,31 @@ bool EnterWorld(fuzz::SessionWorld& world, lumora::RefPtr<fuzz::FakeSocket>& soc
     return true;
 }
 
+void OpenItemWindow(fuzz::SessionWorld& world, u8 window, u8 argument) {
+    GameGui& gui = *world.data().game_gui;
+    GamePlay* play = world.data().game_play;
+    switch (window % kItemWindowCount) {
+        case kCharacterWindow:
+        case kBagWindow:
+            gui.menu_game->OnRightSoftKey();
+            if (window % kItemWindowCount == kBagWindow)
+                world.PressKey(lumora::RightSoft);
+            world.PressKey(lumora::Up);
+            break;
+        case kItemInfoWindow:
+            if (play && play->local_player)
+                gui.ShowItemInfo(play->local_player->inventory.slots[argument % Inventory_Slots_Max]);
+            break;
+        case kCountWindow:
+            gui.ShowCountSelect(gui.menu_game, 0, argument, argument & 1, lumora::WString());
+            break;
+        case kItemChoice:
+            gui.ShowItems(argument % 12);
+            break;
+    }
+    world.Step();
+}
+
 // One packet of the input: any type and length, or a handled type of its right length with its id field
 // on a world id.
 Bytes ReadPacket(Input& input, bool world_packet) {
@@ -297,6 +338,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 world.Tap(x, y);
                 break;
             }
+            case kWindow: {
+                const u8 window = input.Next();
+                OpenItemWindow(world, window, input.Next());
+                break;
+            }
         }
     }
     world.Draw();
@@ -321,6 +367,35 @@ Bytes Ops(const std::vector<Bytes>& parts) {
 }
 
 const Bytes kStepsAndDraw = {kSteps, 7, kSteps, 7, kDraw};
+
+// Key operations by their index in kKeys.
+enum KeyIndex : u8 { kLeftKey, kRightKey, kUpKey, kDownKey, kFireKey, kLeftSoftKey, kRightSoftKey };
+
+Bytes Keys(std::initializer_list<u8> indexes) {
+    Bytes op;
+    for (u8 index : indexes)
+        Append(op, Bytes{kKey, index});
+    return op;
+}
+
+Bytes Window(ItemWindow window, u8 argument = 0) {
+    return {kWindow, window, argument};
+}
+
+Bytes BagUpdate(u16 item_id, u16 count, u8 slot, u8 durability) {
+    return AnyPacketOp(
+        Packet("SVP_MY_BAG_UPDATE",
+               {{"item_id", item_id}, {"count", count}, {"slot_id", slot}, {"durability", durability}}));
+}
+
+// A bag of the item windows' cases beside the sword, the jacket and the potions the hero starts with: a
+// helmet, a dagger and a jade ring that fit empty or worn slots, a bow above the hero's rank, elixirs with
+// bonuses, a blade of the special tint, and the slot before the bag's end.
+Bytes FilledBag() {
+    return Ops({BagUpdate(22, 1, 21, 100), BagUpdate(5, 1, 22, 25), BagUpdate(41, 1, 23, 255),
+                BagUpdate(3, 1, 24, 100), BagUpdate(81, 2, 25, 0), BagUpdate(6, 1, 26, 70),
+                BagUpdate(4, 1, 56, 60)});
+}
 
 }  // namespace
 
@@ -396,5 +471,59 @@ std::vector<fuzz::Seed> fuzz::Seeds() {
     Append(movement, AnyPacketOp(Packet("SVP_REMOVE_ACTOR", {{"actor_id", kOtherHeroes[0]}})));
     Append(movement, kStepsAndDraw);
     seeds.push_back({"flow-movement", movement});
+    // The character window: its grid walked, a worn item's radial and the item choice opened from it, the
+    // doll changed by bag and durability updates while it is shown, the money and rank changed.
+    seeds.push_back(
+        {"flow-character-window",
+         Ops({FilledBag(), Window(kCharacterWindow), kStepsAndDraw,
+              Keys({kRightKey, kDownKey, kDownKey, kLeftKey, kUpKey, kFireKey}), kStepsAndDraw,
+              Keys({kDownKey, kFireKey}), kStepsAndDraw, Keys({kLeftSoftKey}),
+              AnyPacketOp(Packet("SVP_UPDATE_ITEM_DURABILITY", {{"slot_id", 2}, {"durability", 5}})),
+              BagUpdate(0, 0, 3, 0), BagUpdate(22, 1, 1, 100),
+              AnyPacketOp(Packet("SVP_CASH_UPDATE", {{"gold", 4000000000u}, {"second_amount", 9}})),
+              AnyPacketOp(Packet("SVP_UPDATE_RANK", {{"actor_id", kHeroId}, {"rank", 11}})), kStepsAndDraw,
+              Bytes{kTap, 60, 60, kTap, 200, 120, kTap, 250, 230}, kStepsAndDraw, Keys({kLeftSoftKey}),
+              kStepsAndDraw})});
+    // The bag: scrolled to its last row, an item's radial and information, the focused slot emptied and the
+    // bag shrunk under the radial.
+    seeds.push_back(
+        {"flow-bag",
+         Ops({FilledBag(), Window(kBagWindow), kStepsAndDraw,
+              Keys({kDownKey, kDownKey, kDownKey, kDownKey, kDownKey, kDownKey, kDownKey, kDownKey, kRightKey,
+                    kUpKey, kUpKey, kUpKey, kUpKey, kUpKey, kUpKey, kRightKey, kRightSoftKey}),
+              kStepsAndDraw, Keys({kFireKey}), kStepsAndDraw, Keys({kLeftSoftKey, kRightSoftKey}),
+              BagUpdate(0, 0, 21, 0), BagUpdate(0, 0, 22, 0),
+              AnyPacketOp(
+                  Packet("SVP_HERO_APPEARANCE",
+                         {{"actor_id", kHeroId}, {"hair_color", 1}, {"class_id", 1}, {"faction_id", 2}})),
+              kStepsAndDraw, Bytes{kTap, 40, 90, kTap, 160, 60}, kStepsAndDraw,
+              Keys({kLeftSoftKey, kLeftSoftKey}), kStepsAndDraw})});
+    // The item information of a bow above the hero's rank, of elixirs with bonuses and of an empty slot,
+    // their panels' slots walked and clicked.
+    seeds.push_back(
+        {"flow-item-information",
+         Ops({FilledBag(), Window(kItemInfoWindow, 24), kStepsAndDraw,
+              Keys({kRightKey, kRightKey, kDownKey, kUpKey, kLeftKey, kFireKey}), kStepsAndDraw,
+              Keys({kLeftSoftKey, kLeftSoftKey}), Window(kItemInfoWindow, 25), kStepsAndDraw,
+              Keys({kRightKey, kFireKey}), kStepsAndDraw, Keys({kLeftSoftKey, kLeftSoftKey}),
+              Window(kItemInfoWindow, 40), kStepsAndDraw, Bytes{kTap, 100, 100}, Keys({kLeftSoftKey}),
+              Window(kItemInfoWindow, 23), BagUpdate(0, 0, 23, 0), kStepsAndDraw, Keys({kLeftSoftKey})})});
+    // The count window from its maximum and from 0, accepted and cancelled.
+    seeds.push_back(
+        {"flow-count-window",
+         Ops({Window(kCountWindow, 5), kStepsAndDraw,
+              Keys({kRightKey, kLeftKey, kLeftKey, kLeftKey, kLeftKey}), kStepsAndDraw, Keys({kRightSoftKey}),
+              Window(kCountWindow, 0), Keys({kLeftKey, kRightSoftKey}), Window(kCountWindow, 255),
+              Bytes{kTap, 160, 120}, kStepsAndDraw, Keys({kLeftSoftKey}), kStepsAndDraw})});
+    // The item choice: the worn sword with its candidates, scrolled, the panel below walked, a candidate put
+    // on, a bag update while it is open; a slot nothing fits; the worn item taken off.
+    seeds.push_back(
+        {"flow-item-choice",
+         Ops({FilledBag(), Window(kItemChoice, 2), kStepsAndDraw,
+              Keys({kRightKey, kRightKey, kRightKey, kLeftKey, kDownKey, kRightKey, kUpKey, kUpKey}),
+              BagUpdate(80, 5, 27, 0), kStepsAndDraw, Keys({kRightKey, kFireKey}), kStepsAndDraw,
+              Window(kItemChoice, 7), kStepsAndDraw, Keys({kRightKey, kFireKey, kDownKey, kLeftSoftKey}),
+              Window(kItemChoice, 3), Keys({kFireKey}), kStepsAndDraw, Window(kItemChoice, 4),
+              Bytes{kTap, 120, 40, kTap, 160, 150}, kStepsAndDraw, Keys({kLeftSoftKey}), kStepsAndDraw})});
     return seeds;
 }

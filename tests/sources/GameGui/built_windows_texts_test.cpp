@@ -1,14 +1,19 @@
-// The windows of the road to the game and the message boxes, shown and drawn in each demo language: none
-// looks up a menu string the demo data lacks.
+// The windows of the road to the game, the message boxes and the item windows, shown and drawn in each
+// demo language: none looks up a menu string (or, for the item windows, an in-game string) the demo data
+// lacks.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "sources/Actors/LocalPlayer.h"
 #include "sources/GameGui/GameGui.h"
+#include "sources/GameGui/MenuChar.h"
 #include "sources/GameGui/MenuConnect.h"
+#include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/MenuHelp.h"
+#include "sources/GameGui/MenuInventory.h"
 #include "sources/GameGui/MenuLicense.h"
 #include "sources/GameGui/MenuMain.h"
 #include "sources/GameGui/MenuRadial_Main3.h"
@@ -17,7 +22,12 @@
 #include "sources/HelpManager.h"
 #include "sources/Network/MasterPacketTypes.h"
 #include "sources/Network/ServerPacketTypes.h"
+#include "sources/Tables/BonusData.h"
+#include "sources/Tables/ClassData.h"
+#include "sources/Tables/ItemsTable.h"
 #include "tests/sources/GameGui/sms_windows_fixture.h"
+#include "tests/sources/cursor_world_fixture.h"
+#include "tools/gamedata/gui_art.h"
 
 namespace game_test {
 namespace {
@@ -44,7 +54,9 @@ std::vector<Shown> RoadWindows(const SmsInfo* offer) {
         {"sms offer", [offer](GameGui& gui) { gui.ShowSmsConfirm(offer); }},
         {"help", [](GameGui& gui) { gui.ShowHelp(IDH_LOGIN_WND); }},
         {"exit question",
-         [](GameGui& gui) { gui.ShowConfirm(gui.menu_main, MenuRadialMain3::kExitQuestionString, lumora::WString()); }},
+         [](GameGui& gui) {
+             gui.ShowConfirm(gui.menu_main, MenuRadialMain3::kExitQuestionString, lumora::WString());
+         }},
     };
 }
 
@@ -87,6 +99,143 @@ TEST_F(BuiltWindowTexts, FindEveryMenuStringInBothLanguages) {
         }
     }
     EXPECT_FALSE(system_.IsQuitRequested());
+}
+
+// The local hero of the demo data in the world: rank 3, wearing a sword, a jacket, a shield and a jade
+// ring, carrying a stack of potions, a helmet, a dagger, a bow above his rank, elixirs with bonuses and an
+// item of every quality, over the demo item, skill, bonus and class tables with an icon for each.
+class ItemWindowTexts : public CursorWorldTest {
+protected:
+    void SetUp() override {
+        CursorWorldTest::SetUp();
+        gamedata::PackBuilder pack;
+        gamedata::fixtures::AddItemTables(pack);
+        gamedata::fixtures::AddDataTables(pack);
+        gamedata::fixtures::AddHeroAnimations(pack);
+        pack.WritePack(Path("items.pak"), gamedata::PackWriter::Compression::kStored);
+        ASSERT_TRUE(pack_.OpenPack(lumora::WString(u"items.pak")));
+        ASSERT_TRUE(items_.Init(&system_));
+        ASSERT_TRUE(skills_table_.Init(&system_, "skills.dat"));
+        ASSERT_TRUE(bonuses_.Init(&system_, "bonuses.dat"));
+        ASSERT_TRUE(classes_.Init(&system_, "classes.dat"));
+        data_.items_table = &items_;
+        data_.bonuses_table = &bonuses_;
+        data_.classes_table = &classes_;
+        for (int id : gamedata::DemoItemIconIds())
+            AddIcon(static_cast<lumora::u32>(id));
+        system_.render = &render_;
+        data_.hero_animation_db = &animation_db_;
+        ASSERT_TRUE(graphics_->LoadAnimationDB());
+        hero_->c_actor.Bind(&animation_db_, &render_);  // as Init binds a hero made once the database exists
+
+        hero_->SetClass(0);
+        hero_->SetFaction(2);
+        hero_->SetReputation(500);
+        hero_->inventory.SetSize(60);
+        const struct {
+            lumora::u32 slot;
+            lumora::u16 item_id;
+            lumora::u16 count;
+            lumora::u8 durability;
+        } stacks[] = {{2, 1, 1, 80},   {3, 20, 1, 25},   {4, 21, 1, 100},  {9, 41, 1, 100},
+                      {14, 80, 15, 0}, {15, 22, 1, 255}, {16, 5, 1, 90},   {17, 3, 1, 100},
+                      {18, 81, 3, 0},  {19, 4, 1, 60},   {20, 24, 1, 100}, {21, 25, 1, 100},
+                      {22, 6, 1, 70},  {23, 40, 1, 100}, {24, 70, 4, 0},   {25, 60, 1, 0}};
+        for (const auto& stack : stacks) {
+            InventorySlot& slot = hero_->inventory.slots[stack.slot];
+            slot.item = items_.GetItem(stack.item_id);
+            ASSERT_TRUE(slot.item) << stack.item_id;
+            slot.count = stack.count;
+            slot.durability = stack.durability;
+            if (stack.slot < HeroDollSlots::TotalVisibleSlots)
+                hero_->equipment[stack.slot] = slot.item;
+        }
+        hero_->RefreshDoll();
+    }
+    void TearDown() override {
+        gui_->CloseAll();  // the doll goes while its animations exist
+        data_.hero_animation_db = nullptr;
+        system_.render = nullptr;
+        data_.items_table = nullptr;
+        data_.bonuses_table = nullptr;
+        data_.classes_table = nullptr;
+        data_.skills_table = nullptr;
+        CursorWorldTest::TearDown();
+    }
+
+    // The log's error lines, one per line.
+    std::string LoggedErrors() const {
+        std::string errors;
+        for (const std::string& line : Logged())
+            if (line.rfind("ERROR: ", 0) == 0)
+                errors += line + "\n";
+        return errors;
+    }
+    // The missing lookups of the menu and in-game strings since the last call.
+    lumora::u32 TakeMissingLookups() {
+        const lumora::u32 missing =
+            language_.gui_strings.missing_lookups + language_.ingame_strings.missing_lookups;
+        language_.gui_strings.missing_lookups = 0;
+        language_.ingame_strings.missing_lookups = 0;
+        return missing;
+    }
+
+    ItemsTable items_;
+    DataTable<BonusData> bonuses_;
+    DataTable<ClassData> classes_;
+    HeroAnimationDB animation_db_;
+};
+
+// Every item window, opened as the game opens it; the radial menus their items open are only drawn, the
+// others walked with the direction keys so that each part shows what it can.
+std::vector<Shown> ItemRadials() {
+    return {
+        {"bag item radial", [](GameGui& gui) { gui.ShowItemOperations(14); }},
+        {"worn item radial", [](GameGui& gui) { gui.ShowDollItemOperations(2); }},
+    };
+}
+std::vector<Shown> ItemWindows(const LocalPlayer& hero) {
+    std::vector<Shown> windows = {
+        {"character", [](GameGui& gui) { gui.menu_game->ShowForm(gui.menu_char); }},
+        {"bag", [](GameGui& gui) { gui.menu_game->ShowForm(gui.menu_inventory); }},
+        {"count", [](GameGui& gui) { gui.ShowCountSelect(gui.menu_game, 0, 5, true, lumora::WString()); }},
+    };
+    for (lumora::u32 source : {2u, 4u, 7u, 11u})
+        windows.push_back(
+            {"item choice " + std::to_string(source), [source](GameGui& gui) { gui.ShowItems(source); }});
+    for (lumora::u32 slot = 0; slot < 26; ++slot) {
+        if (!hero.inventory.slots[slot].IsEmpty())
+            windows.push_back({"item information " + std::to_string(slot), [&hero, slot](GameGui& gui) {
+                                   gui.ShowItemInfo(hero.inventory.slots[slot]);
+                               }});
+    }
+    return windows;
+}
+
+TEST_F(ItemWindowTexts, FindEveryStringInBothLanguages) {
+    for (i32 language : {0, 1}) {
+        SCOPED_TRACE(language);
+        language_.SetLanguage(language);
+        for (const Shown& window : ItemWindows(*hero_)) {
+            TakeMissingLookups();
+            window.show(*gui_);
+            gui_->Draw(&render_);
+            for (i32 key : {lumora::Right, lumora::Right, lumora::Down, lumora::Right, lumora::Right,
+                            lumora::Right, lumora::Right, lumora::Down, lumora::Up}) {
+                PressKey(key);
+                gui_->Draw(&render_);
+            }
+            EXPECT_EQ(TakeMissingLookups(), 0u) << window.what;
+            gui_->CloseAllExcept(gui_->menu_game);
+        }
+        for (const Shown& radial : ItemRadials()) {
+            radial.show(*gui_);
+            gui_->Draw(&render_);
+            EXPECT_EQ(TakeMissingLookups(), 0u) << radial.what;
+            gui_->CloseAllExcept(gui_->menu_game);
+        }
+    }
+    EXPECT_FALSE(system_.IsQuitRequested()) << LoggedErrors();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/image.h"
@@ -294,11 +295,44 @@ TEST(DemoTables, EveryTextIdHasATextInBothLanguages) {
 TEST(DemoTables, TheHelmetKeepsTheHeadShown) {
     const Bytes armour = DemoGameTables().Write("armors.dat");
     const size_t helmet = 2 * kArmorRecordSize;  // after the jacket and the shield
-    ASSERT_EQ(armour.size(), 3 * kArmorRecordSize);
+    ASSERT_GE(armour.size(), 3 * kArmorRecordSize);
     EXPECT_EQ(armour[helmet], 22);
     EXPECT_EQ(armour[helmet + 2], 5);  // the helmet's class
     EXPECT_EQ(armour[helmet + 53], 1);
     EXPECT_EQ(armour[helmet + 54], 1);
+}
+
+// The item windows' cases: a bow of 1.25 seconds, a ring piece of both rows, a usable item with bonuses,
+// a special tint and every quality.
+TEST(DemoTables, HoldAnItemOfEveryKindTheItemWindowsShow) {
+    const ItemRecord* longbow = FindDemoItem(3);
+    ASSERT_TRUE(longbow);
+    EXPECT_EQ(std::tie(longbow->item_class, longbow->attack_time),
+              std::make_tuple(uint8_t{1}, uint16_t{1250}));
+    const ItemRecord* jade_ring = FindDemoItem(41);
+    ASSERT_TRUE(jade_ring);
+    EXPECT_EQ(jade_ring->item_class, 10);
+    EXPECT_EQ(jade_ring->damage, (std::array<int8_t, 5>{3, -2, 0, 0, 5}));
+    const ItemRecord* elixir = FindDemoItem(81);
+    ASSERT_TRUE(elixir);
+    EXPECT_EQ(elixir->item_class, 11);
+    EXPECT_EQ(elixir->bonus_ids[0], 1);
+    EXPECT_EQ(elixir->bonus_values[0], 3);
+    std::set<int> qualities;
+    bool special_tint = false;
+    for (const auto& file : DemoGameTables().items) {
+        for (const ItemRecord& item : file) {
+            qualities.insert(item.quality);
+            special_tint |= item.special_tint != 0;
+            for (uint16_t bonus : item.bonus_ids)
+                EXPECT_TRUE(bonus == 0 ||
+                            std::ranges::any_of(DemoGameTables().bonuses,
+                                                [&](const auto& record) { return record.id == bonus; }))
+                    << item.id;
+        }
+    }
+    EXPECT_EQ(qualities, (std::set<int>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(special_tint);
 }
 
 // The words that rise over an actor, and the message boxes of both servers' message codes.

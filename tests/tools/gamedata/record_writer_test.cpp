@@ -33,6 +33,7 @@ TEST(RecordWriter, WeaponRecordCarriesHeadAndTail) {
     sword.special_tint = 1;
     sword.quality = 4;
     sword.bonus_ids = {1, 2, 3};
+    sword.bonus_values = {8, 0, 9};
     sword.required_skill_ids = {4, 5};
     sword.required_skill_levels = {6, 7};
     sword.color = 0x00112233;
@@ -43,8 +44,8 @@ TEST(RecordWriter, WeaponRecordCarriesHeadAndTail) {
         0x23, 0x01, 1,    2, 0x10, 0,    0,    0,    0,    0, 0,    0,
         0x20, 0,    0,    0,                                            // id, class, kind, name, 8, icon
         0x30, 0,    0,    0, 0xFE, 0xFF, 0xFF, 0xFF, 1,    4, 0,    0,  // doll picture, price, tint, quality
-        1,    0,    2,    0, 3,    0,    0,    0,    0,    0, 0,    0,
-        4,    5,    6,    7,  // bonuses, skills
+        1,    0,    2,    0, 3,    0,    8,    0,    9,    0, 0,    0,
+        4,    5,    6,    7,  // bonuses and their values, skills
         0x33, 0x22, 0x11, 0, 1,    2,    3,    4,    0xFF, 0, 0xE8, 0x03,
         6,    0,    0,    0};  // colour, attack, time, range
     EXPECT_EQ(sword.Write(kWeaponRecordSize), expected);
@@ -77,6 +78,19 @@ TEST(RecordWriter, ArmourRingAndUsableTails) {
     usable[0] = 3;
     usable[2] = 11;
     EXPECT_EQ(potion.Write(kUsableRecordSize), usable);
+    potion.bonus_ids = {0x0102, 0, 7};
+    potion.bonus_values = {3, 4, 0};
+    usable[28] = 2;
+    usable[29] = 1;
+    usable[32] = 7;
+    usable[34] = 3;
+    usable[35] = 4;
+    EXPECT_EQ(potion.Write(kUsableRecordSize), usable);
+    potion.item_class = 14;  // quest items and the classes beyond carry no bonuses
+    Bytes head_only(40, 0);
+    head_only[0] = 3;
+    head_only[2] = 14;
+    EXPECT_EQ(potion.Write(kUsableRecordSize), head_only);
     EXPECT_EQ(WriteItemTable({potion, potion}, kQuestItemRecordSize).size(), 56u);
 }
 

@@ -197,7 +197,8 @@ TEST(ScenarioText, PlacesAHeroInTheWorld) {
     EXPECT_EQ(plain.extra_slots, 0);
     const Hero hero = ParseScenario(
                           "hero 11 account=a location=11,10,0 cell=0,12 health=80,100 energy=30,40 "
-                          "speed=32768 gold=1234 reputation=500 bag=60")
+                          "speed=32768 gold=1234 money2=9 reputation=500 bag=60 items=0,0,1 "
+                          "inventory=2:1:1:80,4:21:1:100,20:80:15:0")
                           .heroes.at(0);
     EXPECT_EQ(hero.place, (Place{11, 10, 0}));
     EXPECT_EQ(hero.cell, (Cell{0, 12}));
@@ -207,6 +208,13 @@ TEST(ScenarioText, PlacesAHeroInTheWorld) {
     EXPECT_EQ(hero.gold, 1234u);
     EXPECT_EQ(hero.reputation, 500u);
     EXPECT_EQ(hero.extra_slots, 6);
+    EXPECT_EQ(hero.second_amount, 9u);
+    ASSERT_EQ(hero.inventory.size(), 3u);
+    const ItemStack& potions = hero.inventory.at(20);
+    EXPECT_EQ(std::tie(potions.item_id, potions.count, potions.durability), std::make_tuple(80, 15, 0));
+    EXPECT_EQ(hero.inventory.at(2).durability, 80);
+    // The worn doll slots join the visible equipment.
+    EXPECT_EQ(hero.items, (std::array<uint16_t, 7>{0, 0, 1, 0, 21, 0, 0}));
 }
 
 struct BadLine {
@@ -266,6 +274,13 @@ INSTANTIATE_TEST_SUITE_P(
                             "is not 2 numbers in 0..65535"},
                     BadLine{"hero_small_bag", "hero 11 account=a bag=53", "is not a bag size in 54..134"},
                     BadLine{"hero_large_bag", "hero 11 account=a bag=135", "is not a number in 0..134"},
+                    BadLine{"hero_stack", "hero 11 account=a inventory=14:80:3", "is not <slot 0..133>"},
+                    BadLine{"hero_slot", "hero 11 account=a inventory=134:80:3:0", "is not <slot"},
+                    BadLine{"hero_empty_stack", "hero 11 account=a inventory=14:80:0:0", "is not <slot"},
+                    BadLine{"hero_slot_twice", "hero 11 account=a inventory=14:80:1:0,14:1:1:0",
+                            "names slot 14 twice"},
+                    BadLine{"hero_doll_differs", "hero 11 account=a items=0,0,1 inventory=2:5:1:90",
+                            "name different items in doll slot 2"},
                     BadLine{"rule_arrow", "on game CLP_MOVE send SVP_STOP", "a rule is"},
                     BadLine{"rule_action", "on game CLP_MOVE -> dance", "unknown action dance"},
                     BadLine{"quote", "account \"tester password=x", "unterminated text"},

@@ -24,9 +24,13 @@ public:
         EXPECT_TRUE(client_.SendPacket(LoginAnswerUnder(login_data, code)));
         ReceiveThrough(server_, client_, 5);
         EXPECT_TRUE(client_.SendPacket(SelectHero(hero_id)));
-        ReceiveThrough(server_, client_, 7);
+        for (const Bytes& packet : ReceiveThrough(server_, client_, 7))
+            entry_.push_back(HexDump(packet));
         Answer({});
     }
+
+    // The hex dumps of the packets that answered the selection, up to and including the entry.
+    const std::vector<std::string>& Entry() const { return entry_; }
 
     // Sends the packet (none when empty); the hex dumps of the server's answers that arrive while it
     // settles, of the types from `first_type` to `last_type`.
@@ -50,6 +54,7 @@ public:
 private:
     Server server_;
     PlainSocketClient client_;
+    std::vector<std::string> entry_;
 };
 
 // CLP_ACTION of that kind on the target, in location 10, 10, 0.

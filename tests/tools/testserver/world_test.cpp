@@ -227,6 +227,32 @@ TEST_F(StockWorld, HeroesOfOtherConnectionsComeAndGo) {
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
 }
 
+// Cara carries a helmet in her first bag slot.
+class StockWorldWithBag : public StockWorld {
+protected:
+    std::string Scenario() const override {
+        return std::string(kScenario) +
+               "hero 16 account=other server=1 name=\"Cara\" class=0 faction=1 cell=16,9 "
+               "inventory=14:22:1:100\n";
+    }
+};
+
+TEST_F(StockWorldWithBag, TheHeroesInViewSeeAnItemPutOnAndTakenOff) {
+    Select();
+    Settled();
+    PlainSocketClient other;
+    Select(other, "other", "pw", 16);
+    Settled(other);
+    Settled();
+    ASSERT_TRUE(other.SendPacket(ClientPacket(6, 11).U8(2, 14).U8(3, 1).U16(4, 22)));
+    EXPECT_EQ(Settled(other).size(), 2u);
+    EXPECT_EQ(Settled(), std::vector<std::string>{"08 1a 10 00 16 00 01 00"});
+    ASSERT_TRUE(other.SendPacket(ClientPacket(6, 12).U8(2, 1).U16(4, 22)));
+    EXPECT_EQ(Settled(other).size(), 2u);
+    EXPECT_EQ(Settled(), std::vector<std::string>{"08 1a 10 00 00 00 01 00"});
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
 TEST_F(StockWorld, TheSpawnedHeroWalksLeavesAndComesBack) {
     Select();
     Settled();
@@ -339,7 +365,17 @@ INSTANTIATE_TEST_SUITE_P(
         HeroCase{"no_faction", "faction=0", "hero 3: faction 0 is not 1..4"},
         HeroCase{"fifth_faction", "faction=5", "hero 3: faction 5 is not 1..4"},
         HeroCase{"unknown_hair_colour", "color=4", "hero 3: hair colour 4 is not in the hair colour table"},
-        HeroCase{"unknown_item", "items=0,0,3", "hero 3: item 3 is not in the items table"},
+        HeroCase{"unknown_item", "items=0,0,9", "hero 3: item 9 is not in the items table"},
+        HeroCase{"two_hands_off_hand", "items=0,0,0,0,4", "hero 3: item 4 does not fit doll slot 4"},
+        HeroCase{"worn_and_carried", "inventory=9:41:1:100,12:80:20:0,53:70:10:0", ""},
+        HeroCase{"unknown_bag_item", "inventory=14:9:1:0",
+                 "hero 3: inventory slot 14: item 9 is not in the items table"},
+        HeroCase{"beyond_the_bag", "inventory=54:80:1:0",
+                 "hero 3: inventory slot 54: the inventory has 54 slots"},
+        HeroCase{"stack_too_high", "inventory=14:80:21:0",
+                 "hero 3: inventory slot 14: 21 units where a slot holds 20"},
+        HeroCase{"ring_in_slot_11", "inventory=11:40:1:100",
+                 "hero 3: inventory slot 11: item 40 does not fit the worn slot"},
         HeroCase{"missing_location", "location=9,10,0", "hero 3: location 9,10,0 does not exist"},
         HeroCase{"cell_in_a_tree", "cell=0,5", "hero 3: cell 0,5 of 10,10,0 is not free"}),
     [](const auto& info) { return std::string(info.param.name); });

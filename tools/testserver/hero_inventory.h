@@ -1,0 +1,35 @@
+// The hero's inventory as the stock world and shops keep it: the worn-slot rule, stacking, the bag's room
+// and the bag updates that tell the client of a slot.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/gamedata/record_writer.h"
+#include "tools/testserver/server.h"
+#include "tools/testserver/world.h"
+
+namespace testserver {
+
+// How many units of the item one inventory slot holds, by the client's stacking rule.
+int MaxPerSlot(const gamedata::ItemRecord& item);
+// Whether the worn slot (0..13) takes the item by the client's equip rule: the class of each doll slot
+// (slot 4 also a one-handed weapon), nothing in slot 11, anything in slots 12 and 13. The hero's rank and
+// skills are not asked.
+bool FitsWornSlot(int slot, const gamedata::ItemRecord& item);
+// The number of inventory slots: the worn slots and the bag.
+int InventorySize(const Hero& hero);
+// Puts the units into the bag as the client counts its room: stacks of the item first, then free slots, in
+// slot order. The slots changed, in that order; none, with nothing changed, when they do not all fit.
+std::optional<std::vector<int>> StoreInBag(Hero& hero, const gamedata::ItemRecord& item, int count,
+                                           int durability);
+// SVP_MY_BAG_UPDATE of the slot as the hero holds it; an empty slot goes as item 0, count 0, durability 0.
+void SendBagSlot(Session& session, const Hero& hero, int slot);
+// Every slot the hero's inventory holds, in slot order: what the client learns after SVP_INIT_HERO.
+void SendInventory(Session& session, const Hero& hero);
+// Why the inventory cannot be the hero's: an item the demo tables lack, a slot beyond the bag, more units
+// than a slot holds or a worn item its slot does not take; empty when it can.
+std::string InventoryProblem(const Hero& hero);
+
+}  // namespace testserver
