@@ -13,11 +13,10 @@
 namespace {
 
 constexpr lumora::i32 kHelpTopic = 2;
-// The skills, quest log, bag, map and chat windows are not built yet: their buttons stay disabled until
+// The skills, quest log, map and chat windows are not built yet: their buttons stay disabled until
 // they are.
 constexpr bool kSkillsBuilt = false;
 constexpr bool kQuestsBuilt = false;
-constexpr bool kInventoryBuilt = false;
 constexpr bool kMapBuilt = false;
 constexpr bool kChatBuilt = false;
 
@@ -45,7 +44,7 @@ void MenuRadialMain2::CreateContent() {
     MenuRadial::CreateContent();
     SetButtonIcon(BTN_LEFT, GPI_ICON_SKILLS, kSkillsBuilt);
     SetButtonIcon(BTN_RIGHT, GPI_ICON_QUESTS, kQuestsBuilt);
-    SetButtonIcon(BTN_UP, GPI_ICON_INVENTORY, kInventoryBuilt);
+    SetButtonIcon(BTN_UP, GPI_ICON_INVENTORY, true);
     SetButtonIcon(BTN_DOWN, GPI_ICON_MAP, kMapBuilt);
     SetButtonIcon(BTN_CENTER, GPI_ICON_CHAT, kChatBuilt);
     SetMayBeForeground(0);

@@ -110,12 +110,17 @@ void SetupScrollSlider(Slider* slider, const MenuBase* menu, i16 slider_id) {
     }
 }
 
-i16 HeightAboveSoftKey(const MenuBase* menu) {
+bool SoftKeyReachesIntoFrame(const MenuBase* menu) {
     const Frame& window = menu->window_frame;
     const Widget& key = menu->right_soft_key;
     const i32 room_below = menu->height - (window.y + window.height);
-    if (key.height > room_below && key.x < window.x + window.width)
-        return static_cast<i16>(window.height - key.height);
+    return key.height > room_below && key.x < window.x + window.width;
+}
+
+i16 HeightAboveSoftKey(const MenuBase* menu) {
+    const Frame& window = menu->window_frame;
+    if (SoftKeyReachesIntoFrame(menu))
+        return static_cast<i16>(window.height - menu->right_soft_key.height);
     return window.height;
 }
 

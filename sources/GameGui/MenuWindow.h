@@ -55,6 +55,9 @@ lumora::WString GuiString(const GlobalData* data, lumora::i32 id);
 // "btn_slider" and the step buttons "btn_sl_up" and "btn_sl_down" with their pressed pictures.
 void SetupScrollSlider(Slider* slider, const MenuBase* menu, lumora::i16 slider_id);
 
+// Whether the right soft key reaches into the window frame: it is taller than the room below the frame and
+// starts left of the frame's right edge.
+bool SoftKeyReachesIntoFrame(const MenuBase* menu);
 // The height a scroll bar at the window frame's top may take: the frame's height, less the right soft
 // key's height when that key reaches into the frame (taller than the room below the frame and starting
 // left of the frame's right edge).

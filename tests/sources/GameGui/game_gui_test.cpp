@@ -197,10 +197,10 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
         EXPECT_TRUE(ids.count(0) && ids.count(1) && ids.count(2)) << name;
     }
     // Shown, each menu keeps its place and takes the top of the stack. The server list needs a master
-    // session; the hotkeys radial, shown only over a game session's hero, is left out.
+    // session; the hotkeys radial and the bag, shown only over a game session's hero, are left out.
     data_.connect_manager = new ConnectManager;
     for (const auto& [name, menu] : AllMenus(*gui_)) {
-        if (menu == gui_->menu_radial_hotkeys)
+        if (menu == gui_->menu_radial_hotkeys || menu == gui_->menu_inventory)
             continue;
         if (name == "menu_items")  // the item choice likewise
             continue;
