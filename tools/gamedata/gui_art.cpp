@@ -23,6 +23,8 @@ constexpr uint32_t kFocusFill = Rgb(110, 130, 190);
 constexpr uint32_t kFocusBorder = Rgb(250, 220, 90);
 // The height of a slot of the hero choice.
 constexpr int kHeroSlotHeight = 49;
+// Side of the item panel's value icons (damage types, attack, defence and the bottom row).
+constexpr int kValueIconSize = 10;
 constexpr uint32_t kSlotFill = Rgb(28, 36, 56);
 constexpr uint32_t kBlack = Rgb(0, 0, 0);
 constexpr uint32_t kWhite = Rgb(255, 255, 255);
@@ -248,7 +250,8 @@ void AddSmallParts(PictureSet& set) {
     set.AddPicture(pixels, "px_blue_a_2", Canvas(2, 2, Argb(110, 40, 60, 160)));
     set.AddPicture(pixels, "px_blue_a_3", Canvas(2, 2, Argb(60, 40, 60, 160)));
     set.AddPicture(pixels, "px_gray", Canvas(2, 2, Rgb(128, 128, 128)));
-    set.AddPicture(pixels, "px_black", Canvas(2, 2, kBlack));
+    // One pixel, stretched to the 20 x 3 back of a slot's bar.
+    set.AddPicture(pixels, "px_black", Canvas(1, 1, kBlack));
 
     const char* checkboxes = "palette/common/checkboxes";
     Canvas checked = MakePanel(12, 12, kSlotFill, kButtonBorder);
@@ -264,7 +267,8 @@ void AddSmallParts(PictureSet& set) {
     set.AddPicture(misc, "energy_magic", Bar(1, 4, kAccents[2]));
     set.AddPicture(misc, "energy_health_m", Bar(1, 3, kAccents[0]));
     set.AddPicture(misc, "energy_magic_m", Bar(1, 3, kAccents[2]));
-    set.AddPicture(misc, "durability", Bar(20, 3, kAccents[6]));
+    // Black, so that the slot's fill tint alone gives the bar its colour; stretched to the durability.
+    set.AddPicture(misc, "durability", Canvas(1, 3, kBlack));
     // Grey, so that the load colours tint the filled bar and the empty bar stays neutral.
     set.AddPicture(misc, "population", Bar(28, 6, kAccents[7]));
     set.AddPicture(misc, "map_mark_hero", MakeIcon(7, kAccents[3], u""));
@@ -315,7 +319,8 @@ void AddWindows(PictureSet& set) {
         {"mnu_hero_create", "New hero"},
         {"mnu_radial", "Menu"},
         {"mnu_inventory", "Inventory"},
-        {"mnu_item_info", "Item"},
+        // The item panel writes the item's icon and name across its top itself.
+        {"mnu_item_info", "", kMenuWidth, kMenuHeight, false},
         {"mnu_loot", "Loot"},
         {"mnu_quest_dialog", "Quest"},
         {"mnu_char", "Character"},
@@ -377,17 +382,17 @@ void AddIconPalette(PictureSet& set) {
     for (int i = 0; i <= 12; ++i)
         set.AddPicture(path, "icon_class_" + std::to_string(i),
                        MakeIcon(16, kAccents[i % std::size(kAccents)], Wide(std::to_string(i))));
+    // The item panel's value icons: a row of five damage types with a 20-pixel value beside each must fit
+    // its 176 pixels.
     for (int i = 0; i <= 4; ++i)
         set.AddPicture(path, "icon_damage_" + std::to_string(i),
-                       MakeIcon(16, kAccents[i], Wide(std::to_string(i))));
+                       MakeIcon(kValueIconSize, kAccents[i], Wide(std::to_string(i))));
     AddIcons(set, path,
-             {"icon_attack",
-              "icon_defence",
-              "icon_attack_delay",
-              "icon_attack_range",
-              "icon_dodge",
-              "icon_durability",
-              "icon_loot_all",
+             {"icon_attack", "icon_defence", "icon_attack_delay", "icon_attack_range", "icon_dodge",
+              "icon_durability"},
+             kValueIconSize);
+    AddIcons(set, path,
+             {"icon_loot_all",
               "icon_gold",
               "icon_reputation",
               "icon_reputation_s",
