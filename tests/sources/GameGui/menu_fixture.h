@@ -75,6 +75,7 @@ inline const std::map<GuiPictureId, std::pair<lumora::i16, lumora::i16>>& TestPi
         {GPI_ICON_RANK_NO, {10, 10}},
         {GPI_BUFF_ICON_1, {10, 10}},
         {GPI_MNU_CHAR, {176, 208}},
+        {GPI_MNU_ITEM_INFO, {176, 170}},
     };
     return sizes;
 }
