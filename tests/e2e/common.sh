@@ -245,6 +245,15 @@ settled() {
     [ "${changed%% *}" -le $((changed_pixels + ${3:-0})) ] 2>/dev/null
 }
 
+# area_difference NAME OTHER AREA: how many pixels of AREA differ between NAME.png and OTHER.png.
+area_difference() {
+    local changed
+    convert "$work/$1.png" -crop "$3" +repage "$work/area-a.png"
+    convert "$work/$2.png" -crop "$3" +repage "$work/area-b.png"
+    changed=$(compare -metric AE "$work/area-a.png" "$work/area-b.png" null: 2>&1) || true
+    echo "${changed%% *}"
+}
+
 # drawn NAME: the window shows more than two colours: a menu is drawn, not only the cleared frame.
 drawn() {
     shot "$1" && [ "$(convert "$work/$1.png" -format '%k' info:)" -gt 2 ]

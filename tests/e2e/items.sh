@@ -53,15 +53,6 @@ start_program
 reach_hero_choice "$list_area" "$doll_area"
 enter_world
 
-# area_difference NAME OTHER AREA: how many pixels of AREA differ between NAME.png and OTHER.png.
-area_difference() {
-    local changed
-    convert "$work/$1.png" -crop "$3" +repage "$work/area-a.png"
-    convert "$work/$2.png" -crop "$3" +repage "$work/area-b.png"
-    changed=$(compare -metric AE "$work/area-a.png" "$work/area-b.png" null: 2>&1) || true
-    echo "${changed%% *}"
-}
-
 # chosen PACKET: the transcript shows the client's PACKET line and, after it, the server's bag update.
 chosen() {
     grep -A 40 -E "> $1" "$transcript" | grep -q '< SVP_MY_BAG_UPDATE'

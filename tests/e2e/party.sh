@@ -65,15 +65,6 @@ enter_world
 
 
 
-# area_difference NAME OTHER AREA: how many pixels of AREA differ between NAME.png and OTHER.png.
-area_difference() {
-    local changed
-    convert "$work/$1.png" -crop "$3" +repage "$work/area-a.png"
-    convert "$work/$2.png" -crop "$3" +repage "$work/area-b.png"
-    changed=$(compare -metric AE "$work/area-a.png" "$work/area-b.png" null: 2>&1) || true
-    echo "${changed%% *}"
-}
-
 # light_pixels NAME AREA: how many pixels of AREA in NAME.png are nearly white, as the names' letters are.
 light_pixels() {
     convert "$work/$1.png" -crop "$2" +repage -fx '(r+g+b)/3 > 0.85' -format '%[fx:int(mean*w*h+0.5)]' info:
