@@ -173,7 +173,7 @@ public:
     void ShowItemOperations(lumora::u16 slot_index);
     // Over the game: the item information window on that bag slot. Not available yet: the window's item
     // panel is not built; declared for the code that will call it.
-    void ShowItemInfo(const InventorySlot& inv_slot);
+    virtual void ShowItemInfo(const InventorySlot& inv_slot);
     // The hotkey window with what to put on a hotkey: a skill record or a bag slot, exactly one of them.
     // Not available yet: the hotkey window is not built; declared for the code that will call it.
     void ShowHotkeys(const SkillData* skill_data, const InventorySlot* inv_slot);

@@ -13,12 +13,11 @@
 namespace {
 
 constexpr lumora::i32 kHelpTopic = 2;
-// The skills, quest log, bag, map and chat windows are not built yet: their buttons stay disabled until
-// they are.
+// The skills, bag and chat windows are not built yet: their buttons stay disabled until they are.
 constexpr bool kSkillsBuilt = false;
-constexpr bool kQuestsBuilt = false;
+constexpr bool kQuestsBuilt = true;
 constexpr bool kInventoryBuilt = false;
-constexpr bool kMapBuilt = false;
+constexpr bool kMapBuilt = true;
 constexpr bool kChatBuilt = false;
 
 }  // namespace
