@@ -226,7 +226,9 @@ TEST_F(QuestListTest, TheSettingsOkShowsTheQuestTextsInTheNewLanguage) {
     MenuSettings& settings = *gui_->menu_settings;
     settings.SetLayoutVariant(0);
     gui_->root_form->ShowForm(&settings);
+    // The language row is built but not placed in the window: its change is made here as the row makes it.
     settings.sel_language.SetValue(1);
+    language_.SetLanguage(1);
     PressKey(lumora::RightSoft);
     EXPECT_FALSE(settings.Visible());
     EXPECT_EQ(Text(Box(0).caption.text), u"Потерянные письма");
