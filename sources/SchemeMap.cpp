@@ -105,6 +105,14 @@ u32 SchemeMap::GetColor(i32 value) const {
     return value >= 0 && value < kBlockedColor ? map_colors[value] : 0xFFFFFFFFu;
 }
 
+lumora::ColorShift SchemeMap::HouseTint(i32 kind) const {
+    const u32 rgba = GetColor(kind);
+    lumora::ColorShift tint;
+    tint.Set(static_cast<i32>(rgba & 0xFF) - 128, static_cast<i32>((rgba >> 8) & 0xFF) - 128,
+             static_cast<i32>((rgba >> 16) & 0xFF) - 128);
+    return tint;
+}
+
 u16 SchemeMap::To4444(u32 rgba) {
     const u32 r = (rgba >> 4) & 0xF;
     const u32 g = (rgba >> 12) & 0xF;
@@ -301,11 +309,9 @@ bool SchemeMap::PaintLocation(const Vector3s& pos, i32 origin_x, i32 origin_y) {
             if (kind == kCellRespawn) {
                 resp_marks.push_back(pixel);
             } else if ((kind >= 4 && kind <= 8) || kind == 11) {
-                const u32 rgba = map_colors[kind];
                 HouseMark mark;
                 mark.pos = pixel;
-                mark.tint.Set(static_cast<i32>(rgba & 0xFF) - 128, static_cast<i32>((rgba >> 8) & 0xFF) - 128,
-                              static_cast<i32>((rgba >> 16) & 0xFF) - 128);
+                mark.tint = HouseTint(kind);
                 house_marks.push_back(mark);
             }
             const bool blocked_plain = cell < 16 && kind == 0;

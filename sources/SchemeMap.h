@@ -79,6 +79,8 @@ public:
 
     // The colour of a cell kind, 0xAABBGGRR: map_colors[value] for 0..11, white above.
     lumora::u32 GetColor(lumora::i32 value) const;
+    // The tint of a building kind's house mark: its colour less 128 in red, green and blue.
+    lumora::ColorShift HouseTint(lumora::i32 kind) const;
     // 0xAABBGGRR as 4444.
     static lumora::u16 To4444(lumora::u32 rgba);
     // The red, green and blue nibbles times 14/15, truncated; alpha kept.

@@ -15,13 +15,6 @@ constexpr u32 kAwardsCountOffset = 13;
 constexpr u32 kAwardSize = 8;
 constexpr u8 kMaxAwards = 10;
 
-// The quest name of a 10-byte field: up to its first zero byte.
-String QuestName(const u8* field) {
-    char name[QuestsManager::kNameSize + 1] = {};
-    memcpy(name, field, QuestsManager::kNameSize);
-    return String(name);
-}
-
 }  // namespace
 
 i32 GamePlay::OnUpdateQuestsProgress(const u8* packet) {
@@ -36,7 +29,7 @@ i32 GamePlay::OnUpdateQuestsProgress(const u8* packet) {
     for (u16& total : progress.totals)
         in.ReadU16(total);
     in.ReadU8(progress.stage);
-    progress.name = QuestName(name);
+    progress.name = QuestNameFromField(name);
     quests_manager.UpdateProgress(&progress);
     return 1;
 }

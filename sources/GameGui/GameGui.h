@@ -172,7 +172,7 @@ public:
     void ShowQuestOperations(const char* quest_id);
     void ShowItemOperations(lumora::u16 slot_index);
     // Over the topmost window: the item information window on a copy of that inventory slot.
-    void ShowItemInfo(const InventorySlot& inv_slot);
+    virtual void ShowItemInfo(const InventorySlot& inv_slot);
     // The hotkey window with what to put on a hotkey: a skill record or a bag slot, exactly one of them.
     // Not available yet: the hotkey window is not built; declared for the code that will call it.
     void ShowHotkeys(const SkillData* skill_data, const InventorySlot* inv_slot);

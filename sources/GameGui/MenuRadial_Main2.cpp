@@ -13,11 +13,8 @@
 namespace {
 
 constexpr lumora::i32 kHelpTopic = 2;
-// The skills, quest log, map and chat windows are not built yet: their buttons stay disabled until
-// they are.
+// The skills and chat windows are not built yet: their buttons stay disabled until they are.
 constexpr bool kSkillsBuilt = false;
-constexpr bool kQuestsBuilt = false;
-constexpr bool kMapBuilt = false;
 constexpr bool kChatBuilt = false;
 
 }  // namespace
@@ -43,9 +40,9 @@ void MenuRadialMain2::OnRightSoftKey() {
 void MenuRadialMain2::CreateContent() {
     MenuRadial::CreateContent();
     SetButtonIcon(BTN_LEFT, GPI_ICON_SKILLS, kSkillsBuilt);
-    SetButtonIcon(BTN_RIGHT, GPI_ICON_QUESTS, kQuestsBuilt);
+    SetButtonIcon(BTN_RIGHT, GPI_ICON_QUESTS, true);
     SetButtonIcon(BTN_UP, GPI_ICON_INVENTORY, true);
-    SetButtonIcon(BTN_DOWN, GPI_ICON_MAP, kMapBuilt);
+    SetButtonIcon(BTN_DOWN, GPI_ICON_MAP, true);
     SetButtonIcon(BTN_CENTER, GPI_ICON_CHAT, kChatBuilt);
     SetMayBeForeground(0);
 }

@@ -5,10 +5,9 @@
 
 #include "engine/core/text.h"
 #include "engine/system/assert.h"
-#include "sources/Actors/LocalPlayer.h"
 #include "sources/GamePlay.h"
 #include "sources/GlobalData.h"
-#include "sources/Language.h"
+#include "sources/Quests/QuestFile.h"
 #include "sources/SocialViews.h"
 #include "sources/TextReader.h"
 
@@ -28,12 +27,6 @@ WString StageSection(lumora::u8 stage) {
 WString CounterKey(u32 number, const WString& lang) {
     WString key = u"counter";
     key += lumora::UIntToWStr(number);
-    key += lang;
-    return key;
-}
-
-WString Key(const char16_t* stem, const WString& lang) {
-    WString key = stem;
     key += lang;
     return key;
 }
@@ -90,44 +83,19 @@ void QuestsManager::UpdateProgress(const QuestProgress* quest_data) {
         views.RefreshQuestProgress();
 }
 
-WString QuestsManager::LanguageSuffix() const {
-    const WString language =
-        g_data && g_data->language ? g_data->language->current_language.short_name : WString();
-    if (language.empty()) {
-        lumora::ReportAssertFailure("!language.empty()", __FILE__, __LINE__);
-        return WString();
-    }
-    WString lang = u"_";
-    lang += language;
-    return lang;
-}
-
-bool QuestsManager::LoadQuestFile(const Quest& quest, TextReader& quest_file) const {
-    quest_file.SetSystem(g_data ? g_data->system : nullptr);
-    const LocalPlayer* hero = g_data && g_data->game_play ? g_data->game_play->local_player : nullptr;
-    if (hero)
-        quest_file.SetHero(hero->name, hero->gender == 1);
-    String quest_file_name = "quests/";
-    quest_file_name += quest.name;
-    quest_file_name += ".dmq";
-    LM_ASSERT(quest_file.Load(quest_file_name), false);
-    return true;
-}
-
 bool QuestsManager::LoadQuest(Quest& quest, const QuestProgress* quest_data) {
     LM_ASSERT(quest_data, false);
     TextReader quest_file;
-    if (!LoadQuestFile(quest, quest_file))
+    if (!LoadQuestFile(g_data, quest.name, quest_file))
         return false;
-    quest.special =
-        quest.name.find("_dg_") != String::npos || quest.name.find("_dr_") != String::npos ? 1 : 0;
-    const WString lang = LanguageSuffix();
+    quest.special = IsSpecialQuestName(quest.name) ? 1 : 0;
+    const WString lang = QuestLanguageSuffix(g_data);
     if (lang.empty())
         return false;
-    quest.title = quest_file.GetValue(u"general", Key(u"name", lang));
+    quest.title = quest_file.GetValue(u"general", QuestKey(u"name", lang));
     quest.stage = quest_data->stage;
     const WString section = StageSection(quest.stage);
-    quest.stage_text = quest_file.GetValue(section, Key(u"name", lang));
+    quest.stage_text = quest_file.GetValue(section, QuestKey(u"name", lang));
 
     const WString marker_str = quest_file.GetValue(section, u"marker");
     if (marker_str.empty()) {
@@ -165,16 +133,16 @@ void QuestsManager::UpdateCounters(const QuestProgress& quest_data, Quest& quest
 }
 
 void QuestsManager::LoadQuestTexts() {
-    const WString lang = LanguageSuffix();
+    const WString lang = QuestLanguageSuffix(g_data);
     if (lang.empty())
         return;
     for (Quest* quest : quests) {
         TextReader quest_file;
-        if (!LoadQuestFile(*quest, quest_file))
+        if (!LoadQuestFile(g_data, quest->name, quest_file))
             return;
-        quest->title = quest_file.GetValue(u"general", Key(u"name", lang));
+        quest->title = quest_file.GetValue(u"general", QuestKey(u"name", lang));
         const WString section = StageSection(quest->stage);
-        quest->stage_text = quest_file.GetValue(section, Key(u"name", lang));
+        quest->stage_text = quest_file.GetValue(section, QuestKey(u"name", lang));
         for (u32 j = 1; j <= quest->counter_names.size(); ++j)
             quest->counter_names[j - 1] = quest_file.GetValue(section, CounterKey(j, lang));
     }
@@ -229,9 +197,7 @@ bool QuestsManager::SaveNextQuestDialog() {
 
 bool QuestsManager::SaveQuestDialog(const lumora::u8 (&dialog_data)[Quest::kDialogSize]) {
     LM_ASSERT(save_next_quest_dialog, false);
-    char name[kNameSize + 1] = {};
-    memcpy(name, dialog_data + 2, kNameSize);
-    Quest* quest = FindQuest(String(name));
+    Quest* quest = FindQuest(QuestNameFromField(dialog_data + 2));
     if (!quest) {
         lumora::ReportAssertFailure("q != quests.end()", __FILE__, __LINE__);
         return false;

@@ -6,8 +6,8 @@
 #include "engine/core/types.h"
 #include "engine/core/vector.h"
 #include "sources/Quests/Quest.h"
+#include "sources/Quests/QuestFile.h"
 
-class TextReader;
 struct GlobalData;
 
 // What one progress packet says.
@@ -25,7 +25,7 @@ struct QuestProgress {
 class QuestsManager {
 public:
     // Bytes of a quest name on the wire; counters a stage may have (the pairs a progress packet carries).
-    static constexpr lumora::u32 kNameSize = 10;
+    static constexpr lumora::u32 kNameSize = kQuestNameSize;
     static constexpr lumora::u32 kMaxCounters = QuestProgress::kPairs;
     static constexpr lumora::u8 kStageCompleted = 254;
     static constexpr lumora::u8 kStageAbandoned = 255;
@@ -70,9 +70,5 @@ public:
     lumora::i32 active_quest_index = -1;
 
 private:
-    // "_" and the current language's short name; empty after the assertion when there is none.
-    lumora::WString LanguageSuffix() const;
-    // Loads the quest's file for the local hero; false after the assertion.
-    bool LoadQuestFile(const Quest& quest, TextReader& quest_file) const;
     lumora::i32 IndexOf(const lumora::String& name) const;
 };

@@ -20,6 +20,7 @@
 #include "host/testing.h"
 #include "host/win_user.h"
 #include "sources/Actors/BaseActor.h"
+#include "sources/Actors/LocalPlayer.h"
 #include "sources/Animation/DrawAnimationFrame.h"
 #include "sources/Console.h"
 #include "sources/GameConfig.h"
@@ -36,7 +37,10 @@
 #include "sources/GameGui/MenuLicense.h"
 #include "sources/GameGui/MenuLogin.h"
 #include "sources/GameGui/MenuMain.h"
+#include "sources/GameGui/MenuMap.h"
 #include "sources/GameGui/MenuQuestDialog.h"
+#include "sources/GameGui/MenuQuestsList.h"
+#include "sources/GameGui/MenuRadial_Main2.h"
 #include "sources/GameGui/MenuRegistration.h"
 #include "sources/GameGui/MenuServerChoose.h"
 #include "sources/GameGui/MenuSettings.h"
@@ -797,6 +801,83 @@ TEST_F(FirstRunRoadTest, TheHeroLeadsAPartyVotesOnItsLootAndCompletesAQuest) {
     SendAction(client, 300, {16, 9}, CLIENT_ACTION_TALK, 0, here);
     ASSERT_TRUE(RunUntil([&] { return !play->quests_manager.FindQuest(quest); })) << server_.Transcript();
     EXPECT_NE(server_.Transcript().find("wolf_hunt at stage 254"), std::string::npos) << server_.Transcript();
+    server_.ReportUnfinished();
+    ExpectNoFindings();
+    EXPECT_FALSE(system_->IsQuitRequested());
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+}
+
+// The quest windows on the road: the giver's offer accepted in the dialog window, the quest checked in
+// the list and marked on the map, its task done by a kill (its closing dialog stored and shown again,
+// answering nothing), its completion paying the gold; a second quest taken and abandoned. Strict mode, no
+// findings.
+TEST_F(FirstRunRoadTest, TheHeroTakesQuestsInTheirWindowsCompletesOneAndAbandonsAnother) {
+    GamePlay* play = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(
+        "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2\n"
+        "spawn monster 500 type=1 location=10,10,0 cell=16,9 health=10 hit=10\n"
+        "spawn questgiver 300 quest=wolf_hunt kills=1:1 gold=50\n"
+        "spawn questgiver 301 quest=mail_dg_01 kills=2:3\n"
+        "use stock master\n"
+        "use stock game\n"
+        "use stock world\n"
+        "use stock quests\n",
+        play));
+    NetClient& client = play->net_client;
+    const lumora::Vector3s here{10, 10, 0};
+    MenuQuestDialog* dialog = gui().menu_quest_dialog;
+    const lumora::String quest("wolf_hunt");
+
+    SendAction(client, 300, {16, 9}, CLIENT_ACTION_TALK, 0, here);
+    ASSERT_TRUE(RunUntil([&] { return dialog->Visible(); })) << server_.Transcript();
+    EXPECT_EQ(Text(dialog->lb_title.text), u"Wolf hunt");
+    EXPECT_EQ(dialog->gold_reputation.gold, 50u);
+    Press(lumora::RightSoft);
+    EXPECT_FALSE(dialog->Visible());
+    ASSERT_TRUE(RunUntil([&] {
+        const Quest* taken = play->quests_manager.FindQuest(quest);
+        return taken && taken->stage == 1;
+    })) << server_.Transcript();
+
+    // The list from the second main radial: the quest checked becomes the map's goal.
+    gui().root_form->ShowForm(gui().menu_radial_main2);
+    Press(lumora::Right);
+    ASSERT_EQ(Front(), gui().menu_quests_list);
+    Press(lumora::Fire);
+    EXPECT_EQ(play->quests_manager.active_quest_index, 0);
+    Press(lumora::LeftSoft);
+    gui().root_form->ShowForm(gui().menu_radial_main2);
+    Press(lumora::Down);
+    ASSERT_EQ(Front(), gui().menu_map);
+    EXPECT_EQ(gui().menu_map->scheme_map.quest_pos.y, 11);
+    Press(lumora::LeftSoft);
+
+    SendAction(client, 500, {16, 9}, CLIENT_ACTION_ATTACK, 0, here);
+    ASSERT_TRUE(RunUntil([&] {
+        const Quest* taken = play->quests_manager.FindQuest(quest);
+        return taken && taken->stage == 2 && taken->has_saved_dialog;
+    })) << server_.Transcript();
+    EXPECT_FALSE(dialog->Visible());
+    gui().ShowQuestDialog(play->quests_manager.FindQuest(quest)->saved_dialog, 1);
+    ASSERT_EQ(Front(), dialog);
+    EXPECT_FALSE(dialog->right_soft_key.Visible());
+    Press(lumora::LeftSoft);
+    EXPECT_FALSE(dialog->Visible());
+
+    SendAction(client, 300, {16, 9}, CLIENT_ACTION_TALK, 0, here);
+    ASSERT_TRUE(RunUntil([&] {
+        return !play->quests_manager.FindQuest(quest) && play->local_player->gold == 50;
+    })) << server_.Transcript();
+
+    // The second quest: offered, accepted and given up.
+    SendAction(client, 301, {16, 9}, CLIENT_ACTION_TALK, 0, here);
+    ASSERT_TRUE(RunUntil([&] { return dialog->Visible(); })) << server_.Transcript();
+    EXPECT_EQ(dialog->lb_title.tint, (lumora::ColorShift{-131, -72, 0}));
+    Press(lumora::RightSoft);
+    const lumora::String letters("mail_dg_01");
+    ASSERT_TRUE(RunUntil([&] { return play->quests_manager.FindQuest(letters) != nullptr; }));
+    SendAbandonQuest(client, letters);
+    ASSERT_TRUE(RunUntil([&] { return play->quests_manager.quests.empty(); })) << server_.Transcript();
     server_.ReportUnfinished();
     ExpectNoFindings();
     EXPECT_FALSE(system_->IsQuitRequested());

@@ -23,6 +23,7 @@
 #include "sources/Network/ConnectManager.h"
 #include "tests/sources/Network/hex.h"
 #include "tests/sources/game_play_fixture.h"
+#include "tools/gamedata/quest_texts.h"
 
 namespace game_test {
 namespace {
@@ -217,7 +218,11 @@ TEST_F(GamePlayTest, CloseInteractionMenusClosesTheServersWindowsAndKeepsAStored
     Connect();
     gui_->ShowGameScreen();
     gui_->ShowLoot();
-    const lumora::u8 record[96] = {96, 35};
+    Files quests;
+    for (const gamedata::NamedFile& file : gamedata::QuestFiles())
+        quests[file.name] = file.bytes;
+    OpenPack(quests, "quests.pak");
+    const lumora::u8 record[96] = {96, 35, 'w', 'o', 'l', 'f', '_', 'h', 'u', 'n', 't', 0, 1};
     gui_->ShowQuestDialog(record, 1);
     gui_->ShowConfirmText(u"server question", gui_->menu_game, 3);
     EXPECT_EQ(Deliver(Record(4, 5).U16(2, 1)), 1);
@@ -225,6 +230,7 @@ TEST_F(GamePlayTest, CloseInteractionMenusClosesTheServersWindowsAndKeepsAStored
     EXPECT_FALSE(gui_->menu_confirm->Visible());
     EXPECT_TRUE(gui_->menu_quest_dialog->Visible());
     EXPECT_TRUE(gui_->menu_game->Visible());
+    EXPECT_FALSE(system_.IsQuitRequested());
 }
 
 TEST_F(GamePlayTest, ACommandBeyondTheTableFailsTheAssertion) {

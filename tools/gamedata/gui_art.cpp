@@ -230,7 +230,7 @@ void AddBackgroundsAndFrames(PictureSet& set) {
         {"fr_enemy_info", 88, 30, 0},
         {"fr_target_icon", 20, 20, kSlotFill},
         {"fr_progress", 42, 10, kSlotFill},
-        {"fr_map", 112, 112, kSlotFill},
+        {"fr_map", 136, 136, 0},                // a rim around the map picture it encloses
         {"fr_member_info", 30, 8, kTitleFill},  // under a party bar's name: its two 27-pixel strips
         {"fr_class_icon", 18, 18, kSlotFill},
         {"fr_population", 30, 8, kSlotFill},

@@ -56,6 +56,43 @@ std::vector<NamedFile> QuestFiles() {
                                                  .Key(u"dlg1_eng", u"Someone lost the mail.")
                                                  .Key(u"dlg1_rus", u"Кто-то потерял почту.")
                                                  .Line(u"")));
+    std::u16string tale_eng, tale_rus;
+    for (int i = 0; i < 12; ++i) {
+        tale_eng += u"The old road ran east past the river and down into the cellars.%n";
+        tale_rus += u"Старая дорога шла на восток мимо реки и вниз, в подвалы.%n";
+    }
+    files.push_back(Quest(kDemoQuestRoad, SectionedTextWriter()
+                                              .Section(u"general")
+                                              .Key(u"name_eng", u"The old road")
+                                              .Key(u"name_rus", u"Старая дорога")
+                                              .Section(u"stage1")
+                                              .Key(u"name_eng", u"Find the road's five milestones.")
+                                              .Key(u"name_rus", u"Найди пять верстовых камней.")
+                                              .Key(u"marker", u"12,10:0")
+                                              .Key(u"counter1_eng", u"First stone")
+                                              .Key(u"counter1_rus", u"Первый камень")
+                                              .Key(u"counter2_eng", u"Second stone")
+                                              .Key(u"counter2_rus", u"Второй камень")
+                                              .Key(u"counter3_eng", u"Third stone")
+                                              .Key(u"counter3_rus", u"Третий камень")
+                                              .Key(u"counter4_eng", u"Fourth stone")
+                                              .Key(u"counter4_rus", u"Четвёртый камень")
+                                              .Key(u"counter5_eng", u"Fifth stone")
+                                              .Key(u"counter5_rus", u"Пятый камень")
+                                              .Section(u"stage2")
+                                              .Key(u"name_eng", u"Follow the road further east.")
+                                              .Key(u"name_rus", u"Иди по дороге дальше на восток.")
+                                              .Key(u"marker", u"13,10:0")
+                                              .Section(u"stage3")
+                                              .Key(u"name_eng", u"Go down into the cellar.")
+                                              .Key(u"name_rus", u"Спустись в подвал.")
+                                              .Key(u"marker", u"10,10:1")
+                                              .Section(u"dialogs")
+                                              .Key(u"dlg1_eng", tale_eng + u"Will you walk it?")
+                                              .Key(u"dlg1_rus", tale_rus + u"Пройдёшь по ней?")
+                                              .Key(u"dlg2_eng", u"You walked the whole road.")
+                                              .Key(u"dlg2_rus", u"Ты прошёл всю дорогу.")
+                                              .Line(u"")));
     return files;
 }
 

@@ -15,6 +15,10 @@ inline constexpr const char* kDemoQuestWolves = "wolf_hunt";
 // stage 2 neither.
 inline constexpr const char* kDemoQuestLetters = "mail_dg_01";
 
+// A quest whose three stages mark (12, 10, 0), (13, 10, 0) and (10, 10, 1); its first dialog is longer than
+// the dialog window and its first stage names five counters.
+inline constexpr const char* kDemoQuestRoad = "old_road";
+
 // "quests/<name>.dmq" of every demo quest.
 std::vector<NamedFile> QuestFiles();
 

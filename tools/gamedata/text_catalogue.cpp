@@ -144,6 +144,19 @@ TextCatalogue MakeDemoTexts() {
     c.Add(menu, 36, u"Immune", u"Иммун");
     c.Add(menu, 37, u"Resist", u"Сопрот");
 
+    // The quest list and the map's legend.
+    c.Add(menu, 54, u"You have no quests.", u"У вас нет заданий.");
+    c.Add(menu, 15, u"You", u"Вы");
+    c.Add(menu, 16, u"Party members", u"Члены группы");
+    c.Add(menu, 18, u"Quest goal, off the map", u"Цель задания за краем карты");
+    c.Add(menu, 17, u"Quest location", u"Место задания");
+    c.Add(menu, 19, u"Respawn point", u"Точка возрождения");
+    c.Add(menu, 122, u"Shop", u"Магазин");
+    c.Add(menu, 31, u"Arena", u"Арена");
+    c.Add(menu, 32, u"Current location", u"Текущая локация");
+    c.Add(menu, 30, u"Unexplored land", u"Неизведанные земли");
+    c.Add(menu, 81, u"Arrows move the map", u"Стрелки двигают карту");
+
     // Trades and shops.
     c.Add(menu, 53, u"There is no room in the bag.", u"В сумке нет места.");
     c.Add(TextTable::kFormatted, 5, u"%1 has no room in the bag for the trade.",

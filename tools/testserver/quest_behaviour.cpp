@@ -17,7 +17,10 @@ constexpr int kSaveQuestDialog = 5;
 // SVP_QUEST_DIALOG_OPEN: the dialogs of an offer and of a finished task; the award kind of gold.
 constexpr int kOfferDialog = 1;
 constexpr int kDoneDialog = 2;
+constexpr int kAwardItem = 1;
 constexpr int kAwardGold = 3;
+constexpr int kAwardReputation = 4;
+constexpr size_t kMaxAwards = 10;
 // Stages of SVP_UPDATE_QUESTS_PROGRESS.
 constexpr int kStageTask = 1;
 constexpr int kStageReturn = 2;
@@ -29,11 +32,21 @@ struct Counter {
     int total = 0;
 };
 
+// An award of the quest's dialogs: kind (1 item, 2 skill, 3 gold, 4 reputation), item or skill id, value.
+struct Award {
+    int kind = 0;
+    int id = 0;
+    int64_t value = 0;
+};
+
 struct Giver {
     uint32_t id = 0;
     std::string quest;
     std::vector<Counter> counters;
     uint32_t gold = 0;
+    std::vector<Award> awards;  // after the gold, in the dialogs' order
+    bool no_bag_room = false;   // the offer says the bag cannot take the awards
+    bool can_accept = true;
 };
 
 // A quest the hero holds.
@@ -64,6 +77,8 @@ private:
     void Talk(Session& session, Adventurer& adventurer, const Giver& giver);
     void SendDialog(Session& session, const Giver& giver, int dialog, bool can_accept);
     void SendProgress(Session& session, const std::string& quest, int stage, const Held* held);
+    // The gold and reputation of a completed quest, added to the hero and told to the client.
+    void DeliverAwards(Session& session, const Adventurer& adventurer, const Giver& giver);
 
     Server& server_;
     std::vector<Giver> givers_;
@@ -79,14 +94,17 @@ void QuestBehaviour::AddSpawn(const SpawnDecl& spawn) {
     if (spawn.args.empty() || spawn.args[0] != "questgiver")
         return;
     const std::string where = "spawn line " + std::to_string(spawn.line) + ": ";
-    const std::string usage = "spawn questgiver <id> quest=<name> kills=<type>:<count>,... [gold=<n>]";
+    const std::string usage =
+        "spawn questgiver <id> quest=<name> kills=<type>:<count>,... [gold=<n>] "
+        "[awards=<kind>:<id>:<value>,...] [no_bag_room=1] [can_accept=0]";
     if (spawn.args.size() < 2)
         throw Error(where + usage);
     const Value id = ParseValue(spawn.args[1]);
     if (!id.IsNumber() || id.number() < 1 || id.number() > kMaxHeroId ||
         server_.GetWorld().FindHero(static_cast<uint32_t>(id.number())))
         throw Error(where + spawn.args[1] + " is no free actor id");
-    Giver giver{static_cast<uint32_t>(id.number()), {}, {}, 0};
+    Giver giver;
+    giver.id = static_cast<uint32_t>(id.number());
     for (size_t i = 2; i < spawn.args.size(); ++i) {
         const std::string& arg = spawn.args[i];
         const size_t equals = arg.find('=');
@@ -97,6 +115,23 @@ void QuestBehaviour::AddSpawn(const SpawnDecl& spawn) {
             giver.quest = value.type() == Value::Type::kText ? value.text() : text;
         } else if (key == "gold" && value.IsNumber() && value.number() >= 0) {
             giver.gold = static_cast<uint32_t>(value.number());
+        } else if (key == "no_bag_room" && value.IsNumber()) {
+            giver.no_bag_room = value.number() != 0;
+        } else if (key == "can_accept" && value.IsNumber()) {
+            giver.can_accept = value.number() != 0;
+        } else if (key == "awards") {
+            const std::vector<Value> list =
+                value.IsList() && !value.list().empty() && value.list()[0].IsList()
+                    ? value.list()
+                    : std::vector<Value>{value};
+            for (const Value& element : list) {
+                const std::vector<Value>& triple = element.IsList() ? element.list() : std::vector<Value>{};
+                if (triple.size() != 3 || !triple[0].IsNumber() || triple[0].number() < kAwardItem ||
+                    triple[0].number() > kAwardReputation || !triple[1].IsNumber() || !triple[2].IsNumber())
+                    throw Error(where + "awards " + element.ToString() + " is not <kind 1..4>:<id>:<value>");
+                giver.awards.push_back({static_cast<int>(triple[0].number()),
+                                        static_cast<int>(triple[1].number()), triple[2].number()});
+            }
         } else if (key == "kills") {
             const std::vector<Value> list =
                 value.IsList() && !value.list().empty() && value.list()[0].IsList()
@@ -116,6 +151,8 @@ void QuestBehaviour::AddSpawn(const SpawnDecl& spawn) {
     }
     if (giver.quest.empty() || giver.counters.empty() || giver.counters.size() > kMaxCounters)
         throw Error(where + usage + " (a name of 1..10 bytes, 1..4 counters)");
+    if (giver.awards.size() + (giver.gold > 0 ? 1 : 0) > kMaxAwards)
+        throw Error(where + "a dialog holds at most 10 awards");
     givers_.push_back(std::move(giver));
 }
 
@@ -171,7 +208,7 @@ void QuestBehaviour::Talk(Session& session, Adventurer& adventurer, const Giver&
             return;
         }
         adventurer.offered = &giver;
-        SendDialog(session, giver, kOfferDialog, true);
+        SendDialog(session, giver, kOfferDialog, giver.can_accept);
         return;
     }
     if (held->second.stage != kStageReturn) {
@@ -181,6 +218,31 @@ void QuestBehaviour::Talk(Session& session, Adventurer& adventurer, const Giver&
     adventurer.quests.erase(held);
     adventurer.done.push_back(giver.quest);
     SendProgress(session, giver.quest, kStageCompleted, nullptr);
+    DeliverAwards(session, adventurer, giver);
+}
+
+void QuestBehaviour::DeliverAwards(Session& session, const Adventurer& adventurer, const Giver& giver) {
+    Hero* hero = server_.GetWorld().FindHero(adventurer.hero_id);
+    if (!hero)
+        return;
+    int64_t gold = giver.gold;
+    int64_t reputation = 0;
+    for (const Award& award : giver.awards) {
+        if (award.kind == kAwardGold)
+            gold += award.value;
+        else if (award.kind == kAwardReputation)
+            reputation += award.value;
+    }
+    if (gold != 0) {
+        hero->gold = static_cast<uint32_t>(std::clamp<int64_t>(hero->gold + gold, 0, UINT32_MAX));
+        session.Send("SVP_CASH_UPDATE", {{"gold", hero->gold}, {"second_amount", 0}});
+    }
+    if (reputation != 0) {
+        hero->reputation = static_cast<uint32_t>(static_cast<int32_t>(hero->reputation) + reputation);
+        session.Send("SVP_UPDATE_MY_REPUTATION", {{"reputation", static_cast<int32_t>(hero->reputation)}});
+    }
+    server_.Note(session.Label() + " -- " + giver.quest + " pays " + std::to_string(gold) + " gold and " +
+                 std::to_string(reputation) + " reputation");
 }
 
 void QuestBehaviour::OnKill(uint32_t hero_id, uint32_t /*monster_id*/, uint16_t monster_type) {
@@ -218,10 +280,14 @@ void QuestBehaviour::SendDialog(Session& session, const Giver& giver, int dialog
     std::vector<Value> awards;
     if (giver.gold > 0)
         awards.push_back(Value::List({kAwardGold, 0, giver.gold}));
-    session.Send("SVP_QUEST_DIALOG_OPEN", {{"name", giver.quest},
-                                           {"dialog", dialog},
-                                           {"can_accept", can_accept ? 1 : 0},
-                                           {"awards", Value::List(std::move(awards))}});
+    for (const Award& award : giver.awards)
+        awards.push_back(Value::List({award.kind, award.id, static_cast<uint32_t>(award.value)}));
+    session.Send("SVP_QUEST_DIALOG_OPEN",
+                 {{"name", giver.quest},
+                  {"dialog", dialog},
+                  {"awards_blocked", giver.no_bag_room && dialog == kOfferDialog ? 1 : 0},
+                  {"can_accept", can_accept ? 1 : 0},
+                  {"awards", Value::List(std::move(awards))}});
 }
 
 // A progress packet; the counters of a held quest, zeros for an ended one.
@@ -243,6 +309,18 @@ void QuestBehaviour::SendProgress(Session& session, const std::string& quest, in
 void RegisterQuestBehaviour(Server& server) {
     server.RegisterBehaviour("quests", SessionKind::kGame,
                              [](Server& owner) { return std::make_unique<QuestBehaviour>(owner); });
+    server.RegisterMacro("quest_stage", [](const Step& step) {
+        const Value stage = step.args.size() == 2 ? ParseValue(step.args[1]) : Value();
+        if (step.args.size() != 2 || step.args[0].empty() || step.args[0].size() > 10 || !stage.IsNumber() ||
+            stage.number() < 1 || stage.number() > 255)
+            throw Error("quest_stage <quest> <stage 1..255>");
+        Step send;
+        send.kind = Step::Kind::kSend;
+        send.session = SessionSelector::Game();
+        send.record = "SVP_UPDATE_QUESTS_PROGRESS";
+        send.fields = {{"name", step.args[0]}, {"stage", stage}};
+        return std::vector<Step>{send};
+    });
 }
 
 }  // namespace testserver

@@ -2,7 +2,8 @@
 // heroes, a monster of its own animation and one drawn as a hero, a monster's and a hero's corpse, an
 // object with and one without an animation), then the operations the input lists: packets (any type or a
 // handled one, of any length or the right one, the id field pointed at one of the world's ids), update
-// steps, a draw of every window, a key, a pen tap and an item window opened as the game opens it.
+// steps, a draw of every window, a key, a pen tap, an item window opened as the game opens it and one of
+// the quest and map windows opened.
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
@@ -11,6 +12,9 @@
 #include "engine/pack/pack_dir.h"
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuGame.h"
+#include "sources/GameGui/MenuMap.h"
+#include "sources/GameGui/MenuMapLegend.h"
+#include "sources/GameGui/MenuQuestsList.h"
 #include "sources/GamePlay.h"
 #include "sources/GameProject.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -58,6 +62,7 @@ enum Operation : u8 {
     kKey,          // key index
     kTap,          // x and y bytes
     kWindow,       // window index, argument byte (ItemWindow)
+    kOpen,         // window index: the quest list, the map, its legend, a quest's progress or saved dialog
     kOperationCount,
 };
 
@@ -303,6 +308,36 @@ Bytes ReadPacket(Input& input, bool world_packet) {
     return packet;
 }
 
+// Opens one of the quest and map windows as the game opens them; the progress window shows the log's
+// first quest, the saved dialog the first one the log stored.
+void OpenWindow(GlobalData& g_data, u8 index) {
+    GameGui* gui = g_data.game_gui;
+    const QuestsManager& log = g_data.game_play->quests_manager;
+    switch (index % 5) {
+        case 0:
+            gui->root_form->ShowForm(gui->menu_quests_list);
+            break;
+        case 1:
+            gui->root_form->ShowForm(gui->menu_map);
+            break;
+        case 2:
+            gui->root_form->ShowForm(gui->menu_map_legend);
+            break;
+        case 3:
+            if (!log.quests.empty())
+                gui->ShowQuestProgress(log.quests[0]->name.c_str());
+            break;
+        default:
+            for (const Quest* quest : log.quests) {
+                if (quest->has_saved_dialog) {
+                    gui->ShowQuestDialog(quest->saved_dialog, 1);
+                    break;
+                }
+            }
+            break;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -343,6 +378,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 OpenItemWindow(world, window, input.Next());
                 break;
             }
+            case kOpen:
+                OpenWindow(g_data, input.Next());
+                break;
         }
     }
     world.Draw();
@@ -525,5 +563,34 @@ std::vector<fuzz::Seed> fuzz::Seeds() {
               Window(kItemChoice, 7), kStepsAndDraw, Keys({kRightKey, kFireKey, kDownKey, kLeftSoftKey}),
               Window(kItemChoice, 3), Keys({kFireKey}), kStepsAndDraw, Window(kItemChoice, 4),
               Bytes{kTap, 120, 40, kTap, 160, 150}, kStepsAndDraw, Keys({kLeftSoftKey}), kStepsAndDraw})});
+    // The quest log filled, a dialog with every kind of award answered, one stored, and the quest and map
+    // windows opened, walked with the keys and tapped.
+    auto progress = [](const char* name, int stage, const Value& values, const Value& totals) {
+        return AnyPacketOp(Packet(
+            "SVP_UPDATE_QUESTS_PROGRESS",
+            {{"name", name}, {"counter_values", values}, {"counter_totals", totals}, {"stage", stage}}));
+    };
+    const Value awards =
+        Value::List({Value::List({3, 0, 50}), Value::List({1, 80, 3}),
+                     Value::List({2, gamedata::kDemoStrikeSkill, 2}), Value::List({4, 0, 0xFFFFFFF1u})});
+    const Bytes dialog =
+        AnyPacketOp(Packet("SVP_QUEST_DIALOG_OPEN",
+                           {{"name", "old_road"}, {"dialog", 1}, {"can_accept", 1}, {"awards", awards}}));
+    seeds.push_back(
+        {"flow-quests",
+         Ops({progress("wolf_hunt", 1, Value::List({1, 0, 0, 0}), Value::List({3, 0, 0, 0})),
+              progress("mail_dg_01", 1, Value::List({3, 0, 0, 0}), Value::List({10, 2, 0, 0})),
+              progress("old_road", 1, Value::List({1, 2, 3, 4}), Value::List({5, 5, 5, 5})), dialog,
+              kStepsAndDraw, Bytes{kKey, 3, kKey, 3, kKey, 4, kDraw, kKey, 2, kKey, 3, kTap, 160, 120, kDraw},
+              Bytes{kKey, 6, kDraw}, AnyPacketOp(Packet("SVP_COMMAND", {{"command", 5}})), dialog,
+              kStepsAndDraw,
+              Bytes{kOpen, 0, kSteps, 1, kKey, 3, kKey, 4, kKey, 3, kKey, 4, kKey, 6, kDraw, kKey, 5, kKey,
+                    5},
+              Bytes{kOpen, 1, kDraw, kKey, 1, kKey, 1, kKey, 3, kSteps, 7, kDraw, kKey, 4, kKey, 6, kDraw},
+              Bytes{kTap, 20, 20, kTap, 240, 200, kKey, 5, kKey, 5, kOpen, 2, kDraw, kKey, 5},
+              Bytes{kOpen, 3, kDraw, kKey, 3, kKey, 2, kKey, 5, kOpen, 4, kSteps, 8, kDraw, kKey, 3, kKey, 4},
+              progress("old_road", 255, Value::List({0, 0, 0, 0}), Value::List({0, 0, 0, 0})),
+              Bytes{kOpen, 0, kDraw, kOpen, 3, kSteps, 2, kDraw},
+              AnyPacketOp(Packet("SVP_COMMAND", {{"command", 1}})), kStepsAndDraw})});
     return seeds;
 }

@@ -1,6 +1,6 @@
-// The windows of the road to the game, the message boxes and the item windows, shown and drawn in each
-// demo language: none looks up a menu string (or, for the item windows, an in-game string) the demo data
-// lacks.
+// The windows of the road to the game, the message boxes, the map windows and the item windows, shown and
+// drawn in each demo language: none looks up a menu string (or, for the item windows, an in-game string) the
+// demo data lacks.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,6 +16,9 @@
 #include "sources/GameGui/MenuInventory.h"
 #include "sources/GameGui/MenuLicense.h"
 #include "sources/GameGui/MenuMain.h"
+#include "sources/GameGui/MenuMap.h"
+#include "sources/GameGui/MenuMapLegend.h"
+#include "sources/GameGui/MenuQuestsList.h"
 #include "sources/GameGui/MenuRadial_Main3.h"
 #include "sources/GameGui/MenuSettings.h"
 #include "sources/GameGui/MessageSeverity.h"
@@ -53,6 +56,10 @@ std::vector<Shown> RoadWindows(const SmsInfo* offer) {
         {"sms offers", [](GameGui& gui) { gui.ShowSmsChoose(); }},
         {"sms offer", [offer](GameGui& gui) { gui.ShowSmsConfirm(offer); }},
         {"help", [](GameGui& gui) { gui.ShowHelp(IDH_LOGIN_WND); }},
+        {"map", [](GameGui& gui) { gui.root_form->ShowForm(gui.menu_map); }},
+        {"map legend", [](GameGui& gui) { gui.root_form->ShowForm(gui.menu_map_legend); }},
+        // The quest list shows only in a game session; its texts are filled without one.
+        {"quest list texts", [](GameGui& gui) { gui.menu_quests_list->FillContent(); }},
         {"exit question",
          [](GameGui& gui) {
              gui.ShowConfirm(gui.menu_main, MenuRadialMain3::kExitQuestionString, lumora::WString());

@@ -21,29 +21,32 @@
 #include "sources/GameGui/MenuHelp.h"
 #include "sources/GameGui/MenuHeroChoose.h"
 #include "sources/GameGui/MenuHeroCreate.h"
-#include "sources/Tables/DataTable.h"
-#include "sources/Tables/HairColorData.h"
 #include "sources/GameGui/MenuInventory.h"
 #include "sources/GameGui/MenuLicense.h"
 #include "sources/GameGui/MenuLogin.h"
 #include "sources/GameGui/MenuMain.h"
 #include "sources/GameGui/MenuQuestDialog.h"
+#include "sources/GameGui/MenuQuestProgress.h"
+#include "sources/GameGui/MenuQuestsList.h"
 #include "sources/GameGui/MenuRadial_Hotkeys.h"
 #include "sources/GameGui/MenuRadial_Main1.h"
 #include "sources/GameGui/MenuServerChoose.h"
-#include "sources/GameGui/MenuSmsConfirm.h"
-#include "sources/GameGui/MenuSmsChoose.h"
 #include "sources/GameGui/MenuSettings.h"
 #include "sources/GameGui/MenuShop.h"
 #include "sources/GameGui/MenuSkillInfo.h"
+#include "sources/GameGui/MenuSmsChoose.h"
+#include "sources/GameGui/MenuSmsConfirm.h"
 #include "sources/GameGui/MenuTrade.h"
 #include "sources/GameGui/MessageSeverity.h"
 #include "sources/GameProject.h"
 #include "sources/Network/ConnectManager.h"
 #include "sources/Tables/BonusData.h"
+#include "sources/Tables/DataTable.h"
+#include "sources/Tables/HairColorData.h"
 #include "sources/Tables/SkillData.h"
 #include "tests/sources/GameGui/gui_probe.h"
 #include "tests/sources/GameGui/menu_fixture.h"
+#include "tools/gamedata/quest_texts.h"
 
 namespace game_test {
 namespace {
@@ -145,7 +148,13 @@ std::set<const Widget*> PlacedLoose(const GameGui& gui) {
             &gui.menu_sms_confirm->w_content,
             &gui.menu_sms_confirm->sl_scroll,
             &gui.menu_sms_confirm->sms_block,  // placed only while an offer is bound
-            &gui.menu_game->selected_icon};    // slides in from below the screen
+            &gui.menu_game->selected_icon,     // slides in from below the screen
+            &gui.menu_quest_dialog->content,
+            &gui.menu_quest_dialog->slider,
+            &gui.menu_quests_list->content,
+            &gui.menu_quests_list->slider,
+            &gui.menu_quest_progress->content,
+            &gui.menu_quest_progress->slider};
 }
 
 // Walks the tree below widget; reports every child outside its parent's rectangle (except the loose ones)
@@ -197,10 +206,17 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
         EXPECT_TRUE(ids.count(0) && ids.count(1) && ids.count(2)) << name;
     }
     // Shown, each menu keeps its place and takes the top of the stack. The server list needs a master
-    // session; the hotkeys radial and the bag, shown only over a game session's hero, are left out.
+    // session, the quest dialog a record of a quest in the pack; the hotkeys radial, the bag and the quest
+    // list, shown only over a game session's hero, are left out.
     data_.connect_manager = new ConnectManager;
+    Files quests;
+    for (const gamedata::NamedFile& file : gamedata::QuestFiles())
+        quests[file.name] = file.bytes;
+    OpenPack(quests, "quests.pak");
+    const lumora::u8 record[96] = {96, 35, 'w', 'o', 'l', 'f', '_', 'h', 'u', 'n', 't', 0, 1};
+    gui_->menu_quest_dialog->SetDialogData(record);
     for (const auto& [name, menu] : AllMenus(*gui_)) {
-        if (menu == gui_->menu_radial_hotkeys || menu == gui_->menu_inventory)
+        if (menu == gui_->menu_radial_hotkeys || menu == gui_->menu_inventory || menu == gui_->menu_quests_list)
             continue;
         if (name == "menu_items")  // the item choice likewise
             continue;
@@ -466,17 +482,22 @@ TEST_F(GameGuiTest, ConfirmationAnswersItsAcceptorThenCloses) {
 }
 
 TEST_F(GameGuiTest, QuestDialogKeepFlagDecidesWhatStaysOpen) {
-    lumora::u8 record[96] = {96, 35, 'q', '1'};
+    Files quests;
+    for (const gamedata::NamedFile& file : gamedata::QuestFiles())
+        quests[file.name] = file.bytes;
+    OpenPack(quests, "quests.pak");
+    lumora::u8 record[96] = {96, 35, 'm', 'a', 'i', 'l', '_', 'd', 'g', '_', '0', '1', 1};
     gui_->ShowGameScreen();
     gui_->root_form->ShowForm(gui_->menu_inventory);
     gui_->ShowQuestDialog(record, 1);
     EXPECT_TRUE(gui_->menu_inventory->Visible());
     EXPECT_EQ(gui_->menu_quest_dialog->opener, gui_->menu_inventory);
-    EXPECT_EQ(gui_->menu_quest_dialog->dialog_data[2], 'q');
+    EXPECT_EQ(gui_->menu_quest_dialog->dialog_data[2], 'm');
     EXPECT_EQ(gui_->menu_quest_dialog->is_saved_dialog, 1u);
     gui_->ShowQuestDialog(record, 0);
     EXPECT_FALSE(gui_->menu_inventory->Visible());
     EXPECT_EQ(gui_->menu_quest_dialog->opener, gui_->menu_game);
+    EXPECT_FALSE(system_.IsQuitRequested());
 }
 
 TEST_F(GameGuiTest, GroupMembersDarkenTheGameOnlyWhenAllottingLoot) {

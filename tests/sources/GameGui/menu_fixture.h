@@ -55,6 +55,8 @@ inline const std::map<GuiPictureId, std::pair<lumora::i16, lumora::i16>>& TestPi
         {GPI_MNU_INVENTORY, {176, 208}},
         {GPI_MNU_LOOT, {176, 60}},
         {GPI_FR_MAP, {150, 150}},
+        {GPI_MNU_QUEST_DIALOG, {176, 208}},
+        {GPI_MNU_MAP_LEGEND, {176, 160}},
         {GPI_MNU_HELP, {176, 208}},
         {GPI_FR_SLOT, {30, 30}},
         {GPI_FRAME_SLIM_LEFT, {2, 16}},
@@ -114,7 +116,7 @@ protected:
                                 : found->second;
             graphics_->pictures[slot] = MakePicture(wh.first, wh.second, kTestGray);
         }
-        gui_ = std::make_unique<GameGui>();
+        gui_ = MakeGui();
         data_.system = &system_;
         data_.system2 = &system_;
         data_.render = &render_;
@@ -182,6 +184,9 @@ protected:
         picture.UpdateCorners();
         return &picture;
     }
+
+    // The GUI root the record gets; a fixture may give one that records its show operations.
+    virtual std::unique_ptr<GameGui> MakeGui() { return std::make_unique<GameGui>(); }
 
     // The record with the GUI root initialised (61 menus built) and started.
     void InitGui(bool start = true) {

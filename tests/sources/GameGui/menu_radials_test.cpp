@@ -69,7 +69,7 @@ TEST_F(MainRadialsTest, ButtonsWithoutFunctionOrWindowAreDisabledAndTheirKeysDoN
     };
     const Case cases[] = {
         {gui_->menu_radial_main1, {BTN_LEFT, BTN_RIGHT, BTN_DOWN}},
-        {gui_->menu_radial_main2, {BTN_LEFT, BTN_RIGHT, BTN_DOWN, BTN_CENTER}},
+        {gui_->menu_radial_main2, {BTN_LEFT, BTN_CENTER}},
         {gui_->menu_radial_main3, {BTN_LEFT, BTN_UP}},
     };
     for (const Case& c : cases) {

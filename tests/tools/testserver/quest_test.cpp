@@ -67,7 +67,9 @@ TEST_F(StockQuests, AQuestIsTakenAdvancedByKillsStoredAndCompleted) {
               (std::vector<std::string>{Progress("02 00 00 00 00 00 00 00 02 00 00 00 00 00 00 00", "02"),
                                         ZeroPadded("60 23 " + kName + " 02 01 00 00 03 00 00 00 32", 96)}));
     EXPECT_NE(session_.server().Transcript().find("< SVP_COMMAND command=5"), std::string::npos);
-    EXPECT_EQ(Answer(ActionOn(kGiver, 2)), std::vector<std::string>{Progress(kNoCounters, "fe")});
+    // Completed: the gold of its award is paid.
+    EXPECT_EQ(Answer(ActionOn(kGiver, 2)),
+              (std::vector<std::string>{Progress(kNoCounters, "fe"), "0c 21 00 00 32 00 00 00 00 00 00 00"}));
     EXPECT_EQ(Answer(ActionOn(kGiver, 2)), std::vector<std::string>{});  // done
     EXPECT_TRUE(session_.server().Findings().empty()) << session_.server().Transcript();
 }
@@ -86,6 +88,35 @@ TEST_F(StockQuests, AnOfferIsDeclinedOrTheQuestAbandoned) {
     EXPECT_EQ(Answer(ActionOn(kGiver, 2)), std::vector<std::string>{kOffer});
 }
 
+// A giver whose offer carries an item and a reputation loss after its gold, with a full bag.
+const char kAwardsScenario[] =
+    "option seed 5\n"
+    "account tester password=secret1\n"
+    "server 1 name=\"Northwind\" flag=nw online=1\n"
+    "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3\n"
+    "spawn questgiver 301 quest=saga kills=2:1 gold=50 awards=1:80:3,4:0:-15 no_bag_room=1\n"
+    "spawn monster 502 type=2 location=10,10,0 cell=16,8 health=10 hit=10\n"
+    "use stock master\n"
+    "use stock game\n"
+    "use stock world\n"
+    "use stock quests\n";
+
+TEST(StockQuestAwards, TheDialogsCarryTheAwardsAndCompletionPaysGoldAndReputation) {
+    WorldSession session{kAwardsScenario, 7};
+    const std::string name = "73 61 67 61 00 00 00 00 00 00";  // "saga"
+    const std::string awards = "03 00 00 00 32 00 00 00 01 00 50 00 03 00 00 00 04 00 00 00 f1 ff ff ff";
+    EXPECT_EQ(session.Answer(ActionOn(301, 2), 5, 36),
+              std::vector<std::string>{ZeroPadded("60 23 " + name + " 01 03 01 01 " + awards, 96)});
+    session.Answer(DialogAnswer(1), 5, 36);
+    // The stored dialog of the finished task carries the same awards and no flags.
+    const std::vector<std::string> done = session.Answer(ActionOn(502, 1), 35, 35);
+    EXPECT_EQ(done, std::vector<std::string>{ZeroPadded("60 23 " + name + " 02 03 00 00 " + awards, 96)});
+    EXPECT_EQ(session.Answer(ActionOn(301, 2), 33, 45),
+              (std::vector<std::string>{"1e 24 " + name + " " + kNoCounters + " fe 00",
+                                        "0c 21 00 00 32 00 00 00 00 00 00 00", "08 2d 00 00 f1 ff ff ff"}));
+    EXPECT_TRUE(session.server().Findings().empty()) << session.server().Transcript();
+}
+
 TEST(StockQuestsSpawns, MalformedGiversAreErrors) {
     const char* lines[] = {
         "spawn questgiver 7 quest=wolf_hunt kills=1:1\n",                    // a hero's id
@@ -95,6 +126,8 @@ TEST(StockQuestsSpawns, MalformedGiversAreErrors) {
         "spawn questgiver 300 quest=wolf_hunt kills=1:0\n",                  // nothing to kill
         "spawn questgiver 300 quest=wolf_hunt kills=1:1,1:1,1:1,1:1,1:1\n",  // five counters
         "spawn questgiver 300 quest=wolf_hunt kills=1:1 reward=3\n",         // no such key
+        "spawn questgiver 300 quest=wolf_hunt kills=1:1 awards=5:1:1\n",     // no such award kind
+        "spawn questgiver 300 quest=wolf_hunt kills=1:1 awards=1:80\n",      // no value
     };
     for (const char* line : lines)
         ExpectSpawnLineRefused(line, "quests");
