@@ -13,13 +13,13 @@
 namespace {
 
 constexpr lumora::i32 kHelpTopic = 2;
-// The skills, quest log, bag, map and chat windows are not built yet: their buttons stay disabled until
+// The skills, quest log, bag and map windows are not built yet: their buttons stay disabled until
 // they are.
 constexpr bool kSkillsBuilt = false;
 constexpr bool kQuestsBuilt = false;
 constexpr bool kInventoryBuilt = false;
 constexpr bool kMapBuilt = false;
-constexpr bool kChatBuilt = false;
+constexpr bool kChatBuilt = true;
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "sources/GameGui/Frame.h"
 #include "sources/GameGui/MenuCaptcha.h"
 #include "sources/GameGui/MenuChat.h"
+#include "sources/GameGui/MenuChatNew.h"
 #include "sources/GameGui/MenuConfirm.h"
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuGame.h"
@@ -21,8 +22,7 @@
 #include "sources/GameGui/MenuHelp.h"
 #include "sources/GameGui/MenuHeroChoose.h"
 #include "sources/GameGui/MenuHeroCreate.h"
-#include "sources/Tables/DataTable.h"
-#include "sources/Tables/HairColorData.h"
+#include "sources/GameGui/MenuIgnoreList.h"
 #include "sources/GameGui/MenuInventory.h"
 #include "sources/GameGui/MenuLicense.h"
 #include "sources/GameGui/MenuLogin.h"
@@ -31,16 +31,19 @@
 #include "sources/GameGui/MenuRadial_Hotkeys.h"
 #include "sources/GameGui/MenuRadial_Main1.h"
 #include "sources/GameGui/MenuServerChoose.h"
-#include "sources/GameGui/MenuSmsConfirm.h"
-#include "sources/GameGui/MenuSmsChoose.h"
 #include "sources/GameGui/MenuSettings.h"
 #include "sources/GameGui/MenuShop.h"
 #include "sources/GameGui/MenuSkillInfo.h"
+#include "sources/GameGui/MenuSmsChoose.h"
+#include "sources/GameGui/MenuSmsConfirm.h"
+#include "sources/GameGui/MenuTargets.h"
 #include "sources/GameGui/MenuTrade.h"
 #include "sources/GameGui/MessageSeverity.h"
 #include "sources/GameProject.h"
 #include "sources/Network/ConnectManager.h"
 #include "sources/Tables/BonusData.h"
+#include "sources/Tables/DataTable.h"
+#include "sources/Tables/HairColorData.h"
 #include "sources/Tables/SkillData.h"
 #include "tests/sources/GameGui/gui_probe.h"
 #include "tests/sources/GameGui/menu_fixture.h"
@@ -145,7 +148,16 @@ std::set<const Widget*> PlacedLoose(const GameGui& gui) {
             &gui.menu_sms_confirm->w_content,
             &gui.menu_sms_confirm->sl_scroll,
             &gui.menu_sms_confirm->sms_block,  // placed only while an offer is bound
-            &gui.menu_game->selected_icon};    // slides in from below the screen
+            &gui.menu_game->selected_icon,     // slides in from below the screen
+            &gui.menu_targets->w_rows,
+            &gui.menu_targets->sl_scroll,
+            &gui.menu_ignore_list->w_rows,
+            &gui.menu_ignore_list->sl_scroll,
+            &gui.menu_chat->w_history,
+            &gui.menu_chat->sl_scroll,
+            &gui.menu_chat_new->w_blocks,
+            &gui.menu_chat_new->sl_scroll,
+            &gui.menu_chat_new->decoration[7]};  // the right edge runs 2 pixels below the edit strip
 }
 
 // Walks the tree below widget; reports every child outside its parent's rectangle (except the loose ones)
@@ -197,10 +209,13 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
         EXPECT_TRUE(ids.count(0) && ids.count(1) && ids.count(2)) << name;
     }
     // Shown, each menu keeps its place and takes the top of the stack. The server list needs a master
-    // session; the hotkeys radial, shown only over a game session's hero, is left out.
+    // session; the hotkeys radial, the targets, the ignore list and the chat channels, shown only in a game
+    // session, are left out.
     data_.connect_manager = new ConnectManager;
+    const std::set<const MenuBase*> in_session = {gui_->menu_radial_hotkeys, gui_->menu_targets,
+                                                  gui_->menu_ignore_list, gui_->menu_chat_new};
     for (const auto& [name, menu] : AllMenus(*gui_)) {
-        if (menu == gui_->menu_radial_hotkeys)
+        if (in_session.count(menu))
             continue;
         gui_->Start();
         gui_->root_form->ShowForm(menu);

@@ -74,6 +74,8 @@ inline const std::map<GuiPictureId, std::pair<lumora::i16, lumora::i16>>& TestPi
         {GPI_ICON_CROWN, {8, 6}},
         {GPI_ICON_RANK_NO, {10, 10}},
         {GPI_BUFF_ICON_1, {10, 10}},
+        {GPI_MNU_TARGETS, {150, 110}},
+        {GPI_MNU_GROUP_MEMBERS, {150, 100}},
     };
     return sizes;
 }
