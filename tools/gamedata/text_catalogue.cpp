@@ -144,6 +144,15 @@ TextCatalogue MakeDemoTexts() {
     c.Add(menu, 36, u"Immune", u"Иммун");
     c.Add(menu, 37, u"Resist", u"Сопрот");
 
+    // Chat, the ignore list and the targets.
+    c.Add(menu, 80, u"Chat", u"Чат");
+    c.Add(menu, 86, u"Private", u"Личный");
+    c.Add(menu, 87, u"Party", u"Группа");
+    c.Add(menu, 83, u"Location exit", u"Выход из локации");
+    c.Add(menu, 136, u"Name of the hero to ignore:", u"Имя героя, которого не слушать:");
+    c.Add(menu, 137, u"Ignored heroes", u"Игнорируемые герои");
+    c.Add(menu, 138, u"Stop ignoring", u"Перестать игнорировать");
+
     // Trades and shops.
     c.Add(menu, 53, u"There is no room in the bag.", u"В сумке нет места.");
     c.Add(TextTable::kFormatted, 5, u"%1 has no room in the bag for the trade.",

@@ -98,6 +98,7 @@ private:
     void Cross(Session& session, Hero& hero, const Cell& cell);
     void Teleport(Session& session, Hero& hero, const Packet& packet);
     void Walk(Walker& walker);
+    void Chat(Session& session, const Hero& hero, const Packet& packet);
 
     // The connections that see the hero: on a game server it is on, their heroes in its location.
     std::vector<Session*> Viewers(const Hero& hero);
@@ -256,7 +257,21 @@ bool WorldBehaviour::OnPacket(Session& session, const Packet& packet) {
     }
     if (name == "CLP_ACTION")
         return Stale(session, packet, "loc") || fight_.OnAction(session, *hero, packet);
+    if (name == "CLP_CHAT_MSG") {
+        Chat(session, *hero, packet);
+        return true;
+    }
     return false;
+}
+
+void WorldBehaviour::Chat(Session& session, const Hero& hero, const Packet& packet) {
+    const std::string line = packet.Text("text");
+    if (line.find_first_of("\x1e\x1f") != std::string::npos) {
+        server_.AddFinding(&session, "semantics", packet.name() + ": the line holds a chat line marker",
+                           packet.bytes());
+        return;
+    }
+    SendToViewers(hero, "SVP_CHAT_MSG", {{"text", hero.name + "\x1f " + line}});
 }
 
 void WorldBehaviour::OnClose(Session& session) {
@@ -472,7 +487,8 @@ std::string HeroWorldProblem(const World& world, const Hero& hero) {
         if (!item)
             return id + "item " + std::to_string(hero.items[slot]) + " is not in the items table";
         if (!FitsDollSlot(slot, item->item_class))
-            return id + "item " + std::to_string(item->id) + " does not fit doll slot " + std::to_string(slot);
+            return id + "item " + std::to_string(item->id) + " does not fit doll slot " +
+                   std::to_string(slot);
     }
     if (!world.Map().Exists(hero.place))
         return id + "location " + hero.place.ToString() + " does not exist";

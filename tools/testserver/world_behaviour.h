@@ -36,6 +36,9 @@ constexpr int64_t kWalkerStepMs = 3000;
 // left alone; monsters and objects are spawned as world_fight.h tells.
 // - CLP_ACTION: attacks on monsters and uses of objects (world_fight.h); after every entry the location's
 //   monsters, corpses and objects follow the heroes in view.
+// - CLP_CHAT_MSG: SVP_CHAT_MSG of the hero's name, U+001F, a blank and the line, to every other connection
+//   in view (the client shows its own line itself). A line holding U+001E or U+001F, which only the server
+//   may put into a chat line, is a semantic finding and goes to nobody.
 void RegisterWorldBehaviour(Server& server);
 
 // Why the hero cannot enter the world: a class, faction or hair colour the demo tables do not know, more
