@@ -185,8 +185,15 @@ void MenuTargets::RemoveActor(const BaseObject* object) {
     Layout();
     FillContent();
     RestoreFocus();
-    if (targets_blocks.empty())
+    if (targets_blocks.empty()) {
         Close();
+        return;
+    }
+    // A disabled window (another one over it) takes no focus: the panel follows the last row until the
+    // focus comes back.
+    const i32 last = static_cast<i32>(targets_blocks.size()) - 1;
+    if (focused_slot_index > last)
+        focused_slot_index = last;
 }
 
 void MenuTargets::RestoreFocus() {

@@ -216,6 +216,20 @@ const TargetsCase kCases[] = {
          t.Step();
          EXPECT_EQ(t.Panel(), a);
      }},
+    {"the_focused_last_row_removed_under_another_window",
+     [](TargetsWindowTest& t) {
+         SolidMonster* a = t.Monster(300, {11, 10}, u"A");
+         SolidMonster* b = t.Monster(301, {11, 10}, u"B");
+         t.Open({{a, CursorActions::Attack}, {b, CursorActions::Attack}});
+         t.Input(Key(lumora::Down));
+         t.window().SetEnabled(false);  // as while a message box is shown over it
+         t.play_.RemoveActor(301, false);
+         ASSERT_EQ(t.Rows(), 1u);
+         t.Step();
+         EXPECT_EQ(t.Panel(), a);
+         t.window().SetEnabled(true);
+         EXPECT_EQ(t.FocusedRow(), 0);
+     }},
     {"the_focused_monster_made_invisible_goes",
      [](TargetsWindowTest& t) {
          SolidMonster* a = t.Monster(300, {11, 10}, u"A");
