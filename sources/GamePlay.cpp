@@ -25,6 +25,7 @@
 #include "sources/GameGui/MenuHeroChoose.h"
 #include "sources/GameGui/MenuRadial_Hotkeys.h"
 #include "sources/GameGui/MenuRadial_ItemOperations1.h"
+#include "sources/GameGui/MenuTargets.h"
 #include "sources/GameGui/MessageSeverity.h"
 #include "sources/GameProject.h"
 #include "sources/GlobalData.h"
@@ -416,6 +417,12 @@ void GamePlay::ForgetOnScreen(const BaseActor* actor) {
         g_data->game_gui->menu_game->ForgetActor(actor);
 }
 
+void GamePlay::DropTarget(const BaseObject* object) {
+    cursor.RemoveTarget(object);
+    if (g_data && g_data->game_gui && g_data->game_gui->menu_targets)
+        g_data->game_gui->menu_targets->RemoveActor(object);
+}
+
 BaseCorpse* GamePlay::FindCorpse(u32 id) const {
     auto it = corpses.find(id);
     return it == corpses.end() ? nullptr : it->value;
@@ -458,7 +465,7 @@ void GamePlay::RemoveActor(u32 id, bool is_local) {
         fx_manager.RemoveFor(actor);
     }
     markers_manager.RemoveFor(actor);
-    cursor.RemoveTarget(actor);
+    DropTarget(actor);
     if (!actor->is_npc)
         group.DetachPlayer(actor);
     actors.erase(actors.find(id));
@@ -563,7 +570,7 @@ void GamePlay::RemoveCorpse(BaseCorpse* corpse) {
         return;
     fx_manager.RemoveFor(corpse);
     markers_manager.RemoveFor(corpse);
-    cursor.RemoveTarget(corpse);
+    DropTarget(corpse);
     auto it = corpses.find(corpse->corpse_id);
     if (it != corpses.end() && it->value == corpse)
         corpses.erase(it);
@@ -585,7 +592,7 @@ void GamePlay::RemoveIAObject(IAObject* object) {
         return;
     fx_manager.RemoveFor(object);
     markers_manager.RemoveFor(object);
-    cursor.RemoveTarget(object);
+    DropTarget(object);
     auto it = ia_objects.find(object->object_id);
     if (it != ia_objects.end() && it->value == object)
         ia_objects.erase(it);

@@ -101,7 +101,10 @@ public:
     void RemoveActor(lumora::u32 id, bool is_local);
     // Unbinds the in-game screen's panels from an actor that is about to be deleted.
     void ForgetOnScreen(const BaseActor* actor);
-    // Takes the corpse out of the world (its markers, the cursor's targets) and deletes it.
+    // Drops an object that leaves the world or becomes invisible from the cursor's targets and from the
+    // targets window's rows.
+    void DropTarget(const BaseObject* object);
+    // Takes the corpse out of the world (its markers, the targets) and deletes it.
     void RemoveCorpse(BaseCorpse* corpse);
     // The same for an interactive object.
     void RemoveIAObject(IAObject* object);

@@ -556,7 +556,7 @@ i32 GamePlay::OnUpdateActorVisibility(const u8* packet) {
     if (local_player && record.id != 0 && local_player->target_id == record.id)
         local_player->ClearTarget();
     if (actor)
-        cursor.RemoveTarget(actor);
+        DropTarget(actor);
     return 1;
 }
 

@@ -27,7 +27,7 @@ void FocusedFrame::HandleEvent(InputEvent& event) {
         SetFocus();
 }
 
-void FocusedFrame::HandleChoiceEvent(InputEvent& event) {
+void FocusedFrame::HandleChoiceEvent(InputEvent& event, bool click_on_touch) {
     const bool had_focus = IsFocused();
     Widget::HandleEvent(event);
     if (event.handled || !Enabled())
@@ -35,7 +35,7 @@ void FocusedFrame::HandleChoiceEvent(InputEvent& event) {
     const bool pen = event.type == PenDown;
     if (pen && CanFocus())
         SetFocus();
-    if (!(IsKeyDown(event, Fire) && IsFocused()) && !(pen && had_focus && IsFocused()))
+    if (!(IsKeyDown(event, Fire) && IsFocused()) && !(pen && (click_on_touch || (had_focus && IsFocused()))))
         return;
     event.handled = 1;
     SendCommand(GuiCommands::Click);

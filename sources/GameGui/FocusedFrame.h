@@ -16,8 +16,8 @@ public:
     virtual void SetPictures(const lumora::Picture* normal, const lumora::Picture* focused);
     // The input of a choosable row: the children first; a tap focuses the frame, and a tap on the frame
     // that already had the focus, or Fire while focused, sends Click with the frame's id and marks the
-    // event handled. A first tap thus only selects.
-    void HandleChoiceEvent(lumora::InputEvent& event);
+    // event handled. A first tap thus only selects, unless click_on_touch is set: then every tap clicks.
+    void HandleChoiceEvent(lumora::InputEvent& event, bool click_on_touch = false);
 
     // focused_picture while focused, or while disabled but still remembered (Selected) when
     // focus_when_selected is set; normal_picture otherwise.

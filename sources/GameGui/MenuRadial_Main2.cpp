@@ -13,9 +13,8 @@
 namespace {
 
 constexpr lumora::i32 kHelpTopic = 2;
-// The skills and chat windows are not built yet: their buttons stay disabled until they are.
+// The skills window is not built yet: its button stays disabled until it is.
 constexpr bool kSkillsBuilt = false;
-constexpr bool kChatBuilt = false;
 
 }  // namespace
 
@@ -43,7 +42,7 @@ void MenuRadialMain2::CreateContent() {
     SetButtonIcon(BTN_RIGHT, GPI_ICON_QUESTS, true);
     SetButtonIcon(BTN_UP, GPI_ICON_INVENTORY, true);
     SetButtonIcon(BTN_DOWN, GPI_ICON_MAP, true);
-    SetButtonIcon(BTN_CENTER, GPI_ICON_CHAT, kChatBuilt);
+    SetButtonIcon(BTN_CENTER, GPI_ICON_CHAT, true);
     SetMayBeForeground(0);
 }
 

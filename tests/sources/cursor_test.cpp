@@ -344,6 +344,43 @@ TEST_F(CursorTest, CollectsEveryTargetGroupByGroup) {
     EXPECT_EQ(cursor().Targets()[1].action, CursorActions::GroupInvite);
 }
 
+// The targets window removes one row per object that leaves the world: no object may be listed twice,
+// whatever the command, even when one object would fit several of them (a talking monster that could
+// also be attacked, a hero who could be invited and traded with).
+TEST_F(CursorTest, NoObjectIsListedTwice) {
+    const Point exit_cell{0, 12};
+    for (const Point cell : {kCell, exit_cell}) {
+        AddObject(static_cast<lumora::u16>(40 + cell.x), cell);
+        BaseActor* trader = AddActor(22 + cell.x, cell, 0);
+        trader->npc_role = 4;
+        AddActor(20 + cell.x, cell, 0);
+        AddActor(60 + cell.x, cell, 3, 0);
+        AddCorpse(30 + cell.x, cell, kHeroId);
+    }
+    SetSkills({{12, SkillUsageTypes::ActiveFoe}});
+    const auto all_apart = [&] {
+        std::vector<const BaseObject*> seen;
+        for (const CursorTarget& target : cursor().Targets()) {
+            if (std::find(seen.begin(), seen.end(), target.object) != seen.end())
+                return false;
+            seen.push_back(target.object);
+        }
+        return true;
+    };
+    for (const Point cell : {kCell, exit_cell}) {
+        cursor().SetCellPosition(cell);
+        for (const MenuGame::Modes mode : {MenuGame::Normal, MenuGame::GroupInvite, MenuGame::TradeInvite}) {
+            screen().SetMode(mode);
+            for (const lumora::u16 skill : {lumora::u16{0}, lumora::u16{12}}) {
+                play_.skills_manager.selected_skill = skill;
+                EXPECT_GE(cursor().CollectTargets(), 1);
+                EXPECT_TRUE(all_apart()) << cell.x << " mode " << mode << " skill " << skill;
+            }
+        }
+    }
+    screen().SetMode(MenuGame::Normal);
+}
+
 TEST_F(CursorTest, UnreachableCellListsOnlyTheObjects) {
     SetCell(kCell, 0x00);
     BaseObject* object = AddObject(40, kCell);

@@ -15,7 +15,9 @@
 #include "sources/FX/DartSprite.h"
 #include "sources/FX/FxAnimation.h"
 #include "sources/GameGui/MenuGame.h"
+#include "sources/GameGui/MenuTargets.h"
 #include "sources/GameGui/PlayerInfo.h"
+#include "sources/GameGui/TargetBlock.h"
 #include "sources/Group/GroupMember.h"
 #include "sources/Language.h"
 #include "sources/LocationLoader.h"
@@ -186,6 +188,9 @@ TEST_P(HeroLeaving, LeavesNoPointerToItBehind) {
     session.local_player->SetTarget(other);
     session.cursor.target = other;
     session.cursor.targets.push_back(CursorTarget{other, CursorActions::Attack});
+    session.cursor.targets.push_back(CursorTarget{&session.cursor.exit_marker, CursorActions::ExitRight});
+    gui_->menu_game->ShowForm(gui_->menu_targets);
+    ASSERT_EQ(gui_->menu_targets->targets_blocks.size(), 2u);
     gui_->menu_game->target_info.SetActor(other);
     auto* member = new GroupMember;
     member->hero_id = kOtherId;
@@ -244,8 +249,12 @@ TEST_P(HeroLeaving, LeavesNoPointerToItBehind) {
     }
     for (auto it = session.actors.begin(); it != session.actors.end(); ++it)
         EXPECT_FALSE(held(it->value->target));
+    for (const TargetBlock* row : gui_->menu_targets->targets_blocks)
+        EXPECT_FALSE(held(row->entry.object));
     for (int i = 0; i < 3; ++i) {
         Step();
+        gui_->Update();
+        Widget::DeleteQueued();
         gui_->DrawAll(&render_);
         render_.Flush();
     }

@@ -248,9 +248,9 @@ TEST_F(SocialPacketsTest, AddsKeepTheFirstNameAndRemovalsAlwaysRefresh) {
 
 TEST_F(SocialPacketsTest, AShownListIsLaidOutAgainAndAHiddenOneIsLeftAlone) {
     ASSERT_EQ(Deliver(IgnoreAdd(7, "Bo")), 1);
-    gui_->root_form->ShowForm(ignore_list_);
+    gui_->root_form->ShowForm(ignore_list_);  // the rows are built without relayout
     ASSERT_EQ(Deliver(IgnoreRemove(7)), 1);
-    EXPECT_EQ(ignore_list_->refreshes, (std::vector<bool>{true, true}));
+    EXPECT_EQ(ignore_list_->refreshes, (std::vector<bool>{true, false, true}));
     EXPECT_TRUE(Records().empty());
     EXPECT_FALSE(system_.IsQuitRequested());
 }

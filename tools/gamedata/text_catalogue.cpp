@@ -156,6 +156,14 @@ TextCatalogue MakeDemoTexts() {
     c.Add(menu, 32, u"Current location", u"Текущая локация");
     c.Add(menu, 30, u"Unexplored land", u"Неизведанные земли");
     c.Add(menu, 81, u"Arrows move the map", u"Стрелки двигают карту");
+    // Chat, the ignore list and the targets.
+    c.Add(menu, 80, u"Chat", u"Чат");
+    c.Add(menu, 86, u"Private", u"Личный");
+    c.Add(menu, 87, u"Party", u"Группа");
+    c.Add(menu, 83, u"Location exit", u"Выход из локации");
+    c.Add(menu, 136, u"Name of the hero to ignore:", u"Имя героя, которого не слушать:");
+    c.Add(menu, 137, u"Ignored heroes", u"Игнорируемые герои");
+    c.Add(menu, 138, u"Stop ignoring", u"Перестать игнорировать");
 
     // Trades and shops.
     c.Add(menu, 53, u"There is no room in the bag.", u"В сумке нет места.");

@@ -86,6 +86,7 @@ private:
     // The viewers learn a changed doll slot (0..6) of the hero.
     void UpdateDoll(Hero& hero, int slot);
     void Walk(Walker& walker);
+    void Chat(Session& session, const Hero& hero, const Packet& packet);
 
     // The connections that see the hero: on a game server it is on, their heroes in its location.
     std::vector<Session*> Viewers(const Hero& hero);
@@ -293,7 +294,21 @@ bool WorldBehaviour::OnPacket(Session& session, const Packet& packet) {
         Note(session, "dialog answer 0 taken");
         return true;
     }
+    if (name == "CLP_CHAT_MSG") {
+        Chat(session, *hero, packet);
+        return true;
+    }
     return false;
+}
+
+void WorldBehaviour::Chat(Session& session, const Hero& hero, const Packet& packet) {
+    const std::string line = packet.Text("text");
+    if (line.find_first_of("\x1e\x1f") != std::string::npos) {
+        server_.AddFinding(&session, "semantics", packet.name() + ": the line holds a chat line marker",
+                           packet.bytes());
+        return;
+    }
+    SendToViewers(hero, "SVP_CHAT_MSG", {{"text", hero.name + "\x1f " + line}});
 }
 
 void WorldBehaviour::OnClose(Session& session) {

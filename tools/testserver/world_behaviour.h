@@ -44,6 +44,9 @@ constexpr int64_t kWalkerStepMs = 3000;
 //   (FitsWornSlot) and that the bag has room are semantic checks. CLP_USE_ITEM without a target is left
 //   to the scenario.
 // - CLP_DIALOG_ANSWER 0 is taken (noted) whatever is open: the item choice closes with it.
+// - CLP_CHAT_MSG: SVP_CHAT_MSG of the hero's name, U+001F, a blank and the line, to every other connection
+//   in view (the client shows its own line itself). A line holding U+001E or U+001F, which only the server
+//   may put into a chat line, is a semantic finding and goes to nobody.
 void RegisterWorldBehaviour(Server& server);
 
 // Why the hero cannot enter the world: a class, faction or hair colour the demo tables do not know, more

@@ -14,6 +14,7 @@
 #include "sources/GameGui/Frame.h"
 #include "sources/GameGui/MenuCaptcha.h"
 #include "sources/GameGui/MenuChat.h"
+#include "sources/GameGui/MenuChatNew.h"
 #include "sources/GameGui/MenuConfirm.h"
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuGame.h"
@@ -21,6 +22,7 @@
 #include "sources/GameGui/MenuHelp.h"
 #include "sources/GameGui/MenuHeroChoose.h"
 #include "sources/GameGui/MenuHeroCreate.h"
+#include "sources/GameGui/MenuIgnoreList.h"
 #include "sources/GameGui/MenuInventory.h"
 #include "sources/GameGui/MenuLicense.h"
 #include "sources/GameGui/MenuLogin.h"
@@ -36,6 +38,7 @@
 #include "sources/GameGui/MenuSkillInfo.h"
 #include "sources/GameGui/MenuSmsChoose.h"
 #include "sources/GameGui/MenuSmsConfirm.h"
+#include "sources/GameGui/MenuTargets.h"
 #include "sources/GameGui/MenuTrade.h"
 #include "sources/GameGui/MessageSeverity.h"
 #include "sources/GameProject.h"
@@ -154,7 +157,16 @@ std::set<const Widget*> PlacedLoose(const GameGui& gui) {
             &gui.menu_quests_list->content,
             &gui.menu_quests_list->slider,
             &gui.menu_quest_progress->content,
-            &gui.menu_quest_progress->slider};
+            &gui.menu_quest_progress->slider,
+            &gui.menu_targets->w_rows,
+            &gui.menu_targets->sl_scroll,
+            &gui.menu_ignore_list->w_rows,
+            &gui.menu_ignore_list->sl_scroll,
+            &gui.menu_chat->w_history,
+            &gui.menu_chat->sl_scroll,
+            &gui.menu_chat_new->w_blocks,
+            &gui.menu_chat_new->sl_scroll,
+            &gui.menu_chat_new->decoration[7]};  // the right edge runs 2 pixels below the edit strip
 }
 
 // Walks the tree below widget; reports every child outside its parent's rectangle (except the loose ones)
@@ -206,8 +218,9 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
         EXPECT_TRUE(ids.count(0) && ids.count(1) && ids.count(2)) << name;
     }
     // Shown, each menu keeps its place and takes the top of the stack. The server list needs a master
-    // session, the quest dialog a record of a quest in the pack; the hotkeys radial, the bag and the quest
-    // list, shown only over a game session's hero, are left out.
+    // session, the quest dialog a record of a quest in the pack; the hotkeys radial, the bag, the item
+    // choice, the quest list, the targets, the ignore list and the chat channels, shown only in a game
+    // session, are left out.
     data_.connect_manager = new ConnectManager;
     Files quests;
     for (const gamedata::NamedFile& file : gamedata::QuestFiles())
@@ -215,10 +228,11 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
     OpenPack(quests, "quests.pak");
     const lumora::u8 record[96] = {96, 35, 'w', 'o', 'l', 'f', '_', 'h', 'u', 'n', 't', 0, 1};
     gui_->menu_quest_dialog->SetDialogData(record);
+    const std::set<const MenuBase*> in_session = {
+        gui_->menu_radial_hotkeys, gui_->menu_inventory,   gui_->menu_items,   gui_->menu_quests_list,
+        gui_->menu_targets,        gui_->menu_ignore_list, gui_->menu_chat_new};
     for (const auto& [name, menu] : AllMenus(*gui_)) {
-        if (menu == gui_->menu_radial_hotkeys || menu == gui_->menu_inventory || menu == gui_->menu_quests_list)
-            continue;
-        if (name == "menu_items")  // the item choice likewise
+        if (in_session.count(menu))
             continue;
         gui_->Start();
         gui_->root_form->ShowForm(menu);

@@ -1,10 +1,17 @@
 // MenuChat: the history text box in its clipping frame, wrapped again to its width when the window shows,
-// sized to its lines, and emptied by ClearHistory.
+// sized to its lines, and emptied by ClearHistory; the lines added to it with their smileys replaced, its
+// trim to the last wrapped lines, and its scrolling.
 #include "sources/GameGui/MenuChat.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "sources/GameGui/GameGui.h"
+#include "sources/GameGui/MenuGame.h"
+#include "sources/GameGui/MenuWindow.h"
+#include "tests/sources/GameGui/gui_probe.h"
 #include "tests/sources/GameGui/menu_fixture.h"
 
 namespace game_test {
@@ -100,6 +107,103 @@ TEST_F(MenuChatTest, ClearHistoryEmptiesTheHistoryAndRefillsOnlyAShownWindow) {
     chat_->ClearHistory();
     EXPECT_TRUE(chat_->ctb_history.lines.empty());
     EXPECT_EQ(chat_->w_history.height, filled);  // measured again at the next showing
+}
+
+struct SmileyCase {
+    const char* name;
+    const char16_t* line;
+    const char16_t* shown;
+};
+
+class ChatSmileys : public testing::TestWithParam<SmileyCase> {};
+
+TEST_P(ChatSmileys, BecomeTheirGlyphsInTheTablesOrder) {
+    lumora::WString line(GetParam().line);
+    MenuChat::ReplaceSmileys(line);
+    EXPECT_EQ(std::u16string(line.c_str()), std::u16string(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChatSmileys,
+    testing::Values(SmileyCase{"row_0", u":)", u"\uE000"}, SmileyCase{"row_1", u"a :-) b", u"a \uE000 b"},
+                    SmileyCase{"every_occurrence", u":):(:)", u"\uE000\uE001\uE000"},
+                    SmileyCase{"a_bracket_before_row_1", u"]:-)", u"]\uE000"},
+                    SmileyCase{"row_22_alone", u"]:->", u"\uE00B"},
+                    SmileyCase{"a_shared_asterisk_goes_to_row_14", u":*hi*", u"\uE007hi*"},
+                    SmileyCase{"eight_in_text", u"at 8) or 9", u"at \uE004 or 9"},
+                    SmileyCase{"mixed_case_hi_left_alone", u"*Hi*", u"*Hi*"},
+                    SmileyCase{"capital_hi", u"*HI*", u"\uE00F"},
+                    SmileyCase{"the_last_character", u"a:", u"a:"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each line added is its own entry of the history: the text as received, then a line feed.
+std::u16string Entries(int first, int last) {
+    std::u16string text;
+    for (int i = first; i <= last; ++i) {
+        for (char c : "m" + std::to_string(i))
+            text += static_cast<char16_t>(c);
+        text += u"\n";
+    }
+    return text;
+}
+
+TEST_F(MenuChatTest, AddedLinesShowTheirSmileysWhileTheConsoleKeepsTheCodes) {
+    lumora::WString line(u"Ann\x1f hi :)");
+    chat_->AddMessage(line);
+    EXPECT_EQ(std::u16string(chat_->ctb_history.text.c_str()), u"Ann\x1f hi \uE000\n");
+    const ChatConsole& console = gui_->menu_game->chat_console;
+    ASSERT_FALSE(console.lines.empty());
+    EXPECT_EQ(std::u16string(console.lines[0]->text.c_str()), u"Ann\x1f hi :)");
+}
+
+TEST_F(MenuChatTest, TheHistoryKeepsItsLast61WrappedLines) {
+    // Every entry ends with a line feed, after which the text box lays out one more, empty line.
+    for (int i = 1; i <= 60; ++i) {
+        lumora::WString line(Entries(i, i).substr(0, Entries(i, i).size() - 1).c_str());
+        chat_->AddMessage(line);
+    }
+    ASSERT_EQ(chat_->ctb_history.lines.size(), 61u);
+    EXPECT_EQ(std::u16string(chat_->ctb_history.text.c_str()), Entries(1, 60));
+    lumora::WString line(u"m61");
+    chat_->AddMessage(line);
+    EXPECT_EQ(chat_->ctb_history.lines.size(), 61u);
+    EXPECT_EQ(std::u16string(chat_->ctb_history.text.c_str()), Entries(2, 61));
+    EXPECT_EQ(std::u16string(chat_->ctb_history.lines[0].c_str()), u"m2\n");
+}
+
+TEST_F(MenuChatTest, AShortHistorySitsAtTheTopWithoutScrolling) {
+    lumora::WString line(u"one line");
+    chat_->AddMessage(line);
+    gui_->root_form->ShowForm(chat_);
+    EXPECT_EQ(chat_->scroll_range, 0);
+    EXPECT_EQ(chat_->sl_scroll.max_value, 0);
+    EXPECT_EQ(chat_->w_history.y, 0);
+    EXPECT_EQ(std::u16string(chat_->lb_title.text.c_str()), std::u16string(GuiString(&data_, 80).c_str()));
+}
+
+TEST_F(MenuChatTest, UpAndDownScrollTwoLinesAndStopAtTheEnds) {
+    for (int i = 1; i <= 40; ++i) {
+        lumora::WString line(u"a line of the chat");
+        chat_->AddMessage(line);
+    }
+    gui_->root_form->ShowForm(chat_);
+    const Slider& slider = chat_->sl_scroll;
+    const i32 line_height = chat_->ctb_history.LineHeight();
+    ASSERT_GT(chat_->scroll_range, 0);
+    EXPECT_EQ(slider.max_value, chat_->scroll_range / line_height);
+    EXPECT_EQ(slider.value, 0);  // the newest text
+    EXPECT_EQ(chat_->w_history.y, -chat_->scroll_range);
+    PressKey(lumora::Up);
+    EXPECT_EQ(slider.value, 2);
+    PressKey(lumora::Down);
+    PressKey(lumora::Down);
+    EXPECT_EQ(slider.value, 0);
+    EXPECT_EQ(chat_->w_history.y, -chat_->scroll_range);
+    for (int i = 0; i <= slider.max_value / 2; ++i)
+        PressKey(lumora::Up);
+    EXPECT_EQ(slider.value, slider.max_value);
+    EXPECT_EQ(chat_->w_history.y, 0);
+    EXPECT_FALSE(system_.IsQuitRequested());
 }
 
 }  // namespace

@@ -78,6 +78,8 @@ inline const std::map<GuiPictureId, std::pair<lumora::i16, lumora::i16>>& TestPi
         {GPI_BUFF_ICON_1, {10, 10}},
         {GPI_MNU_CHAR, {176, 208}},
         {GPI_MNU_ITEM_INFO, {176, 170}},
+        {GPI_MNU_TARGETS, {150, 110}},
+        {GPI_MNU_GROUP_MEMBERS, {150, 100}},
     };
     return sizes;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sources/Actors/LocalPlayer.h"
+#include "sources/GameGui/MenuChat.h"
 #include "sources/GameGui/MenuConfirm.h"
 #include "sources/GameGui/MenuMain.h"
 #include "sources/GameGui/MenuRadial_Main1.h"
@@ -69,7 +70,7 @@ TEST_F(MainRadialsTest, ButtonsWithoutFunctionOrWindowAreDisabledAndTheirKeysDoN
     };
     const Case cases[] = {
         {gui_->menu_radial_main1, {BTN_LEFT, BTN_RIGHT, BTN_DOWN}},
-        {gui_->menu_radial_main2, {BTN_LEFT, BTN_CENTER}},
+        {gui_->menu_radial_main2, {BTN_LEFT}},
         {gui_->menu_radial_main3, {BTN_LEFT, BTN_UP}},
     };
     for (const Case& c : cases) {
@@ -88,6 +89,15 @@ TEST_F(MainRadialsTest, ButtonsWithoutFunctionOrWindowAreDisabledAndTheirKeysDoN
         Press(key);
         EXPECT_EQ(Top(), gui_->menu_radial_main1) << key;
     }
+}
+
+TEST_F(MainRadialsTest, TheCentreOfTheSecondPageOpensTheChatWindow) {
+    Press(lumora::RightSoft);
+    Press(lumora::RightSoft);
+    ASSERT_EQ(Top(), gui_->menu_radial_main2);
+    Press(lumora::Fire);
+    EXPECT_EQ(Top(), gui_->menu_chat);
+    EXPECT_TRUE(ShownPages().empty());
 }
 
 TEST_F(MainRadialsTest, TheCentreOfTheFirstPageSwapsTheWeaponSets) {

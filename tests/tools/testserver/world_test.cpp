@@ -253,6 +253,28 @@ TEST_F(StockWorldWithBag, TheHeroesInViewSeeAnItemPutOnAndTakenOff) {
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
 }
 
+// A chat line goes to the other heroes in view after the sender's name and the sender mark; a line holding
+// a marker goes to nobody and is a finding.
+TEST_F(StockWorld, ChatLinesGoToTheHeroesInView) {
+    Select();
+    Settled();
+    PlainSocketClient other;
+    Select(other, "other", "pw", 16);
+    Settled(other);
+    Settled();
+    // CLP_CHAT_MSG "hi :)"
+    EXPECT_TRUE(Answer(Bytes{14, 15, 5, 0, 'h', 0, 'i', 0, ' ', 0, ':', 0, ')', 0}).empty());
+    EXPECT_EQ(Settled(other),
+              std::vector<std::string>{"1e 1f 0d 00 41 00 6c 00 64 00 72 00 69 00 63 00 1f 00 "
+                                       "20 00 68 00 69 00 20 00 3a 00 29 00"});
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+    Answer(Bytes{8, 15, 2, 0, 'a', 0, 0x1f, 0});
+    // no line; the strict server closes the sender's connection, so its hero leaves the other's view
+    EXPECT_EQ(Settled(other), std::vector<std::string>{"04 0e 07 00"});
+    ASSERT_EQ(server_.Findings().size(), 1u);
+    EXPECT_NE(Details()[0].find("chat line marker"), std::string::npos) << Details()[0];
+}
+
 TEST_F(StockWorld, TheSpawnedHeroWalksLeavesAndComesBack) {
     Select();
     Settled();

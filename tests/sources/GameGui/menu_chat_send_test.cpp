@@ -1,0 +1,137 @@
+// The chat windows in a game session: the line sent (against bytes laid out by hand) and the player's own
+// line in the history, lines that send nothing, and the channel window's edit line, channel and blocks.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sources/Chat/Chat.h"
+#include "sources/GameGui/ChatBlock.h"
+#include "sources/GameGui/MenuChat.h"
+#include "sources/GameGui/MenuChatNew.h"
+#include "sources/GameGui/MenuRadial_Chat1.h"
+#include "sources/GameGui/MenuWindow.h"
+#include "sources/Network/NetClient.h"
+#include "tests/sources/GameGui/gui_probe.h"
+#include "tests/sources/cursor_world_fixture.h"
+
+namespace game_test {
+namespace {
+
+class ChatWindowsTest : public CursorWorldTest {
+protected:
+    void SetUp() override {
+        CursorWorldTest::SetUp();
+        Connect();
+        hero_->SetName(lumora::WString(u"Aldric"));
+        play_.chat.g_data = &data_;
+        play_.chat.Reset();
+    }
+    void TearDown() override {
+        if (gui_)
+            gui_->CloseAll();
+        Widget::DeleteQueued();
+        CursorWorldTest::TearDown();
+    }
+
+    // A message of the channel: a sender and a text.
+    void AddMessage(lumora::u32 channel, const char* name, const char16_t* line) {
+        auto* message = new ChatMessage;
+        message->g_data = &data_;
+        auto* sender = new ChatSenderElement;
+        sender->name = lumora::String(name);
+        auto* text = new ChatTextElement;
+        text->text = lumora::WString(line);
+        message->elements.push_back(sender);
+        message->elements.push_back(text);
+        play_.chat.messages[channel].push_back(message);
+    }
+    MenuChat& chat() { return *gui_->menu_chat; }
+    MenuChatNew& channels() { return *gui_->menu_chat_new; }
+    std::u16string History() { return chat().ctb_history.text.c_str(); }
+    std::u16string Title() { return channels().lb_title.text.c_str(); }
+    std::u16string GuiText(int id) { return GuiString(&data_, id).c_str(); }
+    void Input(lumora::InputEvent event) {
+        gui_->HandleEvent(event);
+        Widget::DeleteQueued();
+    }
+};
+
+TEST_F(ChatWindowsTest, SendWritesTheLineAndAddsTheHerosOwnLineToTheHistory) {
+    gui_->root_form->ShowForm(&chat());
+    chat().eb_message.SetText(u"hi :)");
+    PressKey(lumora::Fire);  // through the send key
+    // CLP_CHAT_MSG: u16 count of UTF-16 units, then the units
+    EXPECT_EQ(Received(14), std::string("\x0e\x0f\x05\x00h\x00i\x00 \x00:\x00)\x00", 14));
+    EXPECT_EQ(History(), u"Aldric\x1f hi \uE000\n");
+    EXPECT_EQ(chat().ctb_history.name_tint, (lumora::ColorShift{0, 0, -255}));
+    EXPECT_TRUE(chat().eb_message.text.empty());
+    EXPECT_FALSE(system_.IsQuitRequested());
+}
+
+TEST_F(ChatWindowsTest, LinesOfNothingButMarkersSendNothingAndMarkersNeverGoOut) {
+    gui_->root_form->ShowForm(&chat());
+    const lumora::u32 sent = total_packets;
+    chat().Send();
+    chat().eb_message.SetText(u"\x1f\x1e");
+    chat().Send();
+    EXPECT_EQ(total_packets, sent);
+    EXPECT_TRUE(History().empty());
+
+    hero_->SetName(lumora::WString(u"Al\x1e\x1f"));
+    chat().eb_message.SetText(
+        u"a\x1f"
+        u"b");
+    chat().Send();
+    EXPECT_EQ(Received(8), std::string("\x08\x0f\x02\x00"
+                                       "a\x00"
+                                       "b\x00",
+                                       8));
+    EXPECT_EQ(History(), u"Al\x1f ab\n");
+}
+
+TEST_F(ChatWindowsTest, TheChannelWindowSendsWithoutEchoAndTypingGoesToItsEditLine) {
+    AddMessage(0, "Ann", u"hi");
+    gui_->root_form->ShowForm(&channels());
+    EXPECT_TRUE(channels().eb_message.IsFocused());
+    EXPECT_EQ(Title(), GuiText(80));
+    ASSERT_EQ(channels().blocks.size(), 1u);
+    Input(Key(lumora::Up));
+    ASSERT_TRUE(channels().blocks[0]->IsFocused());
+    ASSERT_FALSE(channels().eb_message.IsFocused());
+    Input(Event(lumora::Char, 'x'));
+    EXPECT_TRUE(channels().eb_message.IsFocused());
+    EXPECT_EQ(std::u16string(channels().eb_message.text.c_str()), u"x");
+    channels().Send();
+    EXPECT_EQ(Received(6), std::string("\x06\x0f\x01\x00x\x00", 6));
+    EXPECT_TRUE(History().empty());
+    EXPECT_FALSE(system_.IsQuitRequested());
+}
+
+TEST_F(ChatWindowsTest, AChannelChosenWhileHiddenShowsAtTheNextShowAndTheRadialRebuildsAShownWindow) {
+    channels().SetChannel(2);
+    EXPECT_EQ(channels().channel, 2u);
+    gui_->root_form->ShowForm(&channels());
+    EXPECT_EQ(Title(), GuiText(87));
+
+    AddMessage(1, "Ann", u"hi");
+    channels().ShowForm(gui_->menu_radial_chat1);
+    PressKey(lumora::Fire);  // the centre: the private channel
+    EXPECT_FALSE(gui_->menu_radial_chat1->Visible());
+    EXPECT_EQ(channels().channel, 1u);
+    EXPECT_EQ(Title(), GuiText(86));
+    ASSERT_EQ(channels().blocks.size(), 1u);
+    const ChatBlock& block = *channels().blocks[0];
+    EXPECT_EQ(block.id, 5);
+    EXPECT_EQ(std::u16string(block.text.c_str()),
+              u"\x1f"
+              u"Ann: \x1fhi");
+    EXPECT_EQ(block.colors, play_.chat.Channel(1));
+    EXPECT_TRUE(channels().eb_message.IsFocused());
+    channels().Close();
+    Widget::DeleteQueued();
+    EXPECT_TRUE(channels().blocks.empty());
+    EXPECT_FALSE(system_.IsQuitRequested());
+}
+
+}  // namespace
+}  // namespace game_test
