@@ -24,6 +24,7 @@
 #include "sources/GameGui/MenuHeroCreate.h"
 #include "sources/GameGui/MenuIgnoreList.h"
 #include "sources/GameGui/MenuInventory.h"
+#include "sources/GameGui/MenuItems.h"
 #include "sources/GameGui/MenuLicense.h"
 #include "sources/GameGui/MenuLogin.h"
 #include "sources/GameGui/MenuMain.h"
