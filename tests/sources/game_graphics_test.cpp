@@ -182,7 +182,7 @@ TEST_F(GameGraphicsTest, WindowAndButtonPicturesHaveTheirLayoutSizes) {
           Size{GPI_MNU_ERROR, 160, 100}, Size{GPI_MAIN_BACK, 220, 224}, Size{GPI_BTN_MAIN, 140, 22},
           Size{GPI_BTN_MAIN_PRESS, 140, 22}, Size{GPI_BTN_TEXT, 80, 18}, Size{GPI_BTN_SOFT, 40, 24},
           Size{GPI_BTN_KEYBOARD, 32, 20}, Size{GPI_PROGRESS_VESK, 40, 8}, Size{GPI_ICON_OK, 16, 16},
-          Size{GPI_PX_BLACK, 2, 2}}) {
+          Size{GPI_PX_BLACK, 1, 1}}) {
         lumora::i32 w = 0, h = 0;
         lumora::GetPictureSize(graphics_->pictures[size.id], w, h);
         EXPECT_EQ(w, size.w) << kGuiPictureSlots[size.id].name;
