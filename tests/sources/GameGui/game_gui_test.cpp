@@ -375,14 +375,14 @@ TEST_F(GameGuiTest, EverythingBelowTheForegroundWindowIsDrawnDarker) {
     const lumora::u32 darkened = Pixel(2, 2);
     ASSERT_NE(darkened, lit);
 
-    gui_->root_form->ShowForm(gui_->menu_inventory);
+    gui_->root_form->ShowForm(gui_->menu_help);
     draw();
     EXPECT_EQ(Pixel(2, 2), darkened);
     EXPECT_EQ(Pixel(160, 120), lit_centre);
     EXPECT_TRUE(render_.GetColorShift().IsZero());
 
     // A menu that may not be foreground leaves the game screen lit below it.
-    gui_->menu_inventory->Close();
+    gui_->menu_help->Close();
     gui_->root_form->ShowForm(gui_->menu_radial_main1);
     EXPECT_FALSE(gui_->IsGameScreenActive());
     draw();
@@ -400,10 +400,10 @@ TEST_F(GameGuiTest, DrawingWithoutForegroundWindowAssertsAndDrawsNothing) {
 
 TEST_F(GameGuiTest, TradeClosesEverythingButTheGameScreen) {
     gui_->ShowGameScreen();
-    gui_->root_form->ShowForm(gui_->menu_inventory);
-    gui_->ShowConfirm(gui_->menu_inventory, 2, lumora::WString());
+    gui_->root_form->ShowForm(gui_->menu_help);
+    gui_->ShowConfirm(gui_->menu_help, 2, lumora::WString());
     gui_->ShowTrade(u"Rowan");
-    EXPECT_FALSE(gui_->menu_inventory->Visible());
+    EXPECT_FALSE(gui_->menu_help->Visible());
     EXPECT_FALSE(gui_->menu_confirm->Visible());
     EXPECT_TRUE(gui_->menu_game->Visible());
     EXPECT_EQ(gui_->menu_trade->opener, gui_->menu_game);
@@ -503,14 +503,14 @@ TEST_F(GameGuiTest, QuestDialogKeepFlagDecidesWhatStaysOpen) {
     OpenPack(quests, "quests.pak");
     lumora::u8 record[96] = {96, 35, 'm', 'a', 'i', 'l', '_', 'd', 'g', '_', '0', '1', 1};
     gui_->ShowGameScreen();
-    gui_->root_form->ShowForm(gui_->menu_inventory);
+    gui_->root_form->ShowForm(gui_->menu_help);
     gui_->ShowQuestDialog(record, 1);
-    EXPECT_TRUE(gui_->menu_inventory->Visible());
-    EXPECT_EQ(gui_->menu_quest_dialog->opener, gui_->menu_inventory);
+    EXPECT_TRUE(gui_->menu_help->Visible());
+    EXPECT_EQ(gui_->menu_quest_dialog->opener, gui_->menu_help);
     EXPECT_EQ(gui_->menu_quest_dialog->dialog_data[2], 'm');
     EXPECT_EQ(gui_->menu_quest_dialog->is_saved_dialog, 1u);
     gui_->ShowQuestDialog(record, 0);
-    EXPECT_FALSE(gui_->menu_inventory->Visible());
+    EXPECT_FALSE(gui_->menu_help->Visible());
     EXPECT_EQ(gui_->menu_quest_dialog->opener, gui_->menu_game);
     EXPECT_FALSE(system_.IsQuitRequested());
 }
@@ -528,7 +528,7 @@ TEST_F(GameGuiTest, GroupMembersDarkenTheGameOnlyWhenAllottingLoot) {
 
 TEST_F(GameGuiTest, CloseAllLeavesTheRootFormAloneInCharge) {
     gui_->ShowGameScreen();
-    gui_->root_form->ShowForm(gui_->menu_inventory);
+    gui_->root_form->ShowForm(gui_->menu_help);
     gui_->root_form->ShowForm(gui_->menu_radial_main1);
     gui_->CloseAll();
     ASSERT_EQ(gui_->Children().size(), 1u);
@@ -540,15 +540,18 @@ TEST_F(GameGuiTest, CloseAllLeavesTheRootFormAloneInCharge) {
 
 TEST_F(GameGuiTest, InputGoesToTheTopmostMenuOnly) {
     gui_->ShowGameScreen();
-    gui_->root_form->ShowForm(gui_->menu_inventory);
+    gui_->root_form->ShowForm(gui_->menu_help);
+    for (lumora::u32 i = 0; i < MenuBase::kInputLockTicks; ++i)
+        gui_->Update();
     InputEvent letter = Key('A');
     gui_->HandleEvent(letter);
     EXPECT_FALSE(letter.handled);
     InputEvent press = Key(lumora::LeftSoft);
     gui_->HandleEvent(press);
     EXPECT_TRUE(press.handled);
-    EXPECT_TRUE(gui_->menu_inventory->left_soft_key.pressed);
+    EXPECT_TRUE(gui_->menu_help->left_soft_key.pressed);
     EXPECT_FALSE(gui_->menu_game->left_soft_key.pressed);
+    EXPECT_FALSE(system_.IsQuitRequested());
 }
 
 TEST_F(GameGuiTest, SkillAndBonusRecordsGiveTheirIds) {
