@@ -2,8 +2,8 @@
 // heroes, a monster of its own animation and one drawn as a hero, a monster's and a hero's corpse, an
 // object with and one without an animation), then the operations the input lists: packets (any type or a
 // handled one, of any length or the right one, the id field pointed at one of the world's ids), update
-// steps, a draw of every window, a key, a pen tap, an item window opened as the game opens it and one of
-// the quest and map windows opened.
+// steps, a draw of every window, a key, a pen tap, an item window opened as the game opens it, one of
+// the quest, map, chat, ignore and targets windows opened and a character typed.
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
@@ -11,7 +11,9 @@
 
 #include "engine/pack/pack_dir.h"
 #include "sources/GameGui/GameGui.h"
+#include "sources/GameGui/MenuChatNew.h"
 #include "sources/GameGui/MenuGame.h"
+#include "sources/GameGui/MenuHeroIgnore.h"
 #include "sources/GameGui/MenuMap.h"
 #include "sources/GameGui/MenuMapLegend.h"
 #include "sources/GameGui/MenuQuestsList.h"
@@ -62,7 +64,8 @@ enum Operation : u8 {
     kKey,          // key index
     kTap,          // x and y bytes
     kWindow,       // window index, argument byte (ItemWindow)
-    kOpen,         // window index: the quest list, the map, its legend, a quest's progress or saved dialog
+    kOpen,         // window index: see OpenWindow
+    kType,         // character index in kChars
     kOperationCount,
 };
 
@@ -79,7 +82,11 @@ enum ItemWindow : u8 {
 };
 
 constexpr lumora::i32 kKeys[] = {lumora::Left, lumora::Right,    lumora::Up,        lumora::Down,
-                                 lumora::Fire, lumora::LeftSoft, lumora::RightSoft, 1008};
+                                 lumora::Fire, lumora::LeftSoft, lumora::RightSoft, lumora::Mode};
+
+// The characters the kType operation types: letters, the parts of a smiley, a Cyrillic letter, the chat's
+// two marker characters, a backspace and a line end.
+constexpr char16_t kChars[] = {u'a', u':', u')', u'-', u'Z', u'\u0436', u'\u001E', u'\u001F', 8, 13};
 
 Bytes Packet(std::string_view record, const FieldValues& fields = {}) {
     return testserver::Encode(record, fields);
@@ -308,26 +315,70 @@ Bytes ReadPacket(Input& input, bool world_packet) {
     return packet;
 }
 
-// Opens one of the quest and map windows as the game opens them; the progress window shows the log's
-// first quest, the saved dialog the first one the log stored.
-void OpenWindow(GlobalData& g_data, u8 index) {
+// The windows the kOpen operation opens, each as the game opens it.
+enum OpenedWindow : u8 {
+    kQuestList,
+    kMap,
+    kMapLegend,
+    kQuestProgress,  // the log's first quest
+    kSavedDialog,    // the first dialog the log stored
+    kChat,           // the first main radial over the game screen, its next page, the second's centre button
+    kChatChannels,
+    kIgnoreView,
+    kIgnoreRemove,
+    kIgnoreAdd,
+    kTargets,  // the wolf's double on the monster's corpse, the cell tapped
+    kOpenedWindowCount,
+};
+
+// A monster of the wolf's type the targets window finds standing on the monster's corpse.
+constexpr u16 kStackedWolfId = 502;
+
+// Puts the wolf's double on the monster's corpse (once), then taps that cell: the cursor finds the two
+// and the targets window opens over the game screen.
+void OpenTargets(fuzz::SessionWorld& world, fuzz::FakeSocket& socket) {
+    GamePlay* play = world.data().game_play;
+    const BaseObject* corpse = play->FindCorpse(kMonsterCorpseId);
+    if (!corpse)
+        return;
+    const lumora::Point cell = corpse->cell;
+    if (!play->FindActor(kStackedWolfId)) {
+        socket.Append(Packet("SVP_ADD_MONSTER", {{"actor_id", kStackedWolfId},
+                                                 {"speed", 0x10000},
+                                                 {"monster_type_id", kWolfType},
+                                                 {"curr_pos", Cell{cell.x, cell.y}},
+                                                 {"dest_pos", Cell{cell.x, cell.y}},
+                                                 {"health", 30},
+                                                 {"max_health", 30},
+                                                 {"attack_range", 1}}));
+        if (!world.Step() || !world.data().game_play)
+            return;
+        play = world.data().game_play;
+    }
+    world.Tap(static_cast<lumora::i16>(cell.x * kCellSide - play->camera.x + kCellSide / 2),
+              static_cast<lumora::i16>(cell.y * kCellSide - play->camera.y + kCellSide / 2));
+}
+
+// Opens one of the kOpen operation's windows.
+void OpenWindow(fuzz::SessionWorld& world, fuzz::FakeSocket& socket, u8 index) {
+    GlobalData& g_data = world.data();
     GameGui* gui = g_data.game_gui;
     const QuestsManager& log = g_data.game_play->quests_manager;
-    switch (index % 5) {
-        case 0:
+    switch (index % kOpenedWindowCount) {
+        case kQuestList:
             gui->root_form->ShowForm(gui->menu_quests_list);
             break;
-        case 1:
+        case kMap:
             gui->root_form->ShowForm(gui->menu_map);
             break;
-        case 2:
+        case kMapLegend:
             gui->root_form->ShowForm(gui->menu_map_legend);
             break;
-        case 3:
+        case kQuestProgress:
             if (!log.quests.empty())
                 gui->ShowQuestProgress(log.quests[0]->name.c_str());
             break;
-        default:
+        case kSavedDialog:
             for (const Quest* quest : log.quests) {
                 if (quest->has_saved_dialog) {
                     gui->ShowQuestDialog(quest->saved_dialog, 1);
@@ -335,6 +386,36 @@ void OpenWindow(GlobalData& g_data, u8 index) {
                 }
             }
             break;
+        case kChat:
+            gui->menu_game->OnRightSoftKey();
+            world.PressKey(lumora::RightSoft);
+            world.PressKey(lumora::Fire);
+            break;
+        case kChatChannels:
+            gui->root_form->ShowForm(gui->menu_chat_new);
+            break;
+        case kIgnoreView:
+        case kIgnoreRemove:
+            gui->ShowIgnoreList(index % kOpenedWindowCount == kIgnoreRemove ? 1 : 0);
+            break;
+        case kIgnoreAdd:
+            gui->root_form->ShowForm(gui->menu_hero_ignore);
+            break;
+        default:
+            OpenTargets(world, socket);
+            break;
+    }
+}
+
+// A character typed as the platform delivers it, then the steps of a key press.
+void TypeChar(fuzz::SessionWorld& world, char16_t c) {
+    if (world.system().IsQuitRequested())
+        return;
+    lumora::InputEvent typed;
+    typed.type = lumora::Char;
+    typed.x = static_cast<lumora::i16>(c);
+    world.game().OnInput(&typed);
+    for (lumora::u32 i = 0; i <= Form::kPressDelayTicks && world.Step(); ++i) {
     }
 }
 
@@ -379,7 +460,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
             case kOpen:
-                OpenWindow(g_data, input.Next());
+                OpenWindow(world, *socket, input.Next());
+                break;
+            case kType:
+                TypeChar(world, kChars[input.Next() % std::size(kChars)]);
                 break;
         }
     }
@@ -592,5 +676,99 @@ std::vector<fuzz::Seed> fuzz::Seeds() {
               progress("old_road", 255, Value::List({0, 0, 0, 0}), Value::List({0, 0, 0, 0})),
               Bytes{kOpen, 0, kDraw, kOpen, 3, kSteps, 2, kDraw},
               AnyPacketOp(Packet("SVP_COMMAND", {{"command", 1}})), kStepsAndDraw})});
+    // The chat: lines of other heroes with smileys and a long one arriving before and while it is shown, a
+    // line with a smiley typed and sent, a typed marker character, the history scrolled, the keyboard, the
+    // channel window typed into and sent from.
+    const auto chat_line = [](const char* text) {
+        return AnyPacketOp(Packet("SVP_CHAT_MSG", {{"text", text}}));
+    };
+    const std::string long_line = "Osric\x1F " + std::string(110, 'w');
+    seeds.push_back({"flow-chat", Ops({chat_line("Wynne\x1F hello :) ;-) 8) *Hi*"),
+                                       chat_line(long_line.c_str()),
+                                       Bytes{kOpen, kChat},
+                                       kStepsAndDraw,
+                                       chat_line("Osric\x1F :-D :( :P"),
+                                       Bytes{kType, 4, kType, 1, kType, 2, kType, 5, kDraw},
+                                       Keys({kRightSoftKey}),
+                                       kStepsAndDraw,
+                                       Bytes{kType, 7, kType, 0, kType, 8, kType, 6, kType, 9},
+                                       Keys({kFireKey}),
+                                       kStepsAndDraw,
+                                       Keys({kUpKey, kUpKey, kDownKey, kDownKey, kDownKey}),
+                                       Bytes{kKey, 7, kDraw, kTap, 160, 200},
+                                       Bytes{kKey, 7, kTap, 240, 20, kTap, 160, 80},
+                                       kStepsAndDraw,
+                                       Keys({kLeftSoftKey}),
+                                       Bytes{kOpen, kChatChannels, kDraw, kType, 0, kType, 1, kType, 2},
+                                       Keys({kDownKey, kFireKey}),
+                                       kStepsAndDraw,
+                                       Keys({kUpKey, kLeftSoftKey}),
+                                       kStepsAndDraw})});
+    // The ignore list: entries added (a duplicate, a Cyrillic name) before and while it is shown, one
+    // removed under the focus, the remove mode's choice, the name window typed into and confirmed.
+    const auto ignore_add = [](u16 id, const char* name) {
+        return AnyPacketOp(Packet("SVP_IGNORE_ADD", {{"hero_id", id}, {"name", name}}));
+    };
+    const auto ignore_remove = [](u16 id) {
+        return AnyPacketOp(Packet("SVP_IGNORE_REMOVE", {{"hero_id", id}}));
+    };
+    seeds.push_back({"flow-ignore",
+                     Ops({ignore_add(2, "Wynne"),
+                          ignore_add(3, "Osric"),
+                          ignore_add(40, "\xD0\x96\xD1\x83\xD0\xBA"),
+                          Bytes{kOpen, kIgnoreView},
+                          kStepsAndDraw,
+                          Keys({kDownKey, kDownKey}),
+                          ignore_add(41, "Bertram"),
+                          ignore_add(2, "Wynne"),
+                          kStepsAndDraw,
+                          ignore_remove(40),
+                          kStepsAndDraw,
+                          Keys({kUpKey, kFireKey, kDownKey}),
+                          Bytes{kTap, 60, 60},
+                          kStepsAndDraw,
+                          Keys({kLeftSoftKey}),
+                          Bytes{kOpen, kIgnoreRemove},
+                          kStepsAndDraw,
+                          Keys({kDownKey, kFireKey}),
+                          kStepsAndDraw,
+                          Bytes{kOpen, kIgnoreRemove},
+                          ignore_remove(2),
+                          ignore_remove(3),
+                          ignore_remove(41),
+                          kStepsAndDraw,
+                          Keys({kFireKey, kLeftSoftKey}),
+                          Bytes{kOpen, kIgnoreAdd, kDraw, kType, 0, kType, 5, kType, 4, kType, 8, kType, 7},
+                          Keys({kFireKey}),
+                          kStepsAndDraw,
+                          Bytes{kOpen, kIgnoreAdd},
+                          Keys({kRightSoftKey, kLeftSoftKey}),
+                          kStepsAndDraw})});
+    // The targets window: the wolf's double on the monster's corpse, the corpse chosen; then the double
+    // removed, hidden and the corpse removed while the window is open.
+    const Bytes remove_double = AnyPacketOp(Packet("SVP_REMOVE_ACTOR", {{"actor_id", kStackedWolfId}}));
+    seeds.push_back(
+        {"flow-targets", Ops({Bytes{kOpen, kTargets},
+                              kStepsAndDraw,
+                              Keys({kDownKey, kUpKey, kDownKey}),
+                              kStepsAndDraw,
+                              Keys({kFireKey}),
+                              kStepsAndDraw,
+                              Bytes{kOpen, kTargets, kDraw},
+                              remove_double,
+                              kStepsAndDraw,
+                              Keys({kFireKey}),
+                              Bytes{kOpen, kTargets, kDraw},
+                              AnyPacketOp(Packet("SVP_UPDATE_ACTOR_VISIBILITY",
+                                                 {{"actor_id", kStackedWolfId}, {"visibility", 1}})),
+                              kStepsAndDraw,
+                              Keys({kLeftSoftKey}),
+                              remove_double,
+                              Bytes{kOpen, kTargets, kDraw, kTap, 80, 60},
+                              Keys({kDownKey}),
+                              AnyPacketOp(Packet("SVP_REMOVE_CORPSE", {{"corpse_id", kMonsterCorpseId}})),
+                              kStepsAndDraw,
+                              Keys({kFireKey}),
+                              kStepsAndDraw})});
     return seeds;
 }

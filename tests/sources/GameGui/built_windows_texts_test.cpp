@@ -1,6 +1,6 @@
-// The windows of the road to the game, the message boxes, the map windows and the item windows, shown and
-// drawn in each demo language: none looks up a menu string (or, for the item windows, an in-game string) the
-// demo data lacks.
+// The windows of the road to the game, the message boxes, the map windows, the item windows and the chat,
+// ignore and targets windows, shown and drawn in each demo language: none looks up a menu string (or, in the
+// game, an in-game string) the demo data lacks.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,17 +10,23 @@
 #include "sources/Actors/LocalPlayer.h"
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuChar.h"
+#include "sources/GameGui/MenuChat.h"
+#include "sources/GameGui/MenuChatNew.h"
 #include "sources/GameGui/MenuConnect.h"
 #include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/MenuHelp.h"
+#include "sources/GameGui/MenuHeroIgnore.h"
+#include "sources/GameGui/MenuIgnoreList.h"
 #include "sources/GameGui/MenuInventory.h"
 #include "sources/GameGui/MenuLicense.h"
 #include "sources/GameGui/MenuMain.h"
 #include "sources/GameGui/MenuMap.h"
 #include "sources/GameGui/MenuMapLegend.h"
 #include "sources/GameGui/MenuQuestsList.h"
+#include "sources/GameGui/MenuRadial_Chat1.h"
 #include "sources/GameGui/MenuRadial_Main3.h"
 #include "sources/GameGui/MenuSettings.h"
+#include "sources/GameGui/MenuTargets.h"
 #include "sources/GameGui/MessageSeverity.h"
 #include "sources/HelpManager.h"
 #include "sources/Network/MasterPacketTypes.h"
@@ -242,6 +248,62 @@ TEST_F(ItemWindowTexts, FindEveryStringInBothLanguages) {
             gui_->CloseAllExcept(gui_->menu_game);
         }
     }
+    EXPECT_FALSE(system_.IsQuitRequested()) << LoggedErrors();
+}
+
+// The chat, ignore and targets windows, each opened as the game or its tests open it: the chat with a line
+// in its history, the channel window and its radial, the ignore list with a row in both modes, the name
+// window, and the targets window with an exit, a monster and a corpse.
+TEST_F(ItemWindowTexts, FindEveryChatIgnoreAndTargetsStringInBothLanguages) {
+    play_.g_data = &data_;
+    play_.ignore_manager.g_data = &data_;
+    const lumora::u8 ignored[14] = {14, 70, 9, 0, 'W', 'y', 'n', 'n', 'e'};
+    play_.ignore_manager.Add(ignored);
+    BaseActor* wolf = AddActor(300, {11, 10}, 0);
+    TestCorpse* corpse = AddCorpse(900, {11, 10}, CursorWorldTest::kHeroId);
+    const std::vector<Shown> windows = {
+        {"chat",
+         [](GameGui& gui) {
+             lumora::WString line(u"Wynne\u001F hi :)");
+             gui.menu_chat->AddMessage(line);
+             gui.root_form->ShowForm(gui.menu_chat);
+         }},
+        {"chat channels", [](GameGui& gui) { gui.root_form->ShowForm(gui.menu_chat_new); }},
+        {"chat channel radial",
+         [](GameGui& gui) {
+             gui.root_form->ShowForm(gui.menu_chat_new);
+             gui.menu_chat_new->ShowForm(gui.menu_radial_chat1);
+         }},
+        {"ignore list", [](GameGui& gui) { gui.ShowIgnoreList(0); }},
+        {"ignore list remove mode", [](GameGui& gui) { gui.ShowIgnoreList(1); }},
+        {"ignore name", [](GameGui& gui) { gui.root_form->ShowForm(gui.menu_hero_ignore); }},
+        {"targets",
+         [this, wolf, corpse](GameGui& gui) {
+             cursor().targets.clear();
+             for (const CursorTarget& entry :
+                  {CursorTarget{&cursor().exit_marker, CursorActions::ExitRight},
+                   CursorTarget{wolf, CursorActions::Attack}, CursorTarget{corpse, CursorActions::Loot}})
+                 cursor().targets.push_back(entry);
+             gui.menu_game->ShowForm(gui.menu_targets);
+         }},
+    };
+    for (i32 language : {0, 1}) {
+        SCOPED_TRACE(language);
+        language_.SetLanguage(language);
+        for (const Shown& window : windows) {
+            TakeMissingLookups();
+            window.show(*gui_);
+            gui_->Draw(&render_);
+            for (i32 key : {lumora::Down, lumora::Down, lumora::Up}) {
+                PressKey(key);
+                gui_->Draw(&render_);
+            }
+            EXPECT_EQ(TakeMissingLookups(), 0u) << window.what;
+            gui_->CloseAllExcept(gui_->menu_game);
+            Widget::DeleteQueued();
+        }
+    }
+    play_.g_data = nullptr;
     EXPECT_FALSE(system_.IsQuitRequested()) << LoggedErrors();
 }
 
