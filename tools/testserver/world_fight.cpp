@@ -50,12 +50,15 @@ struct SpawnArgs {
 WorldFight::WorldFight(Server& server, Viewers viewers) : server_(server), viewers_(std::move(viewers)) {}
 
 bool WorldFight::AddSpawn(const SpawnDecl& spawn) {
-    if (spawn.args.empty() || (spawn.args[0] != "monster" && spawn.args[0] != "object"))
+    if (spawn.args.empty() ||
+        (spawn.args[0] != "monster" && spawn.args[0] != "object" && spawn.args[0] != "corpse"))
         return false;
     const bool is_monster = spawn.args[0] == "monster";
+    const bool is_corpse = spawn.args[0] == "corpse";
     const std::string where = "spawn line " + std::to_string(spawn.line) + ": ";
-    const std::string usage = is_monster ? "spawn monster <id> type=<t> location=x,y,z cell=x,y ..."
-                                         : "spawn object <id> type=<t> location=x,y,z cell=x,y [state=n]";
+    const std::string usage = is_monster  ? "spawn monster <id> type=<t> location=x,y,z cell=x,y ..."
+                              : is_corpse ? "spawn corpse <id> type=<t> location=x,y,z cell=x,y owner=<hero>"
+                                          : "spawn object <id> type=<t> location=x,y,z cell=x,y [state=n]";
     if (spawn.args.size() < 2)
         throw Error(where + usage);
     const Value id = ParseValue(spawn.args[1]);
@@ -102,7 +105,22 @@ bool WorldFight::AddSpawn(const SpawnDecl& spawn) {
     if (!map.IsFree(place, at))
         throw Error(where + "cell " + CellText(at) + " is not free in " + place.ToString());
     const uint16_t type = static_cast<uint16_t>(number("type", 0, 1, 0xFFFF));
+    const auto& monsters = gamedata::DemoGameTables().monsters;
+    const bool known_monster =
+        std::any_of(monsters.begin(), monsters.end(), [&](const auto& record) { return record.id == type; });
 
+    if (is_corpse) {
+        if (std::any_of(corpses_.begin(), corpses_.end(), [&](const Corpse& c) { return c.id == spawn_id; }))
+            throw Error(where + "corpse " + std::to_string(spawn_id) + " is spawned twice");
+        if (!known_monster)
+            throw Error(where + "monster type " + std::to_string(type) + " is not in the monster table");
+        const Value* owner = args.Find("owner");
+        if (!owner || !owner->IsNumber() ||
+            !server_.GetWorld().FindHero(static_cast<uint32_t>(owner->number())))
+            throw Error(where + "owner names no declared hero");
+        corpses_.push_back({spawn_id, type, place, at, static_cast<uint16_t>(owner->number())});
+        return true;
+    }
     if (!is_monster) {
         if (FindObject(spawn_id))
             throw Error(where + "object " + std::to_string(spawn_id) + " is spawned twice");
@@ -115,8 +133,7 @@ bool WorldFight::AddSpawn(const SpawnDecl& spawn) {
     }
     if (server_.GetWorld().FindHero(spawn_id) || FindMonster(spawn_id))
         throw Error(where + "monster id " + std::to_string(spawn_id) + " is taken by a hero or a monster");
-    const auto& monsters = gamedata::DemoGameTables().monsters;
-    if (std::none_of(monsters.begin(), monsters.end(), [&](const auto& record) { return record.id == type; }))
+    if (!known_monster)
         throw Error(where + "monster type " + std::to_string(type) + " is not in the monster table");
     Monster monster;
     monster.id = spawn_id;

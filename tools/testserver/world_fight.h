@@ -19,13 +19,16 @@ constexpr int64_t kMonsterBlowMs = 1500;
 //   spawn monster <id> type=<monster type> location=x,y,z cell=x,y [health=n] [damage=n] [hit=n]
 //         [route=x,y,...] [step=<ms>] [blow=<ms>] [aggro=<cells>]
 //   spawn object <id> type=<object type> location=x,y,z cell=x,y [state=n]
+//   spawn corpse <id> type=<monster type> location=x,y,z cell=x,y owner=<hero id>
 // A monster's id must be no hero's id and its cell free; it walks its route in a loop, one leg per step,
 // until a hero attacks it or comes within aggro cells (0, the default: only when attacked). Then it
 // chases that hero and, standing beside it, strikes it every blow for damage (a melee attack with one
 // damage effect; the hero keeps at least 1 health). An attack of the hero (CLP_ACTION kind 1) takes hit
 // health, and the hero goes on striking every blow while it stays in view beside it; at 0 the monster is killed and leaves a corpse of its own id and kind, owned by the hero. An
 // attack from a diagonal neighbour first moves the hero beside the monster, as the client walks it. An
-// object's use (CLP_ACTION kind 3) turns its state between 0 and 1.
+// object's use (CLP_ACTION kind 3) turns its state between 0 and 1. A spawned corpse lies from the start,
+// a monster's corpse owned by that hero, on any free cell (a monster may stand on it); a container of its
+// id (`use stock shops`) answers its loot.
 class WorldFight {
 public:
     // The sessions with a hero in a location, each with its hero.
@@ -33,7 +36,8 @@ public:
 
     WorldFight(Server& server, Viewers viewers);
 
-    // Takes a spawn line of a monster or an object; false for any other kind. Throws Error for a bad one.
+    // Takes a spawn line of a monster, a corpse or an object; false for any other kind. Throws Error for a
+    // bad one.
     bool AddSpawn(const SpawnDecl& spawn);
     // The monsters, corpses and objects of the hero's location, after its entry.
     void SendLocation(Session& session, const Hero& hero);

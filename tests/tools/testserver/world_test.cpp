@@ -663,6 +663,26 @@ TEST_F(AggroWorld, AMonsterChasesAHeroThatComesNear) {
     EXPECT_EQ(after[1], "0c 10 f4 01 07 00 0f 09 00 00 01 00");
 }
 
+// The wolf standing on a wolf's corpse the hero owns.
+class StackedTargetsWorld : public FightWorld {
+protected:
+    std::string Scenario() const override {
+        return std::string(kScenario) +
+               "spawn monster 500 type=1 location=10,10,0 cell=17,9\n"
+               "spawn corpse 700 type=1 location=10,10,0 cell=17,9 owner=7\n";
+    }
+};
+
+TEST_F(StackedTargetsWorld, EveryEntryBringsTheCorpseUnderTheMonster) {
+    Select();
+    const std::vector<std::string> after = WithoutBran(Settled());
+    ASSERT_GE(after.size(), 2u);
+    EXPECT_EQ(after[after.size() - 2],
+              "1c 18 f4 01 00 00 01 00 01 00 11 09 11 09 1e 00 1e 00 0a 00 0a 00 01 00 00 00 00 00");
+    EXPECT_EQ(after.back(), "0c 1c bc 02 11 09 01 00 01 00 07 00");
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
 struct SpawnCase {
     const char* name;
     const char* line;
@@ -689,7 +709,17 @@ INSTANTIATE_TEST_SUITE_P(
         SpawnCase{"unknown_type", "spawn monster 500 type=9 location=10,10,0 cell=17,9",
                   "not in the monster"},
         SpawnCase{"no_cell", "spawn monster 500 type=1 location=10,10,0", "spawn monster <id>"},
-        SpawnCase{"object_type", "spawn object 600 type=9 location=10,10,0 cell=13,9", "not in the object"}),
+        SpawnCase{"object_type", "spawn object 600 type=9 location=10,10,0 cell=13,9", "not in the object"},
+        SpawnCase{"corpse_owner", "spawn corpse 700 type=1 location=10,10,0 cell=17,9 owner=99",
+                  "owner names no declared hero"},
+        SpawnCase{"corpse_without_owner", "spawn corpse 700 type=1 location=10,10,0 cell=17,9",
+                  "owner names no declared hero"},
+        SpawnCase{"corpse_type", "spawn corpse 700 type=9 location=10,10,0 cell=17,9 owner=7",
+                  "not in the monster"},
+        SpawnCase{"corpse_twice",
+                  "spawn corpse 700 type=1 location=10,10,0 cell=17,9 owner=7\n"
+                  "spawn corpse 700 type=1 location=10,10,0 cell=16,9 owner=7",
+                  "spawned twice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
