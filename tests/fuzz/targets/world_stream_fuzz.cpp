@@ -744,28 +744,29 @@ std::vector<fuzz::Seed> fuzz::Seeds() {
                           Bytes{kOpen, kIgnoreAdd},
                           Keys({kRightSoftKey, kLeftSoftKey}),
                           kStepsAndDraw})});
-    // The targets window: the wolf's double on the monster's corpse, the corpse chosen; then the double
-    // removed, hidden and the corpse removed while the window is open.
+    // The targets window (the corpse's row first): the rows walked and the corpse chosen; then, while the
+    // window is open, the double removed and hidden from its focused row, and the focused corpse removed.
     const Bytes remove_double = AnyPacketOp(Packet("SVP_REMOVE_ACTOR", {{"actor_id", kStackedWolfId}}));
     seeds.push_back(
         {"flow-targets", Ops({Bytes{kOpen, kTargets},
                               kStepsAndDraw,
-                              Keys({kDownKey, kUpKey, kDownKey}),
+                              Keys({kDownKey, kUpKey, kDownKey, kUpKey}),
                               kStepsAndDraw,
                               Keys({kFireKey}),
                               kStepsAndDraw,
                               Bytes{kOpen, kTargets, kDraw},
+                              Keys({kDownKey}),
                               remove_double,
                               kStepsAndDraw,
                               Keys({kFireKey}),
                               Bytes{kOpen, kTargets, kDraw},
+                              Keys({kDownKey}),
                               AnyPacketOp(Packet("SVP_UPDATE_ACTOR_VISIBILITY",
                                                  {{"actor_id", kStackedWolfId}, {"visibility", 1}})),
                               kStepsAndDraw,
                               Keys({kLeftSoftKey}),
                               remove_double,
                               Bytes{kOpen, kTargets, kDraw, kTap, 80, 60},
-                              Keys({kDownKey}),
                               AnyPacketOp(Packet("SVP_REMOVE_CORPSE", {{"corpse_id", kMonsterCorpseId}})),
                               kStepsAndDraw,
                               Keys({kFireKey}),
