@@ -228,7 +228,7 @@ void AddBackgroundsAndFrames(PictureSet& set) {
         {"fr_item", 22, 22, kSlotFill},
         {"fr_player_info", 88, 30, 0},  // outlines drawn over the panels' contents
         {"fr_enemy_info", 88, 30, 0},
-        {"fr_target_icon", 20, 20, kSlotFill},
+        {"fr_target_icon", 16, 16, 0},  // a rim drawn over a target row's 16-pixel action icon
         {"fr_progress", 42, 10, kSlotFill},
         {"fr_map", 136, 136, 0},                // a rim around the map picture it encloses
         {"fr_member_info", 30, 8, kTitleFill},  // under a party bar's name: its two 27-pixel strips
@@ -325,7 +325,8 @@ void AddWindows(PictureSet& set) {
         {"mnu_quest_dialog", "Quest"},
         {"mnu_char", "Character"},
         {"mnu_skills", "Skills"},
-        {"mnu_targets", "Targets"},
+        // The target rows start at the top of the window.
+        {"mnu_targets", "", kMenuWidth, kMenuHeight, false},
         {"mnu_group_members", "Party"},
         {"mnu_group_loot", "Party loot"},
         {"mnu_shop", "Shop"},
