@@ -3,7 +3,7 @@
 // object with and one without an animation), then the operations the input lists: packets (any type or a
 // handled one, of any length or the right one, the id field pointed at one of the world's ids), update
 // steps, a draw of every window, a key, a pen tap, an item window opened as the game opens it and one of
-// the quest and map windows opened.
+// the quest, map, arena and statistics windows opened.
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
@@ -11,6 +11,8 @@
 
 #include "engine/pack/pack_dir.h"
 #include "sources/GameGui/GameGui.h"
+#include "sources/GameGui/MenuArenaRate.h"
+#include "sources/GameGui/MenuCharStats.h"
 #include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/MenuMap.h"
 #include "sources/GameGui/MenuMapLegend.h"
@@ -62,7 +64,8 @@ enum Operation : u8 {
     kKey,          // key index
     kTap,          // x and y bytes
     kWindow,       // window index, argument byte (ItemWindow)
-    kOpen,         // window index: the quest list, the map, its legend, a quest's progress or saved dialog
+    kOpen,         // window index: the quest list, the map, its legend, a quest's progress or saved dialog,
+                   // the arena rating, the statistics
     kOperationCount,
 };
 
@@ -309,11 +312,12 @@ Bytes ReadPacket(Input& input, bool world_packet) {
 }
 
 // Opens one of the quest and map windows as the game opens them; the progress window shows the log's
-// first quest, the saved dialog the first one the log stored.
+// first quest, the saved dialog the first one the log stored. Then the arena rating and the statistics
+// windows, shown on the root form as their radial shows them.
 void OpenWindow(GlobalData& g_data, u8 index) {
     GameGui* gui = g_data.game_gui;
     const QuestsManager& log = g_data.game_play->quests_manager;
-    switch (index % 5) {
+    switch (index % 7) {
         case 0:
             gui->root_form->ShowForm(gui->menu_quests_list);
             break;
@@ -327,13 +331,19 @@ void OpenWindow(GlobalData& g_data, u8 index) {
             if (!log.quests.empty())
                 gui->ShowQuestProgress(log.quests[0]->name.c_str());
             break;
-        default:
+        case 4:
             for (const Quest* quest : log.quests) {
                 if (quest->has_saved_dialog) {
                     gui->ShowQuestDialog(quest->saved_dialog, 1);
                     break;
                 }
             }
+            break;
+        case 5:
+            gui->root_form->ShowForm(gui->menu_arena_rate);
+            break;
+        default:
+            gui->root_form->ShowForm(gui->menu_char_stats);
             break;
     }
 }
@@ -592,5 +602,18 @@ std::vector<fuzz::Seed> fuzz::Seeds() {
               progress("old_road", 255, Value::List({0, 0, 0, 0}), Value::List({0, 0, 0, 0})),
               Bytes{kOpen, 0, kDraw, kOpen, 3, kSteps, 2, kDraw},
               AnyPacketOp(Packet("SVP_COMMAND", {{"command", 1}})), kStepsAndDraw})});
+    // The rank window from the information of a bow above the hero's rank, closed; the arena block arriving
+    // while its window is hidden and while it is shown, a negative value among it; the statistics window.
+    auto arena = [](const Value& values) {
+        return AnyPacketOp(Packet("SVP_ARENA_STATUS", {{"values", values}}));
+    };
+    seeds.push_back(
+        {"flow-rank-arena-statistics",
+         Ops({FilledBag(), Window(kItemInfoWindow, 24), kStepsAndDraw, Keys({kFireKey}), kStepsAndDraw,
+              Keys({kUpKey, kRightSoftKey, kFireKey}), Bytes{kTap, 160, 120}, kStepsAndDraw,
+              Keys({kLeftSoftKey, kLeftSoftKey}), arena(Value::List({1500, 1320, 10, 4, 3, 7, 0, 0})),
+              Bytes{kOpen, 5}, kStepsAndDraw, arena(Value::List({-25, 0, 0, 0, 0, 0, 0, -2147483647})),
+              kStepsAndDraw, Keys({kDownKey, kRightSoftKey, kLeftSoftKey}), Bytes{kOpen, 6}, kStepsAndDraw,
+              Keys({kUpKey, kFireKey, kLeftSoftKey}), kStepsAndDraw})});
     return seeds;
 }

@@ -1,6 +1,6 @@
-// The windows of the road to the game, the message boxes, the map windows and the item windows, shown and
-// drawn in each demo language: none looks up a menu string (or, for the item windows, an in-game string) the
-// demo data lacks.
+// The windows of the road to the game, the message boxes, the map windows, the item windows and the rank,
+// arena and statistics windows, shown and drawn in each demo language: none looks up a menu string (or,
+// for the item windows, an in-game string) the demo data lacks.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,7 +9,9 @@
 
 #include "sources/Actors/LocalPlayer.h"
 #include "sources/GameGui/GameGui.h"
+#include "sources/GameGui/MenuArenaRate.h"
 #include "sources/GameGui/MenuChar.h"
+#include "sources/GameGui/MenuCharStats.h"
 #include "sources/GameGui/MenuConnect.h"
 #include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/MenuHelp.h"
@@ -239,6 +241,31 @@ TEST_F(ItemWindowTexts, FindEveryStringInBothLanguages) {
             radial.show(*gui_);
             gui_->Draw(&render_);
             EXPECT_EQ(TakeMissingLookups(), 0u) << radial.what;
+            gui_->CloseAllExcept(gui_->menu_game);
+        }
+    }
+    EXPECT_FALSE(system_.IsQuitRequested()) << LoggedErrors();
+}
+
+// The rank information of every rank in both alliances, the arena rating and the statistics, each drawn.
+TEST_F(ItemWindowTexts, FindTheRankArenaAndStatisticsStringsInBothLanguages) {
+    std::vector<Shown> windows = {
+        {"arena rating", [](GameGui& gui) { gui.root_form->ShowForm(gui.menu_arena_rate); }},
+        {"statistics", [](GameGui& gui) { gui.root_form->ShowForm(gui.menu_char_stats); }},
+    };
+    for (i32 alliance : {0, 1}) {
+        for (i32 rank = 1; rank <= 11; ++rank)
+            windows.push_back({"rank " + std::to_string(rank) + " of alliance " + std::to_string(alliance),
+                               [rank, alliance](GameGui& gui) { gui.ShowRankInfo(rank, alliance); }});
+    }
+    for (i32 language : {0, 1}) {
+        SCOPED_TRACE(language);
+        language_.SetLanguage(language);
+        for (const Shown& window : windows) {
+            TakeMissingLookups();
+            window.show(*gui_);
+            gui_->Draw(&render_);
+            EXPECT_EQ(TakeMissingLookups(), 0u) << window.what;
             gui_->CloseAllExcept(gui_->menu_game);
         }
     }
