@@ -30,12 +30,6 @@ using lumora::u32;
 
 namespace {
 
-// The alliance range of the rank icons.
-struct ActorAlliances {
-    static constexpr i32 kCount = 2;
-    static bool IsValid(i32 alliance) { return alliance >= 0 && alliance < kCount; }
-};
-
 // The GUI tree's nodes in export order, each followed by the lookups of its slots.
 const char* const kGuiNodes[] = {
     "palette/common/buttons", "palette/common/backgrounds", "palette/common/frames",

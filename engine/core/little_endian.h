@@ -19,4 +19,8 @@ inline u32 GetU16(const u8* at) {
     return static_cast<u32>(at[0]) | static_cast<u32>(at[1]) << 8;
 }
 
+inline u32 GetU32(const u8* at) {
+    return GetU16(at) | GetU16(at + 2) << 16;
+}
+
 }  // namespace lumora

@@ -72,6 +72,14 @@ struct ActorRanks {
     static bool IsValid(lumora::i32 rank) { return rank >= 0 && rank < Count; }
 };
 
+// The two alliances of the rank icons and texts: 0 for factions 2 and 4, 1 for the others.
+struct ActorAlliances {
+    enum Value : lumora::i32 {
+        Count = 2,
+    };
+    static bool IsValid(lumora::i32 alliance) { return alliance >= 0 && alliance < Count; }
+};
+
 struct CharacterFactions {
     enum Value : lumora::i32 {
         Undefined = 0,

@@ -28,6 +28,7 @@
 #include "sources/GameGui/ChatTextBox.h"
 #include "sources/GameGui/GroupMemberInfoBar.h"
 #include "sources/GameGui/HeroChooseBlock.h"
+#include "sources/GameGui/MenuArenaRate.h"
 #include "sources/GameGui/MenuCaptcha.h"
 #include "sources/GameGui/MenuConfirm.h"
 #include "sources/GameGui/MenuConnect.h"
@@ -937,5 +938,39 @@ INSTANTIATE_TEST_SUITE_P(
                                 "close master\n",
                                 u"tester", 42}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The hero's arena block arrives after its description and fills the arena window before it opens; the
+// window shown as the worn-item radial shows it, then closed. Strict mode, no findings.
+TEST_F(FirstRunRoadTest, TheArenaBlockFillsItsWindowBeforeItOpens) {
+    GamePlay* play = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        EnterWorld("hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2 "
+                   "arena=1500,1320,10,4,3,7,0,-25\n"
+                   "spawn monster 500 type=1 location=10,10,0 cell=16,9\n"
+                   "use stock master\n"
+                   "use stock game\n"
+                   "use stock world\n",
+                   play));
+    MenuArenaRate* arena = gui().menu_arena_rate;
+    EXPECT_FALSE(arena->Visible());
+    const std::u16string expected[3][3] = {
+        {u"1500", u"10", u"4"}, {u"1320", u"3", u"7"}, {u"1500", u"0", u"-25"}};
+    for (i32 s = 0; s < MenuArenaRate::kSections; ++s)
+        for (i32 v = 0; v < MenuArenaRate::kValues; ++v)
+            EXPECT_EQ(Text(arena->arena_values[s][v].text), expected[s][v]) << s << " " << v;
+
+    gui().root_form->ShowForm(arena);
+    ASSERT_TRUE(RunUntil([&] { return arena->Visible(); }));
+    EXPECT_EQ(Text(arena->arena_title.text), GuiText(126));
+    EXPECT_EQ(Text(arena->arena_values[2][0].text), u"1500");
+    for (int i = 0; i < 12; ++i)
+        Step();
+    Press(lumora::LeftSoft);
+    ASSERT_TRUE(RunUntil([&] { return !arena->Visible(); }));
+    server_.ReportUnfinished();
+    ExpectNoFindings();
+    EXPECT_FALSE(system_->IsQuitRequested());
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+}
 
 }  // namespace

@@ -225,6 +225,40 @@ TextCatalogue MakeDemoTexts() {
     // The item windows.
     c.Add(menu, 20, u"Empty slot", u"Пустая ячейка");
     c.Add(menu, 79, u"How many?", u"Сколько?");
+
+    // The rank information, statistics and arena rating windows.
+    c.Add(menu, 64, u"Common", u"Обычный");
+    c.Add(menu, 65, u"Uncommon", u"Необычный");
+    c.Add(menu, 66, u"Rare", u"Редкий");
+    c.Add(menu, 67, u"Epic", u"Эпический");
+    c.Add(menu, 68, u"Legendary", u"Легендарный");
+    c.Add(menu, 95, u"Recruit", u"Новобранец");
+    c.Add(menu, 96, u"Soldier", u"Солдат");
+    c.Add(menu, 97, u"Corporal", u"Капрал");
+    c.Add(menu, 98, u"Sergeant", u"Сержант");
+    c.Add(menu, 99, u"Lieutenant", u"Лейтенант");
+    c.Add(menu, 100, u"Captain", u"Капитан");
+    c.Add(menu, 101, u"Major", u"Майор");
+    c.Add(menu, 102, u"Colonel", u"Полковник");
+    c.Add(menu, 103, u"General", u"Генерал");
+    c.Add(menu, 104, u"Marshal", u"Маршал");
+    c.Add(menu, 105, u"Warlord", u"Военачальник");
+    c.Add(menu, 106, u"Reputation needed:", u"Нужная репутация:");
+    c.Add(menu, 107, u"Rarity of the rank:", u"Редкость звания:");
+    c.Add(menu, 108, u"Skill level:", u"Уровень умений:");
+    c.Add(menu, 113, u"Monsters slain", u"Убито монстров");
+    c.Add(menu, 114, u"Heroes slain", u"Убито героев");
+    c.Add(menu, 115, u"Deaths", u"Смертей");
+    c.Add(menu, 116, u"Quests done", u"Выполнено заданий");
+    c.Add(menu, 117, u"Gold earned", u"Заработано золота");
+    c.Add(menu, 118, u"Items found", u"Найдено предметов");
+    c.Add(menu, 119, u"Duels won", u"Выиграно дуэлей");
+    c.Add(menu, 120, u"Duels lost", u"Проиграно дуэлей");
+    c.Add(menu, 121, u"Days in the world", u"Дней в мире");
+    c.Add(menu, 123, u"Single fights", u"Одиночные бои");
+    c.Add(menu, 124, u"Party fights", u"Групповые бои");
+    c.Add(menu, 125, u"Free-for-all", u"Все против всех");
+    c.Add(menu, 126, u"Arena rating", u"Рейтинг арены");
     return c;
 }
 

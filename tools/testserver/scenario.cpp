@@ -253,7 +253,7 @@ void ParseInventory(Settings& settings, Hero& hero) {
 }
 
 // The hero's place and state in the world: location=x,y,z cell=x,y health=now,max energy=now,max speed=n
-// gold=n money2=n reputation=n bag=slots inventory=....
+// gold=n money2=n reputation=n bag=slots inventory=.... arena=r1,r2,v1,d1,v2,d2,v3,d3 (signed 32-bit).
 void ParseHeroInWorld(Settings& settings, Hero& hero) {
     if (auto place = NumberList(settings, "location", 3, 255); !place.empty())
         hero.place = {static_cast<uint8_t>(place[0]), static_cast<uint8_t>(place[1]),
@@ -277,6 +277,20 @@ void ParseHeroInWorld(Settings& settings, Hero& hero) {
                     ".." + std::to_string(kMaxBagSlots));
     hero.extra_slots = static_cast<uint8_t>(bag - kBaseBagSlots);
     ParseInventory(settings, hero);
+    if (const Value* arena = settings.Find("arena")) {
+        const std::vector<Value> values = arena->IsList() ? arena->list() : std::vector<Value>{};
+        std::array<int32_t, 8> block{};
+        bool valid = values.size() == block.size();
+        for (size_t i = 0; valid && i < block.size(); ++i) {
+            valid =
+                values[i].IsNumber() && values[i].number() >= INT32_MIN && values[i].number() <= INT32_MAX;
+            if (valid)
+                block[i] = static_cast<int32_t>(values[i].number());
+        }
+        if (!valid)
+            throw Error("arena=" + arena->ToString() + " is not 8 signed 32-bit numbers");
+        hero.arena = block;
+    }
 }
 
 Hero ParseHero(const std::vector<std::string>& tokens) {

@@ -67,6 +67,9 @@ struct Hero {
     uint32_t second_amount = 0;  // the second money beside the gold
     uint32_t reputation = 0;
     uint8_t extra_slots = 0;  // bag slots beyond the kBaseBagSlots every hero has
+    // The arena block (ratings 1 and 2, then victories and defeats of sections 1 to 3), sent after
+    // SVP_INIT_HERO when the scenario gives one.
+    std::optional<std::array<int32_t, 8>> arena;
     // The worn items (slots 0..13) and the bag (slots 14 on) by inventory slot; only slots holding
     // something. Sent after SVP_INIT_HERO; the worn slots 0..6 are also the visible equipment `items`.
     std::map<int, ItemStack> inventory;

@@ -353,6 +353,10 @@ void WorldBehaviour::Select(Session& session, uint32_t id) {
                                    {"hair_style", hero->hair_style},
                                    {"extra_slots", hero->extra_slots}});
     SendInventory(session, *hero);
+    if (hero->arena) {
+        std::vector<Value> values(hero->arena->begin(), hero->arena->end());
+        session.Send("SVP_ARENA_STATUS", {{"values", Value::List(std::move(values))}});
+    }
     Enter(session, *hero, hero->place, hero->cell);
 }
 

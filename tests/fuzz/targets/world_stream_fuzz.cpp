@@ -3,7 +3,7 @@
 // object with and one without an animation), then the operations the input lists: packets (any type or a
 // handled one, of any length or the right one, the id field pointed at one of the world's ids), update
 // steps, a draw of every window, a key, a pen tap, an item window opened as the game opens it, one of
-// the quest, map, chat, ignore and targets windows opened and a character typed.
+// the quest, map, chat, ignore, targets, arena and statistics windows opened and a character typed.
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
@@ -11,6 +11,8 @@
 
 #include "engine/pack/pack_dir.h"
 #include "sources/GameGui/GameGui.h"
+#include "sources/GameGui/MenuArenaRate.h"
+#include "sources/GameGui/MenuCharStats.h"
 #include "sources/GameGui/MenuChatNew.h"
 #include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/MenuHeroIgnore.h"
@@ -328,6 +330,8 @@ enum OpenedWindow : u8 {
     kIgnoreRemove,
     kIgnoreAdd,
     kTargets,  // the wolf's double on the monster's corpse, the cell tapped
+    kArenaRate,
+    kCharStats,
     kOpenedWindowCount,
 };
 
@@ -401,8 +405,14 @@ void OpenWindow(fuzz::SessionWorld& world, fuzz::FakeSocket& socket, u8 index) {
         case kIgnoreAdd:
             gui->root_form->ShowForm(gui->menu_hero_ignore);
             break;
-        default:
+        case kTargets:
             OpenTargets(world, socket);
+            break;
+        case kArenaRate:
+            gui->root_form->ShowForm(gui->menu_arena_rate);
+            break;
+        default:
+            gui->root_form->ShowForm(gui->menu_char_stats);
             break;
     }
 }
@@ -771,5 +781,19 @@ std::vector<fuzz::Seed> fuzz::Seeds() {
                               kStepsAndDraw,
                               Keys({kFireKey}),
                               kStepsAndDraw})});
+    // The rank window from the information of a bow above the hero's rank, closed; the arena block arriving
+    // while its window is hidden and while it is shown, a negative value among it; the statistics window.
+    auto arena = [](const Value& values) {
+        return AnyPacketOp(Packet("SVP_ARENA_STATUS", {{"values", values}}));
+    };
+    seeds.push_back(
+        {"flow-rank-arena-statistics",
+         Ops({FilledBag(), Window(kItemInfoWindow, 24), kStepsAndDraw, Keys({kFireKey}), kStepsAndDraw,
+              Keys({kUpKey, kRightSoftKey, kFireKey}), Bytes{kTap, 160, 120}, kStepsAndDraw,
+              Keys({kLeftSoftKey, kLeftSoftKey}), arena(Value::List({1500, 1320, 10, 4, 3, 7, 0, 0})),
+              Bytes{kOpen, kArenaRate}, kStepsAndDraw,
+              arena(Value::List({-25, 0, 0, 0, 0, 0, 0, -2147483647})), kStepsAndDraw,
+              Keys({kDownKey, kRightSoftKey, kLeftSoftKey}), Bytes{kOpen, kCharStats}, kStepsAndDraw,
+              Keys({kUpKey, kFireKey, kLeftSoftKey}), kStepsAndDraw})});
     return seeds;
 }

@@ -1,6 +1,6 @@
-// The windows of the road to the game, the message boxes, the map windows, the item windows and the chat,
-// ignore and targets windows, shown and drawn in each demo language: none looks up a menu string (or, in the
-// game, an in-game string) the demo data lacks.
+// The windows of the road to the game, the message boxes, the map windows, the item windows, the chat,
+// ignore and targets windows and the rank, arena and statistics windows, shown and drawn in each demo
+// language: none looks up a menu string (or, in the game, an in-game string) the demo data lacks.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,7 +9,9 @@
 
 #include "sources/Actors/LocalPlayer.h"
 #include "sources/GameGui/GameGui.h"
+#include "sources/GameGui/MenuArenaRate.h"
 #include "sources/GameGui/MenuChar.h"
+#include "sources/GameGui/MenuCharStats.h"
 #include "sources/GameGui/MenuChat.h"
 #include "sources/GameGui/MenuChatNew.h"
 #include "sources/GameGui/MenuConnect.h"
@@ -193,6 +195,28 @@ protected:
         return missing;
     }
 
+    // Shows and draws each window in both languages, pressing the keys between draws, and expects no
+    // missing lookup and no failed assertion.
+    void ExpectEveryTextFound(const std::vector<Shown>& windows, std::initializer_list<i32> keys) {
+        for (i32 language : {0, 1}) {
+            SCOPED_TRACE(language);
+            language_.SetLanguage(language);
+            for (const Shown& window : windows) {
+                TakeMissingLookups();
+                window.show(*gui_);
+                gui_->Draw(&render_);
+                for (i32 key : keys) {
+                    PressKey(key);
+                    gui_->Draw(&render_);
+                }
+                EXPECT_EQ(TakeMissingLookups(), 0u) << window.what;
+                gui_->CloseAllExcept(gui_->menu_game);
+                Widget::DeleteQueued();
+            }
+        }
+        EXPECT_FALSE(system_.IsQuitRequested()) << LoggedErrors();
+    }
+
     ItemsTable items_;
     DataTable<BonusData> bonuses_;
     DataTable<ClassData> classes_;
@@ -287,24 +311,22 @@ TEST_F(ItemWindowTexts, FindEveryChatIgnoreAndTargetsStringInBothLanguages) {
              gui.menu_game->ShowForm(gui.menu_targets);
          }},
     };
-    for (i32 language : {0, 1}) {
-        SCOPED_TRACE(language);
-        language_.SetLanguage(language);
-        for (const Shown& window : windows) {
-            TakeMissingLookups();
-            window.show(*gui_);
-            gui_->Draw(&render_);
-            for (i32 key : {lumora::Down, lumora::Down, lumora::Up}) {
-                PressKey(key);
-                gui_->Draw(&render_);
-            }
-            EXPECT_EQ(TakeMissingLookups(), 0u) << window.what;
-            gui_->CloseAllExcept(gui_->menu_game);
-            Widget::DeleteQueued();
-        }
-    }
+    ExpectEveryTextFound(windows, {lumora::Down, lumora::Down, lumora::Up});
     play_.g_data = nullptr;
-    EXPECT_FALSE(system_.IsQuitRequested()) << LoggedErrors();
+}
+
+// The rank information of every rank in both alliances, the arena rating and the statistics, each drawn.
+TEST_F(ItemWindowTexts, FindTheRankArenaAndStatisticsStringsInBothLanguages) {
+    std::vector<Shown> windows = {
+        {"arena rating", [](GameGui& gui) { gui.root_form->ShowForm(gui.menu_arena_rate); }},
+        {"statistics", [](GameGui& gui) { gui.root_form->ShowForm(gui.menu_char_stats); }},
+    };
+    for (i32 alliance : {0, 1}) {
+        for (i32 rank = 1; rank <= 11; ++rank)
+            windows.push_back({"rank " + std::to_string(rank) + " of alliance " + std::to_string(alliance),
+                               [rank, alliance](GameGui& gui) { gui.ShowRankInfo(rank, alliance); }});
+    }
+    ExpectEveryTextFound(windows, {});
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "sources/GameGui/MenuQuestsList.h"
 #include "sources/GameGui/MenuRadial_Hotkeys.h"
 #include "sources/GameGui/MenuRadial_Main1.h"
+#include "sources/GameGui/MenuRankInfo.h"
 #include "sources/GameGui/MenuServerChoose.h"
 #include "sources/GameGui/MenuSettings.h"
 #include "sources/GameGui/MenuShop.h"
@@ -219,9 +220,9 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
         EXPECT_TRUE(ids.count(0) && ids.count(1) && ids.count(2)) << name;
     }
     // Shown, each menu keeps its place and takes the top of the stack. The server list needs a master
-    // session, the quest dialog a record of a quest in the pack; the hotkeys radial, the bag, the item
-    // choice, the quest list, the targets, the ignore list and the chat channels, shown only in a game
-    // session, are left out.
+    // session, the quest dialog a record of a quest in the pack, the rank window a rank; the hotkeys radial,
+    // the bag, the item choice, the quest list, the targets, the ignore list and the chat channels, shown
+    // only in a game session, are left out.
     data_.connect_manager = new ConnectManager;
     Files quests;
     for (const gamedata::NamedFile& file : gamedata::QuestFiles())
@@ -229,6 +230,7 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
     OpenPack(quests, "quests.pak");
     const lumora::u8 record[96] = {96, 35, 'w', 'o', 'l', 'f', '_', 'h', 'u', 'n', 't', 0, 1};
     gui_->menu_quest_dialog->SetDialogData(record);
+    gui_->menu_rank_info->SetRank(1, 0);
     const std::set<const MenuBase*> in_session = {
         gui_->menu_radial_hotkeys, gui_->menu_inventory,   gui_->menu_items,   gui_->menu_quests_list,
         gui_->menu_targets,        gui_->menu_ignore_list, gui_->menu_chat_new};

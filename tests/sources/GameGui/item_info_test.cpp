@@ -464,8 +464,8 @@ TEST_F(ItemInfoTest, SlotClicksOpenTheRankSkillAndBonusWindowsAndAnEmptyBonusNot
 
     PressKey(lumora::Fire);
     ASSERT_EQ(Top(), gui_->menu_rank_info);
-    EXPECT_EQ(gui_->menu_rank_info->rank, 4);
-    EXPECT_EQ(gui_->menu_rank_info->alliance, 0);  // faction 2
+    EXPECT_EQ(gui_->menu_rank_info->name_str_id, 94 + 4);
+    EXPECT_EQ(gui_->menu_rank_info->rank_icon.Picture(), graphics_->GetRankIcon(0, 4));  // faction 2
     gui_->menu_rank_info->Close();
     ASSERT_EQ(Top(), &window());
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -721,6 +723,47 @@ INSTANTIATE_TEST_SUITE_P(
                   "spawn corpse 700 type=1 location=10,10,0 cell=16,9 owner=7",
                   "spawned twice"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the arena block
+
+TEST(HeroArena, TakesEightSignedValuesAndRefusesOtherForms) {
+    EXPECT_FALSE(ParseScenario("hero 3 account=a").heroes.at(0).arena);
+    const Hero hero = ParseScenario("hero 3 account=a arena=1500,1320,10,4,3,7,0,-2147483648").heroes.at(0);
+    ASSERT_TRUE(hero.arena);
+    EXPECT_EQ(*hero.arena, (std::array<int32_t, 8>{1500, 1320, 10, 4, 3, 7, 0, INT32_MIN}));
+    for (const char* bad : {"arena=1,2,3,4,5,6,7", "arena=1,2,3,4,5,6,7,8,9", "arena=5",
+                            "arena=1,2,3,4,5,6,7,2147483648", "arena=1,2,3,4,5,6,7,\"x\""}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(ParseScenario(std::string("hero 3 account=a ") + bad), Error);
+    }
+}
+
+// Aldric alone, with an arena block.
+class StockWorldWithArena : public StockWorld {
+protected:
+    std::string Scenario() const override {
+        return "option seed 5\n"
+               "account tester password=secret1\n"
+               "server 1 name=\"Northwind\" flag=nw online=1\n"
+               "hero 7 account=tester server=1 name=\"Aldric\" arena=1500,1320,10,4,3,7,0,-25\n"
+               "use stock master\n"
+               "use stock game\n"
+               "use stock world\n";
+    }
+};
+
+TEST_F(StockWorldWithArena, TheBlockFollowsTheHerosDescription) {
+    const std::vector<std::string> packets = Select();
+    ASSERT_EQ(packets.size(), 3u);
+    EXPECT_EQ(packets[0].substr(0, 5), "30 08");
+    // SVP_ARENA_STATUS: 36 bytes, type 69, the eight values from byte 4.
+    EXPECT_EQ(
+        packets[1],
+        "24 45 00 00 dc 05 00 00 28 05 00 00 0a 00 00 00 04 00 00 00 03 00 00 00 07 00 00 00 00 00 00 00 "
+        "e7 ff ff ff");
+    EXPECT_EQ(packets[2].substr(0, 5), "08 07");
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
 
 }  // namespace
 }  // namespace testserver
