@@ -1,6 +1,6 @@
-// The windows of the road to the game, the message boxes, the map windows and the item windows, shown and
-// drawn in each demo language: none looks up a menu string (or, for the item windows, an in-game string) the
-// demo data lacks.
+// The windows of the road to the game, the message boxes, the map windows, the item windows and the skill
+// windows, shown and drawn in each demo language: none looks up a menu string (or, for the item and skill
+// windows, an in-game string) the demo data lacks.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,6 +21,7 @@
 #include "sources/GameGui/MenuQuestsList.h"
 #include "sources/GameGui/MenuRadial_Main3.h"
 #include "sources/GameGui/MenuSettings.h"
+#include "sources/GameGui/MenuSkills.h"
 #include "sources/GameGui/MessageSeverity.h"
 #include "sources/HelpManager.h"
 #include "sources/Network/MasterPacketTypes.h"
@@ -30,6 +31,7 @@
 #include "sources/Tables/ItemsTable.h"
 #include "tests/sources/GameGui/sms_windows_fixture.h"
 #include "tests/sources/cursor_world_fixture.h"
+#include "tools/gamedata/game_tables.h"
 #include "tools/gamedata/gui_art.h"
 
 namespace game_test {
@@ -239,6 +241,41 @@ TEST_F(ItemWindowTexts, FindEveryStringInBothLanguages) {
             radial.show(*gui_);
             gui_->Draw(&render_);
             EXPECT_EQ(TakeMissingLookups(), 0u) << radial.what;
+            gui_->CloseAllExcept(gui_->menu_game);
+        }
+    }
+    EXPECT_FALSE(system_.IsQuitRequested()) << LoggedErrors();
+}
+
+// The skills window over every demo skill, each skill's information and the hotkeys window for a skill and
+// for a bag item, walked with the keys in both languages.
+TEST_F(ItemWindowTexts, TheSkillWindowsFindEveryStringInBothLanguages) {
+    for (const lumora::u16 id : gamedata::kDemoSkillIds)
+        play_.skills_manager.skills.insert(static_cast<lumora::u8>(id), SkillProgress{1, 50, 0});
+    std::vector<Shown> windows = {
+        {"skills", [](GameGui& gui) { gui.menu_game->ShowForm(gui.menu_skills); }},
+        {"hotkeys for a skill",
+         [this](GameGui& gui) { gui.ShowHotkeys(skills_table_.Find(gamedata::kDemoStrikeSkill), nullptr); }},
+        {"hotkeys for an item",
+         [this](GameGui& gui) { gui.ShowHotkeys(nullptr, &hero_->inventory.slots[14]); }},
+    };
+    for (const lumora::u32 id : gamedata::kDemoSkillIds)
+        windows.push_back({"skill information " + std::to_string(id),
+                           [this, id](GameGui& gui) { gui.ShowSkillInfo(skills_table_.Find(id)); }});
+    for (i32 language : {0, 1}) {
+        SCOPED_TRACE(language);
+        language_.SetLanguage(language);
+        for (const Shown& window : windows) {
+            TakeMissingLookups();
+            window.show(*gui_);
+            gui_->Draw(&render_);
+            for (i32 key : {lumora::Right, lumora::Right, lumora::Down, lumora::Right, lumora::Up}) {
+                if (window.what.rfind("hotkeys", 0) == 0)
+                    break;
+                PressKey(key);
+                gui_->Draw(&render_);
+            }
+            EXPECT_EQ(TakeMissingLookups(), 0u) << window.what;
             gui_->CloseAllExcept(gui_->menu_game);
         }
     }
