@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/pack/pack_dir.h"
+#include "sources/Actors/LocalPlayer.h"
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/MenuMap.h"
@@ -17,6 +18,9 @@
 #include "sources/GameGui/MenuQuestsList.h"
 #include "sources/GamePlay.h"
 #include "sources/GameProject.h"
+#include "sources/Inventory.h"
+#include "sources/Tables/DataTable.h"
+#include "sources/Tables/SkillData.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/session_world.h"
 #include "tools/gamedata/game_tables.h"
@@ -63,6 +67,7 @@ enum Operation : u8 {
     kTap,          // x and y bytes
     kWindow,       // window index, argument byte (ItemWindow)
     kOpen,         // window index: the quest list, the map, its legend, a quest's progress or saved dialog
+    kSkillWindow,  // window index, argument byte (SkillWindow)
     kOperationCount,
 };
 
@@ -308,6 +313,45 @@ Bytes ReadPacket(Input& input, bool world_packet) {
     return packet;
 }
 
+// The skill windows the kSkillWindow operation opens: the skills window through the main radial menus'
+// buttons, the others through GameGui with the argument byte as a skill id or a bag index.
+enum SkillWindow : u8 {
+    kSkillsWindow,     // the first main radial, its next page, the second's Left button
+    kSkillInfoWindow,  // skill id: argument
+    kSkillHotkeys,     // skill id: argument
+    kItemHotkeys,      // bag index: argument
+    kSkillWindowCount,
+};
+
+// Opens one of the skill windows; a skill the table lacks opens nothing.
+void OpenSkillWindow(fuzz::SessionWorld& world, u8 window, u8 argument) {
+    GameGui& gui = *world.data().game_gui;
+    const DataTable<SkillData>* skills = world.data().skills_table;
+    const SkillData* skill = skills ? skills->Find(argument) : nullptr;
+    switch (window % kSkillWindowCount) {
+        case kSkillsWindow:
+            gui.menu_game->OnRightSoftKey();
+            world.PressKey(lumora::RightSoft);
+            world.PressKey(lumora::Left);
+            break;
+        case kSkillInfoWindow:
+            if (skill)
+                gui.ShowSkillInfo(skill);
+            break;
+        case kSkillHotkeys:
+            if (skill)
+                gui.ShowHotkeys(skill, nullptr);
+            break;
+        default: {
+            const LocalPlayer* hero = world.data().game_play->local_player;
+            const u32 slot = kFirstBagSlot + argument;
+            if (hero && slot < hero->inventory.size)
+                gui.ShowHotkeys(nullptr, &hero->inventory.slots[slot]);
+            break;
+        }
+    }
+}
+
 // Opens one of the quest and map windows as the game opens them; the progress window shows the log's
 // first quest, the saved dialog the first one the log stored.
 void OpenWindow(GlobalData& g_data, u8 index) {
@@ -381,6 +425,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case kOpen:
                 OpenWindow(g_data, input.Next());
                 break;
+            case kSkillWindow: {
+                const u8 window = input.Next();
+                OpenSkillWindow(world, window, input.Next());
+                break;
+            }
         }
     }
     world.Draw();
@@ -592,5 +641,56 @@ std::vector<fuzz::Seed> fuzz::Seeds() {
               progress("old_road", 255, Value::List({0, 0, 0, 0}), Value::List({0, 0, 0, 0})),
               Bytes{kOpen, 0, kDraw, kOpen, 3, kSteps, 2, kDraw},
               AnyPacketOp(Packet("SVP_COMMAND", {{"command", 1}})), kStepsAndDraw})});
+    // The skill windows: skills arriving and growing while the window is shown and covered, the grid walked
+    // to its last row, a skill's information scrolled, an active skill and a bag item put on hotkeys of
+    // both pages, a skill removed, and a bound skill chosen from the hotkeys radial.
+    auto skills_progress = [](std::initializer_list<Value> entries) {
+        return AnyPacketOp(
+            Packet("SVP_UPDATE_SKILLS_PROGRESS",
+                   {{"count", static_cast<int64_t>(entries.size())}, {"skills", Value::List(entries)}}));
+    };
+    Bytes many_skills;
+    for (const int id : gamedata::kDemoSkillIds)
+        Append(many_skills, skills_progress({Value::List({id, id % 7, id * 2, 0})}));
+    seeds.push_back(
+        {"flow-skills",
+         Ops({skills_progress(
+                  {Value::List({gamedata::kDemoStrikeSkill, 1, 10, 0}), Value::List({9, 2, 50, 0})}),
+              Bytes{kSkillWindow, kSkillsWindow, 0},
+              kStepsAndDraw,
+              many_skills,
+              kStepsAndDraw,
+              Keys({kDownKey, kDownKey, kDownKey, kDownKey, kDownKey, kRightKey, kUpKey, kFireKey}),
+              kStepsAndDraw,
+              Keys({kDownKey, kDownKey, kUpKey}),
+              skills_progress({Value::List({13, 255, 0, 0})}),
+              kStepsAndDraw,
+              Keys({kLeftSoftKey, kRightSoftKey}),
+              kStepsAndDraw,
+              Keys({kRightSoftKey, kUpKey}),
+              kStepsAndDraw,
+              Keys({kLeftSoftKey}),
+              Bytes{kSkillWindow, kSkillInfoWindow, gamedata::kDemoStrikeSkill},
+              kStepsAndDraw,
+              Keys({kDownKey, kDownKey, kUpKey, kLeftSoftKey}),
+              Bytes{kSkillWindow, kSkillHotkeys, gamedata::kDemoStrikeSkill},
+              kStepsAndDraw,
+              Keys({kRightSoftKey, kRightSoftKey, kRightSoftKey, kFireKey}),
+              Bytes{kSkillWindow, kSkillHotkeys, gamedata::kDemoStrikeSkill},
+              Bytes{kTap, 160, 120},
+              Bytes{kSkillWindow, kItemHotkeys, 6},
+              Keys({kLeftKey}),
+              Bytes{kSkillWindow, kItemHotkeys, 40},
+              Keys({kDownKey}),
+              Bytes{kSkillWindow, kSkillHotkeys, 15},
+              kStepsAndDraw,
+              Keys({kLeftSoftKey}),
+              skills_progress({Value::List({gamedata::kDemoStrikeSkill, 255, 0, 0})}),
+              kStepsAndDraw,
+              Keys({kRightSoftKey, kLeftSoftKey}),
+              Bytes{kSkillWindow, kSkillsWindow, 0},
+              kStepsAndDraw,
+              Keys({kLeftSoftKey}),
+              kStepsAndDraw})});
     return seeds;
 }
