@@ -344,7 +344,7 @@ void OpenSkillWindow(fuzz::SessionWorld& world, u8 window, u8 argument) {
             break;
         default: {
             const LocalPlayer* hero = world.data().game_play->local_player;
-            const u32 slot = kFirstBagSlot + argument;
+            const lumora::u32 slot = kFirstBagSlot + argument;
             if (hero && slot < hero->inventory.size)
                 gui.ShowHotkeys(nullptr, &hero->inventory.slots[slot]);
             break;
