@@ -23,8 +23,8 @@ window_size=640x480
 list_area=300x250+150+40  # as on the road
 doll_area=90x78+156+36
 changed_pixels=200
-# The upper half of the radial's cross (the screen drawn at twice its size): the up button above the centre.
-up_button_area=120x120+260+60
+# The hotkeys radial's up button (the screen drawn at twice its size): 20 pixels square above the centre.
+up_button_area=40x40+300+180
 # Pixels of the area that must change for an icon to count as shown.
 area_pixels=40
 # The hero's record in the server's hotkey file: after the 8 bytes of the header, its id (1) and two zero
