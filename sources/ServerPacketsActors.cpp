@@ -13,6 +13,7 @@
 #include "sources/GameGraphics.h"
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuGame.h"
+#include "sources/GameGui/MenuSkills.h"
 #include "sources/GamePlay.h"
 #include "sources/GlobalData.h"
 #include "sources/Language.h"
@@ -339,8 +340,8 @@ i32 GamePlay::OnUpdateSkillsProgress(const u8* packet) {
         in.ReadU16(entry.cooldown_tenths);
         list_changed |= skills_manager.UpdateSkillProgress(entry);
     }
-    // The skill window rebuilds its slots from list_changed once it shows the skill list.
-    (void)list_changed;
+    if (g_data->game_gui && g_data->game_gui->menu_skills)
+        g_data->game_gui->menu_skills->RebuildSlots(true, list_changed != 0);
     return 1;
 }
 

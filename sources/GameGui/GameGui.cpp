@@ -652,6 +652,11 @@ void GameGui::ShowBonusInfo(const BonusData* bonus_data) {
     ShowOnRoot(menu_skill_info);
 }
 
+void GameGui::ShowHotkeys(const SkillData* skill_data, const InventorySlot* inv_slot) {
+    menu_hotkeys->SetSource(skill_data, inv_slot);
+    ShowOnRoot(menu_hotkeys);
+}
+
 void GameGui::ShowQuestProgress(const char* quest_id) {
     menu_quest_progress->SetQuestId(quest_id);
     ShowOnRoot(menu_quest_progress);

@@ -174,7 +174,6 @@ public:
     // Over the topmost window: the item information window on a copy of that inventory slot.
     virtual void ShowItemInfo(const InventorySlot& inv_slot);
     // The hotkey window with what to put on a hotkey: a skill record or a bag slot, exactly one of them.
-    // Not available yet: the hotkey window is not built; declared for the code that will call it.
     void ShowHotkeys(const SkillData* skill_data, const InventorySlot* inv_slot);
     void ShowDollItemOperations(lumora::u16 slot_index);
 

@@ -8,6 +8,7 @@
 #include "sources/Actors/LocalPlayer.h"
 #include "sources/GameConfig.h"
 #include "sources/GameGui/GameGui.h"
+#include "sources/GameGui/HeroHotkeys.h"
 #include "sources/GameGui/MenuGame.h"
 #include "sources/GamePlay.h"
 #include "sources/GlobalData.h"
@@ -101,23 +102,12 @@ void MenuRadialHotkeys::OnCenterButton() {
 }
 
 Hotkey* MenuRadialHotkeys::CurrentHotkeys() {
-    GamePlay* game_play = g_data->game_play;
-    Hotkey* ps = g_data->game_config && game_play
-                     ? g_data->game_config->CurrentHotkeys(static_cast<u16>(game_play->main_player_id))
-                     : nullptr;
-    LM_ASSERT(ps, nullptr);
-    return ps;
+    return HeroHotkeys(g_data);
 }
 
 void MenuRadialHotkeys::FillSlots() {
-    LM_ASSERT(g_data->game_play);
     GamePlay* game_play = g_data->game_play;
-    LM_ASSERT(g_data->game_config && g_data->items_table);
-    Map<u8, u8> hero_skills;
-    game_play->skills_manager.CollectLevels(hero_skills);
-    g_data->game_config->ValidateHotkeys(static_cast<u16>(game_play->main_player_id), hero_skills,
-                                         *g_data->items_table);
-    Hotkey* ps = CurrentHotkeys();
+    Hotkey* ps = ValidatedHeroHotkeys(g_data);
     if (!ps)
         return;
     for (u32 position = 0; position < kPositions; ++position) {
@@ -127,12 +117,10 @@ void MenuRadialHotkeys::FillSlots() {
         const Picture* picture = nullptr;
         u16 number = 0;
         if (hotkey.kind == HotkeyKind::Skill) {
-            const SkillData* skill_data =
-                g_data->skills_table ? g_data->skills_table->Find(hotkey.id) : nullptr;
-            LM_ASSERT(skill_data);
-            const Picture* icon =
-                g_data->icons_table ? g_data->icons_table->GetIcon(skill_data->icon_id) : nullptr;
-            LM_ASSERT(icon);
+            const SkillData* skill_data = nullptr;
+            const Picture* icon = SkillHotkeyIcon(g_data, hotkey.id, &skill_data);
+            if (!icon)
+                return;
             const SkillProgress* skill_info = game_play->skills_manager.FindSkill(static_cast<u8>(hotkey.id));
             LM_ASSERT(skill_info);
             picture = icon;

@@ -13,8 +13,6 @@
 namespace {
 
 constexpr lumora::i32 kHelpTopic = 2;
-// The skills window is not built yet: its button stays disabled until it is.
-constexpr bool kSkillsBuilt = false;
 
 }  // namespace
 
@@ -38,7 +36,7 @@ void MenuRadialMain2::OnRightSoftKey() {
 
 void MenuRadialMain2::CreateContent() {
     MenuRadial::CreateContent();
-    SetButtonIcon(BTN_LEFT, GPI_ICON_SKILLS, kSkillsBuilt);
+    SetButtonIcon(BTN_LEFT, GPI_ICON_SKILLS, true);
     SetButtonIcon(BTN_RIGHT, GPI_ICON_QUESTS, true);
     SetButtonIcon(BTN_UP, GPI_ICON_INVENTORY, true);
     SetButtonIcon(BTN_DOWN, GPI_ICON_MAP, true);

@@ -1,4 +1,4 @@
-// SlotGrid: the scrolled grid of item slots in rows of five.
+// SlotGrid: the scrolled grid of slots in rows of five.
 #include "sources/GameGui/SlotGrid.h"
 
 #include "engine/system/assert.h"
@@ -6,42 +6,48 @@
 #include "sources/GameGui/MenuBase.h"
 #include "sources/GameGui/MenuWindow.h"
 #include "sources/GameGui/SelectorRows.h"
+#include "sources/GameGui/SkillSlot.h"
 
 using namespace lumora;
 
-SlotGrid::~SlotGrid() {
+template <class Slot>
+SlotGridOf<Slot>::~SlotGridOf() {
     DeleteSlots();
 }
 
-void SlotGrid::CreateView(MenuBase* menu) {
+template <class Slot>
+void SlotGridOf<Slot>::CreateView(MenuBase* menu) {
     menu->window_frame.AddChild(&vf_slots);
     vf_slots.SetFocusable(true);
     vf_slots.AddChild(&w_slots);
     w_slots.SetFocusable(true);
 }
 
-void SlotGrid::CreateScrollBar(MenuBase* menu, i16 slider_id) {
+template <class Slot>
+void SlotGridOf<Slot>::CreateScrollBar(MenuBase* menu, i16 slider_id) {
     menu->window_frame.AddChild(&sl_scroll);
     SetupScrollSlider(&sl_scroll, menu, slider_id);
     sl_scroll.SetMax(0);
     sl_scroll.SetValue(0);
 }
 
-void SlotGrid::Place(i16 frame_width, i16 view_y, i16 slider_y, i16 slider_height) {
+template <class Slot>
+void SlotGridOf<Slot>::Place(i16 frame_width, i16 view_y, i16 slider_y, i16 slider_height) {
     vf_slots.SetPosition(0, view_y);
-    vf_slots.SetSize(frame_width, kViewHeight);
+    vf_slots.SetSize(frame_width, static_cast<i16>(visible_rows * kRowHeight));
     sl_scroll.SetSize(sl_scroll.track.width, slider_height);
     sl_scroll.SetPosition(static_cast<i16>(frame_width - sl_scroll.width), slider_y);
     sl_scroll.Layout();
 }
 
-void SlotGrid::SetSlotCount(u32 n, GlobalData* data) {
+template <class Slot>
+void SlotGridOf<Slot>::SetSlotCount(u32 n, GlobalData* data) {
     if (slots.size() > n)
         DeleteSlots();
     else if (slots.size() < n)
         w_slots.RemoveAllChildren();
     for (u32 i = slots.size(); i < n; ++i) {
-        auto* slot = new ItemSlot;
+        auto* slot = new Slot;
         slot->Init(data);
         slot->id = static_cast<i16>(first_slot_id + i);
         slots.push_back(slot);
@@ -52,22 +58,26 @@ void SlotGrid::SetSlotCount(u32 n, GlobalData* data) {
     }
 }
 
-void SlotGrid::DeleteSlots() {
-    for (ItemSlot* slot : slots)
+template <class Slot>
+void SlotGridOf<Slot>::DeleteSlots() {
+    for (Slot* slot : slots)
         delete slot;
     slots.clear();
 }
 
-u32 SlotGrid::RowCount() const {
+template <class Slot>
+u32 SlotGridOf<Slot>::RowCount() const {
     return (slots.size() + kColumns - 1) / kColumns;
 }
 
-void SlotGrid::UpdateScrollMax() {
+template <class Slot>
+void SlotGridOf<Slot>::UpdateScrollMax() {
     const u32 rows = RowCount();
-    sl_scroll.SetMax(static_cast<u16>(rows > kVisibleRows ? rows - kVisibleRows : 0));
+    sl_scroll.SetMax(static_cast<u16>(rows > u32(visible_rows) ? rows - u32(visible_rows) : 0));
 }
 
-void SlotGrid::LayoutSlots(i16 frame_width) {
+template <class Slot>
+void SlotGridOf<Slot>::LayoutSlots(i16 frame_width) {
     i32 height = 0;
     if (!slots.empty()) {
         const i32 track_width = sl_scroll.track.width;
@@ -77,7 +87,7 @@ void SlotGrid::LayoutSlots(i16 frame_width) {
         i32 x = x0;
         i32 y = 0;
         for (u32 i = 0; i < slots.size(); ++i) {
-            ItemSlot* slot = slots[i];
+            Slot* slot = slots[i];
             slot->SetPosition(static_cast<i16>(x), static_cast<i16>(y));
             slot->FitToBorder();
             x += slot->width;
@@ -93,16 +103,19 @@ void SlotGrid::LayoutSlots(i16 frame_width) {
     ScrollContent();
 }
 
-void SlotGrid::ScrollContent() {
+template <class Slot>
+void SlotGridOf<Slot>::ScrollContent() {
     const i32 max = sl_scroll.max_value;
     w_slots.SetPosition(0, static_cast<i16>(max == 0 ? 0 : (sl_scroll.value - max) * kRowHeight));
 }
 
-bool SlotGrid::ScrollToFocusedSlot() {
+template <class Slot>
+bool SlotGridOf<Slot>::ScrollToFocusedSlot() {
     return ScrollRowsToFocused(w_slots, scroll_range, vf_slots.height, sl_scroll);
 }
 
-i32 SlotGrid::FocusedIndex() const {
+template <class Slot>
+i32 SlotGridOf<Slot>::FocusedIndex() const {
     for (u32 i = 0; i < slots.size(); ++i) {
         if (slots[i]->IsFocused())
             return static_cast<i32>(i);
@@ -110,7 +123,8 @@ i32 SlotGrid::FocusedIndex() const {
     return -1;
 }
 
-bool SlotGrid::FocusRow(i32 rows) {
+template <class Slot>
+bool SlotGridOf<Slot>::FocusRow(i32 rows) {
     const i32 count = static_cast<i32>(slots.size());
     if (count <= kColumns)
         return false;
@@ -126,7 +140,8 @@ bool SlotGrid::FocusRow(i32 rows) {
     return true;
 }
 
-void SlotGrid::RestoreFocus(i32 index) {
+template <class Slot>
+void SlotGridOf<Slot>::RestoreFocus(i32 index) {
     if (index < 0)
         w_slots.FocusFirst();
     else if (index >= static_cast<i32>(slots.size()))
@@ -135,3 +150,6 @@ void SlotGrid::RestoreFocus(i32 index) {
         slots[static_cast<u32>(index)]->SetFocus();
     sl_scroll.SetValue(sl_scroll.value);
 }
+
+template class SlotGridOf<ItemSlot>;
+template class SlotGridOf<SkillSlot>;

@@ -1,4 +1,4 @@
-// SlotGrid: the scrolled grid of item slots in rows of five that the bag, shop, repair and party loot
+// SlotGrid: the scrolled grid of slots in rows of five that the bag, shop, repair, party loot and skills
 // windows show, with its scroll bar and the focus moves between its rows.
 #pragma once
 
@@ -10,31 +10,36 @@
 
 class ItemSlot;
 class MenuBase;
+class SkillSlot;
 struct GlobalData;
 
-// The view shows four rows of the grid; the grid widget holds the slots and moves up and down inside it.
+// The view shows visible_rows rows of the grid (four in the item windows); the grid widget holds the
+// slots and moves up and down inside it. Slot is ItemSlot or SkillSlot.
 // The grid owns its slots: slot i has the id first_slot_id + i and the tab order i + 1. The scroll bar's
 // value counts rows from the bottom, its maximum showing the top row; the grid moves kRowHeight pixels per
 // row. A last row with fewer than five slots counts as a whole row in the grid's height and the maximum.
 // The window keeps what its own Part adds (what a slot shows, the keys at the grid's edges, the labels).
-class SlotGrid {
+template <class Slot>
+class SlotGridOf {
 public:
     static constexpr lumora::i16 kColumns = 5;
-    static constexpr lumora::i16 kVisibleRows = 4;
+    static constexpr lumora::i16 kVisibleRows = 4;  // of the item windows
     static constexpr lumora::i16 kRowHeight = 32;
-    static constexpr lumora::i16 kViewHeight = 128;
+    static constexpr lumora::i16 kViewHeight = kVisibleRows * kRowHeight;
 
-    explicit SlotGrid(lumora::i16 first_id) : first_slot_id(first_id) {}
-    ~SlotGrid();
-    SlotGrid(const SlotGrid&) = delete;
-    SlotGrid& operator=(const SlotGrid&) = delete;
+    explicit SlotGridOf(lumora::i16 first_id, lumora::i16 rows_in_view = kVisibleRows)
+        : visible_rows(rows_in_view), first_slot_id(first_id) {}
+    ~SlotGridOf();
+    SlotGridOf(const SlotGridOf&) = delete;
+    SlotGridOf& operator=(const SlotGridOf&) = delete;
 
     // Attaches the view (focusable) to the menu's window frame with the grid (focusable) inside.
     void CreateView(MenuBase* menu);
     // Attaches the scroll bar to the menu's window frame with its pictures and id, at maximum and value 0.
     void CreateScrollBar(MenuBase* menu, lumora::i16 slider_id);
-    // The view frame_width x kViewHeight at (0, view_y); the scroll bar as wide as its track picture and
-    // slider_height high at the frame's right edge, at slider_y; then the scroll bar's own layout.
+    // The view frame_width x (visible_rows x kRowHeight) at (0, view_y); the scroll bar as wide as its track
+    // picture and slider_height high at the frame's right edge, at slider_y; then the scroll bar's own
+    // layout.
     void Place(lumora::i16 frame_width, lumora::i16 view_y, lumora::i16 slider_y, lumora::i16 slider_height);
 
     // Makes the grid hold n slots, keeping the existing ones unless there are more than n (then all are
@@ -45,7 +50,7 @@ public:
     void DeleteSlots();
     // The rows the slots begin, a partial last row included.
     lumora::u32 RowCount() const;
-    // Maximum := rows beyond the four visible ones; a value above it is lowered (Changed sent).
+    // Maximum := rows beyond the visible ones; a value above it is lowered (Changed sent).
     void UpdateScrollMax();
     // Rows of five from x0 = (frame_width - (slider width - track width) / 2 - track width - 5 x the first
     // slot's width) / 2, each slot fitted to its border after it is placed; the grid as wide as the view
@@ -73,6 +78,10 @@ public:
     Widget w_slots;
     Slider sl_scroll;
     lumora::i16 scroll_range = 0;  // pixels the grid is taller than the view
-    lumora::Vector<ItemSlot*> slots;
+    lumora::Vector<Slot*> slots;
+    const lumora::i16 visible_rows;
     const lumora::i16 first_slot_id;
 };
+
+using SlotGrid = SlotGridOf<ItemSlot>;
+using SkillSlotGrid = SlotGridOf<SkillSlot>;

@@ -1,6 +1,7 @@
 // GameTables: the demo records and their table files.
 #include "tools/gamedata/game_tables.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -100,7 +101,7 @@ GameTables MakeDemoTables() {
     ItemRecord elixir = Item(81, 11, 0, 25);
     elixir.bonus_ids = {1, 2, 0};
     elixir.bonus_values = {3, 0, 0};
-    t.items[5] = {Item(80, 11, 0, 5), elixir};
+    t.items[5] = {Item(80, 11, 0, 5), elixir, Item(82, 12, 0, 3), Item(83, 13, 0, 40)};
 
     t.classes = {{0, text_id::kClassNames + 0, 1, 1},
                  {1, text_id::kClassNames + 1, 1, 2},
@@ -116,6 +117,17 @@ GameTables MakeDemoTables() {
                  text_id::kSkillTexts + kDemoStrikeSkill, 1, 3, 1, 0},
                 {kDemoAimedShotSkill, text_id::kSkillNames + kDemoAimedShotSkill,
                  text_id::kSkillTexts + kDemoAimedShotSkill, 2, 3, 5, 3}};
+    // The others of kDemoSkillIds: those whose id is a multiple of three passive, the rest used on a foe at
+    // one cell; icons kDemoSkillIcons + id. Ascending ids.
+    for (const uint16_t id : kDemoSkillIds) {
+        if (id == kDemoStrikeSkill || id == kDemoAimedShotSkill)
+            continue;
+        const uint16_t usage = id % 3 == 0 ? 0 : 3;
+        t.skills.push_back(
+            {id, text_id::kSkillNames + id, text_id::kSkillTexts + id, kDemoSkillIcons + id, usage, 1, 2});
+    }
+    std::sort(t.skills.begin(), t.skills.end(),
+              [](const SkillRecord& a, const SkillRecord& b) { return a.id < b.id; });
     t.bonuses = {{1, 1, text_id::kBonusNames + 1, text_id::kBonusTexts + 1},
                  {2, 91, text_id::kBonusNames + 2, text_id::kBonusTexts + 2}};
     NpcDollRecord guard;

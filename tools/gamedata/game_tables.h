@@ -58,9 +58,16 @@ struct GameTables {
 // client's skill handlers.
 inline constexpr uint16_t kDemoStrikeSkill = 11;
 inline constexpr uint16_t kDemoAimedShotSkill = 12;
+// The demo's skill ids, ascending: 30 skills that the client stages, the strike and the aimed shot among
+// them. The others have the icons kDemoSkillIcons + skill id.
+inline constexpr uint16_t kDemoSkillCount = 30;
+inline constexpr uint16_t kDemoSkillIds[kDemoSkillCount] = {9,  11, 12, 13, 15, 16, 17, 18, 19, 20,
+                                                            21, 22, 25, 26, 27, 29, 30, 31, 32, 33,
+                                                            34, 35, 36, 37, 38, 44, 45, 46, 47, 48};
+inline constexpr uint32_t kDemoSkillIcons = 200;
 
 // The demo world's tables: a few items of every file, the two demo monsters (wolf and slime), one
-// interactive object, three hero classes and a monster class, four hair colours, two skills, a bonus and
+// interactive object, three hero classes and a monster class, four hair colours, 30 skills, a bonus and
 // one NPC look. Every name and description id has a text in DemoTexts().
 const GameTables& DemoGameTables();
 // The demo item of that id from any item file; null when there is none.

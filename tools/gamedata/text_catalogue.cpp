@@ -45,6 +45,61 @@ std::string TextCatalogue::FileName(TextTable table, std::string_view short_name
 
 namespace {
 
+// Names and descriptions of the demo skills besides the strike and the aimed shot, by their place in
+// kDemoSkillIds (those two hold their places); a passive one says so.
+void AddDemoSkillTexts(TextCatalogue& c) {
+    struct SkillText {
+        const char16_t* english;
+        const char16_t* russian;
+    };
+    static const SkillText kNames[] = {
+        {u"Toughness", u"Стойкость"},
+        {u"Strike", u"Удар"},
+        {u"Aimed shot", u"Прицельный выстрел"},
+        {u"Shield bash", u"Удар щитом"},
+        {u"Sweep", u"Подсечка"},
+        {u"Endurance", u"Выносливость"},
+        {u"Fire bolt", u"Огненная стрела"},
+        {u"Frost bolt", u"Ледяная стрела"},
+        {u"Swiftness", u"Быстрота"},
+        {u"Poison dart", u"Отравленный дротик"},
+        {u"Lunge", u"Выпад"},
+        {u"Keen eye", u"Зоркость"},
+        {u"Iron skin", u"Железная кожа"},
+        {u"Cleave", u"Рассечение"},
+        {u"Stun", u"Оглушение"},
+        {u"Focus", u"Сосредоточенность"},
+        {u"Double shot", u"Двойной выстрел"},
+        {u"Hamstring", u"Подрезка"},
+        {u"Wisdom", u"Мудрость"},
+        {u"Lightning", u"Молния"},
+        {u"Drain", u"Иссушение"},
+        {u"Resilience", u"Упорство"},
+        {u"Rend", u"Разрыв"},
+        {u"Thrust", u"Укол"},
+        {u"Vigilance", u"Бдительность"},
+        {u"Pierce", u"Пробивание"},
+        {u"Smite", u"Кара"},
+        {u"Insight", u"Проницательность"},
+        {u"Volley", u"Залп"},
+        {u"Taunt", u"Насмешка"},
+    };
+    const TextTable game = TextTable::kIngame;
+    for (size_t i = 0; i < kDemoSkillCount; ++i) {
+        const uint16_t id = kDemoSkillIds[i];
+        if (id == kDemoStrikeSkill || id == kDemoAimedShotSkill)
+            continue;
+        const SkillText& name = kNames[i];
+        c.Add(game, text_id::kSkillNames + id, name.english, name.russian);
+        if (id % 3 == 0)
+            c.Add(game, text_id::kSkillTexts + id, u"Always at work: it needs no use.",
+                  u"Действует всегда: применять не нужно.");
+        else
+            c.Add(game, text_id::kSkillTexts + id, u"Used on a foe next to the hero.",
+                  u"Применяется к врагу рядом с героем.");
+    }
+}
+
 TextCatalogue MakeDemoTexts() {
     TextCatalogue c;
     const TextTable menu = TextTable::kMenu;
@@ -204,8 +259,17 @@ TextCatalogue MakeDemoTexts() {
     c.Add(game, text_id::kMonsterNames + 2, u"Slime", u"Слизень");
     c.Add(game, text_id::kObjectNames + 1, u"Chest", u"Сундук");
     c.Add(game, text_id::kSkillNames + kDemoStrikeSkill, u"Strike", u"Удар");
-    c.Add(game, text_id::kSkillTexts + kDemoStrikeSkill, u"A blow with the weapon in hand.",
-          u"Удар оружием в руке.");
+    c.Add(game, text_id::kSkillTexts + kDemoStrikeSkill,
+          u"A blow with the weapon in hand. It marks the foe it lands on, so that every friend in the "
+          u"party sees at once whom to fight. The blow costs no energy and can follow any other skill "
+          u"without delay. A hero who strikes often learns to strike harder: each level adds to the "
+          u"damage of the weapon, and a hero of the highest levels hardly ever misses. Put the strike on "
+          u"a hotkey to use it in a fight without opening the skills window.",
+          u"Удар оружием в руке. Он отмечает врага, по которому пришёлся, чтобы все друзья в отряде сразу "
+          u"видели, с кем сражаться. Удар не стоит энергии и может следовать за любым другим умением без "
+          u"задержки. Герой, который часто бьёт, учится бить сильнее: каждый уровень добавляет к урону "
+          u"оружия, а герой высоких уровней почти не промахивается. Поставьте удар на горячую клавишу, "
+          u"чтобы применять его в бою, не открывая окно умений.");
     c.Add(game, text_id::kSkillNames + kDemoAimedShotSkill, u"Aimed shot", u"Прицельный выстрел");
     c.Add(game, text_id::kSkillTexts + kDemoAimedShotSkill, u"A slow shot that rarely misses.",
           u"Медленный выстрел, который редко промахивается.");
@@ -259,6 +323,11 @@ TextCatalogue MakeDemoTexts() {
     c.Add(menu, 124, u"Party fights", u"Групповые бои");
     c.Add(menu, 125, u"Free-for-all", u"Все против всех");
     c.Add(menu, 126, u"Arena rating", u"Рейтинг арены");
+    // The skills and hotkeys windows.
+    c.Add(menu, 38, u"Choose the hotkey for it", u"Выберите для него горячую клавишу");
+    AddDemoSkillTexts(c);
+    c.Add(game, text_id::kItemNames + 82, u"Bread", u"Хлеб");
+    c.Add(game, text_id::kItemNames + 83, u"Return scroll", u"Свиток возврата");
     return c;
 }
 

@@ -252,8 +252,33 @@ void ParseInventory(Settings& settings, Hero& hero) {
     }
 }
 
+// skills=<id>:<level>:<progress>,...: the skills the hero knows.
+void ParseSkills(Settings& settings, Hero& hero) {
+    const Value* value = settings.Find("skills");
+    if (!value)
+        return;
+    const std::vector<Value> elements = value->IsList() ? value->list() : std::vector<Value>{*value};
+    for (const Value& element : elements) {
+        const std::vector<Value> fields = element.IsList() ? element.list() : std::vector<Value>{};
+        const int64_t limits[3][2] = {{1, 254}, {0, 254}, {0, 99}};
+        bool valid = fields.size() == 3;
+        for (size_t i = 0; valid && i < 3; ++i)
+            valid = fields[i].IsNumber() && fields[i].number() >= limits[i][0] &&
+                    fields[i].number() <= limits[i][1];
+        if (!valid)
+            throw Error("skills=" + element.ToString() +
+                        " is not <skill 1..254>:<level 0..254>:<progress 0..99>");
+        const auto id = static_cast<uint8_t>(fields[0].number());
+        if (hero.skills.contains(id))
+            throw Error("skills= names skill " + std::to_string(id) + " twice");
+        hero.skills[id] = {static_cast<uint8_t>(fields[1].number()),
+                           static_cast<uint8_t>(fields[2].number())};
+    }
+}
+
 // The hero's place and state in the world: location=x,y,z cell=x,y health=now,max energy=now,max speed=n
-// gold=n money2=n reputation=n bag=slots inventory=.... arena=r1,r2,v1,d1,v2,d2,v3,d3 (signed 32-bit).
+// gold=n money2=n reputation=n bag=slots inventory=... skills=... arena=r1,r2,v1,d1,v2,d2,v3,d3 (signed
+// 32-bit).
 void ParseHeroInWorld(Settings& settings, Hero& hero) {
     if (auto place = NumberList(settings, "location", 3, 255); !place.empty())
         hero.place = {static_cast<uint8_t>(place[0]), static_cast<uint8_t>(place[1]),
@@ -291,6 +316,7 @@ void ParseHeroInWorld(Settings& settings, Hero& hero) {
             throw Error("arena=" + arena->ToString() + " is not 8 signed 32-bit numbers");
         hero.arena = block;
     }
+    ParseSkills(settings, hero);
 }
 
 Hero ParseHero(const std::vector<std::string>& tokens) {

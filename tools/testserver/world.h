@@ -45,6 +45,12 @@ struct ItemStack {
     uint8_t durability = 0;
 };
 
+// What the hero knows of one skill.
+struct HeroSkill {
+    uint8_t level = 0;
+    uint8_t progress = 0;  // percent toward the next level
+};
+
 struct Hero {
     uint32_t id = 0;  // 1..kMaxHeroId
     std::string account;
@@ -73,6 +79,8 @@ struct Hero {
     // The worn items (slots 0..13) and the bag (slots 14 on) by inventory slot; only slots holding
     // something. Sent after SVP_INIT_HERO; the worn slots 0..6 are also the visible equipment `items`.
     std::map<int, ItemStack> inventory;
+    // The skills the hero knows, by skill id; sent after the inventory and growing with its blows.
+    std::map<uint8_t, HeroSkill> skills;
 };
 
 // The first bag slot of an inventory; the slots below it are worn.

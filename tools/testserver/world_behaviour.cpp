@@ -8,6 +8,7 @@
 
 #include "tools/gamedata/game_tables.h"
 #include "tools/testserver/hero_inventory.h"
+#include "tools/testserver/hero_skills.h"
 #include "tools/testserver/world_fight.h"
 
 namespace testserver {
@@ -357,6 +358,7 @@ void WorldBehaviour::Select(Session& session, uint32_t id) {
         std::vector<Value> values(hero->arena->begin(), hero->arena->end());
         session.Send("SVP_ARENA_STATUS", {{"values", Value::List(std::move(values))}});
     }
+    SendSkills(session, *hero);
     Enter(session, *hero, hero->place, hero->cell);
 }
 
@@ -576,6 +578,8 @@ std::string HeroWorldProblem(const World& world, const Hero& hero) {
                    std::to_string(slot);
     }
     if (std::string problem = InventoryProblem(hero); !problem.empty())
+        return id + problem;
+    if (std::string problem = SkillsProblem(hero); !problem.empty())
         return id + problem;
     if (!world.Map().Exists(hero.place))
         return id + "location " + hero.place.ToString() + " does not exist";

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tools/gamedata/game_tables.h"
+#include "tools/testserver/hero_skills.h"
 
 namespace testserver {
 
@@ -205,6 +206,7 @@ bool WorldFight::OnAction(Session& session, Hero& hero, const Packet& packet) {
         }
         StepBeside(session, hero, *monster);
         Attack(*monster, hero);
+        GrowSkills(session, hero);
         return true;
     }
     if (kind == kActionUse && FindObject(target)) {

@@ -3,13 +3,15 @@
 // object with and one without an animation), then the operations the input lists: packets (any type or a
 // handled one, of any length or the right one, the id field pointed at one of the world's ids), update
 // steps, a draw of every window, a key, a pen tap, an item window opened as the game opens it, one of
-// the quest, map, chat, ignore, targets, arena and statistics windows opened and a character typed.
+// the quest, map, chat, ignore, targets, arena and statistics windows opened, a character typed and a
+// skill window opened.
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
 
 #include "engine/pack/pack_dir.h"
+#include "sources/Actors/LocalPlayer.h"
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuArenaRate.h"
 #include "sources/GameGui/MenuCharStats.h"
@@ -21,6 +23,9 @@
 #include "sources/GameGui/MenuQuestsList.h"
 #include "sources/GamePlay.h"
 #include "sources/GameProject.h"
+#include "sources/Inventory.h"
+#include "sources/Tables/DataTable.h"
+#include "sources/Tables/SkillData.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/session_world.h"
 #include "tools/gamedata/game_tables.h"
@@ -68,6 +73,7 @@ enum Operation : u8 {
     kWindow,       // window index, argument byte (ItemWindow)
     kOpen,         // window index: see OpenWindow
     kType,         // character index in kChars
+    kSkillWindow,  // window index, argument byte (SkillWindow)
     kOperationCount,
 };
 
@@ -317,6 +323,45 @@ Bytes ReadPacket(Input& input, bool world_packet) {
     return packet;
 }
 
+// The skill windows the kSkillWindow operation opens: the skills window through the main radial menus'
+// buttons, the others through GameGui with the argument byte as a skill id or a bag index.
+enum SkillWindow : u8 {
+    kSkillsWindow,     // the first main radial, its next page, the second's Left button
+    kSkillInfoWindow,  // skill id: argument
+    kSkillHotkeys,     // skill id: argument
+    kItemHotkeys,      // bag index: argument
+    kSkillWindowCount,
+};
+
+// Opens one of the skill windows; a skill the table lacks opens nothing.
+void OpenSkillWindow(fuzz::SessionWorld& world, u8 window, u8 argument) {
+    GameGui& gui = *world.data().game_gui;
+    const DataTable<SkillData>* skills = world.data().skills_table;
+    const SkillData* skill = skills ? skills->Find(argument) : nullptr;
+    switch (window % kSkillWindowCount) {
+        case kSkillsWindow:
+            gui.menu_game->OnRightSoftKey();
+            world.PressKey(lumora::RightSoft);
+            world.PressKey(lumora::Left);
+            break;
+        case kSkillInfoWindow:
+            if (skill)
+                gui.ShowSkillInfo(skill);
+            break;
+        case kSkillHotkeys:
+            if (skill)
+                gui.ShowHotkeys(skill, nullptr);
+            break;
+        default: {
+            const LocalPlayer* hero = world.data().game_play->local_player;
+            const lumora::u32 slot = kFirstBagSlot + argument;
+            if (hero && slot < hero->inventory.size)
+                gui.ShowHotkeys(nullptr, &hero->inventory.slots[slot]);
+            break;
+        }
+    }
+}
+
 // The windows the kOpen operation opens, each as the game opens it.
 enum OpenedWindow : u8 {
     kQuestList,
@@ -475,6 +520,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case kType:
                 TypeChar(world, kChars[input.Next() % std::size(kChars)]);
                 break;
+            case kSkillWindow: {
+                const u8 window = input.Next();
+                OpenSkillWindow(world, window, input.Next());
+                break;
+            }
         }
     }
     world.Draw();
@@ -795,5 +845,56 @@ std::vector<fuzz::Seed> fuzz::Seeds() {
               arena(Value::List({-25, 0, 0, 0, 0, 0, 0, -2147483647})), kStepsAndDraw,
               Keys({kDownKey, kRightSoftKey, kLeftSoftKey}), Bytes{kOpen, kCharStats}, kStepsAndDraw,
               Keys({kUpKey, kFireKey, kLeftSoftKey}), kStepsAndDraw})});
+    // The skill windows: skills arriving and growing while the window is shown and covered, the grid walked
+    // to its last row, a skill's information scrolled, an active skill and a bag item put on hotkeys of
+    // both pages, a skill removed, and a bound skill chosen from the hotkeys radial.
+    auto skills_progress = [](std::initializer_list<Value> entries) {
+        return AnyPacketOp(
+            Packet("SVP_UPDATE_SKILLS_PROGRESS",
+                   {{"count", static_cast<int64_t>(entries.size())}, {"skills", Value::List(entries)}}));
+    };
+    Bytes many_skills;
+    for (const int id : gamedata::kDemoSkillIds)
+        Append(many_skills, skills_progress({Value::List({id, id % 7, id * 2, 0})}));
+    seeds.push_back(
+        {"flow-skills",
+         Ops({skills_progress(
+                  {Value::List({gamedata::kDemoStrikeSkill, 1, 10, 0}), Value::List({9, 2, 50, 0})}),
+              Bytes{kSkillWindow, kSkillsWindow, 0},
+              kStepsAndDraw,
+              many_skills,
+              kStepsAndDraw,
+              Keys({kDownKey, kDownKey, kDownKey, kDownKey, kDownKey, kRightKey, kUpKey, kFireKey}),
+              kStepsAndDraw,
+              Keys({kDownKey, kDownKey, kUpKey}),
+              skills_progress({Value::List({13, 255, 0, 0})}),
+              kStepsAndDraw,
+              Keys({kLeftSoftKey, kRightSoftKey}),
+              kStepsAndDraw,
+              Keys({kRightSoftKey, kUpKey}),
+              kStepsAndDraw,
+              Keys({kLeftSoftKey}),
+              Bytes{kSkillWindow, kSkillInfoWindow, gamedata::kDemoStrikeSkill},
+              kStepsAndDraw,
+              Keys({kDownKey, kDownKey, kUpKey, kLeftSoftKey}),
+              Bytes{kSkillWindow, kSkillHotkeys, gamedata::kDemoStrikeSkill},
+              kStepsAndDraw,
+              Keys({kRightSoftKey, kRightSoftKey, kRightSoftKey, kFireKey}),
+              Bytes{kSkillWindow, kSkillHotkeys, gamedata::kDemoStrikeSkill},
+              Bytes{kTap, 160, 120},
+              Bytes{kSkillWindow, kItemHotkeys, 6},
+              Keys({kLeftKey}),
+              Bytes{kSkillWindow, kItemHotkeys, 40},
+              Keys({kDownKey}),
+              Bytes{kSkillWindow, kSkillHotkeys, 15},
+              kStepsAndDraw,
+              Keys({kLeftSoftKey}),
+              skills_progress({Value::List({gamedata::kDemoStrikeSkill, 255, 0, 0})}),
+              kStepsAndDraw,
+              Keys({kRightSoftKey, kLeftSoftKey}),
+              Bytes{kSkillWindow, kSkillsWindow, 0},
+              kStepsAndDraw,
+              Keys({kLeftSoftKey}),
+              kStepsAndDraw})});
     return seeds;
 }

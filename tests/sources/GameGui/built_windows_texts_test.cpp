@@ -1,6 +1,7 @@
 // The windows of the road to the game, the message boxes, the map windows, the item windows, the chat,
-// ignore and targets windows and the rank, arena and statistics windows, shown and drawn in each demo
-// language: none looks up a menu string (or, in the game, an in-game string) the demo data lacks.
+// ignore and targets windows, the rank, arena and statistics windows and the skill windows, shown and drawn
+// in each demo language: none looks up a menu string (or, in the game, an in-game string) the demo data
+// lacks.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,6 +29,7 @@
 #include "sources/GameGui/MenuRadial_Chat1.h"
 #include "sources/GameGui/MenuRadial_Main3.h"
 #include "sources/GameGui/MenuSettings.h"
+#include "sources/GameGui/MenuSkills.h"
 #include "sources/GameGui/MenuTargets.h"
 #include "sources/GameGui/MessageSeverity.h"
 #include "sources/HelpManager.h"
@@ -38,6 +40,7 @@
 #include "sources/Tables/ItemsTable.h"
 #include "tests/sources/GameGui/sms_windows_fixture.h"
 #include "tests/sources/cursor_world_fixture.h"
+#include "tools/gamedata/game_tables.h"
 #include "tools/gamedata/gui_art.h"
 
 namespace game_test {
@@ -327,6 +330,27 @@ TEST_F(ItemWindowTexts, FindTheRankArenaAndStatisticsStringsInBothLanguages) {
                                [rank, alliance](GameGui& gui) { gui.ShowRankInfo(rank, alliance); }});
     }
     ExpectEveryTextFound(windows, {});
+}
+
+// The skills window over every demo skill, each skill's information and the hotkeys window for a skill and
+// for a bag item, walked with the keys in both languages.
+TEST_F(ItemWindowTexts, TheSkillWindowsFindEveryStringInBothLanguages) {
+    for (const lumora::u16 id : gamedata::kDemoSkillIds)
+        play_.skills_manager.skills.insert(static_cast<lumora::u8>(id), SkillProgress{1, 50, 0});
+    std::vector<Shown> windows = {
+        {"skills", [](GameGui& gui) { gui.menu_game->ShowForm(gui.menu_skills); }},
+    };
+    const std::vector<Shown> hotkeys = {
+        {"hotkeys for a skill",
+         [this](GameGui& gui) { gui.ShowHotkeys(skills_table_.Find(gamedata::kDemoStrikeSkill), nullptr); }},
+        {"hotkeys for an item",
+         [this](GameGui& gui) { gui.ShowHotkeys(nullptr, &hero_->inventory.slots[14]); }},
+    };
+    for (const lumora::u32 id : gamedata::kDemoSkillIds)
+        windows.push_back({"skill information " + std::to_string(id),
+                           [this, id](GameGui& gui) { gui.ShowSkillInfo(skills_table_.Find(id)); }});
+    ExpectEveryTextFound(windows, {lumora::Right, lumora::Right, lumora::Down, lumora::Right, lumora::Up});
+    ExpectEveryTextFound(hotkeys, {});
 }
 
 }  // namespace

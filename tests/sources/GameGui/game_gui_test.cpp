@@ -22,6 +22,7 @@
 #include "sources/GameGui/MenuHelp.h"
 #include "sources/GameGui/MenuHeroChoose.h"
 #include "sources/GameGui/MenuHeroCreate.h"
+#include "sources/GameGui/MenuHotkeys.h"
 #include "sources/GameGui/MenuIgnoreList.h"
 #include "sources/GameGui/MenuInventory.h"
 #include "sources/GameGui/MenuItems.h"
@@ -38,6 +39,7 @@
 #include "sources/GameGui/MenuSettings.h"
 #include "sources/GameGui/MenuShop.h"
 #include "sources/GameGui/MenuSkillInfo.h"
+#include "sources/GameGui/MenuSkills.h"
 #include "sources/GameGui/MenuSmsChoose.h"
 #include "sources/GameGui/MenuSmsConfirm.h"
 #include "sources/GameGui/MenuTargets.h"
@@ -168,7 +170,8 @@ std::set<const Widget*> PlacedLoose(const GameGui& gui) {
             &gui.menu_chat->sl_scroll,
             &gui.menu_chat_new->w_blocks,
             &gui.menu_chat_new->sl_scroll,
-            &gui.menu_chat_new->decoration[7]};  // the right edge runs 2 pixels below the edit strip
+            &gui.menu_chat_new->decoration[7],   // the right edge runs 2 pixels below the edit strip
+            &gui.menu_skill_info->info_slider};  // reaches 4 pixels beyond the window's right edge
 }
 
 // Walks the tree below widget; reports every child outside its parent's rectangle (except the loose ones)
@@ -196,6 +199,8 @@ class GameGuiScreens : public MenuTest, public testing::WithParamInterface<Scree
 
 TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
     SetUpScreen(GetParam());
+    graphics_->pictures[GPI_MNU_SKILLS] =
+        MakePicture(176, 208, kTestGray);  // the window's parts need its size
     // The hero creation offers the colours of the hair colour table.
     gamedata::PackBuilder tables;
     gamedata::fixtures::AddDataTables(tables);
@@ -221,8 +226,9 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
     }
     // Shown, each menu keeps its place and takes the top of the stack. The server list needs a master
     // session, the quest dialog a record of a quest in the pack, the rank window a rank; the hotkeys radial,
-    // the bag, the item choice, the quest list, the targets, the ignore list and the chat channels, shown
-    // only in a game session, are left out.
+    // the bag, the item choice, the quest list, the targets, the ignore list, the chat channels, the skills
+    // and the hotkeys window, shown only in a game session, and the skill information, shown only for a
+    // skill, are left out.
     data_.connect_manager = new ConnectManager;
     Files quests;
     for (const gamedata::NamedFile& file : gamedata::QuestFiles())
@@ -232,8 +238,9 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
     gui_->menu_quest_dialog->SetDialogData(record);
     gui_->menu_rank_info->SetRank(1, 0);
     const std::set<const MenuBase*> in_session = {
-        gui_->menu_radial_hotkeys, gui_->menu_inventory,   gui_->menu_items,   gui_->menu_quests_list,
-        gui_->menu_targets,        gui_->menu_ignore_list, gui_->menu_chat_new};
+        gui_->menu_radial_hotkeys, gui_->menu_inventory,   gui_->menu_items,    gui_->menu_quests_list,
+        gui_->menu_targets,        gui_->menu_ignore_list, gui_->menu_chat_new, gui_->menu_skills,
+        gui_->menu_hotkeys,        gui_->menu_skill_info};
     for (const auto& [name, menu] : AllMenus(*gui_)) {
         if (in_session.count(menu))
             continue;

@@ -70,7 +70,7 @@ TEST_F(MainRadialsTest, ButtonsWithoutFunctionOrWindowAreDisabledAndTheirKeysDoN
     };
     const Case cases[] = {
         {gui_->menu_radial_main1, {BTN_LEFT, BTN_RIGHT, BTN_DOWN}},
-        {gui_->menu_radial_main2, {BTN_LEFT}},
+        {gui_->menu_radial_main2, {}},
         {gui_->menu_radial_main3, {BTN_LEFT, BTN_UP}},
     };
     for (const Case& c : cases) {

@@ -456,6 +456,30 @@ TEST_F(StartupData, RecordTablesLoadInTheGameOrder) {
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+TEST_F(StartupData, EverySkillRecordIsFoundByItsIdWithBytesTwoAndThreeZero) {
+    // A hotkey binds a skill by the 32-bit word that begins its record; the table finds it by the id.
+    DataTable<SkillData> skills;
+    ASSERT_TRUE(skills.Init(&system_, "skills.dat"));
+    EXPECT_EQ(skills.Records().size(), size_t{gamedata::kDemoSkillCount});
+    bool passive = false;
+    bool active = false;
+    for (const uint16_t id : gamedata::kDemoSkillIds) {
+        const SkillData* skill = skills.Find(id);
+        ASSERT_NE(skill, nullptr) << id;
+        EXPECT_EQ(skill->id, id);
+        EXPECT_EQ(skill->unused_2[0], 0) << id;
+        EXPECT_EQ(skill->unused_2[1], 0) << id;
+        (skill->usage_type == SkillUsageTypes::Passive ? passive : active) = true;
+    }
+    EXPECT_TRUE(passive);
+    EXPECT_TRUE(active);
+    for (const gamedata::SkillRecord& record : gamedata::DemoGameTables().skills) {
+        const gamedata::Bytes bytes = record.Write();
+        EXPECT_EQ(bytes[2], 0) << record.id;
+        EXPECT_EQ(bytes[3], 0) << record.id;
+    }
+}
+
 TEST_F(StartupData, ARemovedTableIsMissingFromTheWrittenPack) {
     gamedata::PackBuilder pack = gamedata::fixtures::StartupPack();
     pack.Remove("monsters.dat");
