@@ -59,8 +59,11 @@ struct GameTables {
 inline constexpr uint16_t kDemoStrikeSkill = 11;
 inline constexpr uint16_t kDemoAimedShotSkill = 12;
 
-// The demo world's tables: a few items of every file, the two demo monsters (wolf and slime), one
-// interactive object, three hero classes and a monster class, four hair colours, two skills, a bonus and
+// The demo's non-player character (quest givers and other townsfolk): a monster record drawn as a hero.
+inline constexpr uint16_t kDemoNpcType = 3;
+
+// The demo world's tables: a few items of every file, the two demo monsters (wolf and slime), the
+// non-player character kDemoNpcType, one interactive object, three hero classes and a monster class, four hair colours, two skills, a bonus and
 // one NPC look. Every name and description id has a text in DemoTexts().
 const GameTables& DemoGameTables();
 // The demo item of that id from any item file; null when there is none.
