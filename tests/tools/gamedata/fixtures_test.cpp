@@ -288,7 +288,8 @@ TEST(DemoTables, EveryTextIdHasATextInBothLanguages) {
         }
     }
     for (const auto& r : t.monsters)
-        EXPECT_TRUE(t.monster_trees.count(r.kind)) << r.id;
+        if (r.doll_id == 0)  // drawn by its own animation, not as a hero
+            EXPECT_TRUE(t.monster_trees.count(r.kind)) << r.id;
 }
 
 // The demo helmet is open: its armour record's bytes 53 and 54 keep the hair, the ears and the face shown.
