@@ -367,3 +367,15 @@ end_from_main_menu() {
     echo "the program ended with status 0"
     cp -f "$work"/*.png "$transcript" "$log" "$kept/"
 }
+
+# view_origin HERO CURSOR HALF LIMIT: the world view's origin on one axis (game pixels) with the hero on
+# cell HERO and the cursor on cell CURSOR of that axis, HALF being half the view's size: centred on the hero
+# less half a cell, moved half-way towards the cursor (the hero stands on the middle of its cell, the cursor
+# on its top-left corner), and kept inside 0..LIMIT.
+view_origin() {
+    local hero=$(($1 * 24 + 12)) cursor=$(($2 * 24))
+    local at=$((hero - ($3 - 12) - (hero - cursor) / 2))
+    ((at < 0)) && at=0
+    ((at > $4)) && at=$4
+    echo "$at"
+}

@@ -91,19 +91,10 @@ enter_world
 # hero_x, hero_y and the cursor on cursor_x, cursor_y; view_x and view_y keep its origin for its checks.
 declare -A view_x view_y
 
-# origin HERO CURSOR HALF LIMIT: the origin on one axis.
-origin() {
-    local hero=$(($1 * 24 + 12)) cursor=$(($2 * 24))
-    local at=$((hero - ($3 - 12) - (hero - cursor) / 2))
-    ((at < 0)) && at=0
-    ((at > $4)) && at=$4
-    echo "$at"
-}
-
 # remember NAME: the view of shot NAME, from where the hero and the cursor stand now.
 remember() {
-    view_x[$1]=$(origin "$hero_x" "$cursor_x" $((view_w / 2)) $((28 * 24 - view_w)))
-    view_y[$1]=$(origin "$hero_y" "$cursor_y" $((view_h / 2)) $((28 * 24 - view_h)))
+    view_x[$1]=$(view_origin "$hero_x" "$cursor_x" $((view_w / 2)) $((28 * 24 - view_w)))
+    view_y[$1]=$(view_origin "$hero_y" "$cursor_y" $((view_h / 2)) $((28 * 24 - view_h)))
 }
 
 # cell_area NAME X Y TOP HEIGHT: the window's rectangle (WxH+X+Y) where shot NAME draws the rows TOP to

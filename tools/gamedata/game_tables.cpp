@@ -111,6 +111,8 @@ GameTables MakeDemoTables() {
     // Doll 0: both draw with their own animation, named by their kind in monster_trees.
     t.monsters = {{1, 0, text_id::kMonsterNames + 1, 1, 3, 0, 0},
                   {2, 0, text_id::kMonsterNames + 2, 2, 3, 0, 0}};
+    // The non-player character: drawn as a hero from NPC look 1, of hero class 1.
+    t.monsters.push_back({kDemoNpcType, 1, text_id::kMonsterNames + kDemoNpcType, 0, 1, 0, 0});
     t.ia_objects = {{1, 1, 0, static_cast<uint16_t>(text_id::kObjectNames + 1)}};
     // Used on a foe; icons 1 and 2.
     t.skills = {{kDemoStrikeSkill, text_id::kSkillNames + kDemoStrikeSkill,

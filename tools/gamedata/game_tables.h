@@ -66,9 +66,12 @@ inline constexpr uint16_t kDemoSkillIds[kDemoSkillCount] = {9,  11, 12, 13, 15, 
                                                             34, 35, 36, 37, 38, 44, 45, 46, 47, 48};
 inline constexpr uint32_t kDemoSkillIcons = 200;
 
-// The demo world's tables: a few items of every file, the two demo monsters (wolf and slime), one
-// interactive object, three hero classes and a monster class, four hair colours, 30 skills, a bonus and
-// one NPC look. Every name and description id has a text in DemoTexts().
+// The demo's non-player character (quest givers and other townsfolk): a monster record drawn as a hero.
+inline constexpr uint16_t kDemoNpcType = 3;
+
+// The demo world's tables: a few items of every file, the two demo monsters (wolf and slime), the
+// non-player character kDemoNpcType, one interactive object, three hero classes and a monster class, four
+// hair colours, 30 skills, a bonus and one NPC look. Every name and description id has a text in DemoTexts().
 const GameTables& DemoGameTables();
 // The demo item of that id from any item file; null when there is none.
 const ItemRecord* FindDemoItem(int64_t id);

@@ -8,8 +8,8 @@
 
 namespace gamedata {
 
-// A quest given by Brann in the start location: stage 1 counts wolves (one counter), stage 2 sends the
-// hero back to him; both stages mark a location.
+// A quest given by the old hunter (kDemoNpcType) in the start location: stage 1 counts wolves (one
+// counter), stage 2 sends the hero back to him; both stages mark a location.
 inline constexpr const char* kDemoQuestWolves = "wolf_hunt";
 // A special quest (its name holds "_dg_") of exactly ten bytes: stage 1 has two counters and a marker,
 // stage 2 neither.

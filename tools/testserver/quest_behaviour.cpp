@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "tools/testserver/world_npcs.h"
+
 namespace testserver {
 
 namespace {
@@ -96,7 +98,7 @@ void QuestBehaviour::AddSpawn(const SpawnDecl& spawn) {
     const std::string where = "spawn line " + std::to_string(spawn.line) + ": ";
     const std::string usage =
         "spawn questgiver <id> quest=<name> kills=<type>:<count>,... [gold=<n>] "
-        "[awards=<kind>:<id>:<value>,...] [no_bag_room=1] [can_accept=0]";
+        "[awards=<kind>:<id>:<value>,...] [no_bag_room=1] [can_accept=0] [location=x,y,z cell=x,y ...]";
     if (spawn.args.size() < 2)
         throw Error(where + usage);
     const Value id = ParseValue(spawn.args[1]);
@@ -132,6 +134,8 @@ void QuestBehaviour::AddSpawn(const SpawnDecl& spawn) {
                 giver.awards.push_back({static_cast<int>(triple[0].number()),
                                         static_cast<int>(triple[1].number()), triple[2].number()});
             }
+        } else if (IsStandingKey(key)) {
+            continue;  // the world's
         } else if (key == "kills") {
             const std::vector<Value> list =
                 value.IsList() && !value.list().empty() && value.list()[0].IsList()

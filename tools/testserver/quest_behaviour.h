@@ -10,7 +10,9 @@ namespace testserver {
 // ids apart from the heroes':
 //   spawn questgiver <id> quest=<name> kills=<monster type>:<count>,... [gold=<n>]
 //         [awards=<kind>:<id>:<value>,...] [no_bag_room=1] [can_accept=0]
-// with one to four counters and at most ten awards (the gold first). The offer's dialog carries the
+//         [location=x,y,z cell=x,y [type=<monster type>] [role=<1..8>]]
+// with one to four counters and at most ten awards (the gold first). A giver with a location stands in
+// the world as a non-player character the hero talks to (world_npcs.h, with `use stock world`). The offer's dialog carries the
 // awards and the two flags; the stored dialog the awards. Per game connection, once a hero is selected:
 // - CLP_ACTION talk (kind 2) on a giver whose quest the hero has not taken: SVP_QUEST_DIALOG_OPEN with
 //   dialog 1, the gold award and the offer to accept; CLP_DIALOG_ANSWER 1 then starts the quest:

@@ -10,6 +10,7 @@
 #include "tools/testserver/hero_inventory.h"
 #include "tools/testserver/hero_skills.h"
 #include "tools/testserver/world_fight.h"
+#include "tools/testserver/world_npcs.h"
 
 namespace testserver {
 
@@ -103,15 +104,21 @@ private:
     std::map<int, Visitor> visitors_;  // by session id
     std::vector<Walker> walkers_;
     WorldFight fight_;
+    WorldNpcs npcs_;
 };
 
 WorldBehaviour::WorldBehaviour(Server& server)
-    : server_(server), fight_(server, [this](const Place& place) { return InPlace(place); }) {
+    : server_(server), fight_(server, [this](const Place& place) { return InPlace(place); }), npcs_(server) {
     if (world().Map().Empty())
         world().Map() = DemoWorldMap();
     for (const SpawnDecl& spawn : server_.Spawns())
-        if (!fight_.AddSpawn(spawn))
+        if (!fight_.AddSpawn(spawn) && !npcs_.AddSpawn(spawn))
             AddWalker(spawn);
+    for (const SpawnDecl& spawn : server_.Spawns())
+        if (spawn.args.size() > 1 && spawn.args[0] == "monster" &&
+            npcs_.Holds(static_cast<uint32_t>(ParseValue(spawn.args[1]).number())))
+            throw Error("spawn line " + std::to_string(spawn.line) + ": monster id " + spawn.args[1] +
+                        " is taken by a non-player character");
     server_.AddCheck("CLP_MOVE", [this](Session& s, const Packet& p) { return CheckMove(s, p); });
     server_.AddCheck("CLP_STOP", [this](Session& s, const Packet& p) { return CheckStop(s, p); });
     for (const char* record : {"CLP_ACTION", "CLP_CHASE", "CLP_LOOT"})
@@ -123,7 +130,9 @@ WorldBehaviour::WorldBehaviour(Server& server)
 void WorldBehaviour::AddWalker(const SpawnDecl& spawn) {
     const std::string where = "spawn line " + std::to_string(spawn.line) + ": ";
     if (spawn.args.empty() || spawn.args[0] != "hero") {
-        server_.Note("world -- " + where + "only heroes, monsters and objects are spawned here; left alone");
+        server_.Note(
+            "world -- " + where +
+            "only heroes, monsters, objects and characters with a location are spawned here; left alone");
         return;
     }
     if (spawn.args.size() < 3)
@@ -379,6 +388,7 @@ void WorldBehaviour::Enter(Session& session, Hero& hero, const Place& place, con
         SendHero(session, *other);
     for (Session* viewer : Viewers(hero))
         SendHero(*viewer, hero);
+    npcs_.SendLocation(session, hero);
     fight_.SendLocation(session, hero);
 }
 

@@ -34,7 +34,8 @@ constexpr int64_t kWalkerStepMs = 3000;
 // Spawn lines `spawn hero <id> route=x,y,x,y,... [step=<ms>]` (loaded before `use stock world`) set a
 // declared hero walking in its location: one SVP_MOVE per leg every step, and after the last leg it leaves
 // (SVP_REMOVE_ACTOR) and one step later enters again on its own cell. Spawns of other kinds are noted and
-// left alone; monsters and objects are spawned as world_fight.h tells.
+// left alone; monsters and objects are spawned as world_fight.h tells, characters that stand in the world
+// (quest givers among them) as world_npcs.h tells.
 // - CLP_ACTION: attacks on monsters and uses of objects (world_fight.h); after every entry the location's
 //   monsters, corpses and objects follow the heroes in view.
 // - CLP_USE_ITEM with a target slot: the bag item goes into the worn slot and what was worn there into its

@@ -97,6 +97,8 @@ protected:
 
 TEST_F(DemoAnimationsTest, BothMonstersDrawInEveryStateAndDirection) {
     for (const gamedata::MonsterRecord& record : gamedata::DemoGameTables().monsters) {
+        if (record.doll_id != 0)
+            continue;  // drawn as a hero
         SCOPED_TRACE(record.kind);
         MonsterAnimation* animation = graphics_->GetMonsterAnimation(static_cast<lumora::u16>(record.kind),
                                                                     record.animation);
@@ -282,6 +284,8 @@ TEST_F(DemoDollTest, EveryAttackAndCastHasAStrikeTime) {
         }
     }
     for (const gamedata::MonsterRecord& record : gamedata::DemoGameTables().monsters) {
+        if (record.doll_id != 0)
+            continue;  // drawn as a hero
         MonsterAnimation* animation = graphics_->GetMonsterAnimation(static_cast<lumora::u16>(record.kind),
                                                                     record.animation);
         ASSERT_NE(animation, nullptr);

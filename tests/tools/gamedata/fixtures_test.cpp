@@ -288,7 +288,8 @@ TEST(DemoTables, EveryTextIdHasATextInBothLanguages) {
         }
     }
     for (const auto& r : t.monsters)
-        EXPECT_TRUE(t.monster_trees.count(r.kind)) << r.id;
+        if (r.doll_id == 0)  // drawn by its own animation, not as a hero
+            EXPECT_TRUE(t.monster_trees.count(r.kind)) << r.id;
 }
 
 // The demo helmet is open: its armour record's bytes 53 and 54 keep the hair, the ears and the face shown.
@@ -443,15 +444,16 @@ TEST_F(StartupData, RecordTablesLoadInTheGameOrder) {
     EXPECT_TRUE(skills.Init(&system_, "skills.dat"));
     EXPECT_TRUE(bonuses.Init(&system_, "bonuses.dat"));
     EXPECT_TRUE(npc_dolls.Init(&system_, "npc_dolls.dat"));
-    EXPECT_EQ(monsters.Records().size(), 2u);
+    EXPECT_EQ(monsters.Records().size(), 3u);
     EXPECT_NE(hair_colors.Find(0), nullptr);
 
     StringTable monster_trees;
     monster_trees.Bind(&system_, nullptr);
     ASSERT_TRUE(monster_trees.LoadTable("monsters_dt.dat"));
     for (const auto& node : monsters.Records())
-        EXPECT_NE(U16(monster_trees.GetString(static_cast<lumora::i32>(node.value->kind))),
-                  U16(StringTable::kNoString));
+        if (node.value->doll_id == 0)  // drawn by its own animation, not as a hero
+            EXPECT_NE(U16(monster_trees.GetString(static_cast<lumora::i32>(node.value->kind))),
+                      U16(StringTable::kNoString));
     EXPECT_EQ(U16(monster_trees.GetString(1)), u"wolf");
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }

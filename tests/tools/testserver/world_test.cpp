@@ -685,6 +685,47 @@ TEST_F(StackedTargetsWorld, EveryEntryBringsTheCorpseUnderTheMonster) {
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
 }
 
+// ---- characters standing in the world: a quest giver beside the hero's start and a smith a layer up
+
+class NpcWorld : public FightWorld {
+protected:
+    std::string Scenario() const override {
+        return std::string(kScenario) +
+               "spawn questgiver 700 quest=wolf_hunt kills=1:1 gold=50 location=10,10,0 cell=13,10\n"
+               "spawn npc 701 role=3 type=1 location=10,10,1 cell=5,5\n"
+               "use stock quests\n";
+    }
+};
+
+// SVP_ADD_MONSTER of the giver 700 (the demo's character, type 3) on 13,10 with 100 health and 10 energy,
+// and its role 6.
+const char kGiverAt13_10[] =
+    "1c 18 bc 02 00 00 01 00 03 00 0d 0a 0d 0a 64 00 64 00 0a 00 0a 00 01 00 00 00 00 00";
+const char kGiverRole[] = "06 25 bc 02 06 00";
+
+TEST_F(NpcWorld, CharactersStandInTheirLocationsAndTheGiverTalks) {
+    Select();
+    const std::vector<std::string> after = WithoutBran(Settled());
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0], kGiverAt13_10);
+    EXPECT_EQ(after[1], kGiverRole);
+    // Talking reaches the quest's offer.
+    const std::vector<std::string> offer = Answer(Act(700, 2, 13, 10, kStart));
+    ASSERT_EQ(offer.size(), 1u);
+    EXPECT_EQ(offer[0].substr(0, 5), "60 23");
+    // A layer up stands the other character, of the role and type its line gives; the giver is not there.
+    const std::vector<std::string> above = WithoutBran(Answer(ChangeLocation(4, 3, kAbove)));
+    ASSERT_EQ(above.size(), 3u);
+    EXPECT_EQ(above[1],
+              "1c 18 bd 02 00 00 01 00 01 00 05 05 05 05 64 00 64 00 0a 00 0a 00 01 00 00 00 00 00");
+    EXPECT_EQ(above[2], "06 25 bd 02 03 00");
+    // Back again: the giver with its role.
+    const std::vector<std::string> back = WithoutBran(Answer(ChangeLocation(15, 9, kStart)));
+    EXPECT_NE(std::find(back.begin(), back.end(), kGiverAt13_10), back.end());
+    EXPECT_NE(std::find(back.begin(), back.end(), kGiverRole), back.end());
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
 struct SpawnCase {
     const char* name;
     const char* line;
@@ -721,7 +762,24 @@ INSTANTIATE_TEST_SUITE_P(
         SpawnCase{"corpse_twice",
                   "spawn corpse 700 type=1 location=10,10,0 cell=17,9 owner=7\n"
                   "spawn corpse 700 type=1 location=10,10,0 cell=16,9 owner=7",
-                  "spawned twice"}),
+                  "spawned twice"},
+        SpawnCase{"npc_hero_id", "spawn npc 15 role=3 location=10,10,0 cell=13,10", "apart from the heroes"},
+        SpawnCase{"npc_twice",
+                  "spawn npc 700 role=3 location=10,10,0 cell=13,10\nspawn npc 700 role=3 location=10,10,0 "
+                  "cell=14,10",
+                  "apart from the heroes"},
+        SpawnCase{
+            "npc_monster_id",
+            "spawn npc 700 role=3 location=10,10,0 cell=13,10\nspawn monster 700 type=1 location=10,10,0 "
+            "cell=17,9",
+            "taken by a non-player character"},
+        SpawnCase{"npc_blocked_cell", "spawn npc 700 role=3 location=10,10,0 cell=0,5", "is not free"},
+        SpawnCase{"npc_no_location", "spawn npc 700 role=3", "location=x,y,z cell=x,y"},
+        SpawnCase{"npc_no_cell", "spawn questgiver 700 quest=q kills=1:1 location=10,10,0", "cell=x,y"},
+        SpawnCase{"npc_no_role", "spawn npc 700 location=10,10,0 cell=13,10", "needs role"},
+        SpawnCase{"npc_role", "spawn npc 700 role=9 location=10,10,0 cell=13,10", "role is not"},
+        SpawnCase{"npc_type", "spawn npc 700 role=3 type=9 location=10,10,0 cell=13,10",
+                  "not in the monster"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the arena block
