@@ -118,7 +118,8 @@ wait_for 20 settled wolf-again targets-again $moving || fail "Down does not move
 sent '< SVP_REMOVE_ACTOR ' && fail "the wolf went before its row was focused: the scenario's wait is too short"
 shown=$(area_difference targets-again wolf-again "$panel_area")
 ((shown > changed_pixels)) || fail "wolf-again.png: the target panel differs in $shown pixels"
-wait_for 20 sent '< SVP_REMOVE_ACTOR actor_id=500' || fail "the server did not take the wolf away"
+# The scenario takes the wolf away 25 seconds after the first loot, whatever the speed of the steps above.
+wait_for 45 sent '< SVP_REMOVE_ACTOR actor_id=500' || fail "the server did not take the wolf away"
 wait_for 20 settled corpse-left wolf-again $moving || fail "the window does not change as the wolf goes"
 cleared=$(area_difference targets-again corpse-left "$panel_area")
 ((cleared <= changed_pixels)) || fail "corpse-left.png: the target panel differs in $cleared pixels"

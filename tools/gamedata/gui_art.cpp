@@ -107,6 +107,13 @@ Canvas Bar(int w, int h, uint32_t color) {
     return canvas;
 }
 
+// A frame that its window draws over its content: the panel's rim, open inside.
+Canvas Rim(int w, int h) {
+    Canvas rim = MakePanel(w, h, kPanelFill, kPanelBorder);
+    rim.FillRect(2, 2, w - 4, h - 4, 0);
+    return rim;
+}
+
 // A window picture: the body panel of its size (shared by every window of that size) and its title on a
 // strip drawn over the top edge as a second piece; a window without a title bar is the panel alone.
 std::vector<PicturePiece> Window(int w, int h, std::string_view title, bool title_bar) {
@@ -210,8 +217,7 @@ void AddBackgroundsAndFrames(PictureSet& set) {
     const char* frames = "palette/common/frames";
     set.AddPicture(frames, "fr_menu", MakePanel(kMenuWidth, kMenuHeight, kPanelFill, kPanelBorder));
     // The list windows draw this one over their rows as their border: open inside.
-    Canvas cut = MakePanel(kMenuWidth, kMenuHeight, kPanelFill, kPanelBorder);
-    cut.FillRect(2, 2, kMenuWidth - 4, kMenuHeight - 4, 0);
+    Canvas cut = Rim(kMenuWidth, kMenuHeight);
     cut.FillRect(1, kMenuHeight - 26, kMenuWidth - 2, 1, kPanelBorder);
     set.AddPicture(frames, "fr_menu_cut_2", cut);
     struct Sized {
@@ -322,9 +328,7 @@ void AddWindows(PictureSet& set) {
         // The item panel writes the item's icon and name across its top itself.
         {"mnu_item_info", "", kMenuWidth, kMenuHeight, false},
         {"mnu_loot", "Loot"},
-        {"mnu_quest_dialog", "Quest"},
         {"mnu_char", "Character"},
-        {"mnu_skills", "Skills"},
         // The target rows start at the top of the window.
         {"mnu_targets", "", kMenuWidth, kMenuHeight, false},
         {"mnu_group_members", "Party"},
@@ -338,6 +342,9 @@ void AddWindows(PictureSet& set) {
     for (const WindowArt& window : windows)
         set.AddPicture("palette/windows", window.name,
                        Window(window.w, window.h, window.title, window.title_bar));
+    // The quest and skills windows draw these over their content.
+    for (const char* name : {"mnu_quest_dialog", "mnu_skills"})
+        set.AddPicture("palette/windows", name, Rim(kMenuWidth, kMenuHeight));
 }
 
 // The four factions' emblems, each a shield of its own colour with its own sign: the Chosen's sun, the
