@@ -34,6 +34,7 @@
 #include "sources/GameGui/MenuConnect.h"
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuGame.h"
+#include "sources/GameGui/MenuHotkeys.h"
 #include "sources/GameGui/MenuHeroChoose.h"
 #include "sources/GameGui/MenuLicense.h"
 #include "sources/GameGui/MenuLogin.h"
@@ -41,10 +42,12 @@
 #include "sources/GameGui/MenuMap.h"
 #include "sources/GameGui/MenuQuestDialog.h"
 #include "sources/GameGui/MenuQuestsList.h"
+#include "sources/GameGui/MenuRadial_Hotkeys.h"
 #include "sources/GameGui/MenuRadial_Main2.h"
 #include "sources/GameGui/MenuRegistration.h"
 #include "sources/GameGui/MenuServerChoose.h"
 #include "sources/GameGui/MenuSettings.h"
+#include "sources/GameGui/MenuSkills.h"
 #include "sources/GameGui/MessageSeverity.h"
 #include "sources/GameGui/ServerChooseBlock.h"
 #include "sources/GamePlay.h"
@@ -967,6 +970,58 @@ TEST_F(FirstRunRoadTest, TheArenaBlockFillsItsWindowBeforeItOpens) {
         Step();
     Press(lumora::LeftSoft);
     ASSERT_TRUE(RunUntil([&] { return !arena->Visible(); }));
+    server_.ReportUnfinished();
+    ExpectNoFindings();
+    EXPECT_FALSE(system_->IsQuitRequested());
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+}
+
+// The hero's skills arrive after its description and grow with its blows at a wolf; the strike, put on
+// page 1's up hotkey from the skills window, is chosen from the hotkeys radial. Strict mode, no findings.
+TEST_F(FirstRunRoadTest, TheHerosSkillsArriveGrowWithItsBlowsAndGoOnAHotkey) {
+    GamePlay* play = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        EnterWorld("hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2 "
+                   "items=0,0,0,20,21,0,0 skills=11:2:40,12:1:10,15:3:0\n"
+                   "spawn monster 500 type=1 location=10,10,0 cell=17,9 health=30 damage=4 hit=10\n"
+                   "use stock master\n"
+                   "use stock game\n"
+                   "use stock world\n",
+                   play));
+    SkillsManager& skills = play->skills_manager;
+    ASSERT_TRUE(RunUntil([&] { return skills.FindSkill(11) && skills.FindSkill(12) && skills.FindSkill(15); }))
+        << server_.Transcript();
+    const SkillProgress strike_before = *skills.FindSkill(11);
+
+    for (i32 blow = 0; blow < 8 && play->FindActor(500); ++blow) {
+        TapCell(*game_, {17, 9});
+        RunUntil([&] { return !play->FindActor(500); }, 90);
+    }
+    ASSERT_TRUE(RunUntil([&] {
+        const SkillProgress* strike = skills.FindSkill(11);
+        return strike && (strike->level > strike_before.level || strike->progress > strike_before.progress);
+    })) << server_.Transcript();
+
+    gui().root_form->ShowForm(gui().menu_radial_main2);
+    Press(lumora::Left);
+    ASSERT_EQ(Front(), gui().menu_skills);
+    Press(lumora::RightSoft);
+    ASSERT_EQ(Front(), gui().menu_hotkeys);
+    Press(lumora::RightSoft);
+    Press(lumora::Up);
+    ASSERT_EQ(Front(), gui().menu_skills);
+    const Hotkey* hotkeys = game_->g_data->game_config->CurrentHotkeys(7);
+    ASSERT_TRUE(hotkeys);
+    EXPECT_EQ(hotkeys[7].kind, static_cast<lumora::u32>(HotkeyKind::Skill));
+    EXPECT_EQ(hotkeys[7].id, 11u);
+    Press(lumora::LeftSoft);
+
+    Press(lumora::LeftSoft);
+    ASSERT_TRUE(gui().menu_radial_hotkeys->Visible());
+    Press(lumora::RightSoft);
+    Press(lumora::Up);
+    EXPECT_EQ(skills.selected_skill, 11);
+
     server_.ReportUnfinished();
     ExpectNoFindings();
     EXPECT_FALSE(system_->IsQuitRequested());
