@@ -34,8 +34,8 @@
 #include "sources/GameGui/MenuConnect.h"
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuGame.h"
-#include "sources/GameGui/MenuHotkeys.h"
 #include "sources/GameGui/MenuHeroChoose.h"
+#include "sources/GameGui/MenuHotkeys.h"
 #include "sources/GameGui/MenuLicense.h"
 #include "sources/GameGui/MenuLogin.h"
 #include "sources/GameGui/MenuMain.h"
@@ -989,8 +989,9 @@ TEST_F(FirstRunRoadTest, TheHerosSkillsArriveGrowWithItsBlowsAndGoOnAHotkey) {
                    "use stock world\n",
                    play));
     SkillsManager& skills = play->skills_manager;
-    ASSERT_TRUE(RunUntil([&] { return skills.FindSkill(11) && skills.FindSkill(12) && skills.FindSkill(15); }))
-        << server_.Transcript();
+    ASSERT_TRUE(RunUntil([&] {
+        return skills.FindSkill(11) && skills.FindSkill(12) && skills.FindSkill(15);
+    })) << server_.Transcript();
     const SkillProgress strike_before = *skills.FindSkill(11);
 
     for (i32 blow = 0; blow < 8 && play->FindActor(500); ++blow) {
