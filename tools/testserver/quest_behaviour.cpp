@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "tools/gamedata/game_tables.h"
+#include "tools/testserver/hero_inventory.h"
 #include "tools/testserver/world_npcs.h"
 
 namespace testserver {
@@ -20,6 +22,8 @@ constexpr int kSaveQuestDialog = 5;
 constexpr int kOfferDialog = 1;
 constexpr int kDoneDialog = 2;
 constexpr int kAwardItem = 1;
+// The durability of an awarded item.
+constexpr int kFullDurability = 100;
 constexpr int kAwardGold = 3;
 constexpr int kAwardReputation = 4;
 constexpr size_t kMaxAwards = 10;
@@ -81,6 +85,8 @@ private:
     void SendProgress(Session& session, const std::string& quest, int stage, const Held* held);
     // The gold and reputation of a completed quest, added to the hero and told to the client.
     void DeliverAwards(Session& session, const Adventurer& adventurer, const Giver& giver);
+    // Puts an item award into the hero's bag and tells the client of each slot; noted when it does not fit.
+    void DeliverItem(Session& session, Hero& hero, const Award& award);
 
     Server& server_;
     std::vector<Giver> givers_;
@@ -225,6 +231,21 @@ void QuestBehaviour::Talk(Session& session, Adventurer& adventurer, const Giver&
     DeliverAwards(session, adventurer, giver);
 }
 
+void QuestBehaviour::DeliverItem(Session& session, Hero& hero, const Award& award) {
+    const gamedata::ItemRecord* item = gamedata::FindDemoItem(award.id);
+    const std::optional<std::vector<int>> slots =
+        item && award.value > 0 && award.value <= UINT16_MAX
+            ? StoreInBag(hero, *item, static_cast<int>(award.value), kFullDurability)
+            : std::nullopt;
+    if (!slots) {
+        server_.Note(session.Label() + " -- award item " + std::to_string(award.id) + " x" +
+                     std::to_string(award.value) + " does not fit the bag or the tables");
+        return;
+    }
+    for (const int slot : *slots)
+        SendBagSlot(session, hero, slot);
+}
+
 void QuestBehaviour::DeliverAwards(Session& session, const Adventurer& adventurer, const Giver& giver) {
     Hero* hero = server_.GetWorld().FindHero(adventurer.hero_id);
     if (!hero)
@@ -236,6 +257,8 @@ void QuestBehaviour::DeliverAwards(Session& session, const Adventurer& adventure
             gold += award.value;
         else if (award.kind == kAwardReputation)
             reputation += award.value;
+        else if (award.kind == kAwardItem)
+            DeliverItem(session, *hero, award);
     }
     if (gold != 0) {
         hero->gold = static_cast<uint32_t>(std::clamp<int64_t>(hero->gold + gold, 0, UINT32_MAX));

@@ -101,7 +101,7 @@ const char kAwardsScenario[] =
     "use stock world\n"
     "use stock quests\n";
 
-TEST(StockQuestAwards, TheDialogsCarryTheAwardsAndCompletionPaysGoldAndReputation) {
+TEST(StockQuestAwards, TheDialogsCarryTheAwardsAndCompletionPaysThem) {
     WorldSession session{kAwardsScenario, 7};
     const std::string name = "73 61 67 61 00 00 00 00 00 00";  // "saga"
     const std::string awards = "03 00 00 00 32 00 00 00 01 00 50 00 03 00 00 00 04 00 00 00 f1 ff ff ff";
@@ -111,8 +111,9 @@ TEST(StockQuestAwards, TheDialogsCarryTheAwardsAndCompletionPaysGoldAndReputatio
     // The stored dialog of the finished task carries the same awards and no flags.
     const std::vector<std::string> done = session.Answer(ActionOn(502, 1), 35, 35);
     EXPECT_EQ(done, std::vector<std::string>{ZeroPadded("60 23 " + name + " 02 03 00 00 " + awards, 96)});
-    EXPECT_EQ(session.Answer(ActionOn(301, 2), 33, 45),
+    EXPECT_EQ(session.Answer(ActionOn(301, 2), 25, 45),
               (std::vector<std::string>{"1e 24 " + name + " " + kNoCounters + " fe 00",
+                                        "08 19 50 00 03 00 0e 64",  // three potions (80) in bag slot 14
                                         "0c 21 00 00 32 00 00 00 00 00 00 00", "08 2d 00 00 f1 ff ff ff"}));
     EXPECT_TRUE(session.server().Findings().empty()) << session.server().Transcript();
 }
