@@ -37,21 +37,28 @@ need_tools() {
 
 # in_xvfb DEPTH STARTED ERRORS COMMAND...: runs the command with STARTED as its last argument in a new X
 # server of that depth (1024x768), the server's errors in ERRORS; the command touches STARTED first thing.
-# xvfb-run -a can lose a race for a display number with another X server starting at the same moment: then
-# the command never started and is tried again. Returns the command's status; exits 1 when no X server
-# started.
+# Each run looks for a free display number from a random one of its own (see first_display), so that
+# scripts starting side by side seldom meet; xvfb-run -a can still lose a race for a number with another X
+# server starting at the same moment: then the command never started and is tried again. Returns the
+# command's status; exits 1 when no X server started.
 in_xvfb() {
     local depth=$1 started=$2 errors=$3 status attempt
     shift 3
     rm -f "$started"
     for attempt in 1 2 3; do
         status=0
-        xvfb-run -a -e "$errors" -s "-screen 0 1024x768x$depth -nolisten tcp" "$@" "$started" || status=$?
+        xvfb-run -a -n "$(first_display)" -e "$errors" -s "-screen 0 1024x768x$depth -nolisten tcp" \
+            "$@" "$started" || status=$?
         [ -e "$started" ] && return "$status"
         echo "Xvfb at $depth bits did not start (attempt $attempt)"
     done
     echo "FAIL: no X server at $depth bits"
     exit 1
+}
+
+# first_display: where a run starts looking for a free X display number: random from 100 to 999.
+first_display() {
+    echo $((100 + RANDOM % 900))
 }
 
 fail() {
@@ -94,9 +101,11 @@ ends_cleanly() {
 }
 
 # own_network ARGS...: where the system allows it, runs this script again as `SCRIPT --own-network ARGS...`
-# in user and network namespaces of its own, so that the fixed master port meets no other program; there
-# (ARGS starting with --own-network) it brings the loopback up. Returns where it cannot, or inside the X
-# server; the script then drops a leading --own-network.
+# in user and network namespaces of its own, so that the fixed master port ($port) and the test server's
+# game server ports meet no other program, and scripts run side by side; there (ARGS starting with
+# --own-network) it brings the loopback up. Where it cannot, the script waits for the lock of that port
+# (see hold_port) and returns; it returns at once inside the X server. The script then drops a leading
+# --own-network.
 own_network() {
     case "${1:-}" in
         --own-network)
@@ -108,6 +117,15 @@ own_network() {
     if command -v unshare >/dev/null && command -v ip >/dev/null && unshare -rn true 2>/dev/null; then
         exec unshare -rn "$0" --own-network "$@"
     fi
+    hold_port "${port:-15125}"
+}
+
+# hold_port PORT: waits until no other script of this user holds PORT, then holds it until this script and
+# the programs it starts have ended (a lock file in the temporary folder, on a descriptor they inherit).
+hold_port() {
+    command -v flock >/dev/null || return 0
+    exec {port_lock}>"${TMPDIR:-/tmp}/dm-e2e-port-$1-$(id -u).lock"
+    flock "$port_lock"
 }
 
 # True when a TCP socket listens on the port (read from the kernel's tables, without connecting).
