@@ -9,7 +9,8 @@
 // line now and then, untimed, before the timed step. Counters (microseconds over the timed steps):
 // us_median / us_p99: update plus draw without the present; us_median_present / us_p99_present: with it
 // (goal: p99 under 1000); us_update, us_world, us_hud, us_present: the medians of the four parts; items:
-// draw items per step (median); actors, effects: what the scene held on average.
+// draw items per step (median); actors, effects: what the scene held on average; mb_peak: the process's
+// peak resident memory from the scene's start to its last step (goal: under 32 for the busy scene).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -170,6 +171,22 @@ double Percentile(std::vector<double> values, double fraction) {
     const size_t at = std::min(values.size() - 1, static_cast<size_t>(fraction * values.size()));
     std::nth_element(values.begin(), values.begin() + at, values.end());
     return values[at];
+}
+
+// Starts a new peak of this process's resident memory: the kernel sets it to the present size.
+void ResetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The peak of this process's resident memory (VmHWM) since ResetPeakMemory, in MiB; 0 where unknown.
+double PeakMemoryMb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    }
+    return 0;
 }
 
 // The game with its session in the location: busy or with the hero alone.
@@ -605,6 +622,7 @@ private:
 // Each iteration is one step of the scene; arg 1 the busy scene, 0 the hero alone.
 void BM_Scene(benchmark::State& state) {
     const bool busy = state.range(0) != 0;
+    ResetPeakMemory();
     Scene scene(busy);
     if (!scene.ok()) {
         scene.LogHasFailures();
@@ -659,6 +677,7 @@ void BM_Scene(benchmark::State& state) {
     state.counters["items"] = bench::Median(item_counts);
     state.counters["actors"] = actors / n;
     state.counters["effects"] = effects / n;
+    state.counters["mb_peak"] = PeakMemoryMb();
     state.SetLabel(busy ? "busy scene" : "hero alone");
 }
 
