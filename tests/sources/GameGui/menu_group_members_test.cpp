@@ -8,27 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "sources/GameGui/GameGui.h"
-#include "sources/GameGui/MenuWindow.h"
 #include "sources/GameGui/GroupMemberBlock.h"
-#include "tests/sources/GameGui/gui_probe.h"
-#include "tests/sources/social_fixture.h"
+#include "tests/sources/GameGui/party_windows_fixture.h"
 
 namespace game_test {
 namespace {
 
-using lumora::u16;
 using lumora::u32;
 
-Record AddHero(uint16_t id, const std::string& name) {
-    return Record(16, 49).U16(2, id).Bytes(4, name).U8(14, 12);
-}
-Record RemoveHero(uint16_t id) {
-    return Record(4, 50).U16(2, id);
-}
-Record Leader(uint16_t id) {
-    return Record(8, 48).U16(2, id).U8(4, 0).U8(5, 1).U8(6, 5);
-}
 // SVP_PENDING_LOOT_LEADER of item 1 for 60 s, loot id 500, with up to eight candidates.
 Record LeaderLoot(std::initializer_list<uint16_t> candidates) {
     Record record = Record(28, 54).U16(2, 1).U16(4, 60).U8(6, 90).U32(8, 500);
@@ -40,13 +27,6 @@ Record LeaderLoot(std::initializer_list<uint16_t> candidates) {
     return record;
 }
 
-std::string Bytes(std::initializer_list<int> values) {
-    std::string bytes;
-    for (int value : values)
-        bytes += static_cast<char>(value);
-    return bytes;
-}
-
 class GroupMembersTest;
 
 struct MembersCase {
@@ -54,42 +34,11 @@ struct MembersCase {
     void (*run)(GroupMembersTest& t);
 };
 
-class GroupMembersTest : public SocialTest, public testing::WithParamInterface<MembersCase> {
+class GroupMembersTest : public PartyWindowsTest, public testing::WithParamInterface<MembersCase> {
 public:
-    using SocialTest::Asserted;
-    using SocialTest::Deliver;
-    using SocialTest::gui_;
-    using SocialTest::kHeroId;
-    using SocialTest::play;
-    using SocialTest::Received;
-    using SocialTest::system_;
-
-    void TearDown() override {
-        gui_->CloseAll();
-        Widget::DeleteQueued();
-        SocialTest::TearDown();
-    }
-
-    // In game with the windows' own views; the hero 7 leads Wynne (20, out of view), Osric (21, in view,
-    // class 4) and Brann (22, in view).
-    void EnterParty() {
-        Enter();
-        play().social_views = &play().gui_social_views;
-        gui_->ShowGameScreen();
-        BringIntoView(21, "Osric", 8);
-        BringIntoView(22, "Brann", 9);
-        ASSERT_EQ(
-            Deliver(AddHero(20, "Wynne") + AddHero(21, "Osric") + AddHero(22, "Brann") + Leader(kHeroId)), 1);
-        ASSERT_EQ(play().group.members.size(), 3u);
-        ASSERT_NE(play().group.members[1]->player, nullptr);
-    }
     void Show(u32 mode, u32 value = 0) {
         gui_->ShowGroupMembers(mode, value);
         ASSERT_TRUE(window().Visible());
-    }
-    void Input(lumora::InputEvent event) {
-        gui_->HandleEvent(event);
-        Widget::DeleteQueued();
     }
     std::vector<std::u16string> Names() {
         std::vector<std::u16string> names;
@@ -111,7 +60,6 @@ public:
         return -1;
     }
     std::u16string Title() { return window().title.text.c_str(); }
-    std::u16string GuiText(int id) { return GuiString(&data_, id).c_str(); }
     MenuGroupMembers& window() { return *gui_->menu_group_members; }
     std::u16string HeroName() { return play().local_player->name.c_str(); }
 };
@@ -156,13 +104,13 @@ const MembersCase kCases[] = {
          t.Show(0);
          t.Input(Key(lumora::Down));
          t.Input(Key(lumora::Fire));  // the row's own Click closes the window and deletes the rows
-         EXPECT_EQ(t.Received(4), Bytes({4, 26, 20, 0}));
+         EXPECT_EQ(t.Received(4), PacketBytes({4, 26, 20, 0}));
          EXPECT_FALSE(t.window().Visible());
          EXPECT_TRUE(t.window().members_blocks.empty());
          t.Show(1);
          t.Input(Key(lumora::Down));
          t.Input(Key(lumora::Fire));
-         EXPECT_EQ(t.Received(4), Bytes({4, 27, 21, 0}));
+         EXPECT_EQ(t.Received(4), PacketBytes({4, 27, 21, 0}));
          EXPECT_FALSE(t.window().Visible());
          const u32 sent = total_packets;
          t.Show(2);
@@ -182,7 +130,7 @@ const MembersCase kCases[] = {
          EXPECT_EQ(t.Names(), std::vector<std::u16string>({t.HeroName(), u"Brann"}));
          t.Input(Key(lumora::Down));
          t.Input(Key(lumora::Fire));
-         EXPECT_EQ(t.Received(8), Bytes({8, 30, 22, 0, 0xF4, 0x01, 0, 0}));
+         EXPECT_EQ(t.Received(8), PacketBytes({8, 30, 22, 0, 0xF4, 0x01, 0, 0}));
          EXPECT_EQ(t.play().group_loot.FindLeaderSlot(500), nullptr);
          EXPECT_FALSE(t.window().Visible());
          EXPECT_TRUE(t.window().members_blocks.empty());
@@ -201,10 +149,10 @@ const MembersCase kCases[] = {
          ASSERT_EQ(t.Deliver(LeaderLoot({kHeroId, 21, 22})), 1);
          t.Show(3, 500);
          ASSERT_EQ(t.window().members_blocks.size(), 3u);
-         ASSERT_EQ(t.Deliver(RemoveHero(21)), 1);
+         ASSERT_EQ(t.Deliver(PartyRemoveHero(21)), 1);
          EXPECT_EQ(t.Names(), std::vector<std::u16string>({t.HeroName(), u"Brann"}));
          EXPECT_TRUE(t.window().Visible());
-         ASSERT_EQ(t.Deliver(RemoveHero(22)), 1);
+         ASSERT_EQ(t.Deliver(PartyRemoveHero(22)), 1);
          EXPECT_FALSE(t.window().Visible());
          EXPECT_FALSE(t.system_.IsQuitRequested());
      }},
@@ -215,12 +163,12 @@ const MembersCase kCases[] = {
          t.Input(Key(lumora::Down));
          t.Input(Key(lumora::Down));
          ASSERT_EQ(t.FocusedRow(), 2);
-         ASSERT_EQ(t.Deliver(RemoveHero(20)), 1);
+         ASSERT_EQ(t.Deliver(PartyRemoveHero(20)), 1);
          EXPECT_EQ(t.Names(), std::vector<std::u16string>({u"Osric", u"Brann"}));
          EXPECT_EQ(t.Ids(), std::vector<int>({4, 5}));
          EXPECT_EQ(t.FocusedRow(), 1);
          EXPECT_EQ(t.window().focused_index, 1);
-         ASSERT_EQ(t.Deliver(RemoveHero(21) + RemoveHero(22)), 1);
+         ASSERT_EQ(t.Deliver(PartyRemoveHero(21) + PartyRemoveHero(22)), 1);
          EXPECT_FALSE(t.window().Visible());
      }},
     {"losing_the_leadership_closes_every_mode_but_the_view",
@@ -228,9 +176,9 @@ const MembersCase kCases[] = {
          t.EnterParty();
          ASSERT_EQ(t.Deliver(LeaderLoot({kHeroId, 22})), 1);
          for (u32 mode : {0u, 1u, 2u, 3u}) {
-             ASSERT_EQ(t.Deliver(Leader(kHeroId)), 1);
+             ASSERT_EQ(t.Deliver(PartyUpdate(kHeroId)), 1);
              t.Show(mode, mode == 3 ? 500 : 0);
-             ASSERT_EQ(t.Deliver(Leader(20)), 1);
+             ASSERT_EQ(t.Deliver(PartyUpdate(20)), 1);
              EXPECT_EQ(t.window().Visible(), mode == 2) << mode;
              t.window().Close();
          }
@@ -239,7 +187,7 @@ const MembersCase kCases[] = {
      [](GroupMembersTest& t) {
          t.EnterParty();
          for (uint16_t id = 23; id < 27; ++id)
-             ASSERT_EQ(t.Deliver(AddHero(id, "M" + std::to_string(id))), 1);
+             ASSERT_EQ(t.Deliver(PartyAddHero(id, "M" + std::to_string(id))), 1);
          t.Show(0);
          ASSERT_EQ(t.window().members_blocks.size(), 8u);
          // eight rows of 20 in a view of 100 - 19: 79 pixels hidden, four steps; the first row at the top
