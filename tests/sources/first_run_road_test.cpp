@@ -1042,7 +1042,7 @@ TEST_F(FirstRunRoadTest, TheHeroLeadsItsPartyFromItsWindowsAndHandsTheLeadOn) {
         "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2\n"
         "hero 8 account=other server=1 name=\"Brann\" class=1 faction=3 cell=18,12\n"
         "hero 9 account=other server=1 name=\"Cara\" class=0 faction=1 location=11,10,0 cell=12,14\n"
-        "spawn hero 8 route=18,12\n"
+        "spawn hero 8 route=18,12 step=600000\n"
         "spawn monster 500 type=1 location=10,10,0 cell=16,9 health=10 hit=10\n"
         "spawn party leader=hero members=8,9 after=500 wander=9\n"
         "use stock master\n"

@@ -371,6 +371,9 @@ TEST_F(ItemWindowTexts, ThePartyWindowsFindEveryStringInBothLanguages) {
         ASSERT_TRUE(play_.group.AddMember(member));
     }
     play_.group.SetLeader(kHeroId);
+    play_.group.SetOption1(1);
+    play_.group.SetOption2(4);
+    play_.group.SetOption3(3);
     PendingLoot loot;
     loot.item_id = 1;
     loot.timeout = 60;

@@ -83,9 +83,10 @@ const MembersCase kCases[] = {
          const GroupMemberBlock& osric = *t.window().members_blocks[2];
          EXPECT_EQ(osric.class_icon.Picture(),
                    t.window().GuiPicture(static_cast<GuiPictureId>(GPI_ICON_CLASS_0 + 4)));
-         EXPECT_EQ(std::vector<lumora::i16>({osric.fr_icon_border.x, osric.fr_icon_border.y,
-                                             osric.name_label.x, osric.name_label.width}),
-                   std::vector<lumora::i16>({1, 1, 20, 134 - 18 - 1 - 2}));
+         const int side = osric.fr_icon_border.picture_width;  // the border's picture is square
+         EXPECT_EQ(std::vector<int>({osric.fr_icon_border.x, osric.fr_icon_border.y, osric.name_label.x,
+                                     osric.name_label.width, osric.class_icon.width}),
+                   std::vector<int>({1, (20 - side) / 2, 1 + side + 1, 134 - side - 1 - 2, side}));
          t.window().Close();
          for (u32 mode : {1u, 2u}) {
              t.Show(mode);

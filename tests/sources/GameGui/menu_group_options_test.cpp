@@ -104,19 +104,19 @@ const OptionsCase kCases[] = {
          ASSERT_EQ(t.Deliver(PartyUpdate(kHeroId, 1, 5, 0)), 1);
          t.ShowOptions();
          ASSERT_TRUE(t.options().ff_option1.IsFocused());
-         t.Input(Key(lumora::Right));
+         t.Press(lumora::Right);
          EXPECT_EQ(t.Selected()[0], 0);
          EXPECT_EQ(t.OptionsValues()[0], t.Texts({60})[0]);
-         t.Input(Key(lumora::Left));
+         t.Press(lumora::Left);
          EXPECT_EQ(t.Selected()[0], 1);
-         t.Input(Key(lumora::Down));
-         t.Input(Key(lumora::Right));
+         t.Press(lumora::Down);
+         t.Press(lumora::Right);
          EXPECT_EQ(t.Selected()[1], 5);
-         t.Input(Key(lumora::Down));
-         t.Input(Key(lumora::Left));
+         t.Press(lumora::Down);
+         t.Press(lumora::Left);
          EXPECT_EQ(t.Selected()[2], 0);
-         t.Input(Key(lumora::Up));
-         t.Input(Key(lumora::Left));
+         t.Press(lumora::Up);
+         t.Press(lumora::Left);
          EXPECT_EQ(t.Selected(), std::vector<int>({1, 4, 0}));
          EXPECT_EQ(t.OptionsValues(), t.Texts({61, 68, 64}));
      }},
@@ -126,7 +126,7 @@ const OptionsCase kCases[] = {
          ASSERT_EQ(t.Deliver(PartyUpdate(kHeroId, 0, 1, 5)), 1);
          t.ShowOptions();
          EXPECT_EQ(t.OptionsValues(), t.Texts({60, 65, 69}));
-         t.Input(Key(lumora::Right));
+         t.Press(lumora::Right);
          const u32 sent = total_packets;
          t.options().OnLeftSoftKey();
          EXPECT_FALSE(t.options().Visible());

@@ -61,6 +61,11 @@ public:
         gui_->HandleEvent(event);
         Widget::DeleteQueued();
     }
+    // A key pressed and held until a pressed arrow acts.
+    void Press(lumora::i32 key) {
+        PressKey(key);
+        Widget::DeleteQueued();
+    }
     std::u16string GuiText(int id) { return GuiString(&data_, id).c_str(); }
 };
 
