@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <vector>
+
+#include "tools/gamedata/game_tables.h"
+#include "tools/testserver/hero_inventory.h"
 
 namespace testserver {
 
@@ -22,6 +26,27 @@ constexpr int kPrivateList = 0;
 constexpr int kLeaderList = 1;
 constexpr int kVoteList = 2;
 
+// An item the leader gives out.
+struct LeaderItem {
+    uint16_t item_id = 0;
+    uint8_t durability = 0;
+    std::vector<uint32_t> candidates;
+};
+
+// `spawn party leader=<hero|id> members=<id>,... [after=<ms>] [wander=<id>]`: the party the client's hero
+// is taken into, once in the world and `after` ms past its choice, led by the hero or by one of the
+// members; the wandering member, out of view, changes location every kWanderMs.
+struct PartySpawn {
+    bool hero_leads = true;
+    uint32_t leader = 0;  // a member's id while the hero does not lead
+    std::vector<uint32_t> members;
+    int64_t after_ms = 0;
+    uint32_t wanderer = 0;  // 0: none
+};
+
+// How often the wandering member changes location.
+constexpr int64_t kWanderMs = 3000;
+
 // A connection's hero and its party.
 struct Party {
     uint32_t hero_id = 0;
@@ -30,7 +55,9 @@ struct Party {
     std::array<int64_t, 3> options{0, 1, 5};
     std::vector<uint32_t> private_loot;
     std::vector<uint32_t> vote_loot;
-    std::map<uint32_t, std::vector<uint32_t>> leader_loot;  // loot id -> candidates
+    std::map<uint32_t, LeaderItem> leader_loot;  // by loot id
+    int64_t join_at = -1;     // when the spawned party takes the hero in; -1 when it does not
+    int64_t next_wander = 0;  // when the wandering member changes location next
 
     bool Exists() const { return !members.empty(); }
     bool Leads() const { return Exists() && leader == hero_id; }
@@ -52,10 +79,11 @@ bool Take(std::vector<uint32_t>& ids, uint32_t id) {
 
 class PartyBehaviour : public Behaviour {
 public:
-    explicit PartyBehaviour(Server& server) : server_(server) {}
+    explicit PartyBehaviour(Server& server);
 
     bool OnPacket(Session& session, const Packet& packet) override;
     void OnClose(Session& session) override { parties_.erase(session.Id()); }
+    void OnTick(int64_t now_ms) override;
     void OnKill(uint32_t hero_id, uint32_t monster_id, uint16_t monster_type) override;
 
 private:
@@ -72,17 +100,157 @@ private:
     void SendUpdate(Session& session, const Party& party);
     void SendMember(Session& session, const Hero& member);
     void Dissolve(Party& party);
+    void AddSpawn(const SpawnDecl& spawn);
+    // The spawned party takes the hero in.
+    void Join(Session& session, Party& party);
+    // The wandering member goes to the other of its two locations.
+    void Wander(Session& session, const Party& party);
+    // The item goes into the hero's bag, told slot by slot; an item that does not fit is noted and lost.
+    void GiveHero(Session& session, const Party& party, uint16_t item_id, uint8_t durability);
 
     Server& server_;
     std::map<int, Party> parties_;  // by session id, once a hero is selected
+    std::optional<PartySpawn> spawn_;
+    std::optional<Place> wander_home_;  // the wandering member's declared location
     uint32_t next_loot_id_ = 1;
 };
+
+PartyBehaviour::PartyBehaviour(Server& server) : server_(server) {
+    for (const SpawnDecl& spawn : server_.Spawns())
+        AddSpawn(spawn);
+}
+
+void PartyBehaviour::AddSpawn(const SpawnDecl& spawn) {
+    if (spawn.args.empty() || spawn.args[0] != "party")
+        return;
+    const std::string where = "spawn line " + std::to_string(spawn.line) + ": ";
+    const std::string usage = "spawn party leader=<hero|id> members=<id>,... [after=<ms>] [wander=<id>]";
+    if (spawn_)
+        throw Error(where + "one party is spawned");
+    PartySpawn party;
+    std::string leader;
+    for (size_t i = 1; i < spawn.args.size(); ++i) {
+        const std::string& arg = spawn.args[i];
+        const size_t eq = arg.find('=');
+        if (eq == std::string::npos)
+            throw Error(where + usage);
+        const std::string key = arg.substr(0, eq);
+        const Value value = ParseValue(arg.substr(eq + 1));
+        if (key == "leader") {
+            leader = arg.substr(eq + 1);
+        } else if (key == "members") {
+            for (const Value& id : value.IsList() ? value.list() : std::vector<Value>{value}) {
+                const Hero* hero =
+                    id.IsNumber() ? world().FindHero(static_cast<uint32_t>(id.number())) : nullptr;
+                if (!hero)
+                    throw Error(where + id.ToString() + " names no declared hero");
+                party.members.push_back(hero->id);
+            }
+        } else if (key == "after" && value.IsNumber() && value.number() >= 0) {
+            party.after_ms = value.number();
+        } else if (key == "wander" && value.IsNumber()) {
+            party.wanderer = static_cast<uint32_t>(value.number());
+        } else {
+            throw Error(where + usage);
+        }
+    }
+    if (party.members.empty() || party.members.size() > kMaxMembers)
+        throw Error(where + "a party has 1 to 7 other members");
+    const auto member = [&party](uint32_t id) {
+        return std::find(party.members.begin(), party.members.end(), id) != party.members.end();
+    };
+    if (leader != "hero") {
+        const Value id = ParseValue(leader);
+        if (!id.IsNumber() || !member(static_cast<uint32_t>(id.number())))
+            throw Error(where + "the leader is the hero or one of the members");
+        party.hero_leads = false;
+        party.leader = static_cast<uint32_t>(id.number());
+    }
+    if (party.wanderer != 0) {
+        if (!member(party.wanderer))
+            throw Error(where + "the wandering hero is one of the members");
+        wander_home_ = world().FindHero(party.wanderer)->place;
+    }
+    spawn_ = party;
+}
+
+void PartyBehaviour::OnTick(int64_t now_ms) {
+    for (const auto& owned : server_.Sessions()) {
+        auto it = parties_.find(owned->Id());
+        if (it == parties_.end() || !owned->IsOpen() || !owned->State().in_world)
+            continue;
+        Party& party = it->second;
+        if (party.join_at >= 0 && now_ms >= party.join_at) {
+            party.join_at = -1;
+            party.next_wander = now_ms + kWanderMs;
+            Join(*owned, party);
+        }
+        if (spawn_ && spawn_->wanderer != 0 && party.Has(spawn_->wanderer) && party.join_at < 0 &&
+            now_ms >= party.next_wander) {
+            party.next_wander = now_ms + kWanderMs;
+            Wander(*owned, party);
+        }
+    }
+}
+
+void PartyBehaviour::Join(Session& session, Party& party) {
+    const Hero* self = world().FindHero(party.hero_id);
+    if (!self || party.Exists())
+        return;
+    party.leader = spawn_->hero_leads ? party.hero_id : spawn_->leader;
+    for (uint32_t id : spawn_->members) {
+        const Hero* hero = world().FindHero(id);
+        if (!hero || id == party.hero_id)
+            continue;
+        party.members.push_back(id);
+        session.Send("SVP_GROUP_ADD_HERO", {{"hero_id", id}, {"name", hero->name}, {"level", kMemberLevel}});
+    }
+    if (!party.Exists())
+        return;
+    server_.Note(session.Label() + " -- the hero joins the party of hero " + std::to_string(party.leader));
+    SendUpdate(session, party);
+    for (uint32_t id : party.members) {
+        const Hero* hero = world().FindHero(id);
+        if (hero->place != self->place)
+            SendMember(session, *hero);
+    }
+}
+
+void PartyBehaviour::Wander(Session& session, const Party& party) {
+    Hero* hero = world().FindHero(spawn_->wanderer);
+    const Hero* self = world().FindHero(party.hero_id);
+    if (!hero || !self)
+        return;
+    Place away = *wander_home_;
+    away.y = static_cast<uint8_t>(away.y + 1);
+    if (away == self->place)
+        away.y = static_cast<uint8_t>(wander_home_->y - 1);
+    hero->place = hero->place == *wander_home_ ? away : *wander_home_;
+    server_.Note(session.Label() + " -- hero " + std::to_string(hero->id) + " goes to " +
+                 hero->place.ToString());
+    SendMember(session, *hero);
+}
+
+void PartyBehaviour::GiveHero(Session& session, const Party& party, uint16_t item_id, uint8_t durability) {
+    Hero* hero = world().FindHero(party.hero_id);
+    const gamedata::ItemRecord* item = gamedata::FindDemoItem(item_id);
+    const std::optional<std::vector<int>> slots =
+        hero && item ? StoreInBag(*hero, *item, 1, durability) : std::nullopt;
+    if (!slots) {
+        server_.Note(session.Label() + " -- item " + std::to_string(item_id) + " does not fit the bag");
+        return;
+    }
+    for (const int slot : *slots)
+        SendBagSlot(session, *hero, slot);
+}
 
 bool PartyBehaviour::OnPacket(Session& session, const Packet& packet) {
     const std::string& name = packet.name();
     if (name == "CLP_SELECT_HERO") {
-        parties_[session.Id()] = {};
-        parties_[session.Id()].hero_id = static_cast<uint32_t>(packet.Number("id"));
+        Party& party = parties_[session.Id()] = {};
+        party.hero_id = static_cast<uint32_t>(packet.Number("id"));
+        if (spawn_)
+            party.join_at = server_.Now() + spawn_->after_ms;
         return false;  // the world answers it
     }
     auto it = parties_.find(session.Id());
@@ -160,6 +328,8 @@ void PartyBehaviour::SetOptions(Session& session, Party& party, const Packet& pa
         return Fail(session, packet, "only the leader changes the settings");
     const std::array<int64_t, 3> options{packet.Number("option_1"), packet.Number("option_2"),
                                          packet.Number("option_3")};
+    if (options[0] > 1)
+        return Fail(session, packet, "the first setting is 0 or 1");
     if (options[1] > kMaxSettingLevel || options[2] > kMaxSettingLevel)
         return Fail(session, packet, "the second and third settings are levels 0 to 5");
     party.options = options;
@@ -170,6 +340,7 @@ void PartyBehaviour::Decide(Session& session, Party& party, const Packet& packet
     const std::string& name = packet.name();
     const uint32_t loot_id = static_cast<uint32_t>(packet.Number("loot_id"));
     int list = kPrivateList;
+    std::optional<LeaderItem> to_hero;
     if (name == "CLP_PRIVATE_LOOT") {
         if (!Take(party.private_loot, loot_id))
             return Fail(session, packet, "loot " + std::to_string(loot_id) + " is not pending for the hero");
@@ -183,12 +354,17 @@ void PartyBehaviour::Decide(Session& session, Party& party, const Packet& packet
         if (it == party.leader_loot.end() || !party.Leads())
             return Fail(session, packet, "loot " + std::to_string(loot_id) + " is not the leader's to give");
         const uint32_t to = static_cast<uint32_t>(packet.Number("hero_id"));
-        if (std::find(it->second.begin(), it->second.end(), to) == it->second.end())
+        const std::vector<uint32_t>& candidates = it->second.candidates;
+        if (std::find(candidates.begin(), candidates.end(), to) == candidates.end())
             return Fail(session, packet, "hero " + std::to_string(to) + " is no candidate");
+        if (to == party.hero_id)
+            to_hero = it->second;
         party.leader_loot.erase(it);
     }
     server_.Note(session.Label() + " -- loot " + std::to_string(loot_id) + " is decided");
     session.Send("SVP_PENDING_LOOT_REMOVE", {{"list", list}, {"loot_id", loot_id}});
+    if (to_hero)
+        GiveHero(session, party, to_hero->item_id, to_hero->durability);
 }
 
 void PartyBehaviour::OnKill(uint32_t hero_id, uint32_t /*monster_id*/, uint16_t /*monster_type*/) {
@@ -210,7 +386,7 @@ void PartyBehaviour::OnKill(uint32_t hero_id, uint32_t /*monster_id*/, uint16_t 
             candidates.insert(candidates.end(), party.members.begin(), party.members.end());
             std::vector<Value> slots(candidates.begin(), candidates.end());
             slots.resize(kCandidateSlots);
-            party.leader_loot[leader_id] = candidates;
+            party.leader_loot[leader_id] = {kLeaderLootItem, 100, candidates};
             session.Send("SVP_PENDING_LOOT_LEADER", {{"item_id", kLeaderLootItem},
                                                      {"timeout", kLootTimeoutSeconds},
                                                      {"durability", 100},
