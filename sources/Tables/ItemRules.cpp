@@ -111,6 +111,10 @@ i32 ScaleAtLeastOne(float factor, i32 price) {
     return scaled < 1 ? 1 : scaled;
 }
 
+i32 RoundedPrice(float factor, i32 price) {
+    return TruncToI32(static_cast<double>(price) * factor + 0.5);
+}
+
 i32 PercentOfPrice(float factor, i32 price, i32 percent) {
     const float f = static_cast<float>(percent) / 100.0f;
     const i32 result = TruncToI32(static_cast<double>(f) * price * factor + 0.5);

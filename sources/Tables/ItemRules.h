@@ -37,6 +37,8 @@ ValuePair ValueSpread(lumora::u8 p, lumora::u8 v);
 lumora::i32 RepairCost(lumora::i32 durability, lumora::i32 price);
 // The shop's buying price: price times factor truncated, at least 1.
 lumora::i32 ScaleAtLeastOne(float factor, lumora::i32 price);
+// The shop's selling price of an item without durability: price times factor rounded half up.
+lumora::i32 RoundedPrice(float factor, lumora::i32 price);
 // The shop's selling price of a worn item: percent / 100 of price times factor, rounded half up, at least 0.
 lumora::i32 PercentOfPrice(float factor, lumora::i32 price, lumora::i32 percent);
 // value less a quarter of it at 100 percent and proportionally less below; percent above 100 counts as 100.

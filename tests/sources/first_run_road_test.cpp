@@ -32,6 +32,7 @@
 #include "sources/GameGui/MenuCaptcha.h"
 #include "sources/GameGui/MenuConfirm.h"
 #include "sources/GameGui/MenuConnect.h"
+#include "sources/GameGui/MenuCountSelect.h"
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/MenuGroupInfo.h"
@@ -50,6 +51,7 @@
 #include "sources/GameGui/MenuRegistration.h"
 #include "sources/GameGui/MenuServerChoose.h"
 #include "sources/GameGui/MenuSettings.h"
+#include "sources/GameGui/MenuShop.h"
 #include "sources/GameGui/MenuSkills.h"
 #include "sources/GameGui/MessageSeverity.h"
 #include "sources/GameGui/ServerChooseBlock.h"
@@ -1108,6 +1110,70 @@ TEST_F(FirstRunRoadTest, TheHeroLeadsItsPartyFromItsWindowsAndHandsTheLeadOn) {
     Press(lumora::Fire);
     EXPECT_TRUE(members->Visible());
     Press(lumora::LeftSoft);
+
+    server_.ReportUnfinished();
+    ExpectNoFindings();
+    EXPECT_FALSE(system_->IsQuitRequested());
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+}
+
+// The hero talks to the shopkeeper standing beside it, buys a sword and, through the count window, three
+// potions, sells four of its five potions and confirms: the server makes the deal from the hero's bag and
+// the bag and gold follow. Strict mode, no findings.
+TEST_F(FirstRunRoadTest, TheHeroDealsWithTheShopkeeper) {
+    GamePlay* play = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        EnterWorld("hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2 "
+                   "items=0,0,0,20,21,0,0 gold=200 inventory=14:80:5:0\n"
+                   "spawn monster 500 type=1 location=10,10,0 cell=17,12 health=30\n"
+                   "spawn shopkeeper 300 goods=80,1 location=10,10,0 cell=16,9\n"
+                   "use stock master\n"
+                   "use stock game\n"
+                   "use stock world\n"
+                   "use stock shops\n",
+                   play));
+    ASSERT_TRUE(RunUntil([&] { return play->FindActor(300) && play->FindActor(300)->npc_role == 3; }))
+        << server_.Transcript();
+    MenuShop* shop = gui().menu_shop;
+    TapCell(*game_, {16, 9});
+    ASSERT_TRUE(RunUntil([&] { return shop->Visible() && shop->input_lock == 0; })) << server_.Transcript();
+    ASSERT_EQ(shop->shop_goods.size(), 2u);
+    EXPECT_EQ(shop->shop_goods[0].item->id, 1);  // the sword's class first
+
+    Press(lumora::Down);
+    Press(lumora::RightSoft);
+    Press(lumora::Right);
+    Press(lumora::RightSoft);
+    MenuCountSelect* count = gui().menu_count_select;
+    ASSERT_TRUE(RunUntil([&] { return count->Visible() && count->input_lock == 0; }));
+    for (int i = 0; i < 3; ++i)
+        Press(lumora::Right);
+    Press(lumora::RightSoft);
+    ASSERT_EQ(shop->purchased_goods.size(), 2u);
+    EXPECT_EQ(shop->purchased_goods[1].count, 3);
+
+    // Page 1: the grid takes the focus back on the second slot; the potions are on the first.
+    Press(lumora::Up);
+    Press(lumora::Right);
+    Press(lumora::Down);
+    Press(lumora::Left);
+    Press(lumora::RightSoft);
+    ASSERT_TRUE(RunUntil([&] { return count->Visible() && count->input_lock == 0; }));
+    Press(lumora::Left);
+    Press(lumora::RightSoft);
+    ASSERT_EQ(shop->sold_goods.size(), 1u);
+    EXPECT_EQ(shop->sold_goods[0].islot.count, 4);
+    // 200 - 12 - 3 x 5 + 4 x 3
+    EXPECT_EQ(shop->gold_balance, 185u);
+    Press(lumora::LeftSoft);
+    EXPECT_FALSE(shop->Visible());
+
+    LocalPlayer* hero = play->local_player;
+    ASSERT_TRUE(RunUntil([&] { return hero->gold == 185; })) << server_.Transcript();
+    EXPECT_EQ(hero->inventory.slots[14].item->id, 80);
+    EXPECT_EQ(hero->inventory.slots[14].count, 4);
+    ASSERT_TRUE(hero->inventory.slots[15].item);
+    EXPECT_EQ(hero->inventory.slots[15].item->id, 1);
 
     server_.ReportUnfinished();
     ExpectNoFindings();

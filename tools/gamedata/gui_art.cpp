@@ -333,7 +333,7 @@ void AddWindows(PictureSet& set) {
         {"mnu_targets", "", kMenuWidth, kMenuHeight, false},
         {"mnu_group_members", "Party"},
         {"mnu_group_loot", "Party loot"},
-        {"mnu_shop", "Shop"},
+        {"mnu_shop", "", kMenuWidth, kMenuHeight, false},  // the page selector is its title
         {"mnu_map_legend", "Map legend"},
         {"mnu_repair", "Repair"},
         {"mnu_trade", "Trade"},

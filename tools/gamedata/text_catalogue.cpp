@@ -232,6 +232,12 @@ TextCatalogue MakeDemoTexts() {
 
     // Trades and shops.
     c.Add(menu, 53, u"There is no room in the bag.", u"В сумке нет места.");
+    c.Add(menu, 74, u"Merchant's goods", u"Товары торговца");
+    c.Add(menu, 75, u"Your goods", u"Ваши товары");
+    c.Add(menu, 76, u"Purchases", u"Покупки");
+    c.Add(menu, 77, u"Sales", u"Продажи");
+    c.Add(menu, 78, u"Not enough gold.", u"Недостаточно золота.");
+    c.Add(menu, 94, u"Repair", u"Ремонт");
     c.Add(TextTable::kFormatted, 5, u"%1 has no room in the bag for the trade.",
           u"У %1 нет места в сумке для обмена.");
     c.Add(TextTable::kFormatted, 6, u"%1 cannot complete the trade.", u"%1 не может завершить обмен.");

@@ -9,6 +9,7 @@
 
 #include "tools/gamedata/game_tables.h"
 #include "tools/testserver/hero_inventory.h"
+#include "tools/testserver/world_npcs.h"
 
 namespace testserver {
 
@@ -43,12 +44,34 @@ struct Container {
     std::vector<Stack> stacks;  // in the order sent; a taken stack stays with count 0
 };
 
+// One line of a deal as the client sent it.
+struct DealLine {
+    const gamedata::ItemRecord* item = nullptr;
+    int count = 0;
+    int slot = 0;  // a sale's bag slot
+};
+
 // A connection's hero and what it has open.
 struct Customer {
     uint32_t hero_id = 0;
     const Shopkeeper* shop = nullptr;
     Container* container = nullptr;
+    // The open shop's deal, made when the client answers 0: every sale, then every purchase.
+    std::vector<DealLine> sales;
+    std::vector<DealLine> purchases;
 };
+
+// The client's prices: a purchase truncated and at least 1, a sale rounded (by durability, with the
+// percentage in single precision, for classes 0..8).
+int64_t BuyPrice(const gamedata::ItemRecord& item, double factor) {
+    return std::max<int64_t>(1, static_cast<int64_t>(item.price * factor));
+}
+int64_t SellPrice(const gamedata::ItemRecord& item, int durability, double factor) {
+    if (item.item_class > 8)
+        return static_cast<int64_t>(item.price * factor + 0.5);
+    const double worth = static_cast<float>(durability) / 100.0f;
+    return std::max<int64_t>(0, static_cast<int64_t>(worth * item.price * factor + 0.5));
+}
 
 class ShopBehaviour : public Behaviour {
 public:
@@ -68,6 +91,8 @@ private:
     void OpenContainer(Session& session, Customer& customer, Container& container);
     void Sell(Session& session, Customer& customer, const Packet& packet);
     void Buy(Session& session, Customer& customer, const Packet& packet);
+    // The deal on the answer 0: applied whole, with its bag updates and one cash update, or a finding.
+    void MakeDeal(Session& session, Customer& customer, const Packet& packet);
     void Take(Session& session, Customer& customer, const Packet& packet);
     void SendCash(Session& session, const Hero& hero);
 
@@ -103,6 +128,8 @@ void ShopBehaviour::AddSpawn(const SpawnDecl& spawn) {
         const std::string key = arg.substr(0, equals);
         const Value value = ParseValue(equals == std::string::npos ? "" : arg.substr(equals + 1));
         const std::vector<Value> list = value.IsList() ? value.list() : std::vector<Value>{value};
+        if (is_shop && IsStandingKey(key))
+            continue;  // the world's
         if (is_shop && (key == "buy" || key == "sell") && value.real() >= 0) {
             (key == "buy" ? shop.buy : shop.sell) = value.real();
         } else if (is_shop && key == "goods") {
@@ -138,7 +165,9 @@ void ShopBehaviour::AddSpawn(const SpawnDecl& spawn) {
 bool ShopBehaviour::OnPacket(Session& session, const Packet& packet) {
     const std::string& name = packet.name();
     if (name == "CLP_SELECT_HERO") {
-        customers_[session.Id()] = {static_cast<uint32_t>(packet.Number("id")), nullptr, nullptr};
+        Customer& customer = customers_[session.Id()];
+        customer = Customer();
+        customer.hero_id = static_cast<uint32_t>(packet.Number("id"));
         return false;  // the world answers it
     }
     auto it = customers_.find(session.Id());
@@ -173,6 +202,10 @@ bool ShopBehaviour::OnPacket(Session& session, const Packet& packet) {
         return true;
     }
     if (name == "CLP_DIALOG_ANSWER" && (customer.shop || customer.container)) {
+        if (customer.shop && packet.Number("answer") == 0)
+            MakeDeal(session, customer, packet);
+        customer.sales.clear();
+        customer.purchases.clear();
         server_.Note(session.Label() + " -- the " + (customer.shop ? "shop" : "container") + " closes");
         customer.shop = nullptr;
         customer.container = nullptr;
@@ -184,6 +217,8 @@ bool ShopBehaviour::OnPacket(Session& session, const Packet& packet) {
 void ShopBehaviour::OpenShop(Session& session, Customer& customer, const Shopkeeper& shop) {
     customer.shop = &shop;
     customer.container = nullptr;
+    customer.sales.clear();
+    customer.purchases.clear();
     session.Send("SVP_COMMAND", {{"command", kClearShopList}});
     if (!shop.goods.empty()) {
         std::vector<Value> ids;
@@ -209,25 +244,28 @@ void ShopBehaviour::OpenContainer(Session& session, Customer& customer, Containe
 void ShopBehaviour::Sell(Session& session, Customer& customer, const Packet& packet) {
     const int slot = static_cast<int>(packet.Number("inv_index"));
     const int count = static_cast<int>(packet.Number("count"));
-    Hero* hero = world().FindHero(customer.hero_id);
-    auto it = hero ? hero->inventory.find(slot) : std::map<int, ItemStack>::iterator{};
+    if (!customer.purchases.empty()) {
+        Fail(session, packet, "a sale after a purchase");
+        return;
+    }
+    const Hero* hero = world().FindHero(customer.hero_id);
+    auto it = hero ? hero->inventory.find(slot) : std::map<int, ItemStack>::const_iterator{};
     const gamedata::ItemRecord* item =
         hero && it != hero->inventory.end() ? gamedata::FindDemoItem(it->second.item_id) : nullptr;
+    int sold_before = 0;
+    for (const DealLine& sale : customer.sales)
+        if (sale.slot == slot)
+            sold_before += sale.count;
     if (!item || slot < kFirstBagSlot || item->id != packet.Number("item_id") || count < 1 ||
-        count > it->second.count) {
+        sold_before + count > it->second.count) {
         Fail(session, packet, "bag slot " + std::to_string(slot) + " does not hold that many of the item");
         return;
     }
-    ItemStack& stack = it->second;
-    const double worth = item->item_class <= 8 ? stack.durability / 100.0 : 1.0;
-    const int64_t unit =
-        std::max<int64_t>(0, static_cast<int64_t>(worth * item->price * customer.shop->sell + 0.5));
-    stack.count = static_cast<uint16_t>(stack.count - count);
-    if (stack.count == 0)
-        hero->inventory.erase(it);
-    hero->gold = static_cast<uint32_t>(std::min<int64_t>(hero->gold + unit * count, UINT32_MAX));
-    SendBagSlot(session, *hero, slot);
-    SendCash(session, *hero);
+    if (item->special_tint) {
+        Fail(session, packet, "bag slot " + std::to_string(slot) + " holds an item of the special tint");
+        return;
+    }
+    customer.sales.push_back({item, count, slot});
 }
 
 void ShopBehaviour::Buy(Session& session, Customer& customer, const Packet& packet) {
@@ -241,20 +279,48 @@ void ShopBehaviour::Buy(Session& session, Customer& customer, const Packet& pack
         Fail(session, packet, "the shop has no such goods");
         return;
     }
+    customer.purchases.push_back({item, count, 0});
+}
+
+void ShopBehaviour::MakeDeal(Session& session, Customer& customer, const Packet& packet) {
     Hero* hero = world().FindHero(customer.hero_id);
-    const int64_t unit = std::max<int64_t>(1, static_cast<int64_t>(item->price * customer.shop->buy));
-    if (!hero || hero->gold < unit * count) {
-        Fail(session, packet, "the hero lacks the gold");
+    if (!hero || (customer.sales.empty() && customer.purchases.empty()))
+        return;
+    const Shopkeeper& shop = *customer.shop;
+    Hero trial = *hero;
+    int64_t gold = hero->gold;
+    std::vector<int> changed;
+    for (const DealLine& sale : customer.sales) {
+        ItemStack& stack = trial.inventory[sale.slot];
+        gold += SellPrice(*sale.item, stack.durability, shop.sell) * sale.count;
+        stack.count = static_cast<uint16_t>(stack.count - sale.count);
+        if (stack.count == 0)
+            trial.inventory.erase(sale.slot);
+        changed.push_back(sale.slot);
+    }
+    for (const DealLine& purchase : customer.purchases) {
+        gold -= BuyPrice(*purchase.item, shop.buy) * purchase.count;
+        std::optional<std::vector<int>> slots =
+            StoreInBag(trial, *purchase.item, purchase.count, kNewDurability);
+        if (!slots) {
+            Fail(session, packet, "the bag has no room for the deal");
+            return;
+        }
+        changed.insert(changed.end(), slots->begin(), slots->end());
+    }
+    if (gold < 0) {
+        Fail(session, packet, "the hero lacks the gold for the deal");
         return;
     }
-    std::optional<std::vector<int>> slots = StoreInBag(*hero, *item, count, kNewDurability);
-    if (!slots) {
-        Fail(session, packet, "the bag has no room");
-        return;
-    }
-    hero->gold -= static_cast<uint32_t>(unit * count);
-    for (int slot : *slots)
+    hero->inventory = std::move(trial.inventory);
+    hero->gold = static_cast<uint32_t>(std::min<int64_t>(gold, UINT32_MAX));
+    std::vector<int> sent;
+    for (int slot : changed) {
+        if (std::find(sent.begin(), sent.end(), slot) != sent.end())
+            continue;
+        sent.push_back(slot);
         SendBagSlot(session, *hero, slot);
+    }
     SendCash(session, *hero);
 }
 

@@ -8,20 +8,23 @@ namespace testserver {
 
 // Registers the behaviour "shops". Spawn lines (loaded before `use stock shops`) declare its actors by ids
 // apart from the heroes':
-// - `spawn shopkeeper <id> goods=<item>,<item>,... [buy=<factor>] [sell=<factor>]` (factors 1 and 0.5
-//   unless given). CLP_ACTION talk (kind 2) on it is answered with SVP_COMMAND 6, SVP_SHOP_ITEMS with the
-//   goods and SVP_SHOP_ENTER with the factors. While the shop is open, CLP_SHOP_SELL empties (or lowers)
-//   the bag slot and CLP_SHOP_BUY fills the bag (stacks first, then free slots from 14), each answered
-//   with one SVP_MY_BAG_UPDATE per changed slot and then SVP_CASH_UPDATE with the hero's new gold and its
-//   second money.
+// - `spawn shopkeeper <id> goods=<item>,<item>,... [buy=<factor>] [sell=<factor>] [location=x,y,z cell=x,y
+//   ...]` (factors 1 and 0.5 unless given; the standing keys are the world's, world_npcs.h). CLP_ACTION
+//   talk (kind 2) on it is answered with SVP_COMMAND 6, SVP_SHOP_ITEMS with the goods and SVP_SHOP_ENTER
+//   with the factors. While the shop is open, CLP_SHOP_SELL and CLP_SHOP_BUY make up a deal that
+//   CLP_DIALOG_ANSWER 0 closes: the sales empty (or lower) their bag slots and the purchases fill the bag
+//   (stacks first, then free slots from 14), answered with one SVP_MY_BAG_UPDATE per changed slot and then
+//   SVP_CASH_UPDATE with the hero's new gold and its second money. Any other answer drops the deal.
 // - `spawn container <id> items=<item>:<count>:<durability>,...`. CLP_LOOT, or CLP_ACTION interact (kind
 //   3), on it is answered with SVP_COMMAND 2, SVP_CONTAINER_ITEMS with the stacks left (none when it is
 //   empty) and SVP_COMMAND 4. While it is open, CLP_LOOT_TAKE moves units of a stack into the bag, answered
 //   with the bag updates.
 // CLP_DIALOG_ANSWER ends the open shop or container. The bag is the hero's inventory (hero_inventory.h),
-// the one the world sent and changes; a sale from a slot not holding that many, a purchase of goods the
-// shop lacks or gold the hero lacks,
-// a take beyond a stack and a bag without room are semantic findings. Other spawn kinds are left alone.
+// the one the world sent and changes. Semantic findings: a sale after a purchase, a sale from a slot not
+// holding that many of the item or holding an item of the special tint, a purchase of goods the shop
+// lacks, a deal the hero's gold (at the client's prices: bought truncated and at least 1, sold rounded and
+// by durability) or bag cannot take, a take beyond a stack and a container's bag without room. Other
+// spawn kinds are left alone.
 void RegisterShopBehaviour(Server& server);
 
 }  // namespace testserver

@@ -662,6 +662,35 @@ std::vector<fuzz::Seed> fuzz::Seeds() {
               AnyPacketOp(Packet("SVP_SHOP_ITEMS", {{"items", Value::List({1, 80, 40})}})),
               AnyPacketOp(Packet("SVP_SHOP_ENTER", {{"buy_factor", 1.5}, {"sell_factor", 0.5}})),
               kStepsAndDraw, AnyPacketOp(Packet("SVP_COMMAND", {{"command", 1}})), kStepsAndDraw})});
+    // The shop: goods bought one and several at a time, bag units sold, part of the basket taken back, the
+    // pages walked; closed by the server under the count window, then opened again and the deal sent.
+    const Bytes open_shop =
+        Ops({AnyPacketOp(Packet("SVP_COMMAND", {{"command", 6}})),
+             AnyPacketOp(Packet("SVP_SHOP_ITEMS", {{"items", Value::List({80, 4, 1, 5, 40, 6})}})),
+             AnyPacketOp(Packet("SVP_SHOP_ENTER", {{"buy_factor", 1.25}, {"sell_factor", 0.35}})),
+             kStepsAndDraw});
+    seeds.push_back({"flow-shop-deal",
+                     Ops({FilledBag(),
+                          AnyPacketOp(Packet("SVP_CASH_UPDATE", {{"gold", 300}, {"second_amount", 0}})),
+                          open_shop,
+                          Keys({kDownKey, kRightSoftKey, kRightKey, kRightKey, kRightKey, kRightKey,
+                                kRightKey, kRightSoftKey, kRightKey, kRightKey, kRightKey, kRightSoftKey}),
+                          kStepsAndDraw,
+                          Keys({kUpKey, kRightKey, kDownKey, kRightSoftKey, kRightSoftKey, kFireKey}),
+                          kStepsAndDraw,
+                          Keys({kLeftSoftKey, kUpKey, kRightKey, kDownKey, kRightSoftKey, kLeftKey}),
+                          kStepsAndDraw,
+                          Bytes{kTap, 60, 80, kTap, 60, 80},
+                          kStepsAndDraw,
+                          AnyPacketOp(Packet("SVP_COMMAND", {{"command", 1}})),
+                          kStepsAndDraw,
+                          Keys({kRightSoftKey}),
+                          open_shop,
+                          Keys({kDownKey, kRightSoftKey, kRightKey, kRightSoftKey, kRightSoftKey}),
+                          BagUpdate(0, 0, 20, 0),
+                          kStepsAndDraw,
+                          Keys({kLeftSoftKey}),
+                          kStepsAndDraw})});
     seeds.push_back(
         {"flow-container",
          Ops({AnyPacketOp(Packet("SVP_COMMAND", {{"command", 2}})),

@@ -32,6 +32,7 @@
 #include "sources/GameGui/MenuRadial_Chat1.h"
 #include "sources/GameGui/MenuRadial_Main3.h"
 #include "sources/GameGui/MenuSettings.h"
+#include "sources/GameGui/MenuShop.h"
 #include "sources/GameGui/MenuSkills.h"
 #include "sources/GameGui/MenuTargets.h"
 #include "sources/GameGui/MessageSeverity.h"
@@ -392,6 +393,26 @@ TEST_F(ItemWindowTexts, ThePartyWindowsFindEveryStringInBothLanguages) {
     play_.group.Clear();
     play_.group_loot.ClearLeaderSlots();
     play_.g_data = nullptr;
+}
+
+// The shop on each page, its goods the hero's bag items, a deal made on each and the warnings of too little
+// gold shown.
+TEST_F(ItemWindowTexts, TheShopFindsEveryStringInBothLanguages) {
+    hero_->gold = 0;
+    const std::vector<Shown> windows = {
+        {"shop",
+         [this](GameGui& gui) {
+             for (lumora::u32 slot = kFirstBagSlot; slot < 26; ++slot) {
+                 if (!hero_->inventory.slots[slot].IsEmpty())
+                     gui.menu_shop->AddShopGoods(InventorySlot{hero_->inventory.slots[slot].item, 1, 100});
+             }
+             gui.ShowShop(1.25f, 0.35f, 0);
+         }},
+    };
+    ExpectEveryTextFound(windows, {lumora::Down, lumora::RightSoft, lumora::LeftSoft, lumora::Up,
+                                   lumora::Right, lumora::Down, lumora::RightSoft, lumora::RightSoft,
+                                   lumora::Up, lumora::Right, lumora::Down, lumora::RightSoft, lumora::Up,
+                                   lumora::Right, lumora::Down, lumora::RightSoft, lumora::LeftSoft});
 }
 
 }  // namespace

@@ -226,9 +226,9 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
     }
     // Shown, each menu keeps its place and takes the top of the stack. The server list needs a master
     // session, the quest dialog a record of a quest in the pack, the rank window a rank; the hotkeys radial,
-    // the bag, the item choice, the quest list, the targets, the ignore list, the chat channels, the skills
-    // and the hotkeys window, shown only in a game session, and the skill information, shown only for a
-    // skill, are left out.
+    // the bag, the item choice, the quest list, the targets, the ignore list, the chat channels, the skills,
+    // the hotkeys window and the shop, shown only in a game session, and the skill information, shown only
+    // for a skill, are left out.
     data_.connect_manager = new ConnectManager;
     Files quests;
     for (const gamedata::NamedFile& file : gamedata::QuestFiles())
@@ -240,7 +240,7 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
     const std::set<const MenuBase*> in_session = {
         gui_->menu_radial_hotkeys, gui_->menu_inventory,   gui_->menu_items,    gui_->menu_quests_list,
         gui_->menu_targets,        gui_->menu_ignore_list, gui_->menu_chat_new, gui_->menu_skills,
-        gui_->menu_hotkeys,        gui_->menu_skill_info};
+        gui_->menu_hotkeys,        gui_->menu_skill_info,  gui_->menu_shop};
     for (const auto& [name, menu] : AllMenus(*gui_)) {
         if (in_session.count(menu))
             continue;

@@ -86,7 +86,8 @@ TEST_F(HeroInventory, PutOnSwapsWithTheWornItemAndTakeOffFindsTheFirstFreeBagSlo
 TEST_F(HeroInventory, TheShopsDealFromTheSameBag) {
     session_.Answer(ActionOn(kShopkeeper, 2));
     // Three of the 18 potions sell for trunc(5 x 0.5 + 0.5) = 3 gold each; the second money stays.
-    EXPECT_EQ(session_.Answer(ShopSell(3, 80, 17)),
+    EXPECT_EQ(session_.Answer(ShopSell(3, 80, 17)), std::vector<std::string>{});
+    EXPECT_EQ(session_.Answer(DialogAnswer(0)),
               (std::vector<std::string>{"08 19 50 00 0f 00 11 00", "0c 21 00 00 f1 03 00 00 07 00 00 00"}));
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
 }
