@@ -16,7 +16,7 @@ constexpr int kNpcHealth = 100;
 constexpr int kNpcEnergy = 10;
 
 // The role of each kind of character that has one of its own.
-const std::map<std::string, int, std::less<>> kKindRoles = {{"questgiver", kQuestGiverRole}};
+const std::map<std::string, int, std::less<>> kKindRoles = {{"questgiver", kQuestGiverRole}, {"smith", kSmithRole}};
 
 }  // namespace
 
