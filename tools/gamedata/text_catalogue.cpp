@@ -222,6 +222,8 @@ TextCatalogue MakeDemoTexts() {
 
     // Trades and shops.
     c.Add(menu, 53, u"There is no room in the bag.", u"В сумке нет места.");
+    c.Add(menu, 78, u"You do not have enough gold.", u"У вас недостаточно золота.");
+    c.Add(menu, 94, u"Repair", u"Ремонт");
     c.Add(TextTable::kFormatted, 5, u"%1 has no room in the bag for the trade.",
           u"У %1 нет места в сумке для обмена.");
     c.Add(TextTable::kFormatted, 6, u"%1 cannot complete the trade.", u"%1 не может завершить обмен.");
@@ -258,6 +260,7 @@ TextCatalogue MakeDemoTexts() {
     c.Add(game, text_id::kMonsterNames + 1, u"Wolf", u"Волк");
     c.Add(game, text_id::kMonsterNames + 2, u"Slime", u"Слизень");
     c.Add(game, text_id::kMonsterNames + kDemoNpcType, u"Old hunter", u"Старый охотник");
+    c.Add(game, text_id::kMonsterNames + kDemoSmithType, u"Smith", u"Кузнец");
     c.Add(game, text_id::kObjectNames + 1, u"Chest", u"Сундук");
     c.Add(game, text_id::kSkillNames + kDemoStrikeSkill, u"Strike", u"Удар");
     c.Add(game, text_id::kSkillTexts + kDemoStrikeSkill,
