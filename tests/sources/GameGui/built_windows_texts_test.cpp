@@ -353,5 +353,14 @@ TEST_F(ItemWindowTexts, TheSkillWindowsFindEveryStringInBothLanguages) {
     ExpectEveryTextFound(hotkeys, {});
 }
 
+// The smith's window over the hero's worn items, walked, an item's information opened and a repair the
+// empty purse refuses, in both languages.
+TEST_F(ItemWindowTexts, TheRepairWindowFindsEveryStringInBothLanguages) {
+    hero_->gold = 0;
+    ExpectEveryTextFound(
+        {{"repair", [](GameGui& gui) { gui.ShowRepair(); }}},
+        {lumora::Right, lumora::Down, lumora::Up, lumora::RightSoft, lumora::Fire, lumora::Fire});
+}
+
 }  // namespace
 }  // namespace game_test
