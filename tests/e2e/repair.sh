@@ -26,9 +26,9 @@ doll_area=90x78+156+36
 changed_pixels=200
 scale=2                # window pixels to a screen pixel
 view_w=320 view_h=240  # the screen in the game's pixels
-# Window rectangles (the screen drawn at twice its size). The repair window (176 x 208) lies centred at
-# (72, 16): its first slot at (72, 38), its gold at (102, 190).
-slot_area=64x64+144+76
+# Window rectangles (the screen drawn at twice its size): the repair window's first slot (20 x 20 at
+# (106, 38)) and its gold (54 x 14 at (102, 190)).
+slot_area=40x40+212+76
 gold_area=108x28+204+380
 # shellcheck source=common.sh
 . "$here/common.sh"
