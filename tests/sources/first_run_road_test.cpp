@@ -49,6 +49,7 @@
 #include "sources/GameGui/MenuRadial_Hotkeys.h"
 #include "sources/GameGui/MenuRadial_Main2.h"
 #include "sources/GameGui/MenuRegistration.h"
+#include "sources/GameGui/MenuRepair.h"
 #include "sources/GameGui/MenuServerChoose.h"
 #include "sources/GameGui/MenuSettings.h"
 #include "sources/GameGui/MenuShop.h"
@@ -1034,6 +1035,7 @@ TEST_F(FirstRunRoadTest, TheHerosSkillsArriveGrowWithItsBlowsAndGoOnAHotkey) {
     EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
 }
 
+<<<<<<< HEAD
 // The party's windows on the road: the hero finds itself leading Brann, who stands beside it, and Cara,
 // who wanders out of view; it changes the settings, gives itself the leader's item of a kill, removes Cara,
 // hands the lead to Brann and then reads the settings and the party as a member. Strict mode, no findings.
@@ -1175,6 +1177,48 @@ TEST_F(FirstRunRoadTest, TheHeroDealsWithTheShopkeeper) {
     ASSERT_TRUE(hero->inventory.slots[15].item);
     EXPECT_EQ(hero->inventory.slots[15].item->id, 1);
 
+=======
+// The smith stands beside the hero's start; a tap on it talks and opens its window, two worn items are
+// repaired from the gold shown and the server brings both to full durability and takes the gold; OK ends
+// the visit. Strict mode, no findings.
+TEST_F(FirstRunRoadTest, TheHeroHasWornItemsRepairedAtTheSmith) {
+    GamePlay* play = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        EnterWorld("hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2 "
+                   "gold=100 inventory=2:1:1:80,3:20:1:25,14:5:1:90,15:22:1:100\n"
+                   "spawn monster 500 type=1 location=10,10,0 cell=20,9 health=30 hit=10\n"
+                   "spawn smith 300 location=10,10,0 cell=16,9\n"
+                   "use stock master\n"
+                   "use stock game\n"
+                   "use stock world\n"
+                   "use stock smiths\n",
+                   play));
+    ASSERT_TRUE(RunUntil([&] { return play->FindActor(300) && play->FindActor(300)->npc_role == 3; }))
+        << server_.Transcript();
+    MenuRepair* repair = gui().menu_repair;
+    TapCell(*game_, {16, 9});
+    ASSERT_TRUE(RunUntil([&] { return repair->Visible(); })) << server_.Transcript();
+    ASSERT_EQ(Front(), repair);
+    EXPECT_EQ(std::vector<i32>(repair->items_can_repair.begin(), repair->items_can_repair.end()),
+              (std::vector<i32>{2, 3, 14}));
+    // The sword at 80 costs 8 and the jacket at 25 costs 19.
+    Press(lumora::RightSoft);
+    Press(lumora::RightSoft);
+    EXPECT_EQ(repair->gold_balance, 73u);
+    EXPECT_EQ(std::vector<i32>(repair->items_can_repair.begin(), repair->items_can_repair.end()),
+              (std::vector<i32>{14}));
+    const Inventory& inventory = play->local_player->inventory;
+    ASSERT_TRUE(RunUntil([&] {
+        return inventory.slots[2].durability == 100 && inventory.slots[3].durability == 100 &&
+               play->local_player->gold == 73;
+    })) << server_.Transcript();
+    EXPECT_EQ(inventory.slots[14].durability, 90);
+    Press(lumora::LeftSoft);
+    EXPECT_FALSE(repair->Visible());
+    ASSERT_TRUE(RunUntil([&] {
+        return server_.Transcript().find("the smith's window closes") != std::string::npos;
+    })) << server_.Transcript();
+>>>>>>> wt53b
     server_.ReportUnfinished();
     ExpectNoFindings();
     EXPECT_FALSE(system_->IsQuitRequested());

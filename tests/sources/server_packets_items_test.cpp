@@ -206,23 +206,6 @@ TEST_F(ItemPacketsTest, TheRadialMenuOfTheChangedSlotClosesAndTheLootCopyFollows
     EXPECT_TRUE(loot().inventory_copy.slots[kBagSlot].IsEmpty());
 }
 
-TEST_F(ItemPacketsTest, TheRepairWindowDropsAnEmptiedSlotAndItsSelection) {
-    play().inventory_views = &play().gui_inventory_views;
-    MenuRepair& repair = *gui_->menu_repair;
-    for (lumora::i32 index : {14, 20, 20})
-        repair.items_can_repair.push_back(index);
-    repair.focused_slot_index = 1;
-    repair.selected_item_name = 7;
-    repair.selected_cost = 12;
-    EXPECT_EQ(Deliver(BagUpdate(kPotion, 1, kBagSlot, 0)), 1);  // not emptied: the list stays
-    EXPECT_EQ(repair.items_can_repair[1], kBagSlot);
-    EXPECT_EQ(Deliver(BagUpdate(0, 0, kBagSlot, 0)), 1);
-    EXPECT_EQ(std::vector<lumora::i32>(repair.items_can_repair.begin(), repair.items_can_repair.end()),
-              (std::vector<lumora::i32>{14, -1, kBagSlot}));
-    EXPECT_EQ(repair.selected_item_name, 0u);
-    EXPECT_EQ(repair.selected_cost, -1);
-}
-
 TEST_F(ItemPacketsTest, CashAndDurabilityReachTheHero) {
     EXPECT_EQ(Deliver(Record(12, 33).U32(4, 123456).U32(8, 78)), 1);
     EXPECT_EQ(hero_->gold, 123456u);

@@ -113,6 +113,7 @@ GameTables MakeDemoTables() {
                   {2, 0, text_id::kMonsterNames + 2, 2, 3, 0, 0}};
     // The non-player character: drawn as a hero from NPC look 1, of hero class 1.
     t.monsters.push_back({kDemoNpcType, 1, text_id::kMonsterNames + kDemoNpcType, 0, 1, 0, 0});
+    t.monsters.push_back({kDemoSmithType, 1, text_id::kMonsterNames + kDemoSmithType, 0, 1, 0, 0});
     t.ia_objects = {{1, 1, 0, static_cast<uint16_t>(text_id::kObjectNames + 1)}};
     // Used on a foe; icons 1 and 2.
     t.skills = {{kDemoStrikeSkill, text_id::kSkillNames + kDemoStrikeSkill,

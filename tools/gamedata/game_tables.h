@@ -68,6 +68,8 @@ inline constexpr uint32_t kDemoSkillIcons = 200;
 
 // The demo's non-player character (quest givers and other townsfolk): a monster record drawn as a hero.
 inline constexpr uint16_t kDemoNpcType = 3;
+// The demo's smith: a non-player character like kDemoNpcType, under a name of its own.
+inline constexpr uint16_t kDemoSmithType = 5;
 
 // The demo world's tables: a few items of every file, the two demo monsters (wolf and slime), the
 // non-player character kDemoNpcType, one interactive object, three hero classes and a monster class, four

@@ -107,4 +107,8 @@ std::string InventoryProblem(const Hero& hero) {
     return "";
 }
 
+void SendCash(Session& session, const Hero& hero) {
+    session.Send("SVP_CASH_UPDATE", {{"gold", hero.gold}, {"second_amount", hero.second_amount}});
+}
+
 }  // namespace testserver

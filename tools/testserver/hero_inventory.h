@@ -31,5 +31,7 @@ void SendInventory(Session& session, const Hero& hero);
 // Why the inventory cannot be the hero's: an item the demo tables lack, a slot beyond the bag, more units
 // than a slot holds or a worn item its slot does not take; empty when it can.
 std::string InventoryProblem(const Hero& hero);
+// SVP_CASH_UPDATE with the hero's gold and second money.
+void SendCash(Session& session, const Hero& hero);
 
 }  // namespace testserver

@@ -19,6 +19,7 @@ constexpr int kNpcEnergy = 10;
 const std::map<std::string, int, std::less<>> kKindRoles = {
     {"questgiver", kQuestGiverRole},
     {"shopkeeper", kShopkeeperRole},
+    {"smith", kSmithRole},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@ namespace testserver {
 // The role a non-player character shows (1..8); the client talks to roles 3 to 8.
 constexpr int kQuestGiverRole = 6;
 constexpr int kShopkeeperRole = 3;
+constexpr int kSmithRole = 4;
 
 // Keys of a spawn line that the world reads to stand its character in a location; the behaviour that
 // owns the line's kind leaves them alone.
@@ -22,10 +23,10 @@ bool IsStandingKey(std::string_view key);
 //   spawn <kind> <id> ... location=x,y,z cell=x,y [type=<monster type>] [role=<1..8>]
 // stands a non-player character of that id in the world: SVP_ADD_MONSTER of the type (kDemoNpcType by
 // default, drawn as a hero) and SVP_UPDATE_NPC_ROLE of the role follow every entry into its location. The
-// kind gives the role unless role= does: "questgiver" kQuestGiverRole, "shopkeeper" kShopkeeperRole; "npc"
-// has none of its own. What the
-// character does (its quest, its shop) is the kind's behaviour's; "npc" does nothing. Its id must be no
-// hero's and no other character's, its cell free and its type in the monster table.
+// kind gives the role unless role= does: "questgiver" kQuestGiverRole, "shopkeeper" kShopkeeperRole, "smith"
+// kSmithRole; "npc" has none of its own. What the character does (its quest, its shop, its repairs) is the
+// kind's behaviour's; "npc" does nothing. Its id must be no hero's and no other character's, its cell free and
+// its type in the monster table.
 class WorldNpcs {
 public:
     explicit WorldNpcs(Server& server) : server_(server) {}

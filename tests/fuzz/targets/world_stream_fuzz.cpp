@@ -1023,5 +1023,32 @@ std::vector<fuzz::Seed> fuzz::Seeds() {
               kStepsAndDraw,
               Keys({kLeftSoftKey}),
               kStepsAndDraw})});
+    // The smith's window over the worn items: walked, an item's information, repairs until the gold runs
+    // out, a listed item leaving the bag and the cash changing while it is open, tapped; closed by the
+    // server over the information window, opened again and left with OK.
+    const Bytes open_repair = AnyPacketOp(Packet("SVP_OPEN_REPAIR"));
+    seeds.push_back(
+        {"flow-repair",
+         Ops({FilledBag(),
+              open_repair,
+              kStepsAndDraw,
+              Keys({kRightKey, kDownKey, kUpKey, kFireKey}),
+              kStepsAndDraw,
+              Keys({kLeftSoftKey, kRightSoftKey, kRightSoftKey}),
+              BagUpdate(0, 0, 22, 0),
+              AnyPacketOp(Packet("SVP_UPDATE_ITEM_DURABILITY", {{"slot_id", 26}, {"durability", 100}})),
+              AnyPacketOp(Packet("SVP_CASH_UPDATE", {{"gold", 0}, {"second_amount", 0}})),
+              kStepsAndDraw,
+              Keys({kRightKey, kRightSoftKey, kRightSoftKey}),
+              kStepsAndDraw,
+              Keys({kFireKey}),
+              Bytes{kTap, 100, 100, kTap, 160, 120, kTap, 250, 230},
+              kStepsAndDraw,
+              Keys({kFireKey}),
+              AnyPacketOp(Packet("SVP_COMMAND", {{"command", 1}})),
+              kStepsAndDraw,
+              open_repair,
+              Keys({kRightSoftKey, kLeftSoftKey}),
+              kStepsAndDraw})});
     return seeds;
 }

@@ -444,7 +444,7 @@ TEST_F(StartupData, RecordTablesLoadInTheGameOrder) {
     EXPECT_TRUE(skills.Init(&system_, "skills.dat"));
     EXPECT_TRUE(bonuses.Init(&system_, "bonuses.dat"));
     EXPECT_TRUE(npc_dolls.Init(&system_, "npc_dolls.dat"));
-    EXPECT_EQ(monsters.Records().size(), 3u);
+    EXPECT_EQ(monsters.Records().size(), 4u);  // the wolf, the slime, the old hunter and the smith
     EXPECT_NE(hair_colors.Find(0), nullptr);
 
     StringTable monster_trees;
