@@ -1035,7 +1035,6 @@ TEST_F(FirstRunRoadTest, TheHerosSkillsArriveGrowWithItsBlowsAndGoOnAHotkey) {
     EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
 }
 
-<<<<<<< HEAD
 // The party's windows on the road: the hero finds itself leading Brann, who stands beside it, and Cara,
 // who wanders out of view; it changes the settings, gives itself the leader's item of a kill, removes Cara,
 // hands the lead to Brann and then reads the settings and the party as a member. Strict mode, no findings.
@@ -1134,7 +1133,7 @@ TEST_F(FirstRunRoadTest, TheHeroDealsWithTheShopkeeper) {
                    "use stock world\n"
                    "use stock shops\n",
                    play));
-    ASSERT_TRUE(RunUntil([&] { return play->FindActor(300) && play->FindActor(300)->npc_role == 3; }))
+    ASSERT_TRUE(RunUntil([&] { return play->FindActor(300) && play->FindActor(300)->npc_role == 4; }))
         << server_.Transcript();
     MenuShop* shop = gui().menu_shop;
     TapCell(*game_, {16, 9});
@@ -1177,7 +1176,12 @@ TEST_F(FirstRunRoadTest, TheHeroDealsWithTheShopkeeper) {
     ASSERT_TRUE(hero->inventory.slots[15].item);
     EXPECT_EQ(hero->inventory.slots[15].item->id, 1);
 
-=======
+    server_.ReportUnfinished();
+    ExpectNoFindings();
+    EXPECT_FALSE(system_->IsQuitRequested());
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+}
+
 // The smith stands beside the hero's start; a tap on it talks and opens its window, two worn items are
 // repaired from the gold shown and the server brings both to full durability and takes the gold; OK ends
 // the visit. Strict mode, no findings.
@@ -1193,7 +1197,7 @@ TEST_F(FirstRunRoadTest, TheHeroHasWornItemsRepairedAtTheSmith) {
                    "use stock world\n"
                    "use stock smiths\n",
                    play));
-    ASSERT_TRUE(RunUntil([&] { return play->FindActor(300) && play->FindActor(300)->npc_role == 3; }))
+    ASSERT_TRUE(RunUntil([&] { return play->FindActor(300) && play->FindActor(300)->npc_role == 4; }))
         << server_.Transcript();
     MenuRepair* repair = gui().menu_repair;
     TapCell(*game_, {16, 9});
@@ -1218,7 +1222,6 @@ TEST_F(FirstRunRoadTest, TheHeroHasWornItemsRepairedAtTheSmith) {
     ASSERT_TRUE(RunUntil([&] {
         return server_.Transcript().find("the smith's window closes") != std::string::npos;
     })) << server_.Transcript();
->>>>>>> wt53b
     server_.ReportUnfinished();
     ExpectNoFindings();
     EXPECT_FALSE(system_->IsQuitRequested());

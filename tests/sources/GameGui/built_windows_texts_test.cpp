@@ -357,7 +357,6 @@ TEST_F(ItemWindowTexts, TheSkillWindowsFindEveryStringInBothLanguages) {
     ExpectEveryTextFound(hotkeys, {});
 }
 
-<<<<<<< HEAD
 // The party's members window in its four modes, the options and the information window, with the hero
 // leading a party of two, walked with the keys in both languages.
 TEST_F(ItemWindowTexts, ThePartyWindowsFindEveryStringInBothLanguages) {
@@ -414,7 +413,8 @@ TEST_F(ItemWindowTexts, TheShopFindsEveryStringInBothLanguages) {
                                    lumora::Right, lumora::Down, lumora::RightSoft, lumora::RightSoft,
                                    lumora::Up, lumora::Right, lumora::Down, lumora::RightSoft, lumora::Up,
                                    lumora::Right, lumora::Down, lumora::RightSoft, lumora::LeftSoft});
-=======
+}
+
 // The smith's window over the hero's worn items, walked, an item's information opened and a repair the
 // empty purse refuses, in both languages.
 TEST_F(ItemWindowTexts, TheRepairWindowFindsEveryStringInBothLanguages) {
@@ -422,7 +422,6 @@ TEST_F(ItemWindowTexts, TheRepairWindowFindsEveryStringInBothLanguages) {
     ExpectEveryTextFound(
         {{"repair", [](GameGui& gui) { gui.ShowRepair(); }}},
         {lumora::Right, lumora::Down, lumora::Up, lumora::RightSoft, lumora::Fire, lumora::Fire});
->>>>>>> wt53b
 }
 
 }  // namespace
