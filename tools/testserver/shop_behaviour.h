@@ -14,14 +14,16 @@ namespace testserver {
 //   the bag slot and CLP_SHOP_BUY fills the bag (stacks first, then free slots from 14), each answered
 //   with one SVP_MY_BAG_UPDATE per changed slot and then SVP_CASH_UPDATE with the hero's new gold and its
 //   second money.
-// - `spawn container <id> items=<item>:<count>:<durability>,...`. CLP_LOOT, or CLP_ACTION interact (kind
-//   3), on it is answered with SVP_COMMAND 2, SVP_CONTAINER_ITEMS with the stacks left (none when it is
-//   empty) and SVP_COMMAND 4. While it is open, CLP_LOOT_TAKE moves units of a stack into the bag, answered
-//   with the bag updates.
+// - `spawn container <id> items=<item>:<count>:<durability>,... [locked=<ms>]`. CLP_LOOT, or CLP_ACTION
+//   interact (kind 3), on it is answered with SVP_COMMAND 2, SVP_CONTAINER_ITEMS with its stacks (taken
+//   ones with count 0; none when it has none) and SVP_COMMAND 4 (SendLoot); a locked one first sends
+//   SVP_COMMAND 3 and the rest after that many milliseconds, unless an answer cancels it meanwhile. While
+//   it is open, CLP_LOOT_TAKE moves units of a stack into the bag, answered with the bag updates.
 // CLP_DIALOG_ANSWER ends the open shop or container. The bag is the hero's inventory (hero_inventory.h),
 // the one the world sent and changes; a sale from a slot not holding that many, a purchase of goods the
 // shop lacks or gold the hero lacks,
-// a take beyond a stack and a bag without room are semantic findings. Other spawn kinds are left alone.
+// a take beyond a stack, a bag without room and the answer 1 (emptied) while the container still holds
+// units or is still being unlocked are semantic findings. Other spawn kinds are left alone.
 void RegisterShopBehaviour(Server& server);
 
 }  // namespace testserver
