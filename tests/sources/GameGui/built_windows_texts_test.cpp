@@ -22,6 +22,7 @@
 #include "sources/GameGui/MenuIgnoreList.h"
 #include "sources/GameGui/MenuInventory.h"
 #include "sources/GameGui/MenuLicense.h"
+#include "sources/GameGui/MenuLoot.h"
 #include "sources/GameGui/MenuMain.h"
 #include "sources/GameGui/MenuMap.h"
 #include "sources/GameGui/MenuMapLegend.h"
@@ -351,6 +352,25 @@ TEST_F(ItemWindowTexts, TheSkillWindowsFindEveryStringInBothLanguages) {
                            [this, id](GameGui& gui) { gui.ShowSkillInfo(skills_table_.Find(id)); }});
     ExpectEveryTextFound(windows, {lumora::Right, lumora::Right, lumora::Down, lumora::Right, lumora::Up});
     ExpectEveryTextFound(hotkeys, {});
+}
+
+// The loot window over two stacks, walked from the take-all slot over a stack to a filler and into the
+// panel, and the waiting window of a locked container, in both languages.
+TEST_F(ItemWindowTexts, TheLootWindowsFindEveryStringInBothLanguages) {
+    const std::vector<Shown> windows = {
+        {"loot",
+         [this](GameGui& gui) {
+             gui.menu_loot->ClearPooledItems();
+             gui.menu_loot->AddPooledItem({items_.GetItem(1), 1, 80});
+             gui.menu_loot->AddPooledItem({items_.GetItem(80), 4, 0});
+             gui.ShowLoot();
+             for (lumora::u32 i = 0; i < MenuBase::kInputLockTicks; ++i)
+                 gui.Update();
+         }},
+        {"waiting", [](GameGui& gui) { gui.ShowContainerCrack(); }},
+    };
+    ExpectEveryTextFound(windows, {lumora::Right, lumora::Right, lumora::Right, lumora::Left, lumora::Down,
+                                   lumora::Up, lumora::Left, lumora::Left});
 }
 
 }  // namespace
