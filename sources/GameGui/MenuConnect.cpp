@@ -21,8 +21,6 @@ constexpr i16 kCaptionY = 15;
 constexpr i16 kCaptionHeight = 20;
 constexpr i16 kProgressX = 34;
 constexpr i16 kProgressY = 39;
-constexpr i16 kProgressWidth = 108;
-constexpr i16 kProgressHeight = 20;
 
 }  // namespace
 
@@ -37,12 +35,7 @@ void MenuConnect::Update() {
 }
 
 void MenuConnect::MoveProgress() {
-    Frame& picture = cf_progress.background;
-    i32 next = picture.x + kProgressStep;
-    if (next >= cf_progress.width)
-        next -= cf_progress.width + picture.width;
-    if (next != picture.x)
-        picture.SetX(static_cast<i16>(next));
+    SlideProgress(&cf_progress);
 }
 
 void MenuConnect::SetupWindowFrame() {
@@ -75,16 +68,7 @@ void MenuConnect::Layout() {
     CenterWindowFrame(this, window_frame.Picture());
     lb_caption.SetPosition(0, kCaptionY);
     lb_caption.SetSize(window_frame.width, kCaptionHeight);
-    if (!cf_progress.background.Picture()) {
-        ReportAssertFailure("cf_progress.GetFrame()->Picture()", __FILE__, __LINE__);
-        return;
-    }
-    cf_progress.SetPosition(kProgressX, kProgressY);
-    cf_progress.SetSize(kProgressWidth, kProgressHeight);
-    i16 picture_w = 0;
-    i16 picture_h = 0;
-    PictureSize(cf_progress.background.Picture(), picture_w, picture_h);
-    cf_progress.background.SetSize(picture_w, kProgressHeight);
+    PlaceProgress(&cf_progress, kProgressX, kProgressY);
 }
 
 void MenuConnect::FillContent() {

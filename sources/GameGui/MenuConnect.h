@@ -9,8 +9,6 @@
 
 class MenuConnect : public MenuBase {
 public:
-    static constexpr lumora::i16 kProgressStep = 3;  // pixels per update
-
     MenuConnect();
     ~MenuConnect() override;
 

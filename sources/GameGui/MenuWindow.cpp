@@ -3,7 +3,9 @@
 
 #include "engine/math/fixed.h"
 #include "engine/render/render2d.h"
+#include "engine/system/assert.h"
 #include "engine/system/system.h"
+#include "sources/GameGui/ClippedFrame.h"
 #include "sources/GameGui/EditBox.h"
 #include "sources/GameGui/Frame.h"
 #include "sources/GameGui/GameGui.h"
@@ -176,4 +178,30 @@ GamePlay* GameSessionOrMainMenu(GlobalData* g_data) {
     g_data->system->Log("ERROR: No game session.");
     g_data->game_gui->ShowMainMenu();
     return nullptr;
+}
+
+bool PlaceProgress(ClippedFrame* progress, i16 x, i16 y) {
+    constexpr i16 kProgressWidth = 108;
+    constexpr i16 kProgressHeight = 20;
+    if (!progress->background.Picture()) {
+        ReportAssertFailure("cf_progress.GetFrame()->Picture()", __FILE__, __LINE__);
+        return false;
+    }
+    progress->SetPosition(x, y);
+    progress->SetSize(kProgressWidth, kProgressHeight);
+    i16 picture_w = 0;
+    i16 picture_h = 0;
+    PictureSize(progress->background.Picture(), picture_w, picture_h);
+    progress->background.SetSize(picture_w, kProgressHeight);
+    return true;
+}
+
+void SlideProgress(ClippedFrame* progress) {
+    constexpr i16 kProgressStep = 3;
+    Frame& picture = progress->background;
+    i32 next = picture.x + kProgressStep;
+    if (next >= progress->width)
+        next -= progress->width + picture.width;
+    if (next != picture.x)
+        picture.SetX(static_cast<i16>(next));
 }

@@ -87,3 +87,11 @@ void ScrollToFocusedRow(const Widget* focused, const Widget& content, const View
 // The game session a hero window sends through; without one (it has ended under the window) logs
 // "ERROR: No game session.", shows the main menu and returns null.
 GamePlay* GameSessionOrMainMenu(GlobalData* g_data);
+
+class ClippedFrame;
+
+// The sliding progress picture of the waiting windows: the area 108 x 20 at (x, y) in the window frame, its
+// background frame as wide as the picture and as high as the area. False, asserting, without a picture.
+bool PlaceProgress(ClippedFrame* progress, lumora::i16 x, lumora::i16 y);
+// One step of that picture: x += 3; from the area's width on, it restarts just left of the area.
+void SlideProgress(ClippedFrame* progress);

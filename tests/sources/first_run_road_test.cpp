@@ -32,6 +32,7 @@
 #include "sources/GameGui/MenuCaptcha.h"
 #include "sources/GameGui/MenuConfirm.h"
 #include "sources/GameGui/MenuConnect.h"
+#include "sources/GameGui/MenuContainerCrack.h"
 #include "sources/GameGui/MenuCountSelect.h"
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuGame.h"
@@ -42,6 +43,7 @@
 #include "sources/GameGui/MenuHotkeys.h"
 #include "sources/GameGui/MenuLicense.h"
 #include "sources/GameGui/MenuLogin.h"
+#include "sources/GameGui/MenuLoot.h"
 #include "sources/GameGui/MenuMain.h"
 #include "sources/GameGui/MenuMap.h"
 #include "sources/GameGui/MenuQuestDialog.h"
@@ -1222,6 +1224,59 @@ TEST_F(FirstRunRoadTest, TheHeroHasWornItemsRepairedAtTheSmith) {
     ASSERT_TRUE(RunUntil([&] {
         return server_.Transcript().find("the smith's window closes") != std::string::npos;
     })) << server_.Transcript();
+    server_.ReportUnfinished();
+    ExpectNoFindings();
+    EXPECT_FALSE(system_->IsQuitRequested());
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+}
+
+// The hero kills a wolf and loots its corpse, one stack by its slot and the rest with take-all; then it
+// opens a locked chest: the waiting window shows until the chest's stacks arrive, and take-all stops with
+// the warning at a stack too large for the bag. Strict mode, no findings.
+TEST_F(FirstRunRoadTest, TheHeroLootsACorpseAndALockedChest) {
+    GamePlay* play = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        EnterWorld("hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2 "
+                   "items=0,0,0,20,21,0,0 inventory=14:80:15:0\n"
+                   "spawn monster 500 type=1 location=10,10,0 cell=17,9 health=30 damage=4 hit=10 "
+                   "loot=80:4:0,82:3:0,1:1:60\n"
+                   "spawn object 600 type=1 location=10,10,0 cell=13,9\n"
+                   "spawn container 600 items=22:1:100,60:255:0 locked=300\n"
+                   "use stock master\n"
+                   "use stock game\n"
+                   "use stock world\n"
+                   "use stock shops\n",
+                   play));
+    for (i32 blow = 0; blow < 8 && play->FindActor(500); ++blow) {
+        TapCell(*game_, {17, 9});
+        RunUntil([&] { return !play->FindActor(500); }, 90);
+    }
+    ASSERT_TRUE(RunUntil([&] { return play->corpses.find(500) != play->corpses.end(); }))
+        << server_.Transcript();
+    MenuLoot& loot = *gui().menu_loot;
+    TapCell(*game_, play->corpses.find(500)->value->CellPosition());
+    ASSERT_TRUE(RunUntil([&] { return loot.Visible(); })) << server_.Transcript();
+    ASSERT_EQ(loot.pooled_items.size(), 3u);
+    const Inventory& bag = play->local_player->inventory;
+    Press(lumora::Right);
+    Press(lumora::Fire);
+    ASSERT_TRUE(RunUntil([&] { return bag.slots[14].count == 19; })) << server_.Transcript();
+    EXPECT_TRUE(loot.Visible());
+    Press(lumora::Left);
+    Press(lumora::Fire);
+    EXPECT_FALSE(loot.Visible());
+    ASSERT_TRUE(RunUntil([&] { return bag.HasItem(1) && bag.HasItem(82); })) << server_.Transcript();
+
+    TapCell(*game_, {13, 9});
+    ASSERT_TRUE(RunUntil([&] { return gui().menu_container_crack->Visible(); })) << server_.Transcript();
+    ASSERT_TRUE(RunUntil([&] { return loot.Visible(); })) << server_.Transcript();
+    EXPECT_FALSE(gui().menu_container_crack->Visible());
+    Press(lumora::Fire);
+    EXPECT_TRUE(loot.Visible());
+    ASSERT_TRUE(gui().menu_error->Visible());
+    EXPECT_EQ(gui().menu_error->string_id, MenuLoot::kNoRoomString);
+    ASSERT_TRUE(RunUntil([&] { return bag.HasItem(22) && bag.HasItem(60); })) << server_.Transcript();
+
     server_.ReportUnfinished();
     ExpectNoFindings();
     EXPECT_FALSE(system_->IsQuitRequested());

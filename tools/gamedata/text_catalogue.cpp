@@ -241,6 +241,9 @@ TextCatalogue MakeDemoTexts() {
     c.Add(TextTable::kFormatted, 5, u"%1 has no room in the bag for the trade.",
           u"У %1 нет места в сумке для обмена.");
     c.Add(TextTable::kFormatted, 6, u"%1 cannot complete the trade.", u"%1 не может завершить обмен.");
+    c.Add(menu, 109, u"Trade", u"Обмен");
+    // The loot window's take-all slot.
+    c.Add(menu, 40, u"Take everything", u"Взять всё");
 
     c.Add(TextTable::kFormatted, 3, u"Your account is blocked for %1 d %2 h %3 min.",
           u"Ваша учётная запись заблокирована на %1 д %2 ч %3 мин.");

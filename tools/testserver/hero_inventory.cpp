@@ -111,4 +111,54 @@ void SendCash(Session& session, const Hero& hero) {
     session.Send("SVP_CASH_UPDATE", {{"gold", hero.gold}, {"second_amount", hero.second_amount}});
 }
 
+std::vector<LootStack> ParseLootStacks(const Value& value, const std::string& where) {
+    const std::vector<Value> list = value.IsList() && !value.list().empty() && value.list()[0].IsList()
+                                        ? value.list()
+                                        : std::vector<Value>{value};
+    std::vector<LootStack> stacks;
+    for (const Value& element : list) {
+        const std::vector<Value>& fields = element.IsList() ? element.list() : std::vector<Value>{};
+        const gamedata::ItemRecord* item =
+            fields.size() == 3 && fields[0].IsNumber() ? gamedata::FindDemoItem(fields[0].number()) : nullptr;
+        if (!item || fields[1].number() < 1 || fields[1].number() > 255 || fields[2].number() < 0 ||
+            fields[2].number() > 255)
+            throw Error(where + "items " + element.ToString() + " is not <item>:<1..255>:<0..255>");
+        stacks.push_back({item, static_cast<int>(fields[1].number()), static_cast<int>(fields[2].number())});
+    }
+    return stacks;
+}
+
+void SendLoot(Session& session, const std::vector<LootStack>& stacks) {
+    constexpr int kClearLoot = 2;
+    constexpr int kOpenContainer = 4;
+    session.Send("SVP_COMMAND", {{"command", kClearLoot}});
+    std::vector<Value> records;
+    for (const LootStack& stack : stacks)
+        records.push_back(Value::List({stack.item->id, stack.count, stack.durability}));
+    if (!records.empty())
+        session.Send("SVP_CONTAINER_ITEMS", {{"items", Value::List(std::move(records))}});
+    session.Send("SVP_COMMAND", {{"command", kOpenContainer}});
+}
+
+std::string TakeLoot(Session& session, Hero& hero, std::vector<LootStack>& stacks, const Packet& packet) {
+    const int64_t index = packet.Number("index");
+    const int64_t count = packet.Number("count");
+    if (index < 0 || static_cast<size_t>(index) >= stacks.size() || count < 1 ||
+        count > stacks[static_cast<size_t>(index)].count)
+        return "the container holds no such units";
+    LootStack& stack = stacks[static_cast<size_t>(index)];
+    const std::optional<std::vector<int>> slots =
+        StoreInBag(hero, *stack.item, static_cast<int>(count), stack.durability);
+    if (!slots)
+        return "the bag has no room";
+    stack.count -= static_cast<int>(count);
+    for (int slot : *slots)
+        SendBagSlot(session, hero, slot);
+    return "";
+}
+
+bool LootLeft(const std::vector<LootStack>& stacks) {
+    return std::any_of(stacks.begin(), stacks.end(), [](const LootStack& stack) { return stack.count > 0; });
+}
+
 }  // namespace testserver

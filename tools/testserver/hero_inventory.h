@@ -34,4 +34,23 @@ std::string InventoryProblem(const Hero& hero);
 // SVP_CASH_UPDATE with the hero's gold and second money.
 void SendCash(Session& session, const Hero& hero);
 
+// A stack of a container or a corpse, in the order the client learns them: its index is the position.
+struct LootStack {
+    const gamedata::ItemRecord* item = nullptr;
+    int count = 0;  // 0 once taken; the stack keeps its place
+    int durability = 0;
+};
+// A spawn line's `<item>:<count>:<durability>,...` (a single stack without the list's commas too). Throws
+// Error, starting with where, for an item the demo tables lack or a count or durability beyond a byte.
+std::vector<LootStack> ParseLootStacks(const Value& value, const std::string& where);
+// What the client's loot window needs: SVP_COMMAND 2, SVP_CONTAINER_ITEMS with every stack (taken ones
+// with count 0; none when there are no stacks) and SVP_COMMAND 4.
+void SendLoot(Session& session, const std::vector<LootStack>& stacks);
+// CLP_LOOT_TAKE: moves the units of the stack into the hero's bag with one bag update per changed slot.
+// The problem (a stack or units the container lacks, a bag without room) with nothing changed; empty
+// when taken.
+std::string TakeLoot(Session& session, Hero& hero, std::vector<LootStack>& stacks, const Packet& packet);
+// Whether a stack still holds units.
+bool LootLeft(const std::vector<LootStack>& stacks);
+
 }  // namespace testserver

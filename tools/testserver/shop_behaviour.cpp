@@ -19,18 +19,10 @@ namespace {
 constexpr int64_t kActionTalk = 2;
 constexpr int64_t kActionInteract = 3;
 // SVP_COMMAND codes.
-constexpr int kClearLoot = 2;
-constexpr int kOpenContainer = 4;
+constexpr int kOpenContainerCrack = 3;
 constexpr int kClearShopList = 6;
 // Durability of a good fresh from a shop.
 constexpr int kNewDurability = 100;
-
-// A stack of a container.
-struct Stack {
-    const gamedata::ItemRecord* item = nullptr;
-    int count = 0;
-    int durability = 0;
-};
 
 struct Shopkeeper {
     uint32_t id = 0;
@@ -41,7 +33,8 @@ struct Shopkeeper {
 
 struct Container {
     uint32_t id = 0;
-    std::vector<Stack> stacks;  // in the order sent; a taken stack stays with count 0
+    std::vector<LootStack> stacks;  // in the order sent; a taken stack stays with count 0
+    int64_t locked_ms = 0;          // how long it takes to open; 0: not locked
 };
 
 // One line of a deal as the client sent it.
@@ -59,6 +52,7 @@ struct Customer {
     // The open shop's deal, made when the client answers 0: every sale, then every purchase.
     std::vector<DealLine> sales;
     std::vector<DealLine> purchases;
+    int64_t opens_at = -1;  // while the open container is being unlocked: when it opens; else -1
 };
 
 // The client's prices: a purchase truncated and at least 1, a sale rounded (by durability, with the
@@ -78,7 +72,11 @@ public:
     explicit ShopBehaviour(Server& server);
 
     bool OnPacket(Session& session, const Packet& packet) override;
-    void OnClose(Session& session) override { customers_.erase(session.Id()); }
+    void OnClose(Session& session) override {
+        customers_.erase(session.Id());
+        sessions_.erase(session.Id());
+    }
+    void OnTick(int64_t now_ms) override;
 
 private:
     World& world() { return server_.GetWorld(); }
@@ -100,6 +98,8 @@ private:
     std::vector<Shopkeeper> shops_;
     std::vector<Container> containers_;
     std::map<int, Customer> customers_;  // by session id, once a hero is selected
+    std::map<int, Session*> sessions_;   // by session id, for the containers being unlocked
+    int64_t now_ms_ = 0;
 };
 
 ShopBehaviour::ShopBehaviour(Server& server) : server_(server) {
@@ -113,7 +113,7 @@ void ShopBehaviour::AddSpawn(const SpawnDecl& spawn) {
     const std::string where = "spawn line " + std::to_string(spawn.line) + ": ";
     const bool is_shop = spawn.args[0] == "shopkeeper";
     const char* usage = is_shop ? "spawn shopkeeper <id> goods=<item>,... [buy=<factor>] [sell=<factor>]"
-                                : "spawn container <id> items=<item>:<count>:<durability>,...";
+                                : "spawn container <id> items=<item>:<count>:<durability>,... [locked=<ms>]";
     if (spawn.args.size() < 2)
         throw Error(where + usage);
     const Value id = ParseValue(spawn.args[1]);
@@ -121,7 +121,7 @@ void ShopBehaviour::AddSpawn(const SpawnDecl& spawn) {
         world().FindHero(static_cast<uint32_t>(id.number())))
         throw Error(where + spawn.args[1] + " is no free actor id");
     Shopkeeper shop{static_cast<uint32_t>(id.number()), {}, 1, 0.5};
-    Container container{static_cast<uint32_t>(id.number()), {}};
+    Container container{static_cast<uint32_t>(id.number()), {}, 0};
     for (size_t i = 2; i < spawn.args.size(); ++i) {
         const std::string& arg = spawn.args[i];
         const size_t equals = arg.find('=');
@@ -141,17 +141,9 @@ void ShopBehaviour::AddSpawn(const SpawnDecl& spawn) {
                 shop.goods.push_back(item);
             }
         } else if (!is_shop && key == "items") {
-            for (const Value& element : list) {
-                const std::vector<Value>& fields = element.list();
-                const gamedata::ItemRecord* item = fields.size() == 3 && fields[0].IsNumber()
-                                                       ? gamedata::FindDemoItem(fields[0].number())
-                                                       : nullptr;
-                if (!item || fields[1].number() < 1 || fields[1].number() > 255 || fields[2].number() < 0 ||
-                    fields[2].number() > 255)
-                    throw Error(where + "items " + element.ToString() + " is not <item>:<1..255>:<0..255>");
-                container.stacks.push_back(
-                    {item, static_cast<int>(fields[1].number()), static_cast<int>(fields[2].number())});
-            }
+            container.stacks = ParseLootStacks(value, where);
+        } else if (!is_shop && key == "locked" && value.IsNumber() && value.number() >= 1) {
+            container.locked_ms = value.number();
         } else {
             throw Error(where + usage + ", not " + arg);
         }
@@ -168,6 +160,7 @@ bool ShopBehaviour::OnPacket(Session& session, const Packet& packet) {
         Customer& customer = customers_[session.Id()];
         customer = Customer();
         customer.hero_id = static_cast<uint32_t>(packet.Number("id"));
+        sessions_[session.Id()] = &session;
         return false;  // the world answers it
     }
     auto it = customers_.find(session.Id());
@@ -197,11 +190,14 @@ bool ShopBehaviour::OnPacket(Session& session, const Packet& packet) {
         Buy(session, customer, packet);
         return true;
     }
-    if (name == "CLP_LOOT_TAKE" && customer.container) {
+    if (name == "CLP_LOOT_TAKE" && customer.container && customer.opens_at < 0) {
         Take(session, customer, packet);
         return true;
     }
     if (name == "CLP_DIALOG_ANSWER" && (customer.shop || customer.container)) {
+        if (customer.container && packet.Number("answer") == 1 &&
+            (customer.opens_at >= 0 || LootLeft(customer.container->stacks)))
+            Fail(session, packet, "answer 1 while the container holds units");
         if (customer.shop && packet.Number("answer") == 0)
             MakeDeal(session, customer, packet);
         customer.sales.clear();
@@ -209,6 +205,7 @@ bool ShopBehaviour::OnPacket(Session& session, const Packet& packet) {
         server_.Note(session.Label() + " -- the " + (customer.shop ? "shop" : "container") + " closes");
         customer.shop = nullptr;
         customer.container = nullptr;
+        customer.opens_at = -1;
         return true;
     }
     return false;
@@ -232,13 +229,25 @@ void ShopBehaviour::OpenShop(Session& session, Customer& customer, const Shopkee
 void ShopBehaviour::OpenContainer(Session& session, Customer& customer, Container& container) {
     customer.container = &container;
     customer.shop = nullptr;
-    session.Send("SVP_COMMAND", {{"command", kClearLoot}});
-    std::vector<Value> stacks;
-    for (const Stack& stack : container.stacks)
-        stacks.push_back(Value::List({stack.item->id, stack.count, stack.durability}));
-    if (!stacks.empty())
-        session.Send("SVP_CONTAINER_ITEMS", {{"items", Value::List(std::move(stacks))}});
-    session.Send("SVP_COMMAND", {{"command", kOpenContainer}});
+    customer.opens_at = -1;
+    if (container.locked_ms > 0) {
+        customer.opens_at = now_ms_ + container.locked_ms;
+        session.Send("SVP_COMMAND", {{"command", kOpenContainerCrack}});
+        return;
+    }
+    SendLoot(session, container.stacks);
+}
+
+void ShopBehaviour::OnTick(int64_t now_ms) {
+    now_ms_ = now_ms;
+    for (auto& [id, customer] : customers_) {
+        if (customer.opens_at < 0 || now_ms < customer.opens_at || !customer.container)
+            continue;
+        customer.opens_at = -1;
+        auto it = sessions_.find(id);
+        if (it != sessions_.end())
+            SendLoot(*it->second, customer.container->stacks);
+    }
 }
 
 void ShopBehaviour::Sell(Session& session, Customer& customer, const Packet& packet) {
@@ -325,23 +334,11 @@ void ShopBehaviour::MakeDeal(Session& session, Customer& customer, const Packet&
 }
 
 void ShopBehaviour::Take(Session& session, Customer& customer, const Packet& packet) {
-    const size_t index = static_cast<size_t>(packet.Number("index"));
-    const int count = static_cast<int>(packet.Number("count"));
-    std::vector<Stack>& stacks = customer.container->stacks;
-    if (index >= stacks.size() || count < 1 || count > stacks[index].count) {
-        Fail(session, packet, "the container holds no such units");
-        return;
-    }
     Hero* hero = world().FindHero(customer.hero_id);
-    std::optional<std::vector<int>> slots =
-        hero ? StoreInBag(*hero, *stacks[index].item, count, stacks[index].durability) : std::nullopt;
-    if (!slots) {
-        Fail(session, packet, "the bag has no room");
-        return;
-    }
-    stacks[index].count -= count;
-    for (int slot : *slots)
-        SendBagSlot(session, *hero, slot);
+    const std::string problem =
+        hero ? TakeLoot(session, *hero, customer.container->stacks, packet) : "the hero is gone";
+    if (!problem.empty())
+        Fail(session, packet, problem);
 }
 
 void ShopBehaviour::SendCash(Session& session, const Hero& hero) {

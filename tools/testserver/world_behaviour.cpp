@@ -291,6 +291,11 @@ bool WorldBehaviour::OnPacket(Session& session, const Packet& packet) {
     }
     if (name == "CLP_ACTION")
         return Stale(session, packet, "loc") || fight_.OnAction(session, *hero, packet);
+    if (name == "CLP_LOOT")
+        return Stale(session, packet, "loc") || fight_.OnLoot(session, *hero, packet);
+    if ((name == "CLP_LOOT_TAKE" || name == "CLP_DIALOG_ANSWER") &&
+        fight_.OnOpenCorpse(session, *hero, packet))
+        return true;
     if (name == "CLP_USE_ITEM" && packet.Number("target_slot") != kNoTargetSlot) {
         PutOn(session, *hero, packet);
         return true;
@@ -322,6 +327,7 @@ void WorldBehaviour::Chat(Session& session, const Hero& hero, const Packet& pack
 }
 
 void WorldBehaviour::OnClose(Session& session) {
+    fight_.OnClose(session);
     if (const Hero* hero = HeroOf(session))
         SendToViewers(*hero, "SVP_REMOVE_ACTOR", {{"actor_id", hero->id}});
     visitors_.erase(session.Id());

@@ -38,6 +38,8 @@ constexpr int64_t kWalkerStepMs = 3000;
 // (quest givers among them) as world_npcs.h tells.
 // - CLP_ACTION: attacks on monsters and uses of objects (world_fight.h); after every entry the location's
 //   monsters, corpses and objects follow the heroes in view.
+// - CLP_LOOT of a corpse with loot, and CLP_LOOT_TAKE and CLP_DIALOG_ANSWER while it is open
+//   (world_fight.h).
 // - CLP_USE_ITEM with a target slot: the bag item goes into the worn slot and what was worn there into its
 //   bag slot, each told by SVP_MY_BAG_UPDATE (the worn slot first); CLP_MOVE_ITEM: the worn item goes
 //   into the bag (stacks, then the first free slot), told likewise. A changed doll slot (0..6) goes to the

@@ -119,7 +119,12 @@ bool WorldFight::AddSpawn(const SpawnDecl& spawn) {
         if (!owner || !owner->IsNumber() ||
             !server_.GetWorld().FindHero(static_cast<uint32_t>(owner->number())))
             throw Error(where + "owner names no declared hero");
-        corpses_.push_back({spawn_id, type, place, at, static_cast<uint16_t>(owner->number())});
+        Corpse corpse{spawn_id, type, place, at, static_cast<uint16_t>(owner->number()), {}, false};
+        if (const Value* loot = args.Find("loot")) {
+            corpse.loot = ParseLootStacks(*loot, where);
+            corpse.lootable = true;
+        }
+        corpses_.push_back(std::move(corpse));
         return true;
     }
     if (!is_monster) {
@@ -153,6 +158,8 @@ bool WorldFight::AddSpawn(const SpawnDecl& spawn) {
             if (!map.IsFree(place, leg))
                 throw Error(where + "route cell " + CellText(leg) + " is not free in " + place.ToString());
     }
+    if (const Value* loot = args.Find("loot"))
+        monster.loot = ParseLootStacks(*loot, where);
     monsters_.push_back(std::move(monster));
     return true;
 }
@@ -262,8 +269,8 @@ void WorldFight::Attack(Monster& monster, Hero& hero) {
     SendToPlace(
         monster.place, "SVP_KILL_ACTOR",
         {{"actor_id", monster.id}, {"corpse_id", monster.id}, {"owner_id", hero.id}, {"cell", monster.cell}});
-    corpses_.push_back(
-        {monster.id, monster.type, monster.place, monster.cell, static_cast<uint16_t>(hero.id)});
+    corpses_.push_back({monster.id, monster.type, monster.place, monster.cell, static_cast<uint16_t>(hero.id),
+                        monster.loot, !monster.loot.empty()});
     server_.AnnounceKill(hero.id, monster.id, monster.type);
 }
 
@@ -386,6 +393,43 @@ WorldFight::Object* WorldFight::FindObject(uint32_t id) {
     for (Object& object : objects_)
         if (object.id == id)
             return &object;
+    return nullptr;
+}
+
+bool WorldFight::OnLoot(Session& session, const Hero& hero, const Packet& packet) {
+    Corpse* corpse = FindCorpse(static_cast<uint32_t>(packet.Number("target")));
+    if (!corpse || !corpse->lootable || !(corpse->place == hero.place))
+        return false;
+    open_corpses_[session.Id()] = corpse->id;
+    SendLoot(session, corpse->loot);
+    return true;
+}
+
+bool WorldFight::OnOpenCorpse(Session& session, Hero& hero, const Packet& packet) {
+    auto it = open_corpses_.find(session.Id());
+    Corpse* corpse = it == open_corpses_.end() ? nullptr : FindCorpse(it->second);
+    if (!corpse)
+        return false;
+    if (packet.name() == "CLP_LOOT_TAKE") {
+        const std::string problem = TakeLoot(session, hero, corpse->loot, packet);
+        if (!problem.empty())
+            server_.AddFinding(&session, "semantics", packet.name() + ": " + problem, packet.bytes());
+        return true;
+    }
+    if (packet.name() != "CLP_DIALOG_ANSWER")
+        return false;
+    if (packet.Number("answer") == 1 && LootLeft(corpse->loot))
+        server_.AddFinding(&session, "semantics", packet.name() + ": answer 1 while the corpse holds units",
+                           packet.bytes());
+    server_.Note(session.Label() + " -- corpse " + std::to_string(corpse->id) + " closes");
+    open_corpses_.erase(it);
+    return true;
+}
+
+WorldFight::Corpse* WorldFight::FindCorpse(uint32_t id) {
+    for (Corpse& corpse : corpses_)
+        if (corpse.id == id)
+            return &corpse;
     return nullptr;
 }
 

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "tools/testserver/hero_inventory.h"
 #include "tools/testserver/server.h"
 
 namespace testserver {
@@ -17,18 +19,22 @@ constexpr int64_t kMonsterBlowMs = 1500;
 
 // Scenario keys (spawn lines, loaded before `use stock world`):
 //   spawn monster <id> type=<monster type> location=x,y,z cell=x,y [health=n] [damage=n] [hit=n]
-//         [route=x,y,...] [step=<ms>] [blow=<ms>] [aggro=<cells>]
+//         [route=x,y,...] [step=<ms>] [blow=<ms>] [aggro=<cells>] [loot=<item>:<count>:<durability>,...]
 //   spawn object <id> type=<object type> location=x,y,z cell=x,y [state=n]
-//   spawn corpse <id> type=<monster type> location=x,y,z cell=x,y owner=<hero id>
+//   spawn corpse <id> type=<monster type> location=x,y,z cell=x,y owner=<hero id> [loot=...]
 // A monster's id must be no hero's id and its cell free; it walks its route in a loop, one leg per step,
 // until a hero attacks it or comes within aggro cells (0, the default: only when attacked). Then it
 // chases that hero and, standing beside it, strikes it every blow for damage (a melee attack with one
 // damage effect; the hero keeps at least 1 health). An attack of the hero (CLP_ACTION kind 1) takes hit
-// health, and the hero goes on striking every blow while it stays in view beside it; at 0 the monster is killed and leaves a corpse of its own id and kind, owned by the hero. An
-// attack from a diagonal neighbour first moves the hero beside the monster, as the client walks it. An
-// object's use (CLP_ACTION kind 3) turns its state between 0 and 1. A spawned corpse lies from the start,
-// a monster's corpse owned by that hero, on any free cell (a monster may stand on it); a container of its
-// id (`use stock shops`) answers its loot.
+// health, and the hero goes on striking every blow while it stays in view beside it; at 0 the monster is
+// killed and leaves a corpse of its own id and kind, owned by the hero. An attack from a diagonal neighbour
+// first moves the hero beside the monster, as the client walks it. An object's use (CLP_ACTION kind 3) turns
+// its state between 0 and 1. A spawned corpse lies from the start, a monster's corpse owned by that hero, on
+// any free cell (a monster may stand on it); a container of its id (`use stock shops`) answers its loot. A
+// corpse with loot (a monster's loot passes to its corpse) answers CLP_LOOT in its location with its stacks
+// (SendLoot); while it is open CLP_LOOT_TAKE moves units into the hero's bag (TakeLoot) and CLP_DIALOG_ANSWER
+// closes it. A take the corpse cannot give, a bag without room and the answer 1 while units are left are
+// semantic findings. Corpses without loot are left to other behaviours.
 class WorldFight {
 public:
     // The sessions with a hero in a location, each with its hero.
@@ -45,6 +51,12 @@ public:
     // kinds and targets, which other behaviours may take.
     bool OnAction(Session& session, Hero& hero, const Packet& packet);
     void OnTick(int64_t now_ms);
+    // CLP_LOOT of a corpse with loot in the hero's location; false for other targets.
+    bool OnLoot(Session& session, const Hero& hero, const Packet& packet);
+    // CLP_LOOT_TAKE and CLP_DIALOG_ANSWER while the session has a corpse open; false otherwise.
+    bool OnOpenCorpse(Session& session, Hero& hero, const Packet& packet);
+    // Forgets the corpse the session had open.
+    void OnClose(const Session& session) { open_corpses_.erase(session.Id()); }
 
 private:
     struct Monster {
@@ -62,6 +74,7 @@ private:
         int64_t step_ms = kMonsterStepMs;
         int64_t blow_ms = kMonsterBlowMs;
         int64_t due = -1;
+        std::vector<LootStack> loot;  // left in its corpse
         uint32_t target = 0;  // the hero it chases; 0 while it wanders
         uint32_t attacker = 0;       // the hero that goes on striking it, once a blow apart; 0: none
         int64_t attacker_due = -1;  // when that hero's next blow falls
@@ -73,6 +86,8 @@ private:
         Place place;
         Cell cell;
         uint16_t owner = 0;
+        std::vector<LootStack> loot;
+        bool lootable = false;  // answers CLP_LOOT itself
     };
     struct Object {
         uint16_t id = 0;
@@ -98,12 +113,14 @@ private:
     void Retaliate(Monster& monster, int64_t now_ms);
     Monster* FindMonster(uint32_t id);
     Object* FindObject(uint32_t id);
+    Corpse* FindCorpse(uint32_t id);
 
     Server& server_;
     Viewers viewers_;
     std::vector<Monster> monsters_;
     std::vector<Corpse> corpses_;
     std::vector<Object> objects_;
+    std::map<int, uint16_t> open_corpses_;  // the corpse each session has open, by session id
 };
 
 }  // namespace testserver

@@ -1050,5 +1050,47 @@ std::vector<fuzz::Seed> fuzz::Seeds() {
               open_repair,
               Keys({kRightSoftKey, kLeftSoftKey}),
               kStepsAndDraw})});
+    // The loot window: a container of seven stacks (one of no units, one too large for the bag) opened,
+    // scrolled, a stack taken by key and one by taps, take-all stopping at the large one, bag updates while
+    // it is open, the cancel; the waiting window of a locked container, its picture sliding, cancelled.
+    auto command = [](int code) { return AnyPacketOp(Packet("SVP_COMMAND", {{"command", code}})); };
+    const Bytes container = AnyPacketOp(Packet(
+        "SVP_CONTAINER_ITEMS",
+        {{"items", Value::List({Value::List({80, 3, 0}), Value::List({1, 1, 60}), Value::List({81, 0, 0}),
+                                Value::List({60, 255, 0}), Value::List({5, 1, 90}), Value::List({82, 7, 0}),
+                                Value::List({22, 1, 100})})}}));
+    seeds.push_back(
+        {"flow-loot",
+         Ops({command(2),
+              container,
+              command(4),
+              kStepsAndDraw,
+              Keys({kRightKey, kRightKey, kRightKey, kRightKey, kRightKey, kRightKey, kDownKey, kUpKey}),
+              kStepsAndDraw,
+              Keys({kLeftKey, kLeftKey, kLeftKey, kLeftKey, kFireKey}),
+              BagUpdate(80, 18, 14, 0),
+              kStepsAndDraw,
+              Bytes{kTap, 120, 40, kTap, 120, 40},
+              kStepsAndDraw,
+              Keys({kLeftKey, kFireKey}),
+              kStepsAndDraw,
+              Keys({kLeftSoftKey}),
+              kStepsAndDraw,
+              command(3),
+              kStepsAndDraw,
+              kStepsAndDraw,
+              Bytes{kTap, 160, 120},
+              Keys({kLeftSoftKey}),
+              kStepsAndDraw,
+              command(7),
+              kStepsAndDraw,
+              command(2),
+              container,
+              command(4),
+              kStepsAndDraw,
+              Keys({kFireKey}),
+              kStepsAndDraw,
+              command(1),
+              kStepsAndDraw})});
     return seeds;
 }

@@ -25,6 +25,7 @@
 #include "sources/GameGui/MenuIgnoreList.h"
 #include "sources/GameGui/MenuInventory.h"
 #include "sources/GameGui/MenuLicense.h"
+#include "sources/GameGui/MenuLoot.h"
 #include "sources/GameGui/MenuMain.h"
 #include "sources/GameGui/MenuMap.h"
 #include "sources/GameGui/MenuMapLegend.h"
@@ -422,6 +423,25 @@ TEST_F(ItemWindowTexts, TheRepairWindowFindsEveryStringInBothLanguages) {
     ExpectEveryTextFound(
         {{"repair", [](GameGui& gui) { gui.ShowRepair(); }}},
         {lumora::Right, lumora::Down, lumora::Up, lumora::RightSoft, lumora::Fire, lumora::Fire});
+}
+
+// The loot window over two stacks, walked from the take-all slot over a stack to a filler and into the
+// panel, and the waiting window of a locked container, in both languages.
+TEST_F(ItemWindowTexts, TheLootWindowsFindEveryStringInBothLanguages) {
+    const std::vector<Shown> windows = {
+        {"loot",
+         [this](GameGui& gui) {
+             gui.menu_loot->ClearPooledItems();
+             gui.menu_loot->AddPooledItem({items_.GetItem(1), 1, 80});
+             gui.menu_loot->AddPooledItem({items_.GetItem(80), 4, 0});
+             gui.ShowLoot();
+             for (lumora::u32 i = 0; i < MenuBase::kInputLockTicks; ++i)
+                 gui.Update();
+         }},
+        {"waiting", [](GameGui& gui) { gui.ShowContainerCrack(); }},
+    };
+    ExpectEveryTextFound(windows, {lumora::Right, lumora::Right, lumora::Right, lumora::Left, lumora::Down,
+                                   lumora::Up, lumora::Left, lumora::Left});
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "sources/GameGui/MenuChat.h"
 #include "sources/GameGui/MenuChatNew.h"
 #include "sources/GameGui/MenuConfirm.h"
+#include "sources/GameGui/MenuContainerCrack.h"
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/MenuGroupMembers.h"
@@ -28,6 +29,7 @@
 #include "sources/GameGui/MenuItems.h"
 #include "sources/GameGui/MenuLicense.h"
 #include "sources/GameGui/MenuLogin.h"
+#include "sources/GameGui/MenuLoot.h"
 #include "sources/GameGui/MenuMain.h"
 #include "sources/GameGui/MenuQuestDialog.h"
 #include "sources/GameGui/MenuQuestProgress.h"
@@ -138,40 +140,43 @@ std::vector<std::pair<std::string, MenuBase*>> AllMenus(const GameGui& gui) {
 // Widgets placed partly outside their parent on purpose: scrolled content, which its viewport clips, the
 // scroll bars that hang over the window's right edge, and the SMS confirmation's row before its offer.
 std::set<const Widget*> PlacedLoose(const GameGui& gui) {
-    return {&gui.menu_settings->w_rows,
-            &gui.menu_settings->sl_rows,
-            &gui.menu_license->w_text,
-            &gui.menu_license->sl_text,
-            &gui.menu_server_choose->blocks_content,
-            &gui.menu_server_choose->sl_scroll,
-            &gui.menu_hero_choose->blocks_content,
-            &gui.menu_hero_choose->sl_scroll,
-            &gui.menu_hero_create->w_rows,
-            &gui.menu_hero_create->sl_rows,
-            &gui.menu_help->content,
-            &gui.menu_help->slider,
-            &gui.menu_sms_choose->blocks_content,
-            &gui.menu_sms_choose->sl_scroll,
-            &gui.menu_sms_confirm->w_content,
-            &gui.menu_sms_confirm->sl_scroll,
-            &gui.menu_sms_confirm->sms_block,  // placed only while an offer is bound
-            &gui.menu_game->selected_icon,     // slides in from below the screen
-            &gui.menu_quest_dialog->content,
-            &gui.menu_quest_dialog->slider,
-            &gui.menu_quests_list->content,
-            &gui.menu_quests_list->slider,
-            &gui.menu_quest_progress->content,
-            &gui.menu_quest_progress->slider,
-            &gui.menu_targets->w_rows,
-            &gui.menu_targets->sl_scroll,
-            &gui.menu_ignore_list->w_rows,
-            &gui.menu_ignore_list->sl_scroll,
-            &gui.menu_chat->w_history,
-            &gui.menu_chat->sl_scroll,
-            &gui.menu_chat_new->w_blocks,
-            &gui.menu_chat_new->sl_scroll,
-            &gui.menu_chat_new->decoration[7],   // the right edge runs 2 pixels below the edit strip
-            &gui.menu_skill_info->info_slider};  // reaches 4 pixels beyond the window's right edge
+    return {
+        &gui.menu_settings->w_rows,
+        &gui.menu_settings->sl_rows,
+        &gui.menu_license->w_text,
+        &gui.menu_license->sl_text,
+        &gui.menu_server_choose->blocks_content,
+        &gui.menu_server_choose->sl_scroll,
+        &gui.menu_hero_choose->blocks_content,
+        &gui.menu_hero_choose->sl_scroll,
+        &gui.menu_hero_create->w_rows,
+        &gui.menu_hero_create->sl_rows,
+        &gui.menu_help->content,
+        &gui.menu_help->slider,
+        &gui.menu_sms_choose->blocks_content,
+        &gui.menu_sms_choose->sl_scroll,
+        &gui.menu_sms_confirm->w_content,
+        &gui.menu_sms_confirm->sl_scroll,
+        &gui.menu_sms_confirm->sms_block,  // placed only while an offer is bound
+        &gui.menu_game->selected_icon,     // slides in from below the screen
+        &gui.menu_quest_dialog->content,
+        &gui.menu_quest_dialog->slider,
+        &gui.menu_quests_list->content,
+        &gui.menu_quests_list->slider,
+        &gui.menu_quest_progress->content,
+        &gui.menu_quest_progress->slider,
+        &gui.menu_targets->w_rows,
+        &gui.menu_targets->sl_scroll,
+        &gui.menu_ignore_list->w_rows,
+        &gui.menu_ignore_list->sl_scroll,
+        &gui.menu_chat->w_history,
+        &gui.menu_chat->sl_scroll,
+        &gui.menu_chat_new->w_blocks,
+        &gui.menu_chat_new->sl_scroll,
+        &gui.menu_chat_new->decoration[7],  // the right edge runs 2 pixels below the edit strip
+        &gui.menu_skill_info->info_slider,  // reaches 4 pixels beyond the window's right edge
+        &gui.menu_loot->slot_strip,
+        &gui.menu_container_crack->cf_progress};  // fixed in the frame picture, which a test picture lacks
 }
 
 // Walks the tree below widget; reports every child outside its parent's rectangle (except the loose ones)

@@ -97,7 +97,8 @@ TEST_F(StockShops, TheContainerIsLootedIntoTheBag) {
     EXPECT_EQ(Answer(Loot(kChest)), opened);
     EXPECT_EQ(Answer(LootTake(0, 2)), std::vector<std::string>{"08 19 50 00 02 00 0e 64"});
     EXPECT_EQ(Answer(LootTake(1, 1)), std::vector<std::string>{"08 19 01 00 01 00 0f 3c"});
-    EXPECT_EQ(Answer(DialogAnswer(1)), std::vector<std::string>{});
+    // A potion is left: the window is cancelled.
+    EXPECT_EQ(Answer(DialogAnswer(0)), std::vector<std::string>{});
     // Opened again, by interacting: the stack taken whole is sent with its count 0, the rest tops up the
     // bag's stack.
     EXPECT_EQ(
