@@ -19,6 +19,7 @@
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/MenuGroupMembers.h"
+#include "sources/GameGui/MenuGroupOptions.h"
 #include "sources/GameGui/MenuHelp.h"
 #include "sources/GameGui/MenuHeroChoose.h"
 #include "sources/GameGui/MenuHeroCreate.h"
@@ -226,9 +227,9 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
     }
     // Shown, each menu keeps its place and takes the top of the stack. The server list needs a master
     // session, the quest dialog a record of a quest in the pack, the rank window a rank; the hotkeys radial,
-    // the bag, the item choice, the quest list, the targets, the ignore list, the chat channels, the skills
-    // and the hotkeys window, shown only in a game session, and the skill information, shown only for a
-    // skill, are left out.
+    // the bag, the item choice, the quest list, the targets, the ignore list, the chat channels, the skills,
+    // the hotkeys window and the party members and options windows, shown only in a game session, and the
+    // skill information, shown only for a skill, are left out.
     data_.connect_manager = new ConnectManager;
     Files quests;
     for (const gamedata::NamedFile& file : gamedata::QuestFiles())
@@ -238,9 +239,10 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
     gui_->menu_quest_dialog->SetDialogData(record);
     gui_->menu_rank_info->SetRank(1, 0);
     const std::set<const MenuBase*> in_session = {
-        gui_->menu_radial_hotkeys, gui_->menu_inventory,   gui_->menu_items,    gui_->menu_quests_list,
-        gui_->menu_targets,        gui_->menu_ignore_list, gui_->menu_chat_new, gui_->menu_skills,
-        gui_->menu_hotkeys,        gui_->menu_skill_info};
+        gui_->menu_radial_hotkeys, gui_->menu_inventory,     gui_->menu_items,
+        gui_->menu_quests_list,    gui_->menu_targets,       gui_->menu_ignore_list,
+        gui_->menu_chat_new,       gui_->menu_skills,        gui_->menu_hotkeys,
+        gui_->menu_skill_info,     gui_->menu_group_members, gui_->menu_group_options};
     for (const auto& [name, menu] : AllMenus(*gui_)) {
         if (in_session.count(menu))
             continue;
