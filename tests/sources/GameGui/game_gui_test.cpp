@@ -20,6 +20,7 @@
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/MenuGroupMembers.h"
+#include "sources/GameGui/MenuGroupOptions.h"
 #include "sources/GameGui/MenuHelp.h"
 #include "sources/GameGui/MenuHeroChoose.h"
 #include "sources/GameGui/MenuHeroCreate.h"
@@ -37,6 +38,7 @@
 #include "sources/GameGui/MenuRadial_Hotkeys.h"
 #include "sources/GameGui/MenuRadial_Main1.h"
 #include "sources/GameGui/MenuRankInfo.h"
+#include "sources/GameGui/MenuRepair.h"
 #include "sources/GameGui/MenuServerChoose.h"
 #include "sources/GameGui/MenuSettings.h"
 #include "sources/GameGui/MenuShop.h"
@@ -176,6 +178,7 @@ std::set<const Widget*> PlacedLoose(const GameGui& gui) {
         &gui.menu_chat_new->decoration[7],  // the right edge runs 2 pixels below the edit strip
         &gui.menu_skill_info->info_slider,  // reaches 4 pixels beyond the window's right edge
         &gui.menu_loot->slot_strip,
+        &gui.menu_group_members->scroll_slider,   // reaches 4 pixels beyond the window's right edge
         &gui.menu_container_crack->cf_progress};  // fixed in the frame picture, which a test picture lacks
 }
 
@@ -232,8 +235,8 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
     // Shown, each menu keeps its place and takes the top of the stack. The server list needs a master
     // session, the quest dialog a record of a quest in the pack, the rank window a rank; the hotkeys radial,
     // the bag, the item choice, the quest list, the targets, the ignore list, the chat channels, the skills,
-    // the hotkeys window and the shop, shown only in a game session, and the skill information, shown only
-    // for a skill, are left out.
+    // the hotkeys window, the shop, the repair window and the party members and options windows, shown only
+    // in a game session, and the skill information, shown only for a skill, are left out.
     data_.connect_manager = new ConnectManager;
     Files quests;
     for (const gamedata::NamedFile& file : gamedata::QuestFiles())
@@ -243,9 +246,10 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
     gui_->menu_quest_dialog->SetDialogData(record);
     gui_->menu_rank_info->SetRank(1, 0);
     const std::set<const MenuBase*> in_session = {
-        gui_->menu_radial_hotkeys, gui_->menu_inventory,   gui_->menu_items,    gui_->menu_quests_list,
-        gui_->menu_targets,        gui_->menu_ignore_list, gui_->menu_chat_new, gui_->menu_skills,
-        gui_->menu_hotkeys,        gui_->menu_skill_info,  gui_->menu_shop};
+        gui_->menu_radial_hotkeys, gui_->menu_inventory,   gui_->menu_items,         gui_->menu_quests_list,
+        gui_->menu_targets,        gui_->menu_ignore_list, gui_->menu_chat_new,      gui_->menu_skills,
+        gui_->menu_hotkeys,        gui_->menu_skill_info,  gui_->menu_group_members, gui_->menu_group_options,
+        gui_->menu_shop,           gui_->menu_repair};
     for (const auto& [name, menu] : AllMenus(*gui_)) {
         if (in_session.count(menu))
             continue;

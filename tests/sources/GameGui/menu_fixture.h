@@ -54,6 +54,7 @@ inline const std::map<GuiPictureId, std::pair<lumora::i16, lumora::i16>>& TestPi
         {GPI_MNU_ERROR, {160, 100}},
         {GPI_MNU_INVENTORY, {176, 208}},
         {GPI_MNU_SHOP, {176, 208}},
+        {GPI_MNU_REPAIR, {176, 208}},
         {GPI_MNU_LOOT, {176, 38}},  // the strip above the item panel: together the 208 of a window
         {GPI_FR_MAP, {150, 150}},
         {GPI_MNU_QUEST_DIALOG, {176, 208}},
