@@ -1135,7 +1135,7 @@ TEST_F(FirstRunRoadTest, TheHeroDealsWithTheShopkeeper) {
                    "use stock world\n"
                    "use stock shops\n",
                    play));
-    ASSERT_TRUE(RunUntil([&] { return play->FindActor(300) && play->FindActor(300)->npc_role == 4; }))
+    ASSERT_TRUE(RunUntil([&] { return play->FindActor(300) && play->FindActor(300)->npc_role == 3; }))
         << server_.Transcript();
     MenuShop* shop = gui().menu_shop;
     TapCell(*game_, {16, 9});
