@@ -108,7 +108,7 @@ sleep 0.3
 key Return
 wait_for 10 sent '> CLP_LOOT_TAKE index=2 count=1' || fail "take-all did not take the last stack"
 wait_for 10 sent '> CLP_DIALOG_ANSWER answer=1' || fail "the emptied corpse was not answered"
-wait_for 20 settled looted loot-taken || fail "the loot window did not close"
+wait_for 20 settled looted loot-taken 6000 || fail "the loot window did not close"
 (($(area_difference looted corpse "$strip_area") <= strip_pixels * 20)) || fail "looted.png: the loot window stays"
 no_errors
 echo "the corpse is emptied and the window closed"
@@ -142,7 +142,7 @@ wait_for 20 settled warning-closed warning || fail "the warning did not close"
 wait_input_lock
 key F1
 wait_for 10 sent '> CLP_DIALOG_ANSWER answer=0' || fail "the chest's window was not cancelled"
-wait_for 20 settled world-last warning-closed || fail "the chest's window did not close"
+wait_for 20 settled world-last warning-closed 6000 || fail "the chest's window did not close"
 no_errors
 echo "the chest's window is closed"
 
