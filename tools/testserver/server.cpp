@@ -20,6 +20,7 @@
 #include "tools/testserver/party_behaviour.h"
 #include "tools/testserver/quest_behaviour.h"
 #include "tools/testserver/shop_behaviour.h"
+#include "tools/testserver/trade_behaviour.h"
 #include "tools/testserver/world_behaviour.h"
 
 namespace testserver {
@@ -97,6 +98,7 @@ Server::Server(ServerOptions options) : options_(options) {
     RegisterIgnoreBehaviour(*this);
     RegisterPartyBehaviour(*this);
     RegisterQuestBehaviour(*this);
+    RegisterTradeBehaviour(*this);
 }
 
 Server::~Server() {
