@@ -1038,21 +1038,21 @@ TEST_F(FirstRunRoadTest, TheHerosSkillsArriveGrowWithItsBlowsAndGoOnAHotkey) {
 // bag. Strict mode, no findings.
 TEST_F(FirstRunRoadTest, TheHeroTradesWithABotAndFindsItsGoodsInTheBag) {
     GamePlay* play = nullptr;
-    ASSERT_NO_FATAL_FAILURE(
-        EnterWorld("account wanderer password=wanderer\n"
-                   "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2 "
-                   "items=0,0,0,20,21,0,0 gold=200 inventory=14:80:12:100,15:1:1:64\n"
-                   "hero 4 account=wanderer server=1 name=\"Brann\" class=1 faction=3 location=10,10,0 cell=18,12\n"
-                   "spawn monster 500 type=1 location=10,10,0 cell=17,9 health=30 damage=4\n"
-                   "spawn trader 4 offer=22:1:90,80:5:100 gold=40 open=trade\n"
-                   "use stock master\n"
-                   "use stock game\n"
-                   "use stock world\n"
-                   "use stock trade\n"
-                   "expect game CLP_SELECT_HERO\n"
-                   "wait 2000ms\n"
-                   "mark trade\n",
-                   play));
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(
+        "account wanderer password=wanderer\n"
+        "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2 "
+        "items=0,0,0,20,21,0,0 gold=200 inventory=14:80:12:100,15:1:1:64\n"
+        "hero 4 account=wanderer server=1 name=\"Brann\" class=1 faction=3 location=10,10,0 cell=18,12\n"
+        "spawn monster 500 type=1 location=10,10,0 cell=17,9 health=30 damage=4\n"
+        "spawn trader 4 offer=22:1:90,80:5:100 gold=40 open=trade\n"
+        "use stock master\n"
+        "use stock game\n"
+        "use stock world\n"
+        "use stock trade\n"
+        "expect game CLP_SELECT_HERO\n"
+        "wait 2000ms\n"
+        "mark trade\n",
+        play));
     MenuTrade& trade = *gui().menu_trade;
     ASSERT_TRUE(RunUntil([&] { return trade.Visible() && trade.partner_offer[1].count == 5; }))
         << server_.Transcript();

@@ -365,7 +365,11 @@ TEST_F(ItemWindowTexts, TheTradeWindowsFindEveryStringInBothLanguages) {
              const lumora::u8 offer[16] = {16, 67, 0, 0, 40, 0, 0, 0, 80, 0, 5, 0, 22, 0, 90, 0};
              gui.menu_trade->SetPartnerOffer(offer);
          }},
-        {"trade items", [](GameGui& gui) { gui.ShowTrade(u"Brann"); gui.ShowTradeItems(0); }},
+        {"trade items",
+         [](GameGui& gui) {
+             gui.ShowTrade(u"Brann");
+             gui.ShowTradeItems(0);
+         }},
         {"trade sent",
          [](GameGui& gui) {
              gui.ShowTrade(u"Brann");
