@@ -161,6 +161,8 @@ i32 GamePlay::OnCashUpdate(const u8* packet) {
     LocalPlayer* hero = LocalHero(g_data);
     HANDLER_ASSERT(hero, "local_player");
     hero->SetCash(gold, second_amount);
+    if (g_data->game_gui)
+        g_data->game_gui->menu_trade->OnGoldChanged();
     return 1;
 }
 

@@ -94,13 +94,7 @@ void MenuItems::CreateContent() {
 
 void MenuItems::Layout() {
     MenuBase::Layout();
-    item_info.Layout();
-    LM_ASSERT(window_frame.Picture());
-    window_frame.SetSize(kClientAreaWidth, static_cast<i16>(window_frame.picture_height + item_info.height));
-    window_frame.SetPosition(static_cast<i16>((width - kClientAreaWidth) >> 1),
-                             static_cast<i16>((height - kClientAreaHeight) >> 1));
-    strip.Layout();
-    item_info.SetPosition(0, static_cast<i16>(vf_slots.y + vf_slots.height + 1));
+    strip.LayoutWithPanel();
 }
 
 void MenuItems::FillContent() {

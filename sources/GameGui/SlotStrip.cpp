@@ -67,6 +67,17 @@ void SlotStrip::Layout() {
     strip->SetSize(x, kSlotStep);
 }
 
+void SlotStrip::LayoutWithPanel() {
+    panel->Layout();
+    Frame& window = menu->window_frame;
+    LM_ASSERT(window.Picture());
+    window.SetSize(MenuBase::kClientAreaWidth, static_cast<i16>(window.picture_height + panel->height));
+    window.SetPosition(static_cast<i16>((menu->width - MenuBase::kClientAreaWidth) >> 1),
+                       static_cast<i16>((menu->height - MenuBase::kClientAreaHeight) >> 1));
+    Layout();
+    panel->SetPosition(0, static_cast<i16>(view->y + view->height + 1));
+}
+
 ItemSlot* SlotStrip::AddItemSlot(i16 id, i16 tab_order, const InventorySlot* inv_slot) {
     auto* slot = new ItemSlot;
     slot->Init(menu->g_data);

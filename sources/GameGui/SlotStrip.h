@@ -34,6 +34,9 @@ public:
     // width between the arrows, the view over that value frame, the strip at (0, 0), the slots side by
     // side at y 1, each fitted to its border, and the strip as wide as they are.
     void Layout();
+    // The window 176 wide and as high as its picture and the panel, centred in the client area, the
+    // strip (Layout) and the panel below it. Runs after MenuBase::Layout.
+    void LayoutWithPanel();
 
     // A slot at the strip's end showing the inventory slot (count from 2, with background).
     ItemSlot* AddItemSlot(lumora::i16 id, lumora::i16 tab_order, const InventorySlot* inv_slot);

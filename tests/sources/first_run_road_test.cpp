@@ -56,6 +56,8 @@
 #include "sources/GameGui/MenuSettings.h"
 #include "sources/GameGui/MenuShop.h"
 #include "sources/GameGui/MenuSkills.h"
+#include "sources/GameGui/MenuTrade.h"
+#include "sources/GameGui/MenuTradeItems.h"
 #include "sources/GameGui/MessageSeverity.h"
 #include "sources/GameGui/ServerChooseBlock.h"
 #include "sources/GamePlay.h"
@@ -1276,6 +1278,75 @@ TEST_F(FirstRunRoadTest, TheHeroLootsACorpseAndALockedChest) {
     ASSERT_TRUE(gui().menu_error->Visible());
     EXPECT_EQ(gui().menu_error->string_id, MenuLoot::kNoRoomString);
     ASSERT_TRUE(RunUntil([&] { return bag.HasItem(22) && bag.HasItem(60); })) << server_.Transcript();
+
+    server_.ReportUnfinished();
+    ExpectNoFindings();
+    EXPECT_FALSE(system_->IsQuitRequested());
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+}
+
+// Brann opens a trade when the scenario reaches its mark; the hero offers three potions through the count
+// window and the sword, types 30 gold, sends, accepts, and finds Brann's helmet, potions and gold in the
+// bag. Strict mode, no findings.
+TEST_F(FirstRunRoadTest, TheHeroTradesWithABotAndFindsItsGoodsInTheBag) {
+    GamePlay* play = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(
+        "account wanderer password=wanderer\n"
+        "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2 "
+        "items=0,0,0,20,21,0,0 gold=200 inventory=14:80:12:100,15:1:1:64\n"
+        "hero 4 account=wanderer server=1 name=\"Brann\" class=1 faction=3 location=10,10,0 cell=18,12\n"
+        "spawn monster 500 type=1 location=10,10,0 cell=17,9 health=30 damage=4\n"
+        "spawn trader 4 offer=22:1:90,80:5:100 gold=40 open=trade\n"
+        "use stock master\n"
+        "use stock game\n"
+        "use stock world\n"
+        "use stock trade\n"
+        "expect game CLP_SELECT_HERO\n"
+        "wait 2000ms\n"
+        "mark trade\n",
+        play));
+    MenuTrade& trade = *gui().menu_trade;
+    ASSERT_TRUE(RunUntil([&] { return trade.Visible() && trade.partner_offer[1].count == 5; }))
+        << server_.Transcript();
+    EXPECT_EQ(Text(trade.lb_partner_name.text), u"Brann");
+    EXPECT_EQ(Text(trade.lb_partner_gold.text), u"40");
+
+    Press(lumora::Fire);
+    ASSERT_EQ(Front(), gui().menu_trade_items);
+    Press(lumora::Fire);
+    ASSERT_EQ(Front(), gui().menu_count_select);
+    for (int i = 0; i < 3; ++i)
+        Press(lumora::Right);
+    Press(lumora::RightSoft);
+    ASSERT_EQ(Front(), &trade);
+    EXPECT_EQ(trade.my_offer[0].count, 3);
+    Press(lumora::Right);
+    Press(lumora::Fire);
+    ASSERT_EQ(Front(), gui().menu_trade_items);
+    Press(lumora::Right);
+    Press(lumora::Fire);
+    ASSERT_EQ(Front(), &trade);
+    EXPECT_EQ(trade.my_offer[1].count, 15);
+    Press(lumora::Down);
+    ASSERT_TRUE(trade.tb_gold_given.IsFocused());
+    Type(u"30");
+    Press(lumora::Up);
+    EXPECT_EQ(trade.gold_given, 30u);
+    EXPECT_EQ(Text(trade.lb_gold_left.text), u"170");
+
+    Press(lumora::RightSoft);
+    ASSERT_TRUE(RunUntil([&] { return trade.trade_state == TradeStates::Confirm; })) << server_.Transcript();
+    Press(lumora::RightSoft);
+    ASSERT_TRUE(RunUntil([&] { return trade.trade_state == TradeStates::Ended; })) << server_.Transcript();
+    const Inventory& bag = play->local_player->inventory;
+    EXPECT_EQ(bag.slots[14].count, 14);
+    ASSERT_NE(bag.slots[15].item, nullptr);
+    EXPECT_EQ(bag.slots[15].item->id, 22);
+    EXPECT_EQ(play->local_player->gold, 210u);
+    EXPECT_FALSE(gui().menu_container_crack->Visible());
+    Press(lumora::LeftSoft);
+    EXPECT_FALSE(trade.Visible());
+    RunUntil([] { return false; }, 10);
 
     server_.ReportUnfinished();
     ExpectNoFindings();

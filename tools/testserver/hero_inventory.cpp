@@ -2,6 +2,7 @@
 #include "tools/testserver/hero_inventory.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/byte_stream.h"
 #include "sources/Tables/ItemData.h"
@@ -73,6 +74,36 @@ std::optional<std::vector<int>> StoreInBag(Hero& hero, const gamedata::ItemRecor
     if (left > 0)
         return std::nullopt;
     hero.inventory = std::move(inventory);
+    return changed;
+}
+
+int CountInBag(const Hero& hero, uint16_t item_id) {
+    int count = 0;
+    for (auto it = hero.inventory.lower_bound(kFirstBagSlot); it != hero.inventory.end(); ++it)
+        if (it->second.item_id == item_id)
+            count += it->second.count;
+    return count;
+}
+
+std::optional<std::vector<int>> TakeFromBag(Hero& hero, uint16_t item_id, int count) {
+    if (count < 0 || CountInBag(hero, item_id) < count)
+        return std::nullopt;
+    std::vector<int> changed;
+    for (auto it = hero.inventory.rbegin(); it != hero.inventory.rend() && count > 0;) {
+        ItemStack& stack = it->second;
+        if (it->first < kFirstBagSlot || stack.item_id != item_id) {
+            ++it;
+            continue;
+        }
+        const int taken = std::min<int>(count, stack.count);
+        stack.count = static_cast<uint16_t>(stack.count - taken);
+        count -= taken;
+        changed.push_back(it->first);
+        if (stack.count == 0)
+            it = std::make_reverse_iterator(hero.inventory.erase(std::next(it).base()));
+        else
+            ++it;
+    }
     return changed;
 }
 

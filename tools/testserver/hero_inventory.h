@@ -24,6 +24,11 @@ int InventorySize(const Hero& hero);
 // slot order. The slots changed, in that order; none, with nothing changed, when they do not all fit.
 std::optional<std::vector<int>> StoreInBag(Hero& hero, const gamedata::ItemRecord& item, int count,
                                            int durability);
+// Units of the item in the bag's slots.
+int CountInBag(const Hero& hero, uint16_t item_id);
+// Takes that many units of the item out of the bag, from its last stack of the item backwards; the slots
+// changed, in that order. Takes nothing and gives none when the bag holds fewer.
+std::optional<std::vector<int>> TakeFromBag(Hero& hero, uint16_t item_id, int count);
 // SVP_MY_BAG_UPDATE of the slot as the hero holds it; an empty slot goes as item 0, count 0, durability 0.
 void SendBagSlot(Session& session, const Hero& hero, int slot);
 // Every slot the hero's inventory holds, in slot order: what the client learns after SVP_INIT_HERO.

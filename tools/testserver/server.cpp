@@ -21,6 +21,7 @@
 #include "tools/testserver/quest_behaviour.h"
 #include "tools/testserver/shop_behaviour.h"
 #include "tools/testserver/smith_behaviour.h"
+#include "tools/testserver/trade_behaviour.h"
 #include "tools/testserver/world_behaviour.h"
 
 namespace testserver {
@@ -99,6 +100,7 @@ Server::Server(ServerOptions options) : options_(options) {
     RegisterPartyBehaviour(*this);
     RegisterQuestBehaviour(*this);
     RegisterSmithBehaviour(*this);
+    RegisterTradeBehaviour(*this);
 }
 
 Server::~Server() {

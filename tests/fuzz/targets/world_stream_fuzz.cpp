@@ -385,6 +385,7 @@ enum OpenedWindow : u8 {
     kPartyView,
     kPartyAllot,     // the leader's first pending leader item given out
     kPartySettings,  // the leader's options, another member's information
+    kTrade,  // as the server's opening shows it
     kOpenedWindowCount,
 };
 
@@ -496,6 +497,8 @@ void OpenWindow(fuzz::SessionWorld& world, fuzz::FakeSocket& socket, u8 index) {
         case kPartyAllot:
         case kPartySettings:
             OpenPartyWindow(gui, *g_data.game_play, static_cast<u8>(index % kOpenedWindowCount));
+        case kTrade:
+            gui->ShowTrade(u"Wynne");
             break;
         default:
             gui->root_form->ShowForm(gui->menu_char_stats);
@@ -1092,5 +1095,50 @@ std::vector<fuzz::Seed> fuzz::Seeds() {
               kStepsAndDraw,
               command(1),
               kStepsAndDraw})});
+    // The trade's windows: a stack through the count window and a single item put into the offer, the gold
+    // field, the offer sent, accepted and ended, the count window open when the trade ends, the gold lowered
+    // under the amount typed and the trade closed.
+    seeds.push_back({"flow-trade-windows",
+                     Ops({FilledBag(),
+                          Bytes{kOpen, kTrade},
+                          AnyPacketOp(Packet("SVP_TRADE_OFFER",
+                                             {{"gold", 40}, {"items", Value::List({Value::List({80, 5})})}})),
+                          kStepsAndDraw,
+                          Keys({kFireKey}),
+                          kStepsAndDraw,
+                          Keys({kFireKey}),
+                          kStepsAndDraw,
+                          Keys({kRightKey, kRightKey, kRightSoftKey}),
+                          kStepsAndDraw,
+                          Keys({kRightKey, kFireKey}),
+                          kStepsAndDraw,
+                          Keys({kRightKey, kRightKey, kDownKey, kUpKey, kFireKey}),
+                          kStepsAndDraw,
+                          Keys({kUpKey, kLeftKey, kFireKey}),
+                          kStepsAndDraw,
+                          Keys({kLeftSoftKey}),
+                          Keys({kDownKey, kDownKey}),
+                          Bytes{kType, 0, kType, 8, kTap, 150, 180},
+                          kStepsAndDraw,
+                          AnyPacketOp(Packet("SVP_CASH_UPDATE", {{"gold", 1}, {"second_amount", 0}})),
+                          kStepsAndDraw,
+                          Keys({kUpKey, kRightSoftKey}),
+                          AnyPacketOp(Packet("SVP_TRADE_COMMAND", {{"command", 1}})),
+                          kStepsAndDraw,
+                          Keys({kRightSoftKey}),
+                          kStepsAndDraw,
+                          AnyPacketOp(Packet("SVP_TRADE_COMMAND", {{"command", 0}})),
+                          kStepsAndDraw,
+                          Bytes{kTap, 60, 100, kTap, 60, 150},
+                          kStepsAndDraw,
+                          Keys({kLeftSoftKey, kLeftSoftKey}),
+                          Bytes{kOpen, kTrade},
+                          Keys({kFireKey, kFireKey}),
+                          AnyPacketOp(Packet("SVP_TRADE_COMMAND", {{"command", 0}})),
+                          kStepsAndDraw,
+                          Bytes{kOpen, kTrade},
+                          Keys({kFireKey, kFireKey}),
+                          AnyPacketOp(Packet("SVP_COMMAND", {{"command", 1}})),
+                          kStepsAndDraw})});
     return seeds;
 }

@@ -36,6 +36,7 @@
 #include "sources/GameGui/MenuShop.h"
 #include "sources/GameGui/MenuSkills.h"
 #include "sources/GameGui/MenuTargets.h"
+#include "sources/GameGui/MenuTrade.h"
 #include "sources/GameGui/MessageSeverity.h"
 #include "sources/HelpManager.h"
 #include "sources/Network/MasterPacketTypes.h"
@@ -442,6 +443,43 @@ TEST_F(ItemWindowTexts, TheLootWindowsFindEveryStringInBothLanguages) {
     };
     ExpectEveryTextFound(windows, {lumora::Right, lumora::Right, lumora::Right, lumora::Left, lumora::Down,
                                    lumora::Up, lumora::Left, lumora::Left});
+}
+
+// The trade window with the partner's offer and gold, its item window walked to a filler slot, the count
+// window for a stack, and the trade in each state, in both languages.
+TEST_F(ItemWindowTexts, TheTradeWindowsFindEveryStringInBothLanguages) {
+    play_.g_data = &data_;
+    const std::vector<Shown> windows = {
+        {"trade",
+         [](GameGui& gui) {
+             gui.ShowTrade(u"Brann");
+             const lumora::u8 offer[16] = {16, 67, 0, 0, 40, 0, 0, 0, 80, 0, 5, 0, 22, 0, 90, 0};
+             gui.menu_trade->SetPartnerOffer(offer);
+         }},
+        {"trade items",
+         [](GameGui& gui) {
+             gui.ShowTrade(u"Brann");
+             gui.ShowTradeItems(0);
+         }},
+        {"trade sent",
+         [](GameGui& gui) {
+             gui.ShowTrade(u"Brann");
+             gui.menu_trade->OnRightSoftKey();
+         }},
+        {"trade confirmed",
+         [](GameGui& gui) {
+             gui.ShowTrade(u"Brann");
+             gui.menu_trade->EnterConfirmState();
+         }},
+        {"trade ended",
+         [](GameGui& gui) {
+             gui.ShowTrade(u"Brann");
+             gui.menu_trade->CloseTrade();
+         }},
+    };
+    ExpectEveryTextFound(windows, {lumora::Fire, lumora::Right, lumora::Right, lumora::Right, lumora::Right,
+                                   lumora::Right, lumora::Right, lumora::Fire, lumora::Down});
+    play_.g_data = nullptr;
 }
 
 }  // namespace

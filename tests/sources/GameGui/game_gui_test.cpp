@@ -48,6 +48,7 @@
 #include "sources/GameGui/MenuSmsConfirm.h"
 #include "sources/GameGui/MenuTargets.h"
 #include "sources/GameGui/MenuTrade.h"
+#include "sources/GameGui/MenuTradeItems.h"
 #include "sources/GameGui/MessageSeverity.h"
 #include "sources/GameProject.h"
 #include "sources/Network/ConnectManager.h"
@@ -207,8 +208,9 @@ class GameGuiScreens : public MenuTest, public testing::WithParamInterface<Scree
 
 TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
     SetUpScreen(GetParam());
-    graphics_->pictures[GPI_MNU_SKILLS] =
-        MakePicture(176, 208, kTestGray);  // the window's parts need its size
+    // These windows' parts need their frame's size.
+    graphics_->pictures[GPI_MNU_SKILLS] = MakePicture(176, 208, kTestGray);
+    graphics_->pictures[GPI_MNU_TRADE] = MakePicture(176, 208, kTestGray);
     // The hero creation offers the colours of the hair colour table.
     gamedata::PackBuilder tables;
     gamedata::fixtures::AddDataTables(tables);
@@ -236,7 +238,8 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
     // session, the quest dialog a record of a quest in the pack, the rank window a rank; the hotkeys radial,
     // the bag, the item choice, the quest list, the targets, the ignore list, the chat channels, the skills,
     // the hotkeys window, the shop, the repair window and the party members and options windows, shown only
-    // in a game session, and the skill information, shown only for a skill, are left out.
+    // in a game session, the skill information, shown only for a skill, and the trade items, shown only over
+    // a shown trade, are left out.
     data_.connect_manager = new ConnectManager;
     Files quests;
     for (const gamedata::NamedFile& file : gamedata::QuestFiles())
@@ -249,7 +252,7 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
         gui_->menu_radial_hotkeys, gui_->menu_inventory,   gui_->menu_items,         gui_->menu_quests_list,
         gui_->menu_targets,        gui_->menu_ignore_list, gui_->menu_chat_new,      gui_->menu_skills,
         gui_->menu_hotkeys,        gui_->menu_skill_info,  gui_->menu_group_members, gui_->menu_group_options,
-        gui_->menu_shop,           gui_->menu_repair};
+        gui_->menu_shop,           gui_->menu_repair,      gui_->menu_trade_items};
     for (const auto& [name, menu] : AllMenus(*gui_)) {
         if (in_session.count(menu))
             continue;
