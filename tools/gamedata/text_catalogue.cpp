@@ -310,8 +310,6 @@ TextCatalogue MakeDemoTexts() {
     // The item windows.
     c.Add(menu, 20, u"Empty slot", u"Пустая ячейка");
     c.Add(menu, 79, u"How many?", u"Сколько?");
-    // The trade window.
-    c.Add(menu, 109, u"Trade", u"Обмен");
 
     // The rank information, statistics and arena rating windows.
     c.Add(menu, 64, u"Common", u"Обычный");
