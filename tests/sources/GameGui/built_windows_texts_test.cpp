@@ -17,6 +17,7 @@
 #include "sources/GameGui/MenuChatNew.h"
 #include "sources/GameGui/MenuConnect.h"
 #include "sources/GameGui/MenuGame.h"
+#include "sources/GameGui/MenuGroupLoot.h"
 #include "sources/GameGui/MenuHelp.h"
 #include "sources/GameGui/MenuHeroIgnore.h"
 #include "sources/GameGui/MenuIgnoreList.h"
@@ -351,6 +352,32 @@ TEST_F(ItemWindowTexts, TheSkillWindowsFindEveryStringInBothLanguages) {
                            [this, id](GameGui& gui) { gui.ShowSkillInfo(skills_table_.Find(id)); }});
     ExpectEveryTextFound(windows, {lumora::Right, lumora::Right, lumora::Down, lumora::Right, lumora::Up});
     ExpectEveryTextFound(hotkeys, {});
+}
+
+// The party loot window with a demo item on each page, its pages walked with the selector and the grid in
+// both languages.
+TEST_F(ItemWindowTexts, ThePartyLootWindowFindsEveryStringInBothLanguages) {
+    play_.g_data = &data_;
+    play_.group_loot.g_data = &data_;
+    PendingLoot loot;
+    loot.timeout = 60;
+    loot.durability = 80;
+    loot.item_id = 80;
+    loot.loot_id = 1;
+    ASSERT_TRUE(play_.group_loot.AddPrivateSlot(loot));
+    loot.item_id = 20;
+    loot.loot_id = 2;
+    ASSERT_TRUE(play_.group_loot.AddVoteSlot(loot));
+    loot.item_id = 1;
+    loot.loot_id = 3;
+    ASSERT_TRUE(play_.group_loot.AddLeaderSlot(loot));
+    const std::vector<Shown> windows = {
+        {"party loot", [](GameGui& gui) { gui.menu_game->ShowForm(gui.menu_group_loot); }},
+    };
+    ExpectEveryTextFound(windows, {lumora::Down, lumora::Up, lumora::Right, lumora::Down, lumora::Up,
+                                   lumora::Right, lumora::Down, lumora::Right, lumora::Up, lumora::Right});
+    play_.group_loot.g_data = nullptr;
+    play_.g_data = nullptr;
 }
 
 }  // namespace
