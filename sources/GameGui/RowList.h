@@ -39,17 +39,21 @@ void RestoreRowFocus(MenuBase* menu, lumora::i32 focused_index, lumora::u32 row_
 void SetupNamedRow(FocusedFrame* row, LabelBox* name, GlobalData* data, const MenuBase* menu);
 
 // Takes the last row that holds(row) out of the list, after the focus moved back when it lies before the
-// remembered row *focused_index (taken as unsigned, so also while none is remembered); the rows after it
-// take ids one lower. The row goes through Widget::DeleteLater: the call may come from its own Click.
+// remembered row *focused_index (taken as unsigned, so also while none is remembered), so that the focus
+// stays on the row it was on; the rows after it take ids one lower. The row goes through
+// Widget::DeleteLater: the call may come from its own Click.
 // False when no row holds it. The caller lays the rows out again and gives the focus back.
 template <class Row, class Holds>
 bool TakeOutRow(Widget* window, lumora::Vector<Row*>& rows, lumora::i32* focused_index, Holds holds) {
+    // FocusPrev updates *focused_index through the row's FocusGained: both checks read the index the
+    // window remembered before.
+    const lumora::i32 remembered = *focused_index;
     lumora::i32 removed = -1;
     for (lumora::u32 i = 0; i < rows.size(); ++i) {
         if (holds(*rows[i])) {
-            if (i < static_cast<lumora::u32>(*focused_index))
+            if (i < static_cast<lumora::u32>(remembered))
                 window->FocusPrev();
-            if (i == 0 && *focused_index == 1)
+            if (i == 0 && remembered == 1)
                 *focused_index = 0;
             removed = static_cast<lumora::i32>(i);
         } else if (removed >= 0) {

@@ -35,8 +35,10 @@
 #include "sources/GameGui/MenuConnect.h"
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuGame.h"
+#include "sources/GameGui/MenuGroupInfo.h"
 #include "sources/GameGui/MenuGroupLoot.h"
 #include "sources/GameGui/MenuGroupMembers.h"
+#include "sources/GameGui/MenuGroupOptions.h"
 #include "sources/GameGui/MenuHeroChoose.h"
 #include "sources/GameGui/MenuHotkeys.h"
 #include "sources/GameGui/MenuLicense.h"
@@ -1105,6 +1107,89 @@ TEST_F(FirstRunRoadTest, TheHeroTakesVotesOnAndAllotsThePartysLootInItsWindow) {
     EXPECT_EQ(play->group_loot.FindLeaderSlot(72), nullptr);
     Press(lumora::LeftSoft);
     EXPECT_FALSE(loot->Visible());
+
+    server_.ReportUnfinished();
+    ExpectNoFindings();
+    EXPECT_FALSE(system_->IsQuitRequested());
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+}
+
+// The party's windows on the road: the hero finds itself leading Brann, who stands beside it, and Cara,
+// who wanders out of view; it changes the settings, gives itself the leader's item of a kill, removes Cara,
+// hands the lead to Brann and then reads the settings and the party as a member. Strict mode, no findings.
+TEST_F(FirstRunRoadTest, TheHeroLeadsItsPartyFromItsWindowsAndHandsTheLeadOn) {
+    GamePlay* play = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(
+        "account other password=other1\n"
+        "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2\n"
+        "hero 8 account=other server=1 name=\"Brann\" class=1 faction=3 cell=18,12\n"
+        "hero 9 account=other server=1 name=\"Cara\" class=0 faction=1 location=11,10,0 cell=12,14\n"
+        "spawn hero 8 route=18,12 step=600000\n"
+        "spawn monster 500 type=1 location=10,10,0 cell=16,9 health=10 hit=10\n"
+        "spawn party leader=hero members=8,9 after=500 wander=9\n"
+        "use stock master\n"
+        "use stock game\n"
+        "use stock world\n"
+        "use stock party\n",
+        play));
+    Group& group = play->group;
+    ASSERT_TRUE(RunUntil([&] {
+        const GroupMember* brann = group.FindMember(8);
+        return group.IsLeader() && group.members.size() == 2 && brann && brann->player;
+    })) << server_.Transcript()
+        << Log();
+    const GroupMember* cara = group.FindMember(9);
+    ASSERT_TRUE(RunUntil([&] { return cara->Location().y == 11; })) << server_.Transcript();
+
+    // The settings: the first on, the second one level up.
+    gui().root_form->ShowForm(gui().menu_group_options);
+    ASSERT_EQ(Front(), gui().menu_group_options);
+    Press(lumora::Right);
+    Press(lumora::Down);
+    Press(lumora::Right);
+    Press(lumora::RightSoft);
+    EXPECT_FALSE(gui().menu_group_options->Visible());
+    EXPECT_EQ(group.options[0], 1u);
+    EXPECT_EQ(group.options[1], 2u);
+
+    // The wolf's leader item, given to the hero itself: into its bag.
+    SendAction(play->net_client, 500, {16, 9}, CLIENT_ACTION_ATTACK, 0, lumora::Vector3s{10, 10, 0});
+    ASSERT_TRUE(RunUntil([&] { return play->group_loot.FindLeaderSlot(2) != nullptr; }))
+        << server_.Transcript();
+    gui().ShowGroupMembers(MenuGroupMembers::Allot, 2);
+    MenuGroupMembers* members = gui().menu_group_members;
+    ASSERT_EQ(Front(), members);
+    ASSERT_EQ(members->members_blocks.size(), 2u);  // the hero and Brann; Cara is out of view
+    Press(lumora::Fire);
+    EXPECT_FALSE(members->Visible());
+    const InventorySlot& slot = play->local_player->inventory.slots[14];
+    ASSERT_TRUE(RunUntil([&] { return !slot.IsEmpty(); })) << server_.Transcript();
+    EXPECT_EQ(slot.item->id, 1u);
+
+    // Cara removed, the lead handed to Brann.
+    gui().ShowGroupMembers(MenuGroupMembers::Remove, 0);
+    ASSERT_EQ(Front(), members);
+    ASSERT_EQ(members->members_blocks.size(), 3u);
+    Press(lumora::Down);
+    Press(lumora::Down);
+    Press(lumora::Fire);
+    ASSERT_TRUE(RunUntil([&] { return !group.FindMember(9); })) << server_.Transcript();
+    gui().ShowGroupMembers(MenuGroupMembers::MakeLeader, 0);
+    ASSERT_EQ(Front(), members);
+    Press(lumora::Fire);
+    ASSERT_TRUE(RunUntil([&] { return group.leader_id == 8; })) << server_.Transcript();
+
+    // A member's view: the settings read-only and the party listed.
+    gui().root_form->ShowForm(gui().menu_group_info);
+    EXPECT_EQ(Text(gui().menu_group_info->lb_option1_value.text), GuiText(61));
+    EXPECT_EQ(Text(gui().menu_group_info->lb_option2_value.text), GuiText(66));
+    Press(lumora::LeftSoft);
+    gui().ShowGroupMembers(MenuGroupMembers::View, 0);
+    ASSERT_EQ(Front(), members);
+    ASSERT_EQ(members->members_blocks.size(), 1u);
+    Press(lumora::Fire);
+    EXPECT_TRUE(members->Visible());
+    Press(lumora::LeftSoft);
 
     server_.ReportUnfinished();
     ExpectNoFindings();

@@ -219,6 +219,16 @@ TextCatalogue MakeDemoTexts() {
     c.Add(menu, 136, u"Name of the hero to ignore:", u"Имя героя, которого не слушать:");
     c.Add(menu, 137, u"Ignored heroes", u"Игнорируемые герои");
     c.Add(menu, 138, u"Stop ignoring", u"Перестать игнорировать");
+    // The party's members, options and information windows.
+    c.Add(menu, 56, u"Remove from the party", u"Исключить из группы");
+    c.Add(menu, 57, u"Hand over the lead", u"Передать лидерство");
+    c.Add(menu, 58, u"The party", u"Состав группы");
+    c.Add(menu, 73, u"Give the item to", u"Кому отдать предмет");
+    c.Add(menu, 59, u"Loot", u"Добыча");
+    c.Add(menu, 60, u"Free for all", u"Каждому своё");
+    c.Add(menu, 61, u"Shared by the party", u"Делится группой");
+    c.Add(menu, 62, u"Vote from rarity", u"Голосование с редкости");
+    c.Add(menu, 63, u"Leader gives from rarity", u"Лидер раздаёт с редкости");
 
     // Trades and shops.
     c.Add(menu, 53, u"There is no room in the bag.", u"В сумке нет места.");

@@ -48,6 +48,20 @@ struct ScenarioLoot {
 
 using ScenarioLoots = std::vector<ScenarioLoot>;
 
+// `spawn party leader=<hero|id> members=<id>,... [after=<ms>] [wander=<id>]`: the party the client's hero
+// is taken into, once in the world and `after` ms past its choice, led by the hero or by one of the
+// members; the wandering member, out of view, changes location every kWanderMs.
+struct PartySpawn {
+    bool hero_leads = true;
+    uint32_t leader = 0;  // a member's id while the hero does not lead
+    std::vector<uint32_t> members;
+    int64_t after_ms = 0;
+    uint32_t wanderer = 0;  // 0: none
+};
+
+// How often the wandering member changes location.
+constexpr int64_t kWanderMs = 3000;
+
 // A connection's hero and its party.
 struct Party {
     uint32_t hero_id = 0;
@@ -57,6 +71,8 @@ struct Party {
     std::vector<Pending> private_loot;
     std::vector<Pending> vote_loot;
     std::vector<Pending> leader_loot;
+    int64_t join_at = -1;     // when the spawned party takes the hero in; -1 when it does not
+    int64_t next_wander = 0;  // when the wandering member changes location next
 
     bool Exists() const { return !members.empty(); }
     bool Leads() const { return Exists() && leader == hero_id; }
@@ -92,13 +108,13 @@ std::vector<Pending>::iterator FindLoot(std::vector<Pending>& list, uint32_t loo
 
 class PartyBehaviour : public Behaviour {
 public:
-    PartyBehaviour(Server& server, std::shared_ptr<ScenarioLoots> scenario_loot)
-        : server_(server), scenario_loot_(std::move(scenario_loot)) {}
+    PartyBehaviour(Server& server, std::shared_ptr<ScenarioLoots> scenario_loot);
 
     bool OnPacket(Session& session, const Packet& packet) override;
     void OnClose(Session& session) override { parties_.erase(session.Id()); }
     void OnKill(uint32_t hero_id, uint32_t monster_id, uint16_t monster_type) override;
-    // Offers the scenario's items whose marks were reached and lets the other members vote when due.
+    // Offers the scenario's items whose marks were reached, lets the other members vote when due, takes the
+    // hero into the spawned party and moves its wandering member.
     void OnTick(int64_t now_ms) override;
 
 private:
@@ -122,19 +138,126 @@ private:
     void SendUpdate(Session& session, const Party& party);
     void SendMember(Session& session, const Hero& member);
     void Dissolve(Party& party);
+    void AddSpawn(const SpawnDecl& spawn);
+    // The spawned party takes the hero in.
+    void Join(Session& session, Party& party);
+    // The wandering member goes to the other of its two locations.
+    void Wander(Session& session, const Party& party);
 
     Server& server_;
     std::shared_ptr<ScenarioLoots> scenario_loot_;
     std::map<int, Party> parties_;  // by session id, once a hero is selected
+    std::optional<PartySpawn> spawn_;
+    std::optional<Place> wander_home_;  // the wandering member's declared location
     uint32_t next_loot_id_ = 1;
     int64_t now_ms_ = 0;
 };
 
+PartyBehaviour::PartyBehaviour(Server& server, std::shared_ptr<ScenarioLoots> scenario_loot)
+    : server_(server), scenario_loot_(std::move(scenario_loot)) {
+    for (const SpawnDecl& spawn : server_.Spawns())
+        AddSpawn(spawn);
+}
+
+void PartyBehaviour::AddSpawn(const SpawnDecl& spawn) {
+    if (spawn.args.empty() || spawn.args[0] != "party")
+        return;
+    const std::string where = "spawn line " + std::to_string(spawn.line) + ": ";
+    const std::string usage = "spawn party leader=<hero|id> members=<id>,... [after=<ms>] [wander=<id>]";
+    if (spawn_)
+        throw Error(where + "one party is spawned");
+    PartySpawn party;
+    std::string leader;
+    for (size_t i = 1; i < spawn.args.size(); ++i) {
+        const std::string& arg = spawn.args[i];
+        const size_t eq = arg.find('=');
+        if (eq == std::string::npos)
+            throw Error(where + usage);
+        const std::string key = arg.substr(0, eq);
+        const Value value = ParseValue(arg.substr(eq + 1));
+        if (key == "leader") {
+            leader = arg.substr(eq + 1);
+        } else if (key == "members") {
+            for (const Value& id : value.IsList() ? value.list() : std::vector<Value>{value}) {
+                const Hero* hero =
+                    id.IsNumber() ? world().FindHero(static_cast<uint32_t>(id.number())) : nullptr;
+                if (!hero)
+                    throw Error(where + id.ToString() + " names no declared hero");
+                party.members.push_back(hero->id);
+            }
+        } else if (key == "after" && value.IsNumber() && value.number() >= 0) {
+            party.after_ms = value.number();
+        } else if (key == "wander" && value.IsNumber()) {
+            party.wanderer = static_cast<uint32_t>(value.number());
+        } else {
+            throw Error(where + usage);
+        }
+    }
+    if (party.members.empty() || party.members.size() > kMaxMembers)
+        throw Error(where + "a party has 1 to 7 other members");
+    const auto member = [&party](uint32_t id) {
+        return std::find(party.members.begin(), party.members.end(), id) != party.members.end();
+    };
+    if (leader != "hero") {
+        const Value id = ParseValue(leader);
+        if (!id.IsNumber() || !member(static_cast<uint32_t>(id.number())))
+            throw Error(where + "the leader is the hero or one of the members");
+        party.hero_leads = false;
+        party.leader = static_cast<uint32_t>(id.number());
+    }
+    if (party.wanderer != 0) {
+        if (!member(party.wanderer))
+            throw Error(where + "the wandering hero is one of the members");
+        wander_home_ = world().FindHero(party.wanderer)->place;
+    }
+    spawn_ = party;
+}
+
+void PartyBehaviour::Join(Session& session, Party& party) {
+    const Hero* self = world().FindHero(party.hero_id);
+    if (!self || party.Exists())
+        return;
+    party.leader = spawn_->hero_leads ? party.hero_id : spawn_->leader;
+    for (uint32_t id : spawn_->members) {
+        const Hero* hero = world().FindHero(id);
+        if (!hero || id == party.hero_id)
+            continue;
+        party.members.push_back(id);
+        session.Send("SVP_GROUP_ADD_HERO", {{"hero_id", id}, {"name", hero->name}, {"level", kMemberLevel}});
+    }
+    if (!party.Exists())
+        return;
+    server_.Note(session.Label() + " -- the hero joins the party of hero " + std::to_string(party.leader));
+    SendUpdate(session, party);
+    for (uint32_t id : party.members) {
+        const Hero* hero = world().FindHero(id);
+        if (hero->place != self->place)
+            SendMember(session, *hero);
+    }
+}
+
+void PartyBehaviour::Wander(Session& session, const Party& party) {
+    Hero* hero = world().FindHero(spawn_->wanderer);
+    const Hero* self = world().FindHero(party.hero_id);
+    if (!hero || !self)
+        return;
+    Place away = *wander_home_;
+    away.y = static_cast<uint8_t>(away.y + 1);
+    if (away == self->place)
+        away.y = static_cast<uint8_t>(wander_home_->y - 1);
+    hero->place = hero->place == *wander_home_ ? away : *wander_home_;
+    server_.Note(session.Label() + " -- hero " + std::to_string(hero->id) + " goes to " +
+                 hero->place.ToString());
+    SendMember(session, *hero);
+}
+
 bool PartyBehaviour::OnPacket(Session& session, const Packet& packet) {
     const std::string& name = packet.name();
     if (name == "CLP_SELECT_HERO") {
-        parties_[session.Id()] = {};
-        parties_[session.Id()].hero_id = static_cast<uint32_t>(packet.Number("id"));
+        Party& party = parties_[session.Id()] = {};
+        party.hero_id = static_cast<uint32_t>(packet.Number("id"));
+        if (spawn_)
+            party.join_at = server_.Now() + spawn_->after_ms;
         return false;  // the world answers it
     }
     auto it = parties_.find(session.Id());
@@ -212,6 +335,8 @@ void PartyBehaviour::SetOptions(Session& session, Party& party, const Packet& pa
         return Fail(session, packet, "only the leader changes the settings");
     const std::array<int64_t, 3> options{packet.Number("option_1"), packet.Number("option_2"),
                                          packet.Number("option_3")};
+    if (options[0] > 1)
+        return Fail(session, packet, "the first setting is 0 or 1");
     if (options[1] > kMaxSettingLevel || options[2] > kMaxSettingLevel)
         return Fail(session, packet, "the second and third settings are levels 0 to 5");
     party.options = options;
@@ -311,6 +436,18 @@ void PartyBehaviour::OnTick(int64_t now_ms) {
         if (it == parties_.end())
             continue;
         Party& party = it->second;
+        if (owned->IsOpen() && owned->State().in_world) {
+            if (party.join_at >= 0 && now_ms >= party.join_at) {
+                party.join_at = -1;
+                party.next_wander = now_ms + kWanderMs;
+                Join(*owned, party);
+            }
+            if (spawn_ && spawn_->wanderer != 0 && party.Has(spawn_->wanderer) && party.join_at < 0 &&
+                now_ms >= party.next_wander) {
+                party.next_wander = now_ms + kWanderMs;
+                Wander(*owned, party);
+            }
+        }
         for (size_t i = 0; i < party.vote_loot.size();) {
             Pending& item = party.vote_loot[i];
             if (item.bots_vote_at < 0 || now_ms < item.bots_vote_at) {

@@ -14,9 +14,14 @@ namespace testserver {
 // - CLP_GROUP_REMOVE: of a member, SVP_GROUP_REMOVE_HERO of it (the party ends with its last member); of
 //   the hero itself, SVP_GROUP_REMOVE_HERO of the hero, and the party ends.
 // - CLP_GROUP_MAKE_LEADER and CLP_GROUP_OPTIONS: SVP_GROUP_UPDATE with the new leader or settings.
+// - `spawn party leader=<hero|id> members=<id>,... [after=<ms>] [wander=<id>]`: once in the world and
+//   `after` ms past the choice the hero finds itself in a party of those declared heroes, led by itself or
+//   by one of them: SVP_GROUP_ADD_HERO of each, SVP_GROUP_UPDATE, and SVP_GROUP_MEMBER_UPDATE of those in
+//   other locations. The wandering member goes to the location below its own and back every kWanderMs
+//   (above instead, when below is the hero's), each time told with SVP_GROUP_MEMBER_UPDATE.
 // The ids must name members (an invite: a declared hero outside the party, not the hero itself, while the
-// party has room for seven), only the leader acts on others and changes the settings, and the second and
-// third settings are levels 0 to 5: anything else is a semantic finding.
+// party has room for seven), only the leader acts on others and changes the settings, the first setting
+// is 0 or 1 and the second and third are levels 0 to 5: anything else is a semantic finding.
 // A kill by the hero while the party exists holds three items back, each with a new loot id and
 // kLootTimeoutSeconds: SVP_PENDING_LOOT_PRIVATE, SVP_PENDING_LOOT_VOTE and, for the leader,
 // SVP_PENDING_LOOT_LEADER with the hero and its members as candidates. A scenario line

@@ -3,8 +3,8 @@
 // object with and one without an animation), then the operations the input lists: packets (any type or a
 // handled one, of any length or the right one, the id field pointed at one of the world's ids), update
 // steps, a draw of every window, a key, a pen tap, an item window opened as the game opens it, one of
-// the quest, map, chat, ignore, targets, arena, statistics and party loot windows opened, a character typed
-// and a skill window opened.
+// the quest, map, chat, ignore, targets, arena, statistics, party and party loot windows opened, a
+// character typed and a skill window opened.
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
@@ -17,6 +17,9 @@
 #include "sources/GameGui/MenuCharStats.h"
 #include "sources/GameGui/MenuChatNew.h"
 #include "sources/GameGui/MenuGame.h"
+#include "sources/GameGui/MenuGroupInfo.h"
+#include "sources/GameGui/MenuGroupMembers.h"
+#include "sources/GameGui/MenuGroupOptions.h"
 #include "sources/GameGui/MenuHeroIgnore.h"
 #include "sources/GameGui/MenuMap.h"
 #include "sources/GameGui/MenuMapLegend.h"
@@ -377,7 +380,12 @@ enum OpenedWindow : u8 {
     kTargets,  // the wolf's double on the monster's corpse, the cell tapped
     kArenaRate,
     kCharStats,
-    kPartyLoot,  // the first main radial over the game screen, its Down button
+    kPartyLoot,        // the first main radial over the game screen, its Down button
+    kPartyRemove,      // the party's members window in its modes 0 to 2, while a party exists (0 and 1 only
+    kPartyMakeLeader,  // for its leader)
+    kPartyView,
+    kPartyAllot,     // the leader's first pending leader item given out
+    kPartySettings,  // the leader's options, another member's information
     kOpenedWindowCount,
 };
 
@@ -407,6 +415,32 @@ void OpenTargets(fuzz::SessionWorld& world, fuzz::FakeSocket& socket) {
     }
     world.Tap(static_cast<lumora::i16>(cell.x * kCellSide - play->camera.x + kCellSide / 2),
               static_cast<lumora::i16>(cell.y * kCellSide - play->camera.y + kCellSide / 2));
+}
+
+// Opens a party window as the party radial and the party loot window do.
+void OpenPartyWindow(GameGui* gui, const GamePlay& play, u8 window) {
+    const Group& group = play.group;
+    if (!group.Exists() || (window != kPartyView && window != kPartySettings && !group.IsLeader()))
+        return;
+    switch (window) {
+        case kPartyAllot:
+            for (const LeaderLootSlot* slot : play.group_loot.leader_slots) {
+                if (!slot->IsEmpty()) {
+                    gui->ShowGroupMembers(MenuGroupMembers::Allot, slot->loot_id);
+                    return;
+                }
+            }
+            return;
+        case kPartySettings:
+            if (group.IsLeader())
+                gui->root_form->ShowForm(gui->menu_group_options);
+            else
+                gui->root_form->ShowForm(gui->menu_group_info);
+            return;
+        default:
+            gui->ShowGroupMembers(static_cast<lumora::u32>(window - kPartyRemove), 0);
+            return;
+    }
 }
 
 // Opens one of the kOpen operation's windows.
@@ -456,6 +490,13 @@ void OpenWindow(fuzz::SessionWorld& world, fuzz::FakeSocket& socket, u8 index) {
             break;
         case kArenaRate:
             gui->root_form->ShowForm(gui->menu_arena_rate);
+            break;
+        case kPartyRemove:
+        case kPartyMakeLeader:
+        case kPartyView:
+        case kPartyAllot:
+        case kPartySettings:
+            OpenPartyWindow(gui, *g_data.game_play, static_cast<u8>(index % kOpenedWindowCount));
             break;
         case kCharStats:
             gui->root_form->ShowForm(gui->menu_char_stats);
@@ -942,5 +983,62 @@ std::vector<fuzz::Seed> fuzz::Seeds() {
              Keys({kLeftSoftKey}),
              kStepsAndDraw}));
     seeds.push_back({"flow-party-loot", party_loot});
+    // The party: the hero leads the two heroes in view and one out of view (settings beyond their ranges);
+    // the list viewed while a member leaves, a leader item given out, the settings changed, a member
+    // removed and the lead handed over; the information window refilled; the last members leave.
+    const auto party_update = [](u16 leader, int option_1, int option_2, int option_3) {
+        return AnyPacketOp(Packet(
+            "SVP_GROUP_UPDATE",
+            {{"leader_id", leader}, {"option_1", option_1}, {"option_2", option_2}, {"option_3", option_3}}));
+    };
+    const auto party_leaves = [](u16 id) {
+        return AnyPacketOp(Packet("SVP_GROUP_REMOVE_HERO", {{"hero_id", id}}));
+    };
+    seeds.push_back(
+        {"flow-party",
+         Ops({AnyPacketOp(Packet("SVP_GROUP_ADD_HERO",
+                                 {{"hero_id", kOtherHeroes[0]}, {"name", "Wynne"}, {"level", 3}})),
+              AnyPacketOp(Packet("SVP_GROUP_ADD_HERO",
+                                 {{"hero_id", kOtherHeroes[1]}, {"name", "Osric"}, {"level", 4}})),
+              AnyPacketOp(Packet("SVP_GROUP_ADD_HERO", {{"hero_id", 40}, {"name", "Cara"}, {"level", 5}})),
+              party_update(kHeroId, 7, 9, 2),
+              AnyPacketOp(
+                  Packet("SVP_PENDING_LOOT_LEADER",
+                         {{"item_id", 1},
+                          {"timeout", 60},
+                          {"durability", 90},
+                          {"loot_id", 9},
+                          {"candidates", Value::List({kHeroId, kOtherHeroes[0], 40, 0, 0, 0, 0, 0})}})),
+              kStepsAndDraw,
+              Bytes{kOpen, kPartyView},
+              Keys({kDownKey, kDownKey}),
+              party_leaves(kOtherHeroes[0]),
+              kStepsAndDraw,
+              Keys({kUpKey, kFireKey, kLeftSoftKey}),
+              Bytes{kOpen, kPartyAllot},
+              kStepsAndDraw,
+              Keys({kDownKey, kFireKey}),
+              Bytes{kTap, 160, 120},
+              kStepsAndDraw,
+              Bytes{kOpen, kPartySettings},
+              Keys({kRightKey, kDownKey, kLeftKey, kDownKey, kRightKey}),
+              kStepsAndDraw,
+              Keys({kRightSoftKey}),
+              Bytes{kOpen, kPartyRemove},
+              Keys({kDownKey, kDownKey, kFireKey}),
+              Bytes{kOpen, kPartyMakeLeader},
+              kStepsAndDraw,
+              Keys({kDownKey, kFireKey}),
+              party_update(kOtherHeroes[1], 1, 3, 4),
+              Bytes{kOpen, kPartySettings},
+              kStepsAndDraw,
+              party_update(kOtherHeroes[1], 0, 9, 5),
+              kStepsAndDraw,
+              Bytes{kOpen, kPartyView},
+              party_leaves(kOtherHeroes[1]),
+              party_leaves(40),
+              kStepsAndDraw,
+              Keys({kLeftSoftKey}),
+              kStepsAndDraw})});
     return seeds;
 }

@@ -1,7 +1,7 @@
 // The windows of the road to the game, the message boxes, the map windows, the item windows, the chat,
-// ignore and targets windows, the rank, arena and statistics windows and the skill windows, shown and drawn
-// in each demo language: none looks up a menu string (or, in the game, an in-game string) the demo data
-// lacks.
+// ignore and targets windows, the rank, arena and statistics windows, the skill windows and the party
+// windows, shown and drawn in each demo language: none looks up a menu string (or, in the game, an in-game
+// string) the demo data lacks.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,7 +17,10 @@
 #include "sources/GameGui/MenuChatNew.h"
 #include "sources/GameGui/MenuConnect.h"
 #include "sources/GameGui/MenuGame.h"
+#include "sources/GameGui/MenuGroupInfo.h"
 #include "sources/GameGui/MenuGroupLoot.h"
+#include "sources/GameGui/MenuGroupMembers.h"
+#include "sources/GameGui/MenuGroupOptions.h"
 #include "sources/GameGui/MenuHelp.h"
 #include "sources/GameGui/MenuHeroIgnore.h"
 #include "sources/GameGui/MenuIgnoreList.h"
@@ -376,6 +379,45 @@ TEST_F(ItemWindowTexts, ThePartyLootWindowFindsEveryStringInBothLanguages) {
     };
     ExpectEveryTextFound(windows, {lumora::Down, lumora::Up, lumora::Right, lumora::Down, lumora::Up,
                                    lumora::Right, lumora::Down, lumora::Right, lumora::Up, lumora::Right});
+    play_.group_loot.g_data = nullptr;
+    play_.g_data = nullptr;
+}
+
+// The party's members window in its four modes, the options and the information window, with the hero
+// leading a party of two, walked with the keys in both languages.
+TEST_F(ItemWindowTexts, ThePartyWindowsFindEveryStringInBothLanguages) {
+    play_.g_data = &data_;
+    play_.group.g_data = &data_;
+    play_.group_loot.g_data = &data_;
+    for (const lumora::u32 id : {20u, 21u}) {
+        auto* member = new GroupMember;
+        member->g_data = &data_;
+        member->SetHeroId(id);
+        member->SetName(lumora::WString(u"Wynne"));
+        member->SetClassId(id % 13);
+        ASSERT_TRUE(play_.group.AddMember(member));
+    }
+    play_.group.SetLeader(kHeroId);
+    play_.group.SetOption1(1);
+    play_.group.SetOption2(4);
+    play_.group.SetOption3(3);
+    PendingLoot loot;
+    loot.item_id = 1;
+    loot.timeout = 60;
+    loot.loot_id = 5;
+    loot.candidates[0] = kHeroId;
+    ASSERT_TRUE(play_.group_loot.AddLeaderSlot(loot));
+    std::vector<Shown> windows = {
+        {"party options", [](GameGui& gui) { gui.root_form->ShowForm(gui.menu_group_options); }},
+        {"party information", [](GameGui& gui) { gui.root_form->ShowForm(gui.menu_group_info); }},
+        {"allotting", [](GameGui& gui) { gui.ShowGroupMembers(3, 5); }},
+    };
+    for (lumora::u32 mode : {0u, 1u, 2u})
+        windows.push_back({"members in mode " + std::to_string(mode),
+                           [mode](GameGui& gui) { gui.ShowGroupMembers(mode, 0); }});
+    ExpectEveryTextFound(windows, {lumora::Right, lumora::Down, lumora::Left, lumora::Up});
+    play_.group.Clear();
+    play_.group_loot.ClearLeaderSlots();
     play_.group_loot.g_data = nullptr;
     play_.g_data = nullptr;
 }

@@ -18,7 +18,9 @@
 #include "sources/GameGui/MenuConfirm.h"
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuGame.h"
+#include "sources/GameGui/MenuGroupLoot.h"
 #include "sources/GameGui/MenuGroupMembers.h"
+#include "sources/GameGui/MenuGroupOptions.h"
 #include "sources/GameGui/MenuHelp.h"
 #include "sources/GameGui/MenuHeroChoose.h"
 #include "sources/GameGui/MenuHeroCreate.h"
@@ -170,8 +172,9 @@ std::set<const Widget*> PlacedLoose(const GameGui& gui) {
             &gui.menu_chat->sl_scroll,
             &gui.menu_chat_new->w_blocks,
             &gui.menu_chat_new->sl_scroll,
-            &gui.menu_chat_new->decoration[7],   // the right edge runs 2 pixels below the edit strip
-            &gui.menu_skill_info->info_slider};  // reaches 4 pixels beyond the window's right edge
+            &gui.menu_chat_new->decoration[7],        // the right edge runs 2 pixels below the edit strip
+            &gui.menu_skill_info->info_slider,        // reaches 4 pixels beyond the window's right edge
+            &gui.menu_group_members->scroll_slider};  // as does this one
 }
 
 // Walks the tree below widget; reports every child outside its parent's rectangle (except the loose ones)
@@ -226,9 +229,9 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
     }
     // Shown, each menu keeps its place and takes the top of the stack. The server list needs a master
     // session, the quest dialog a record of a quest in the pack, the rank window a rank; the hotkeys radial,
-    // the bag, the item choice, the quest list, the targets, the ignore list, the chat channels, the skills
-    // and the hotkeys window, shown only in a game session, and the skill information, shown only for a
-    // skill, are left out.
+    // the bag, the item choice, the quest list, the targets, the ignore list, the chat channels, the skills,
+    // the hotkeys window and the party members, options and loot windows, shown only in a game session, and
+    // the skill information, shown only for a skill, are left out.
     data_.connect_manager = new ConnectManager;
     Files quests;
     for (const gamedata::NamedFile& file : gamedata::QuestFiles())
@@ -238,9 +241,10 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
     gui_->menu_quest_dialog->SetDialogData(record);
     gui_->menu_rank_info->SetRank(1, 0);
     const std::set<const MenuBase*> in_session = {
-        gui_->menu_radial_hotkeys, gui_->menu_inventory,   gui_->menu_items,    gui_->menu_quests_list,
-        gui_->menu_targets,        gui_->menu_ignore_list, gui_->menu_chat_new, gui_->menu_skills,
-        gui_->menu_hotkeys,        gui_->menu_skill_info};
+        gui_->menu_radial_hotkeys, gui_->menu_inventory,   gui_->menu_items,         gui_->menu_quests_list,
+        gui_->menu_targets,        gui_->menu_ignore_list, gui_->menu_chat_new,      gui_->menu_skills,
+        gui_->menu_hotkeys,        gui_->menu_skill_info,  gui_->menu_group_members, gui_->menu_group_options,
+        gui_->menu_group_loot};
     for (const auto& [name, menu] : AllMenus(*gui_)) {
         if (in_session.count(menu))
             continue;

@@ -1,6 +1,7 @@
 // The stock party over loopback: invites answered with the member and the party, members out of view
 // reported, removals, the lead and the settings, the items a party kill holds back and their decisions,
-// and the semantic findings of acts the party does not allow.
+// and the semantic findings of acts the party does not allow; a spawned party led by a member or by the
+// hero, its wandering member, and an item the leader gives to itself.
 #include "tools/testserver/party_behaviour.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +208,93 @@ TEST_F(StockParty, ASecondVoteIsAFinding) {
     EXPECT_EQ(Details(), std::vector<std::string>{"CLP_LOOT_VOTE: the hero voted on loot 3 already"});
     now_ms_ = kBotVoteDelayMs;
     EXPECT_EQ(Answer({}), std::vector<std::string>{"08 38 02 00 03 00 00 00"});
+}
+
+// The scenario above with the line of the party the hero finds itself in.
+std::string SpawnScenario(const std::string& party) {
+    std::string text = kScenario;
+    text.insert(text.find("use stock"), party + "\n");
+    return text;
+}
+
+// Cara's state: 50 % health, 25 % energy, at 12,14 of her location, active.
+std::string CaraAt(const std::string& location) {
+    return "0c 33 09 00 32 19 " + location + " 0c 0e 00";
+}
+
+class SpawnedParty : public testing::Test {
+protected:
+    explicit SpawnedParty(const std::string& party = "spawn party leader=8 members=8,9 after=1000 wander=9")
+        : session_(SpawnScenario(party), kSelf) {
+        session_.server().SetClock([this] { return now_; });
+    }
+    std::vector<std::string> Answer(const Bytes& packet) { return session_.Answer(packet, 48, 56); }
+    std::vector<std::string> At(int64_t ms) {
+        now_ = ms;
+        return Answer({});
+    }
+    std::vector<std::string> Details() { return FindingDetails(session_.server()); }
+
+    int64_t now_ = 0;
+    WorldSession session_;
+};
+
+TEST_F(SpawnedParty, AMemberLeadsAndTheOneOutOfViewWanders) {
+    EXPECT_EQ(At(999), std::vector<std::string>{});
+    EXPECT_EQ(At(1000), (std::vector<std::string>{kBrannJoins, kCaraJoins, "08 30 08 00 00 01 05 00",
+                                                  CaraAt("0b 0a 00")}));
+    EXPECT_EQ(At(3999), std::vector<std::string>{});
+    EXPECT_EQ(At(4000), std::vector<std::string>{CaraAt("0b 0b 00")});
+    EXPECT_EQ(At(7000), std::vector<std::string>{CaraAt("0b 0a 00")});
+    // Only the leader acts on others and the settings; the hero may leave.
+    session_.server().SetStrict(false);
+    for (const Bytes& packet : {Options(0, 1, 5), MakeLeader(kCara), Remove(kCara), Assign(kBrann, 1)})
+        EXPECT_EQ(Answer(packet), std::vector<std::string>{}) << HexDump(packet);
+    EXPECT_EQ(Answer(Remove(kSelf)), std::vector<std::string>{"04 32 07 00"});
+    EXPECT_EQ(Details(), (std::vector<std::string>{
+                             "CLP_GROUP_OPTIONS: only the leader changes the settings",
+                             "CLP_GROUP_MAKE_LEADER: only the leader hands the lead on",
+                             "CLP_GROUP_REMOVE: only the leader removes others",
+                             "CLP_LOOT_ASSIGN: loot 1 is not the leader's to give",
+                         }));
+}
+
+class LedSpawnedParty : public SpawnedParty {
+protected:
+    LedSpawnedParty() : SpawnedParty("spawn party leader=hero members=8,9 after=100") {}
+};
+
+TEST_F(LedSpawnedParty, TheHeroLeadsChecksTheSettingsAndGivesItselfAnItem) {
+    EXPECT_EQ(At(100), (std::vector<std::string>{kBrannJoins, kCaraJoins, "08 30 07 00 00 01 05 00",
+                                                 CaraAt("0b 0a 00")}));
+    EXPECT_EQ(At(5000), std::vector<std::string>{});  // nobody wanders
+    session_.server().SetStrict(false);
+    for (const Bytes& packet : {Options(2, 0, 0), Options(1, 6, 0), Options(0, 0, 6)})
+        EXPECT_EQ(Answer(packet), std::vector<std::string>{}) << HexDump(packet);
+    EXPECT_EQ(Answer(Options(1, 5, 5)), std::vector<std::string>{"08 30 07 00 01 05 05 00"});
+    EXPECT_EQ(Details(), (std::vector<std::string>{
+                             "CLP_GROUP_OPTIONS: the first setting is 0 or 1",
+                             "CLP_GROUP_OPTIONS: the second and third settings are levels 0 to 5",
+                             "CLP_GROUP_OPTIONS: the second and third settings are levels 0 to 5",
+                         }));
+    session_.Answer(ActionOn(kWolf, 1));
+    // Loot 2 is the leader's (item 1, durability 100): into the first bag slot, 14.
+    EXPECT_EQ(session_.Answer(Assign(kSelf, 2), 25, 56),
+              (std::vector<std::string>{"08 38 01 00 02 00 00 00", "08 19 01 00 01 00 0e 64"}));
+    EXPECT_EQ(Details().size(), 3u) << session_.server().Transcript();
+}
+
+TEST(SpawnedPartyLine, BadLinesAreRefused) {
+    for (const char* line : {
+             "spawn party leader=hero\n",
+             "spawn party leader=9 members=7\n",
+             "spawn party leader=hero members=99\n",
+             "spawn party leader=hero members=7 wander=8\n",
+             "spawn party leader=hero members=7 after=-1\n",
+             "spawn party members=7 colour=red\n",
+             "spawn party leader=hero members=7\nspawn party leader=hero members=7\n",
+         })
+        ExpectSpawnLineRefused(line, "party");
 }
 
 }  // namespace
