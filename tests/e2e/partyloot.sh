@@ -5,9 +5,9 @@
 # each page). From a prepared configuration (help hints off, the terms accepted), the main menu, the login
 # demo / demo, the first server and its first hero into the world; there the first main radial's down button
 # opens the party loot window, whose private item counts its seconds down and is taken (the server puts it
-# into the bag), and the selector turns to the vote page and the leader page. The exit radial leads back to
-# the main menu, whose left soft key ends the program with status 0. The log holds no error and the test
-# server has no findings.
+# into the bag), and the selector turns to the vote page and the leader page, whose item the members window
+# gives to the hero (into the bag). The exit radial leads back to the main menu, whose left soft key ends
+# the program with status 0. The log holds no error and the test server has no findings.
 #
 # usage: partyloot.sh BUILD_FOLDER ARTEFACT_FOLDER
 # Needs xvfb-run, xauth, xdotool and ImageMagick; exits 77 (skipped) without them, or fails under CI.
@@ -108,6 +108,19 @@ wait_for 10 differs leader-page vote-page || fail "the selector did not turn to 
     fail "leader-page.png: the page did not change"
 no_errors
 echo "the vote and leader pages show"
+
+step="the allotment"
+key Down
+sleep 0.4
+key F2
+wait_for 10 differs members leader-page || fail "the right soft key did not open the members window"
+wait_input_lock
+key Return
+wait_for 10 sent '> CLP_LOOT_ASSIGN .*loot_id=3' || fail "choosing the hero did not give the item out"
+wait_for 10 sent '< SVP_PENDING_LOOT_REMOVE list=1 loot_id=3' || fail "the server did not answer the allotment"
+wait_for 10 sent '< SVP_MY_BAG_UPDATE item_id=1 ' || fail "the given item was not put into the bag"
+no_errors
+echo "the leader's item is given to the hero"
 
 step="the window closed"
 key F1
