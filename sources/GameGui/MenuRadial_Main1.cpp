@@ -13,10 +13,8 @@
 namespace {
 
 constexpr lumora::i32 kHelpTopic = 1;
-// The other heroes' radial menu and the party loot window are not built yet: their buttons stay disabled
-// until they are.
+// The other heroes' radial menu is not built yet: its button stays disabled until it is.
 constexpr bool kPlayersOperationsBuilt = false;
-constexpr bool kGroupLootBuilt = false;
 
 }  // namespace
 
@@ -43,7 +41,7 @@ void MenuRadialMain1::CreateContent() {
     DisableButton(BTN_LEFT);
     SetButtonIcon(BTN_RIGHT, GPI_ICON_PLAYERS_OPER, kPlayersOperationsBuilt);
     SetButtonIcon(BTN_UP, GPI_ICON_CHAR);
-    SetButtonIcon(BTN_DOWN, GPI_ICON_GROUP_LOOT, kGroupLootBuilt);
+    SetButtonIcon(BTN_DOWN, GPI_ICON_GROUP_LOOT);
     SetButtonIcon(BTN_CENTER, GPI_ICON_SWAP_SET);
     SetMayBeForeground(0);
 }

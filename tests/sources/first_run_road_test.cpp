@@ -28,6 +28,7 @@
 #include "sources/GameGui/ChatTextBox.h"
 #include "sources/GameGui/GroupMemberInfoBar.h"
 #include "sources/GameGui/HeroChooseBlock.h"
+#include "sources/GameGui/ItemSlot.h"
 #include "sources/GameGui/MenuArenaRate.h"
 #include "sources/GameGui/MenuCaptcha.h"
 #include "sources/GameGui/MenuConfirm.h"
@@ -37,6 +38,7 @@
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/MenuGroupInfo.h"
+#include "sources/GameGui/MenuGroupLoot.h"
 #include "sources/GameGui/MenuGroupMembers.h"
 #include "sources/GameGui/MenuGroupOptions.h"
 #include "sources/GameGui/MenuHeroChoose.h"
@@ -49,7 +51,9 @@
 #include "sources/GameGui/MenuQuestDialog.h"
 #include "sources/GameGui/MenuQuestsList.h"
 #include "sources/GameGui/MenuRadial_Hotkeys.h"
+#include "sources/GameGui/MenuRadial_Main1.h"
 #include "sources/GameGui/MenuRadial_Main2.h"
+#include "sources/GameGui/MenuRadial_Vote.h"
 #include "sources/GameGui/MenuRegistration.h"
 #include "sources/GameGui/MenuRepair.h"
 #include "sources/GameGui/MenuServerChoose.h"
@@ -1032,6 +1036,84 @@ TEST_F(FirstRunRoadTest, TheHerosSkillsArriveGrowWithItsBlowsAndGoOnAHotkey) {
     Press(lumora::RightSoft);
     Press(lumora::Up);
     EXPECT_EQ(skills.selected_skill, 11);
+
+    server_.ReportUnfinished();
+    ExpectNoFindings();
+    EXPECT_FALSE(system_->IsQuitRequested());
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+}
+
+// The party loot window on the road: the hero leads Brann (out of view); the scenario holds an item back on
+// each page. From the first main radial the window opens, its private item counts down and is taken into
+// the bag; the vote page's item is voted on and leaves once Brann has voted; the leader page offers the
+// allotment, and the item given to the hero arrives in the bag. Strict mode, no findings.
+TEST_F(FirstRunRoadTest, TheHeroTakesVotesOnAndAllotsThePartysLootInItsWindow) {
+    GamePlay* play = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(
+        "account other password=other1\n"
+        "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2\n"
+        "hero 8 account=other server=1 name=\"Brann\" class=1 faction=3 location=11,10,0 cell=12,14\n"
+        "spawn monster 500 type=1 location=10,10,0 cell=20,20 health=10 hit=10\n"
+        "use stock master\n"
+        "use stock game\n"
+        "use stock world\n"
+        "use stock party\n"
+        "expect game CLP_GROUP_INVITE\n"
+        "wait 500ms\n"
+        "party_loot private item_id=80 timeout=60 durability=100 loot_id=70\n"
+        "party_loot vote item_id=20 timeout=40000 durability=90 loot_id=71\n"
+        "party_loot leader item_id=1 timeout=600 durability=55 loot_id=72 candidates=7,8\n",
+        play));
+    NetClient& client = play->net_client;
+    SendGroupInvite(client, 8);
+    ASSERT_TRUE(RunUntil([&] { return play->group.IsLeader() && play->group_loot.FindLeaderSlot(72); }))
+        << server_.Transcript() << Log();
+
+    gui().root_form->ShowForm(gui().menu_radial_main1);
+    Press(lumora::Down);
+    MenuGroupLoot* loot = gui().menu_group_loot;
+    ASSERT_EQ(Front(), loot);
+    Press(lumora::Down);
+    ASSERT_EQ(loot->grid.FocusedIndex(), 0);
+    const lumora::WString first = loot->grid.slots[0]->number_label.text;
+    RunUntil([&] { return loot->grid.slots[0]->number_label.text != first; }, 40);
+    EXPECT_NE(loot->grid.slots[0]->number_label.text, first);
+    Press(lumora::RightSoft);
+    const InventorySlot& bag = play->local_player->inventory.slots[kFirstBagSlot];
+    ASSERT_TRUE(RunUntil([&] { return bag.item && bag.item->id == 80; })) << server_.Transcript();
+    EXPECT_EQ(play->group_loot.FindPrivateSlot(70), nullptr);
+
+    Press(lumora::Up);
+    Press(lumora::Right);
+    Press(lumora::Down);
+    ASSERT_EQ(loot->Page(), MenuGroupLoot::kVotePage);
+    // 40000 seconds saturate the countdown, which has counted from 32768 since the item arrived.
+    const std::u16string seconds(loot->grid.slots[0]->number_label.text.c_str());
+    EXPECT_TRUE(seconds.size() == 5 && seconds.compare(u"32768") <= 0 && seconds.compare(u"32700") > 0);
+    Press(lumora::RightSoft);
+    ASSERT_EQ(Front(), gui().menu_radial_vote);
+    EXPECT_EQ(gui().menu_radial_vote->loot_id, 71u);
+    gui().menu_radial_vote->Close();
+    SendLootVote(client, 1, 71);
+    play->group_loot.SetVote(71, 1);
+    EXPECT_EQ(loot->grid.slots[0]->slot_border.tint, (lumora::ColorShift{-30, 30, -30}));
+    ASSERT_TRUE(RunUntil([&] { return !play->group_loot.FindVoteSlot(71); })) << server_.Transcript();
+
+    Press(lumora::Up);
+    Press(lumora::Right);
+    Press(lumora::Down);
+    ASSERT_EQ(loot->Page(), MenuGroupLoot::kLeaderPage);
+    EXPECT_TRUE(loot->right_soft_key.Visible());
+    Press(lumora::RightSoft);
+    ASSERT_EQ(Front(), gui().menu_group_members);
+    EXPECT_EQ(gui().menu_group_members->value, 72u);
+    gui().menu_group_members->Close();
+    SendLootAssign(client, 7, 72);
+    const InventorySlot& next = play->local_player->inventory.slots[kFirstBagSlot + 1];
+    ASSERT_TRUE(RunUntil([&] { return next.item && next.item->id == 1; })) << server_.Transcript();
+    EXPECT_EQ(play->group_loot.FindLeaderSlot(72), nullptr);
+    Press(lumora::LeftSoft);
+    EXPECT_FALSE(loot->Visible());
 
     server_.ReportUnfinished();
     ExpectNoFindings();

@@ -310,6 +310,11 @@ TextCatalogue MakeDemoTexts() {
     // The item windows.
     c.Add(menu, 20, u"Empty slot", u"Пустая ячейка");
     c.Add(menu, 79, u"How many?", u"Сколько?");
+    // The party loot window's pages; 69 is the highest level of the party's loot settings.
+    c.Add(menu, 69, u"Mythic", u"Мифический");
+    c.Add(menu, 70, u"Your loot", u"Ваша добыча");
+    c.Add(menu, 71, u"Leader's loot", u"Добыча лидера");
+    c.Add(menu, 72, u"Party vote", u"Голосование");
 
     // The rank information, statistics and arena rating windows.
     c.Add(menu, 64, u"Common", u"Обычный");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -26,12 +27,26 @@ constexpr int kPrivateList = 0;
 constexpr int kLeaderList = 1;
 constexpr int kVoteList = 2;
 
-// An item the leader gives out.
-struct LeaderItem {
-    uint16_t item_id = 0;
+// An item held back for the party.
+struct Pending {
+    uint32_t loot_id = 0;
+    uint16_t item = 0;
     uint8_t durability = 0;
-    std::vector<uint32_t> candidates;
+    std::vector<uint32_t> candidates;  // a leader item's
+    bool from_scenario = false;        // a scenario line made the hero the one to give it
+    bool hero_voted = false;
+    int64_t bots_vote_at = -1;  // when the other members vote on a vote item; -1 once they have
 };
+
+// An item a `party_loot` line offers once the scenario reaches its mark.
+struct ScenarioLoot {
+    int list = 0;
+    Pending pending;
+    std::string mark;
+    bool offered = false;
+};
+
+using ScenarioLoots = std::vector<ScenarioLoot>;
 
 // `spawn party leader=<hero|id> members=<id>,... [after=<ms>] [wander=<id>]`: the party the client's hero
 // is taken into, once in the world and `after` ms past its choice, led by the hero or by one of the
@@ -53,9 +68,9 @@ struct Party {
     uint32_t leader = 0;
     std::vector<uint32_t> members;  // the other members, in the order they joined
     std::array<int64_t, 3> options{0, 1, 5};
-    std::vector<uint32_t> private_loot;
-    std::vector<uint32_t> vote_loot;
-    std::map<uint32_t, LeaderItem> leader_loot;  // by loot id
+    std::vector<Pending> private_loot;
+    std::vector<Pending> vote_loot;
+    std::vector<Pending> leader_loot;
     int64_t join_at = -1;     // when the spawned party takes the hero in; -1 when it does not
     int64_t next_wander = 0;  // when the wandering member changes location next
 
@@ -77,14 +92,30 @@ bool Take(std::vector<uint32_t>& ids, uint32_t id) {
     return true;
 }
 
+// An item a party kill holds back, in full condition.
+Pending KillItem(uint32_t loot_id, uint16_t item) {
+    Pending pending;
+    pending.loot_id = loot_id;
+    pending.item = item;
+    pending.durability = 100;
+    return pending;
+}
+
+// The pending item of that loot id in the list, or the list's end.
+std::vector<Pending>::iterator FindLoot(std::vector<Pending>& list, uint32_t loot_id) {
+    return std::find_if(list.begin(), list.end(), [&](const Pending& p) { return p.loot_id == loot_id; });
+}
+
 class PartyBehaviour : public Behaviour {
 public:
-    explicit PartyBehaviour(Server& server);
+    PartyBehaviour(Server& server, std::shared_ptr<ScenarioLoots> scenario_loot);
 
     bool OnPacket(Session& session, const Packet& packet) override;
     void OnClose(Session& session) override { parties_.erase(session.Id()); }
-    void OnTick(int64_t now_ms) override;
     void OnKill(uint32_t hero_id, uint32_t monster_id, uint16_t monster_type) override;
+    // Offers the scenario's items whose marks were reached, lets the other members vote when due, takes the
+    // hero into the spawned party and moves its wandering member.
+    void OnTick(int64_t now_ms) override;
 
 private:
     World& world() { return server_.GetWorld(); }
@@ -97,6 +128,13 @@ private:
     void MakeLeader(Session& session, Party& party, const Packet& packet);
     void SetOptions(Session& session, Party& party, const Packet& packet);
     void Decide(Session& session, Party& party, const Packet& packet);
+    // Puts the item into the hero's bag: the slots changed, none when it does not fit.
+    std::optional<std::vector<int>> StoreForHero(const Party& party, const Pending& item);
+    // The bag updates of those slots.
+    void SendSlots(Session& session, const Party& party, const std::vector<int>& slots);
+    // A vote item the hero and the other members voted on leaves.
+    void SettleVote(Session& session, Party& party, std::vector<Pending>::iterator item);
+    void AddVoteItem(Party& party, Pending item);
     void SendUpdate(Session& session, const Party& party);
     void SendMember(Session& session, const Hero& member);
     void Dissolve(Party& party);
@@ -105,17 +143,18 @@ private:
     void Join(Session& session, Party& party);
     // The wandering member goes to the other of its two locations.
     void Wander(Session& session, const Party& party);
-    // The item goes into the hero's bag, told slot by slot; an item that does not fit is noted and lost.
-    void GiveHero(Session& session, const Party& party, uint16_t item_id, uint8_t durability);
 
     Server& server_;
+    std::shared_ptr<ScenarioLoots> scenario_loot_;
     std::map<int, Party> parties_;  // by session id, once a hero is selected
     std::optional<PartySpawn> spawn_;
     std::optional<Place> wander_home_;  // the wandering member's declared location
     uint32_t next_loot_id_ = 1;
+    int64_t now_ms_ = 0;
 };
 
-PartyBehaviour::PartyBehaviour(Server& server) : server_(server) {
+PartyBehaviour::PartyBehaviour(Server& server, std::shared_ptr<ScenarioLoots> scenario_loot)
+    : server_(server), scenario_loot_(std::move(scenario_loot)) {
     for (const SpawnDecl& spawn : server_.Spawns())
         AddSpawn(spawn);
 }
@@ -174,25 +213,6 @@ void PartyBehaviour::AddSpawn(const SpawnDecl& spawn) {
     spawn_ = party;
 }
 
-void PartyBehaviour::OnTick(int64_t now_ms) {
-    for (const auto& owned : server_.Sessions()) {
-        auto it = parties_.find(owned->Id());
-        if (it == parties_.end() || !owned->IsOpen() || !owned->State().in_world)
-            continue;
-        Party& party = it->second;
-        if (party.join_at >= 0 && now_ms >= party.join_at) {
-            party.join_at = -1;
-            party.next_wander = now_ms + kWanderMs;
-            Join(*owned, party);
-        }
-        if (spawn_ && spawn_->wanderer != 0 && party.Has(spawn_->wanderer) && party.join_at < 0 &&
-            now_ms >= party.next_wander) {
-            party.next_wander = now_ms + kWanderMs;
-            Wander(*owned, party);
-        }
-    }
-}
-
 void PartyBehaviour::Join(Session& session, Party& party) {
     const Hero* self = world().FindHero(party.hero_id);
     if (!self || party.Exists())
@@ -229,19 +249,6 @@ void PartyBehaviour::Wander(Session& session, const Party& party) {
     server_.Note(session.Label() + " -- hero " + std::to_string(hero->id) + " goes to " +
                  hero->place.ToString());
     SendMember(session, *hero);
-}
-
-void PartyBehaviour::GiveHero(Session& session, const Party& party, uint16_t item_id, uint8_t durability) {
-    Hero* hero = world().FindHero(party.hero_id);
-    const gamedata::ItemRecord* item = gamedata::FindDemoItem(item_id);
-    const std::optional<std::vector<int>> slots =
-        hero && item ? StoreInBag(*hero, *item, 1, durability) : std::nullopt;
-    if (!slots) {
-        server_.Note(session.Label() + " -- item " + std::to_string(item_id) + " does not fit the bag");
-        return;
-    }
-    for (const int slot : *slots)
-        SendBagSlot(session, *hero, slot);
 }
 
 bool PartyBehaviour::OnPacket(Session& session, const Packet& packet) {
@@ -339,32 +346,124 @@ void PartyBehaviour::SetOptions(Session& session, Party& party, const Packet& pa
 void PartyBehaviour::Decide(Session& session, Party& party, const Packet& packet) {
     const std::string& name = packet.name();
     const uint32_t loot_id = static_cast<uint32_t>(packet.Number("loot_id"));
-    int list = kPrivateList;
-    std::optional<LeaderItem> to_hero;
     if (name == "CLP_PRIVATE_LOOT") {
-        if (!Take(party.private_loot, loot_id))
+        auto it = FindLoot(party.private_loot, loot_id);
+        if (it == party.private_loot.end())
             return Fail(session, packet, "loot " + std::to_string(loot_id) + " is not pending for the hero");
-    } else if (name == "CLP_LOOT_VOTE") {
-        list = kVoteList;
-        if (!Take(party.vote_loot, loot_id))
-            return Fail(session, packet, "loot " + std::to_string(loot_id) + " is not put to the vote");
-    } else {
-        list = kLeaderList;
-        auto it = party.leader_loot.find(loot_id);
-        if (it == party.leader_loot.end() || !party.Leads())
-            return Fail(session, packet, "loot " + std::to_string(loot_id) + " is not the leader's to give");
-        const uint32_t to = static_cast<uint32_t>(packet.Number("hero_id"));
-        const std::vector<uint32_t>& candidates = it->second.candidates;
-        if (std::find(candidates.begin(), candidates.end(), to) == candidates.end())
-            return Fail(session, packet, "hero " + std::to_string(to) + " is no candidate");
-        if (to == party.hero_id)
-            to_hero = it->second;
-        party.leader_loot.erase(it);
+        const std::optional<std::vector<int>> slots = StoreForHero(party, *it);
+        if (!slots)
+            return Fail(session, packet, "the bag has no room for loot " + std::to_string(loot_id));
+        party.private_loot.erase(it);
+        server_.Note(session.Label() + " -- loot " + std::to_string(loot_id) + " is taken");
+        session.Send("SVP_PENDING_LOOT_REMOVE", {{"list", kPrivateList}, {"loot_id", loot_id}});
+        SendSlots(session, party, *slots);
+        return;
     }
-    server_.Note(session.Label() + " -- loot " + std::to_string(loot_id) + " is decided");
-    session.Send("SVP_PENDING_LOOT_REMOVE", {{"list", list}, {"loot_id", loot_id}});
-    if (to_hero)
-        GiveHero(session, party, to_hero->item_id, to_hero->durability);
+    if (name == "CLP_LOOT_VOTE") {
+        auto it = FindLoot(party.vote_loot, loot_id);
+        if (it == party.vote_loot.end())
+            return Fail(session, packet, "loot " + std::to_string(loot_id) + " is not put to the vote");
+        if (it->hero_voted)
+            return Fail(session, packet, "the hero voted on loot " + std::to_string(loot_id) + " already");
+        it->hero_voted = true;
+        server_.Note(session.Label() + " -- the hero votes " + (packet.Number("vote") == 1 ? "yes" : "no") +
+                     " on loot " + std::to_string(loot_id));
+        if (it->bots_vote_at < 0)
+            SettleVote(session, party, it);
+        return;
+    }
+    auto it = FindLoot(party.leader_loot, loot_id);
+    if (it == party.leader_loot.end() || !(party.Leads() || it->from_scenario))
+        return Fail(session, packet, "loot " + std::to_string(loot_id) + " is not the leader's to give");
+    const uint32_t to = static_cast<uint32_t>(packet.Number("hero_id"));
+    if (std::find(it->candidates.begin(), it->candidates.end(), to) == it->candidates.end())
+        return Fail(session, packet, "hero " + std::to_string(to) + " is no candidate");
+    std::optional<std::vector<int>> slots = std::vector<int>{};
+    if (to == party.hero_id)
+        slots = StoreForHero(party, *it);
+    if (!slots)
+        return Fail(session, packet, "the bag has no room for loot " + std::to_string(loot_id));
+    party.leader_loot.erase(it);
+    server_.Note(session.Label() + " -- loot " + std::to_string(loot_id) + " goes to hero " +
+                 std::to_string(to));
+    session.Send("SVP_PENDING_LOOT_REMOVE", {{"list", kLeaderList}, {"loot_id", loot_id}});
+    SendSlots(session, party, *slots);
+}
+
+std::optional<std::vector<int>> PartyBehaviour::StoreForHero(const Party& party, const Pending& item) {
+    Hero* hero = world().FindHero(party.hero_id);
+    const gamedata::ItemRecord* record = gamedata::FindDemoItem(item.item);
+    if (!hero || !record)
+        return std::nullopt;
+    return StoreInBag(*hero, *record, 1, item.durability);
+}
+
+void PartyBehaviour::SendSlots(Session& session, const Party& party, const std::vector<int>& slots) {
+    const Hero* hero = world().FindHero(party.hero_id);
+    for (const int slot : slots)
+        SendBagSlot(session, *hero, slot);
+}
+
+void PartyBehaviour::SettleVote(Session& session, Party& party, std::vector<Pending>::iterator item) {
+    const uint32_t loot_id = item->loot_id;
+    party.vote_loot.erase(item);
+    server_.Note(session.Label() + " -- the vote on loot " + std::to_string(loot_id) + " is over");
+    session.Send("SVP_PENDING_LOOT_REMOVE", {{"list", kVoteList}, {"loot_id", loot_id}});
+}
+
+void PartyBehaviour::AddVoteItem(Party& party, Pending item) {
+    item.bots_vote_at = party.Exists() ? now_ms_ + kBotVoteDelayMs : -1;
+    party.vote_loot.push_back(std::move(item));
+}
+
+void PartyBehaviour::OnTick(int64_t now_ms) {
+    now_ms_ = now_ms;
+    for (ScenarioLoot& loot : *scenario_loot_) {
+        if (loot.offered || !server_.Reached(loot.mark))
+            continue;
+        loot.offered = true;
+        for (auto& [id, party] : parties_) {
+            if (loot.list == kPrivateList)
+                party.private_loot.push_back(loot.pending);
+            else if (loot.list == kLeaderList)
+                party.leader_loot.push_back(loot.pending);
+            else
+                AddVoteItem(party, loot.pending);
+        }
+    }
+    for (const auto& owned : server_.Sessions()) {
+        auto it = parties_.find(owned->Id());
+        if (it == parties_.end())
+            continue;
+        Party& party = it->second;
+        if (owned->IsOpen() && owned->State().in_world) {
+            if (party.join_at >= 0 && now_ms >= party.join_at) {
+                party.join_at = -1;
+                party.next_wander = now_ms + kWanderMs;
+                Join(*owned, party);
+            }
+            if (spawn_ && spawn_->wanderer != 0 && party.Has(spawn_->wanderer) && party.join_at < 0 &&
+                now_ms >= party.next_wander) {
+                party.next_wander = now_ms + kWanderMs;
+                Wander(*owned, party);
+            }
+        }
+        for (size_t i = 0; i < party.vote_loot.size();) {
+            Pending& item = party.vote_loot[i];
+            if (item.bots_vote_at < 0 || now_ms < item.bots_vote_at) {
+                ++i;
+                continue;
+            }
+            item.bots_vote_at = -1;
+            for (const uint32_t member : party.members)
+                server_.Note(owned->Label() + " -- hero " + std::to_string(member) + " votes yes on loot " +
+                             std::to_string(item.loot_id));
+            if (item.hero_voted && owned->IsOpen())
+                SettleVote(*owned, party, party.vote_loot.begin() + static_cast<std::ptrdiff_t>(i));
+            else
+                ++i;
+        }
+    }
 }
 
 void PartyBehaviour::OnKill(uint32_t hero_id, uint32_t /*monster_id*/, uint16_t /*monster_type*/) {
@@ -375,7 +474,7 @@ void PartyBehaviour::OnKill(uint32_t hero_id, uint32_t /*monster_id*/, uint16_t 
         Party& party = it->second;
         Session& session = *owned;
         const uint32_t private_id = next_loot_id_++;
-        party.private_loot.push_back(private_id);
+        party.private_loot.push_back(KillItem(private_id, kPrivateLootItem));
         session.Send("SVP_PENDING_LOOT_PRIVATE", {{"item_id", kPrivateLootItem},
                                                   {"timeout", kLootTimeoutSeconds},
                                                   {"durability", 100},
@@ -386,7 +485,9 @@ void PartyBehaviour::OnKill(uint32_t hero_id, uint32_t /*monster_id*/, uint16_t 
             candidates.insert(candidates.end(), party.members.begin(), party.members.end());
             std::vector<Value> slots(candidates.begin(), candidates.end());
             slots.resize(kCandidateSlots);
-            party.leader_loot[leader_id] = {kLeaderLootItem, 100, candidates};
+            Pending item = KillItem(leader_id, kLeaderLootItem);
+            item.candidates = candidates;
+            party.leader_loot.push_back(std::move(item));
             session.Send("SVP_PENDING_LOOT_LEADER", {{"item_id", kLeaderLootItem},
                                                      {"timeout", kLootTimeoutSeconds},
                                                      {"durability", 100},
@@ -394,7 +495,7 @@ void PartyBehaviour::OnKill(uint32_t hero_id, uint32_t /*monster_id*/, uint16_t 
                                                      {"candidates", Value::List(std::move(slots))}});
         }
         const uint32_t vote_id = next_loot_id_++;
-        party.vote_loot.push_back(vote_id);
+        AddVoteItem(party, KillItem(vote_id, kVoteLootItem));
         session.Send("SVP_PENDING_LOOT_VOTE", {{"item_id", kVoteLootItem},
                                                {"timeout", kLootTimeoutSeconds},
                                                {"durability", 100},
@@ -424,14 +525,78 @@ void PartyBehaviour::SendMember(Session& session, const Hero& member) {
 void PartyBehaviour::Dissolve(Party& party) {
     party.members.clear();
     party.leader = 0;
-    party.leader_loot.clear();
+    std::erase_if(party.leader_loot, [](const Pending& item) { return !item.from_scenario; });
+}
+
+// `party_loot <private|vote|leader> item_id=.. timeout=.. durability=.. loot_id=.. [candidates=..]`: the
+// packet that offers the item, then the mark after which the party expects its decision.
+std::vector<Step> ExpandPartyLoot(const Step& step, ScenarioLoots& loots) {
+    static const std::map<std::string, std::pair<int, const char*>> kLists = {
+        {"private", {kPrivateList, "SVP_PENDING_LOOT_PRIVATE"}},
+        {"vote", {kVoteList, "SVP_PENDING_LOOT_VOTE"}},
+        {"leader", {kLeaderList, "SVP_PENDING_LOOT_LEADER"}},
+    };
+    const char* usage =
+        "party_loot <private|vote|leader> item_id=<id> timeout=<s> durability=<0..255> loot_id=<id> "
+        "[candidates=<ids>]";
+    auto list = step.args.empty() ? kLists.end() : kLists.find(step.args[0]);
+    if (list == kLists.end())
+        throw Error(usage);
+    ScenarioLoot loot;
+    loot.list = list->second.first;
+    loot.pending.from_scenario = true;
+    Step send;
+    send.kind = Step::Kind::kSend;
+    send.session = SessionSelector::Game();
+    send.record = list->second.second;
+    for (size_t i = 1; i < step.args.size(); ++i) {
+        const size_t eq = step.args[i].find('=');
+        if (eq == std::string::npos)
+            throw Error(usage);
+        const std::string name = step.args[i].substr(0, eq);
+        const Value value = ParseValue(std::string_view(step.args[i]).substr(eq + 1));
+        if (name == "candidates") {
+            if (loot.list != kLeaderList || (value.IsList() && value.list().size() > kCandidateSlots))
+                throw Error(usage);
+            std::vector<Value> ids = value.IsList() ? value.list() : std::vector<Value>{value};
+            for (const Value& id : ids) {
+                if (!id.IsNumber())
+                    throw Error(usage);
+                loot.pending.candidates.push_back(static_cast<uint32_t>(id.number()));
+            }
+            ids.resize(kCandidateSlots);
+            send.fields.emplace_back(name, Value::List(std::move(ids)));
+            continue;
+        }
+        if (!value.IsNumber() ||
+            (name != "item_id" && name != "timeout" && name != "durability" && name != "loot_id"))
+            throw Error(usage);
+        if (name == "item_id")
+            loot.pending.item = static_cast<uint16_t>(value.number());
+        else if (name == "durability")
+            loot.pending.durability = static_cast<uint8_t>(value.number());
+        else if (name == "loot_id")
+            loot.pending.loot_id = static_cast<uint32_t>(value.number());
+        send.fields.emplace_back(name, value);
+    }
+    if (loot.pending.loot_id == 0 || loot.pending.item == 0)
+        throw Error(usage);
+    loot.mark = "party_loot " + std::to_string(loot.list) + " " + std::to_string(loot.pending.loot_id);
+    Step mark;
+    mark.kind = Step::Kind::kMark;
+    mark.label = loot.mark;
+    loots.push_back(std::move(loot));
+    return {send, mark};
 }
 
 }  // namespace
 
 void RegisterPartyBehaviour(Server& server) {
-    server.RegisterBehaviour("party", SessionKind::kGame,
-                             [](Server& owner) { return std::make_unique<PartyBehaviour>(owner); });
+    auto loots = std::make_shared<ScenarioLoots>();
+    server.RegisterBehaviour("party", SessionKind::kGame, [loots](Server& owner) {
+        return std::make_unique<PartyBehaviour>(owner, loots);
+    });
+    server.RegisterMacro("party_loot", [loots](const Step& step) { return ExpandPartyLoot(step, *loots); });
 }
 
 }  // namespace testserver

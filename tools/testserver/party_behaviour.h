@@ -24,15 +24,23 @@ namespace testserver {
 // is 0 or 1 and the second and third are levels 0 to 5: anything else is a semantic finding.
 // A kill by the hero while the party exists holds three items back, each with a new loot id and
 // kLootTimeoutSeconds: SVP_PENDING_LOOT_PRIVATE, SVP_PENDING_LOOT_VOTE and, for the leader,
-// SVP_PENDING_LOOT_LEADER with the hero and its members as candidates. CLP_PRIVATE_LOOT, CLP_LOOT_VOTE and
-// CLP_LOOT_ASSIGN decide a pending item of their list (an assignment: the leader's, to a candidate), each
-// answered with SVP_PENDING_LOOT_REMOVE of its list (0 private, 1 leader, 2 vote); an id that is not
-// pending in that list, or an assignment to a hero that is no candidate, is a semantic finding. An item
-// the leader assigns to the hero itself goes into its bag (SVP_MY_BAG_UPDATE of the slots it fills).
+// SVP_PENDING_LOOT_LEADER with the hero and its members as candidates. A scenario line
+//   party_loot <private|vote|leader> item_id=<id> timeout=<s> durability=<n> loot_id=<id> [candidates=<ids>]
+// sends such an item with the scenario's seconds, durability and candidates; from then on it waits for the
+// hero's decision as a kill's does, and a leader item of a scenario line is the hero's to give.
+// Decisions, each answered with SVP_PENDING_LOOT_REMOVE of its list (0 private, 1 leader, 2 vote):
+// - CLP_PRIVATE_LOOT: the item goes into the hero's bag (a bag update per slot changed);
+// - CLP_LOOT_ASSIGN: the leader's, to a candidate; to the hero, into the bag as a take;
+// - CLP_LOOT_VOTE: the party's other members vote kBotVoteDelayMs after the item was offered; the vote is
+//   over once the hero and they have voted.
+// An id that is not pending in that list, a second vote, an assignment to a hero that is no candidate, or
+// an item the bag has no room for is a semantic finding.
 void RegisterPartyBehaviour(Server& server);
 
 // How long the party has to decide on a held-back item.
 constexpr int kLootTimeoutSeconds = 60;
+// How long after a vote item is offered the party's other members vote on it.
+constexpr int64_t kBotVoteDelayMs = 3000;
 // The items a party kill holds back: taken, voted on and given by the leader.
 constexpr uint16_t kPrivateLootItem = 80;
 constexpr uint16_t kVoteLootItem = 20;

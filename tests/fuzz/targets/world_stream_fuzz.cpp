@@ -3,8 +3,8 @@
 // object with and one without an animation), then the operations the input lists: packets (any type or a
 // handled one, of any length or the right one, the id field pointed at one of the world's ids), update
 // steps, a draw of every window, a key, a pen tap, an item window opened as the game opens it, one of
-// the quest, map, chat, ignore, targets, arena, statistics and party windows opened, a character typed
-// and a skill window opened.
+// the quest, map, chat, ignore, targets, arena, statistics, party and party loot windows opened, a
+// character typed and a skill window opened.
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
@@ -380,6 +380,7 @@ enum OpenedWindow : u8 {
     kTargets,  // the wolf's double on the monster's corpse, the cell tapped
     kArenaRate,
     kCharStats,
+    kPartyLoot,        // the first main radial over the game screen, its Down button
     kPartyRemove,      // the party's members window in its modes 0 to 2, while a party exists (0 and 1 only
     kPartyMakeLeader,  // for its leader)
     kPartyView,
@@ -500,8 +501,12 @@ void OpenWindow(fuzz::SessionWorld& world, fuzz::FakeSocket& socket, u8 index) {
         case kTrade:
             gui->ShowTrade(u"Wynne");
             break;
-        default:
+        case kCharStats:
             gui->root_form->ShowForm(gui->menu_char_stats);
+            break;
+        default:
+            gui->menu_game->OnRightSoftKey();
+            world.PressKey(lumora::Down);
             break;
     }
 }
@@ -969,6 +974,47 @@ std::vector<fuzz::Seed> fuzz::Seeds() {
               kStepsAndDraw,
               Keys({kLeftSoftKey}),
               kStepsAndDraw})});
+    // The party loot window: the hero leads a party with a member out of view, an item waits on each page
+    // (one private item past the window's first page of slots); the pages walked, a private item taken, one
+    // voted on, one allotted; items expiring and removed while it is shown.
+    Bytes party_loot = Ops({AnyPacketOp(Packet("SVP_GROUP_ADD_HERO", {{"hero_id", 2}, {"name", "Wynne"}})),
+                            AnyPacketOp(Packet("SVP_GROUP_ADD_HERO", {{"hero_id", 9}, {"name", "Osric"}})),
+                            AnyPacketOp(Packet("SVP_GROUP_UPDATE", {{"leader_id", kHeroId}}))});
+    for (u16 id = 1; id <= 21; ++id)
+        Append(party_loot,
+               AnyPacketOp(Packet("SVP_PENDING_LOOT_PRIVATE",
+                                  {{"item_id", id == 1 ? 80 : 1}, {"timeout", id}, {"loot_id", id}})));
+    Append(
+        party_loot,
+        Ops({AnyPacketOp(
+                 Packet("SVP_PENDING_LOOT_VOTE", {{"item_id", 20}, {"timeout", 40000}, {"loot_id", 30}})),
+             AnyPacketOp(Packet("SVP_PENDING_LOOT_LEADER", {{"item_id", 1},
+                                                            {"timeout", 9},
+                                                            {"durability", 50},
+                                                            {"loot_id", 31},
+                                                            {"candidates", Value::List({kHeroId, 2, 9})}})),
+             Bytes{kOpen, kPartyLoot},
+             kStepsAndDraw,
+             Keys({kDownKey, kRightSoftKey, kDownKey, kDownKey, kDownKey, kDownKey, kFireKey}),
+             kStepsAndDraw,
+             Keys({kLeftSoftKey, kUpKey, kUpKey, kUpKey, kUpKey, kUpKey, kRightKey, kDownKey, kRightSoftKey}),
+             kStepsAndDraw,
+             Keys({kUpKey}),
+             kStepsAndDraw,
+             Keys({kUpKey, kRightKey, kDownKey, kRightSoftKey}),
+             kStepsAndDraw,
+             Keys({kLeftSoftKey}),
+             AnyPacketOp(Packet("SVP_PENDING_LOOT_REMOVE", {{"list", 1}, {"loot_id", 31}})),
+             AnyPacketOp(Packet("SVP_GROUP_UPDATE", {{"leader_id", 2}})),
+             kStepsAndDraw,
+             kStepsAndDraw,
+             Keys({kUpKey, kLeftKey, kDownKey, kRightKey}),
+             kStepsAndDraw,
+             Bytes{kTap, 160, 120, kTap, 250, 40},
+             kStepsAndDraw,
+             Keys({kLeftSoftKey}),
+             kStepsAndDraw}));
+    seeds.push_back({"flow-party-loot", party_loot});
     // The party: the hero leads the two heroes in view and one out of view (settings beyond their ranges);
     // the list viewed while a member leaves, a leader item given out, the settings changed, a member
     // removed and the lead handed over; the information window refilled; the last members leave.

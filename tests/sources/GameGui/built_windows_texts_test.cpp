@@ -18,6 +18,7 @@
 #include "sources/GameGui/MenuConnect.h"
 #include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/MenuGroupInfo.h"
+#include "sources/GameGui/MenuGroupLoot.h"
 #include "sources/GameGui/MenuGroupMembers.h"
 #include "sources/GameGui/MenuGroupOptions.h"
 #include "sources/GameGui/MenuHelp.h"
@@ -359,6 +360,32 @@ TEST_F(ItemWindowTexts, TheSkillWindowsFindEveryStringInBothLanguages) {
     ExpectEveryTextFound(hotkeys, {});
 }
 
+// The party loot window with a demo item on each page, its pages walked with the selector and the grid in
+// both languages.
+TEST_F(ItemWindowTexts, ThePartyLootWindowFindsEveryStringInBothLanguages) {
+    play_.g_data = &data_;
+    play_.group_loot.g_data = &data_;
+    PendingLoot loot;
+    loot.timeout = 60;
+    loot.durability = 80;
+    loot.item_id = 80;
+    loot.loot_id = 1;
+    ASSERT_TRUE(play_.group_loot.AddPrivateSlot(loot));
+    loot.item_id = 20;
+    loot.loot_id = 2;
+    ASSERT_TRUE(play_.group_loot.AddVoteSlot(loot));
+    loot.item_id = 1;
+    loot.loot_id = 3;
+    ASSERT_TRUE(play_.group_loot.AddLeaderSlot(loot));
+    const std::vector<Shown> windows = {
+        {"party loot", [](GameGui& gui) { gui.menu_game->ShowForm(gui.menu_group_loot); }},
+    };
+    ExpectEveryTextFound(windows, {lumora::Down, lumora::Up, lumora::Right, lumora::Down, lumora::Up,
+                                   lumora::Right, lumora::Down, lumora::Right, lumora::Up, lumora::Right});
+    play_.group_loot.g_data = nullptr;
+    play_.g_data = nullptr;
+}
+
 // The party's members window in its four modes, the options and the information window, with the hero
 // leading a party of two, walked with the keys in both languages.
 TEST_F(ItemWindowTexts, ThePartyWindowsFindEveryStringInBothLanguages) {
@@ -394,6 +421,7 @@ TEST_F(ItemWindowTexts, ThePartyWindowsFindEveryStringInBothLanguages) {
     ExpectEveryTextFound(windows, {lumora::Right, lumora::Down, lumora::Left, lumora::Up});
     play_.group.Clear();
     play_.group_loot.ClearLeaderSlots();
+    play_.group_loot.g_data = nullptr;
     play_.g_data = nullptr;
 }
 

@@ -19,6 +19,7 @@
 #include "sources/GameGui/MenuContainerCrack.h"
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuGame.h"
+#include "sources/GameGui/MenuGroupLoot.h"
 #include "sources/GameGui/MenuGroupMembers.h"
 #include "sources/GameGui/MenuGroupOptions.h"
 #include "sources/GameGui/MenuHelp.h"
@@ -237,9 +238,9 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
     // Shown, each menu keeps its place and takes the top of the stack. The server list needs a master
     // session, the quest dialog a record of a quest in the pack, the rank window a rank; the hotkeys radial,
     // the bag, the item choice, the quest list, the targets, the ignore list, the chat channels, the skills,
-    // the hotkeys window, the shop, the repair window and the party members and options windows, shown only
-    // in a game session, the skill information, shown only for a skill, and the trade items, shown only over
-    // a shown trade, are left out.
+    // the hotkeys window, the shop, the repair window and the party members, options and loot windows, shown
+    // only in a game session, the skill information, shown only for a skill, and the trade items, shown only
+    // over a shown trade, are left out.
     data_.connect_manager = new ConnectManager;
     Files quests;
     for (const gamedata::NamedFile& file : gamedata::QuestFiles())
@@ -252,7 +253,7 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
         gui_->menu_radial_hotkeys, gui_->menu_inventory,   gui_->menu_items,         gui_->menu_quests_list,
         gui_->menu_targets,        gui_->menu_ignore_list, gui_->menu_chat_new,      gui_->menu_skills,
         gui_->menu_hotkeys,        gui_->menu_skill_info,  gui_->menu_group_members, gui_->menu_group_options,
-        gui_->menu_shop,           gui_->menu_repair,      gui_->menu_trade_items};
+        gui_->menu_shop,           gui_->menu_repair,      gui_->menu_trade_items,   gui_->menu_group_loot};
     for (const auto& [name, menu] : AllMenus(*gui_)) {
         if (in_session.count(menu))
             continue;

@@ -82,6 +82,7 @@ inline const std::map<GuiPictureId, std::pair<lumora::i16, lumora::i16>>& TestPi
         {GPI_MNU_ITEM_INFO, {176, 170}},
         {GPI_MNU_TARGETS, {150, 110}},
         {GPI_MNU_GROUP_MEMBERS, {150, 100}},
+        {GPI_MNU_GROUP_LOOT, {176, 208}},
     };
     return sizes;
 }

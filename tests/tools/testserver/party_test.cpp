@@ -63,9 +63,13 @@ const std::string kSelfLeads = "08 30 07 00 00 01 05 00";
 
 class StockParty : public testing::Test {
 protected:
+    void SetUp() override {
+        session_.server().SetClock([this] { return now_ms_; });
+    }
     std::vector<std::string> Answer(const Bytes& packet) { return session_.Answer(packet, 48, 56); }
     std::vector<std::string> Details() { return FindingDetails(session_.server()); }
 
+    int64_t now_ms_ = 0;
     WorldSession session_{kScenario, kSelf};
 };
 
@@ -136,12 +140,74 @@ TEST_F(StockParty, APartyKillHoldsItemsBackUntilTheyAreDecided) {
                              "CLP_LOOT_ASSIGN: hero 99 is no candidate",
                          }));
     EXPECT_EQ(Answer(TakePrivate(1)), std::vector<std::string>{"08 38 00 00 01 00 00 00"});
-    EXPECT_EQ(Answer(Vote(2, 3)), std::vector<std::string>{"08 38 02 00 03 00 00 00"});
+    // Brann and Cara vote three seconds after the kill; the vote is over once the hero's is in too.
+    EXPECT_EQ(Answer(Vote(2, 3)), std::vector<std::string>{});
+    now_ms_ = kBotVoteDelayMs;
+    EXPECT_EQ(Answer({}), std::vector<std::string>{"08 38 02 00 03 00 00 00"});
     EXPECT_EQ(Answer(Assign(kCara, 2)), std::vector<std::string>{"08 38 01 00 02 00 00 00"});
     // Decided once: the same decisions again are findings.
     for (const Bytes& packet : {TakePrivate(1), Vote(2, 3), Assign(kCara, 2)})
         EXPECT_EQ(Answer(packet), std::vector<std::string>{}) << HexDump(packet);
     EXPECT_EQ(Details().size(), 7u) << session_.server().Transcript();
+}
+
+// Items of each list by scenario lines: a private one taken into the bag's first free slot (14), a leader
+// one for the hero and a member out of view given to the hero, a vote one the hero decides alone.
+TEST(StockPartyLoot, ScenarioItemsAreDecidedIntoTheBag) {
+    WorldSession session(
+        std::string(kScenario) +
+            "wait 10ms\n"
+            "party_loot private item_id=80 timeout=40000 durability=90 loot_id=70\n"
+            "party_loot leader item_id=1 timeout=600 durability=55 loot_id=71 candidates=7,9\n"
+            "party_loot vote item_id=20 timeout=30 durability=100 loot_id=72\n",
+        kSelf);
+    session.server().SetClock([] { return int64_t{20}; });
+    EXPECT_EQ(session.Answer({}, 53, 56),
+              (std::vector<std::string>{
+                  "0c 35 50 00 40 9c 5a 00 46 00 00 00",
+                  ZeroPadded("1c 36 01 00 58 02 37 00 47 00 00 00 07 00 09 00", 28),
+                  "10 37 14 00 1e 00 64 00 48 00 00 00 00 00 00 00",
+              }));
+    const auto answer = [&](const Bytes& packet) {
+        std::vector<std::string> answers;
+        for (const std::string& a : session.Answer(packet)) {
+            if (a.substr(3, 2) == "19" || a.substr(3, 2) == "38")
+                answers.push_back(a);
+        }
+        return answers;
+    };
+    EXPECT_EQ(answer(TakePrivate(70)),
+              (std::vector<std::string>{"08 38 00 00 46 00 00 00", "08 19 50 00 01 00 0e 5a"}));
+    EXPECT_EQ(answer(Assign(kSelf, 71)),
+              (std::vector<std::string>{"08 38 01 00 47 00 00 00", "08 19 01 00 01 00 0f 37"}));
+    EXPECT_EQ(answer(Vote(1, 72)), std::vector<std::string>{"08 38 02 00 48 00 00 00"});
+    EXPECT_TRUE(FindingDetails(session.server()).empty()) << session.server().Transcript();
+}
+
+TEST(StockPartyLoot, MalformedLinesAreRefused) {
+    for (const char* line : {
+             "party_loot",
+             "party_loot gift item_id=1 loot_id=1",
+             "party_loot private item_id=1",
+             "party_loot private loot_id=3 item_id=1 candidates=1",
+             "party_loot leader item_id=1 loot_id=2 candidates=1,2,3,4,5,6,7,8,9",
+             "party_loot private item_id=1 loot_id=2 timeout=70000",
+             "party_loot vote item_id=1 loot_id=2 colour=3",
+         }) {
+        Server server;
+        EXPECT_THROW(server.LoadText(std::string(line) + "\n"), Error) << line;
+    }
+}
+
+TEST_F(StockParty, ASecondVoteIsAFinding) {
+    Answer(Invite(kBrann));
+    Answer(ActionOn(kWolf, 1));
+    session_.server().SetStrict(false);
+    EXPECT_EQ(Answer(Vote(1, 3)), std::vector<std::string>{});
+    EXPECT_EQ(Answer(Vote(2, 3)), std::vector<std::string>{});
+    EXPECT_EQ(Details(), std::vector<std::string>{"CLP_LOOT_VOTE: the hero voted on loot 3 already"});
+    now_ms_ = kBotVoteDelayMs;
+    EXPECT_EQ(Answer({}), std::vector<std::string>{"08 38 02 00 03 00 00 00"});
 }
 
 // The scenario above with the line of the party the hero finds itself in.
