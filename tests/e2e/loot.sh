@@ -86,8 +86,17 @@ wait_for 20 settled corpse world 6000 || fail "the world does not settle after t
 echo "the wolf lies dead on 16, 9"
 
 step="the corpse's loot window"
-click 16 9 15 9 16 9
-wait_for 10 sent '> CLP_LOOT target=500 ' || fail "the click on the corpse sent no loot request"
+# The world may settle while the wolf's dying still plays; a click on a dying wolf does nothing, so the
+# corpse is clicked again until it answers.
+requested=""
+for attempt in 1 2 3; do
+    click 16 9 15 9 16 9
+    if wait_for 5 sent '> CLP_LOOT target=500 '; then
+        requested=$attempt
+        break
+    fi
+done
+[ -n "$requested" ] || fail "three clicks on the corpse sent no loot request"
 wait_for 10 sent '< SVP_COMMAND command=4' || fail "the corpse's loot was not sent"
 wait_for 20 settled loot corpse || fail "the loot window does not show"
 (($(area_difference loot corpse "$strip_area") > strip_pixels)) || fail "loot.png: no strip of slots shows"
