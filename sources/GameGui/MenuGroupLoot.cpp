@@ -70,9 +70,18 @@ void MenuGroupLoot::OnEnabledChanged() {
 }
 
 void MenuGroupLoot::OnCommand(u16 command_id, u16 code) {
-    if (command_id == kScrollId && code == GuiCommands::Changed) {
-        grid.ScrollContent();
+    i32 k = 0;
+    switch (grid.RouteCommand(command_id, code, kScrollId, kLastSlotId, &k)) {
+    case SlotGrid::Routed::Handled:
         return;
+    case SlotGrid::Routed::SlotClick:
+        ShowSlotItem(k);
+        return;
+    case SlotGrid::Routed::SlotFocus:
+        ShowFocusedSlotInfo(k);
+        return;
+    case SlotGrid::Routed::NotGrid:
+        break;
     }
     if (command_id == kPageSelectorId) {
         if (code == GuiCommands::Changed)
@@ -80,21 +89,6 @@ void MenuGroupLoot::OnCommand(u16 command_id, u16 code) {
         else if (code == GuiCommands::FocusGained || code == GuiCommands::FocusLost)
             OnPageSelectorFocus(code == GuiCommands::FocusGained);
         return;
-    }
-    if (command_id >= kFirstSlotId && command_id <= kLastSlotId) {
-        const i32 k = command_id - kFirstSlotId;
-        if (!grid.HasSlot(k)) {
-            ReportAssertFailure("is_in_range<size_type>(0, slot_index, slots.size())", __FILE__, __LINE__);
-            return;
-        }
-        if (code == GuiCommands::Click) {
-            ShowSlotItem(k);
-            return;
-        }
-        if (code == GuiCommands::FocusGained) {
-            ShowFocusedSlotInfo(k);
-            return;
-        }
     }
     MenuBase::OnCommand(command_id, code);
 }

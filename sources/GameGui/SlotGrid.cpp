@@ -110,6 +110,25 @@ void SlotGridOf<Slot>::ScrollContent() {
 }
 
 template <class Slot>
+typename SlotGridOf<Slot>::Routed SlotGridOf<Slot>::RouteCommand(u16 command_id, u16 code, i16 slider_id,
+                                                                  i16 last_slot_id, i32* k) {
+    if (command_id == slider_id && code == GuiCommands::Changed) {
+        ScrollContent();
+        return Routed::Handled;
+    }
+    if (command_id < first_slot_id || command_id > last_slot_id)
+        return Routed::NotGrid;
+    *k = command_id - first_slot_id;
+    if (!HasSlot(*k)) {
+        ReportAssertFailure("is_in_range<size_type>(0, slot_index, slots.size())", __FILE__, __LINE__);
+        return Routed::Handled;
+    }
+    if (code == GuiCommands::Click)
+        return Routed::SlotClick;
+    return code == GuiCommands::FocusGained ? Routed::SlotFocus : Routed::NotGrid;
+}
+
+template <class Slot>
 bool SlotGridOf<Slot>::ScrollToFocusedSlot() {
     return ScrollRowsToFocused(w_slots, scroll_range, vf_slots.height, sl_scroll);
 }

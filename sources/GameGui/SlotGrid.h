@@ -63,6 +63,17 @@ public:
     // first visible row, one below it the last (rounded in 16.16 fixed point). A slot in view changes
     // nothing. False when no slot holds the focus.
     bool ScrollToFocusedSlot();
+    // What a window's command is to the grid, for its OnCommand.
+    enum class Routed {
+        NotGrid,    // none of the below: the window handles it
+        Handled,    // the scroll bar's change (the grid scrolled), or a slot id without a slot (asserted)
+        SlotClick,  // a click on the slot at *k
+        SlotFocus,  // the slot at *k gained the focus
+    };
+    // Sorts command_id and code: slider_id's Changed scrolls the grid; an id from first_slot_id to
+    // last_slot_id is slot k = id - first_slot_id, which must exist.
+    Routed RouteCommand(lumora::u16 command_id, lumora::u16 code, lumora::i16 slider_id, lumora::i16 last_slot_id,
+                        lumora::i32* k);
     // The position of the focused slot, or -1.
     lumora::i32 FocusedIndex() const;
     // Whether k is the position of a slot.
