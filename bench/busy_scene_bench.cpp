@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/bench_median.h"
+#include "bench/sdl_frame_replay.h"
 #include "engine/core/ref_ptr.h"
 #include "engine/net/socket_manager.h"
 #include "engine/net/tcp_socket.h"
@@ -335,6 +336,18 @@ public:
         return std::equal(whole.begin(), whole.end(), render().back_buffer);
     }
 
+    // Draws the frame of the last step again, its items recorded by the replay; false when it differs from
+    // the frame the step drew.
+    bool RecordFrame(bench::SdlFrameReplay& replay) {
+        const size_t words = static_cast<size_t>(render().width) * render().height;
+        drawn_.assign(render().back_buffer, render().back_buffer + words);
+        replay.Start(render());
+        DrawWorld();
+        DrawHud();
+        replay.Stop(render());
+        return std::equal(drawn_.begin(), drawn_.end(), render().back_buffer);
+    }
+
     u32 actor_count() const { return static_cast<u32>(game_->global_data.game_play->actors.size()); }
     u32 effect_count() const {
         const GamePlay& session = *game_->global_data.game_play;
@@ -617,11 +630,14 @@ private:
     u32 effects_ = 0;
     u32 chat_ = 0;
     mutable std::string first_failure_;
+    std::vector<u32> drawn_;
 };
 
-// Each iteration is one step of the scene; arg 1 the busy scene, 0 the hero alone.
+// Each iteration is one step of the scene; first argument 1 the busy scene, 0 the hero alone; second
+// argument 1: each step's frame also replayed through SDL and copied as memcpy, timed after it.
 void BM_Scene(benchmark::State& state) {
     const bool busy = state.range(0) != 0;
+    const bool peer = state.range(1) != 0;
     ResetPeakMemory();
     Scene scene(busy);
     if (!scene.ok()) {
@@ -633,6 +649,15 @@ void BM_Scene(benchmark::State& state) {
         state.SkipWithError("the timed parts do not draw the game's frame");
         return;
     }
+    std::unique_ptr<bench::SdlFrameReplay> replay;
+    if (peer) {
+        replay = std::make_unique<bench::SdlFrameReplay>(scene.render());
+        if (!replay->ok()) {
+            state.SkipWithError("no SDL surface");
+            return;
+        }
+    }
+    std::vector<double> sdl, copy, flushes, modulated, nearest;
     std::vector<StepTimes> steps;
     steps.reserve(kSteps);
     double actors = 0, effects = 0, items = 0;
@@ -649,7 +674,29 @@ void BM_Scene(benchmark::State& state) {
         steps.push_back(times);
         item_counts.push_back(scene.render().items_flushed - items_before);
         items += item_counts.back();
+        if (!replay)
+            continue;
+        state.PauseTiming();
+        if (!scene.RecordFrame(*replay)) {
+            state.ResumeTiming();
+            state.SkipWithError("the recorded frame differs from the timed one");
+            break;
+        }
+        flushes.push_back(replay->flushes());
+        modulated.push_back(replay->modulated());
+        nearest.push_back(replay->nearest());
+        const auto start = bench::Clock::now();
+        replay->Replay();
+        const auto replayed = bench::Clock::now();
+        replay->CopyRows();
+        const auto copied = bench::Clock::now();
+        benchmark::ClobberMemory();
+        sdl.push_back(bench::Seconds(start, replayed));
+        copy.push_back(bench::Seconds(replayed, copied));
+        state.ResumeTiming();
     }
+    if (state.error_occurred())
+        return;
     if (!scene.ok() || scene.LogHasFailures()) {
         state.SkipWithError(("the scene failed: " + scene.first_failure()).c_str());
         return;
@@ -677,12 +724,29 @@ void BM_Scene(benchmark::State& state) {
     state.counters["items"] = bench::Median(item_counts);
     state.counters["actors"] = actors / n;
     state.counters["effects"] = effects / n;
-    state.counters["mb_peak"] = PeakMemoryMb();
-    state.SetLabel(busy ? "busy scene" : "hero alone");
+    if (!replay) {
+        state.counters["mb_peak"] = PeakMemoryMb();
+        state.SetLabel(busy ? "busy scene" : "hero alone");
+        return;
+    }
+    std::vector<double> draw;
+    for (const StepTimes& t : steps)
+        draw.push_back(t.world + t.hud);
+    const double draw_median = bench::Median(draw), sdl_median = bench::Median(sdl),
+                 copy_median = bench::Median(copy);
+    state.counters["us_draw"] = draw_median * 1e6;
+    state.counters["us_sdl"] = sdl_median * 1e6;
+    state.counters["us_memcpy"] = copy_median * 1e6;
+    state.counters["ratio_sdl"] = sdl_median > 0 ? draw_median / sdl_median : 0;
+    state.counters["ratio_memcpy"] = copy_median > 0 ? draw_median / copy_median : 0;
+    state.counters["flushes"] = bench::Median(flushes);
+    state.counters["sdl_modulated"] = bench::Median(modulated);
+    state.counters["sdl_nearest"] = bench::Median(nearest);
+    state.SetLabel(busy ? "busy scene against SDL" : "hero alone against SDL");
 }
 
 }  // namespace
 
-BENCHMARK(BM_Scene)->Arg(0)->Arg(1)->Iterations(kSteps)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Scene)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Iterations(kSteps)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
