@@ -11,16 +11,30 @@
 // (goal: p99 under 1000); us_update, us_world, us_hud, us_present: the medians of the four parts; items:
 // draw items per step (median); actors, effects: what the scene held on average; mb_peak: the process's
 // peak resident memory from the scene's start to its last step (goal: under 32 for the busy scene).
+// Steadiness: p99_over_median (us_p99 / us_median; goal: at most 1.25); preempted: the steps during which
+// the thread was switched out involuntarily (another process took its core); p99_over_median_kept: the
+// same ratio over the other steps; p99_over_median_cpu: over the thread's processor time of each step.
+// Against SDL (second argument 1): each step's frame drawn again untimed with its items recorded (it must
+// equal the timed frame), then replayed through SDL2 (bench/sdl_frame_replay.h) and as a memcpy of the
+// same rows, timed right after the step: us_draw (world and HUD), us_sdl, us_memcpy (medians),
+// ratio_sdl = us_draw / us_sdl (goal: at most 0.7), ratio_memcpy = us_draw / us_memcpy; flushes, and
+// the items SDL draws with its colour or alpha modulation (sdl_modulated) or with the nearest operation
+// it has (sdl_nearest), per frame (medians). BUSY_SCENE_STEPS=PREFIX writes each step's times to
+// PREFIX-busy.txt and PREFIX-alone.txt (microseconds of update, world, HUD, present, processor time, then
+// the involuntary switches, the draw items and the page faults).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "bench/bench_median.h"
 #include "bench/sdl_frame_replay.h"
@@ -163,8 +177,23 @@ win::LRESULT Procedure(win::HWND window, win::UINT message, win::WPARAM wparam, 
 // The timings of one step, seconds.
 struct StepTimes {
     double update = 0, world = 0, hud = 0, present = 0;
+    double cpu = 0;  // the thread's processor time over update, world and HUD: without the preemptions
+    long preemptions = 0;  // the thread's involuntary context switches over the same
+    long faults = 0;       // and its page faults
     double Frame() const { return update + world + hud; }
 };
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+rusage ThreadUsage() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage;
+}
 
 double Percentile(std::vector<double> values, double fraction) {
     if (values.empty())
@@ -302,6 +331,8 @@ public:
     // One timed step: the update as the run loop makes it, the frame in its parts, the present.
     StepTimes Step() {
         StepTimes times;
+        const rusage usage = ThreadUsage();
+        const double cpu = ThreadSeconds();
         const auto start = bench::Clock::now();
         host::test::Advance(kStepMs);
         system_.update_tick = win::GetTickCount();
@@ -313,13 +344,18 @@ public:
         const auto world = bench::Clock::now();
         DrawHud();
         const auto hud = bench::Clock::now();
+        times.cpu = ThreadSeconds() - cpu;
+        const rusage used = ThreadUsage();
+        times.preemptions = used.ru_nivcsw - usage.ru_nivcsw;
+        times.faults = used.ru_minflt + used.ru_majflt - usage.ru_minflt - usage.ru_majflt;
+        const auto present_start = bench::Clock::now();
         render().Present();
         const auto presented = bench::Clock::now();
         benchmark::ClobberMemory();
         times.update = bench::Seconds(start, updated);
         times.world = bench::Seconds(updated, world);
         times.hud = bench::Seconds(world, hud);
-        times.present = bench::Seconds(hud, presented);
+        times.present = bench::Seconds(present_start, presented);
         return times;
     }
 
@@ -703,6 +739,14 @@ void BM_Scene(benchmark::State& state) {
     }
     if (const char* shot = getenv("BUSY_SCENE_SHOT"))
         scene.SaveShot((std::string(shot) + (busy ? "-busy.bmp" : "-alone.bmp")).c_str());
+    if (const char* path = getenv("BUSY_SCENE_STEPS")) {
+        std::ofstream out(std::string(path) + (busy ? "-busy.txt" : "-alone.txt"));
+        for (size_t i = 0; i < steps.size(); ++i) {
+            const StepTimes& t = steps[i];
+            out << t.update * 1e6 << ' ' << t.world * 1e6 << ' ' << t.hud * 1e6 << ' ' << t.present * 1e6 << ' '
+                << t.cpu * 1e6 << ' ' << t.preemptions << ' ' << item_counts[i] << ' ' << t.faults << '\n';
+        }
+    }
     std::vector<double> frame, with_present, update, world, hud, present;
     for (const StepTimes& t : steps) {
         frame.push_back(t.Frame());
@@ -717,6 +761,23 @@ void BM_Scene(benchmark::State& state) {
     state.counters["us_p99"] = Percentile(frame, 0.99) * 1e6;
     state.counters["us_median_present"] = bench::Median(with_present) * 1e6;
     state.counters["us_p99_present"] = Percentile(with_present, 0.99) * 1e6;
+    std::vector<double> kept, cpu;
+    double preempted = 0;
+    for (const StepTimes& t : steps) {
+        cpu.push_back(t.cpu);
+        if (t.preemptions)
+            ++preempted;
+        else
+            kept.push_back(t.Frame());
+    }
+    auto steadiness = [](const std::vector<double>& times) {
+        const double median = bench::Median(times);
+        return median > 0 ? Percentile(times, 0.99) / median : 0;
+    };
+    state.counters["p99_over_median"] = steadiness(frame);
+    state.counters["p99_over_median_kept"] = steadiness(kept);
+    state.counters["p99_over_median_cpu"] = steadiness(cpu);
+    state.counters["preempted"] = preempted;
     state.counters["us_update"] = bench::Median(update) * 1e6;
     state.counters["us_world"] = bench::Median(world) * 1e6;
     state.counters["us_hud"] = bench::Median(hud) * 1e6;
