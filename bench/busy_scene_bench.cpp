@@ -19,9 +19,10 @@
 // same rows, timed right after the step: us_draw (world and HUD), us_sdl, us_memcpy (medians),
 // ratio_sdl = us_draw / us_sdl (goal: at most 0.7), ratio_memcpy = us_draw / us_memcpy; flushes, and
 // the items SDL draws with its colour or alpha modulation (sdl_modulated) or with the nearest operation
-// it has (sdl_nearest), per frame (medians). BUSY_SCENE_STEPS=PREFIX writes each step's times to
-// PREFIX-busy.txt and PREFIX-alone.txt (microseconds of update, world, HUD, present, processor time, then
-// the involuntary switches, the draw items and the page faults).
+// it has (sdl_nearest), per frame, and the share of the pixels SDL drew as we did (sdl_same_pixels)
+// (medians). BUSY_SCENE_STEPS=PREFIX writes each step's times to PREFIX-busy.txt and PREFIX-alone.txt
+// (microseconds of update, world, HUD, present, processor time, then the involuntary switches, the draw
+// items and the page faults).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -693,7 +694,7 @@ void BM_Scene(benchmark::State& state) {
             return;
         }
     }
-    std::vector<double> sdl, copy, flushes, modulated, nearest;
+    std::vector<double> sdl, copy, flushes, modulated, nearest, same;
     std::vector<StepTimes> steps;
     steps.reserve(kSteps);
     double actors = 0, effects = 0, items = 0;
@@ -729,6 +730,7 @@ void BM_Scene(benchmark::State& state) {
         benchmark::ClobberMemory();
         sdl.push_back(bench::Seconds(start, replayed));
         copy.push_back(bench::Seconds(replayed, copied));
+        same.push_back(replay->SamePixels(scene.render()));
         state.ResumeTiming();
     }
     if (state.error_occurred())
@@ -803,6 +805,7 @@ void BM_Scene(benchmark::State& state) {
     state.counters["flushes"] = bench::Median(flushes);
     state.counters["sdl_modulated"] = bench::Median(modulated);
     state.counters["sdl_nearest"] = bench::Median(nearest);
+    state.counters["sdl_same_pixels"] = bench::Median(same);
     state.SetLabel(busy ? "busy scene against SDL" : "hero alone against SDL");
 }
 

@@ -94,6 +94,20 @@ public:
         }
     }
 
+    // The share of the back buffer's pixels (RGB565 in the low half of each word) that the replay drew
+    // the same.
+    double SamePixels(const lumora::Render2D& render) const {
+        size_t same = 0;
+        for (int y = 0; y < screen_->h; ++y) {
+            const auto* row = reinterpret_cast<const lumora::u16*>(static_cast<const lumora::u8*>(screen_->pixels) +
+                                                                   y * screen_->pitch);
+            const lumora::u32* ours = render.back_buffer + static_cast<size_t>(y) * render.width;
+            for (int x = 0; x < screen_->w; ++x)
+                same += row[x] == (ours[x] & 0xFFFF);
+        }
+        return static_cast<double>(same) / (static_cast<double>(screen_->w) * screen_->h);
+    }
+
     // Of the recorded frame: its items, the flushes, the items drawn with SDL's colour or alpha
     // modulation, the items drawn with the nearest SDL operation.
     int items() const { return static_cast<int>(ops_.size()); }
