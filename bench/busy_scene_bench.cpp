@@ -178,7 +178,7 @@ win::LRESULT Procedure(win::HWND window, win::UINT message, win::WPARAM wparam, 
 // The timings of one step, seconds.
 struct StepTimes {
     double update = 0, world = 0, hud = 0, present = 0;
-    double cpu = 0;  // the thread's processor time over update, world and HUD: without the preemptions
+    double cpu = 0;        // the thread's processor time over update, world and HUD: without the preemptions
     long preemptions = 0;  // the thread's involuntary context switches over the same
     long faults = 0;       // and its page faults
     double Frame() const { return update + world + hud; }
@@ -745,8 +745,9 @@ void BM_Scene(benchmark::State& state) {
         std::ofstream out(std::string(path) + (busy ? "-busy.txt" : "-alone.txt"));
         for (size_t i = 0; i < steps.size(); ++i) {
             const StepTimes& t = steps[i];
-            out << t.update * 1e6 << ' ' << t.world * 1e6 << ' ' << t.hud * 1e6 << ' ' << t.present * 1e6 << ' '
-                << t.cpu * 1e6 << ' ' << t.preemptions << ' ' << item_counts[i] << ' ' << t.faults << '\n';
+            out << t.update * 1e6 << ' ' << t.world * 1e6 << ' ' << t.hud * 1e6 << ' ' << t.present * 1e6
+                << ' ' << t.cpu * 1e6 << ' ' << t.preemptions << ' ' << item_counts[i] << ' ' << t.faults
+                << '\n';
         }
     }
     std::vector<double> frame, with_present, update, world, hud, present;
@@ -811,6 +812,13 @@ void BM_Scene(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Scene)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Iterations(kSteps)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Scene)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Iterations(kSteps)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

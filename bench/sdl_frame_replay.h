@@ -99,8 +99,8 @@ public:
     double SamePixels(const lumora::Render2D& render) const {
         size_t same = 0;
         for (int y = 0; y < screen_->h; ++y) {
-            const auto* row = reinterpret_cast<const lumora::u16*>(static_cast<const lumora::u8*>(screen_->pixels) +
-                                                                   y * screen_->pitch);
+            const auto* row = reinterpret_cast<const lumora::u16*>(
+                static_cast<const lumora::u8*>(screen_->pixels) + y * screen_->pitch);
             const lumora::u32* ours = render.back_buffer + static_cast<size_t>(y) * render.width;
             for (int x = 0; x < screen_->w; ++x)
                 same += row[x] == (ours[x] & 0xFFFF);
@@ -113,12 +113,12 @@ public:
     int items() const { return static_cast<int>(ops_.size()); }
     int flushes() const { return flushes_; }
     int modulated() const {
-        return static_cast<int>(std::count_if(ops_.begin(), ops_.end(), [](const Op& op) {
-            return op.modulated || op.faded;
-        }));
+        return static_cast<int>(
+            std::count_if(ops_.begin(), ops_.end(), [](const Op& op) { return op.modulated || op.faded; }));
     }
     int nearest() const {
-        return static_cast<int>(std::count_if(ops_.begin(), ops_.end(), [](const Op& op) { return op.nearest; }));
+        return static_cast<int>(
+            std::count_if(ops_.begin(), ops_.end(), [](const Op& op) { return op.nearest; }));
     }
 
 private:
@@ -126,9 +126,9 @@ private:
     enum class Turn : lumora::u8 { kNone, kRot90, kRot180, kRot270 };
 
     // Everything a prepared surface is made from.
-    using Key = std::tuple<const lumora::Image*, lumora::u32, lumora::i16, lumora::i16, lumora::i16, lumora::i16,
-                           const lumora::ColorTable*, lumora::u64, const lumora::ColorRemap*, lumora::i32,
-                           const lumora::ColorTable*, lumora::u16, lumora::u8, bool, bool, bool>;
+    using Key = std::tuple<const lumora::Image*, lumora::u32, lumora::i16, lumora::i16, lumora::i16,
+                           lumora::i16, const lumora::ColorTable*, lumora::u64, const lumora::ColorRemap*,
+                           lumora::i32, const lumora::ColorTable*, lumora::u16, lumora::u8, bool, bool, bool>;
 
     struct Op {
         SDL_Surface* surface = nullptr;  // null: a fill
@@ -149,7 +149,8 @@ private:
                         lumora::i32 count) {
         auto& self = *static_cast<SdlFrameReplay*>(context);
         ++self.flushes_;
-        const SDL_Rect clip{render.clip_rect.x0, render.clip_rect.y0, render.clip_rect.x1 - render.clip_rect.x0,
+        const SDL_Rect clip{render.clip_rect.x0, render.clip_rect.y0,
+                            render.clip_rect.x1 - render.clip_rect.x0,
                             render.clip_rect.y1 - render.clip_rect.y0};
         for (lumora::i32 i = 0; i < count; ++i)
             self.Record(*list[i], clip);
@@ -250,8 +251,8 @@ private:
     }
 
     // The surface for the item, made on first use and kept.
-    SDL_Surface* Prepare(const lumora::DrawItem& item, const lumora::ImageFrame& frame, const lumora::Image& image,
-                         Turn turn, bool scaled, bool modulated, bool faded) {
+    SDL_Surface* Prepare(const lumora::DrawItem& item, const lumora::ImageFrame& frame,
+                         const lumora::Image& image, Turn turn, bool scaled, bool modulated, bool faded) {
         const lumora::ColorRemap* remap = item.item_remap;
         const lumora::u8 mirror = item.item_flags & (lumora::kItemMirrorX | lumora::kItemMirrorY);
         const lumora::i8* steps = item.item_palette_steps;
@@ -298,17 +299,17 @@ private:
         return (v << (8 - bits)) | (v >> (2 * bits - 8));
     }
 
-    SDL_Surface* Make(const lumora::DrawItem& item, const lumora::ImageFrame& frame, const lumora::Image& image,
-                      Turn turn, bool scaled) {
+    SDL_Surface* Make(const lumora::DrawItem& item, const lumora::ImageFrame& frame,
+                      const lumora::Image& image, Turn turn, bool scaled) {
         lumora::ColorTable palette;
         FinalPalette(item, palette);
         const bool blended = (frame.flags & 0x40000000u) != 0;
         const bool keyed = !blended && (frame.flags & 0x80000000u) != 0;
         const bool sideways = turn == Turn::kRot90 || turn == Turn::kRot270;
         const int w = sideways ? frame.h : frame.w, h = sideways ? frame.w : frame.h;
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), blended ? 32 : 16,
-                                                              blended ? SDL_PIXELFORMAT_ARGB8888
-                                                                      : SDL_PIXELFORMAT_RGB565);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), blended ? 32 : 16,
+                                           blended ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB565);
         if (!surface)
             return nullptr;
         // A key no colour of the palette uses.

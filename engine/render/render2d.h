@@ -132,11 +132,11 @@ public:
     i32 item_capacity = 0;
     i32 slots_used = 0;  // item records taken
     i32 ptr_capacity = 0;
-    i32 item_count = 0;     // pointers taken
-    u32 items_flushed = 0;  // items every Flush so far has drawn; for measurements
+    i32 item_count = 0;                      // pointers taken
+    u32 items_flushed = 0;                   // items every Flush so far has drawn; for measurements
     FlushObserver flush_observer = nullptr;  // null: Flush calls nothing
     void* flush_observer_context = nullptr;
-    i32 width = 0;          // back buffer size in pixels; the row pitch is width words
+    i32 width = 0;  // back buffer size in pixels; the row pitch is width words
     i32 height = 0;
     i32 bpp = 16;
     i32 vp_x0 = 0, vp_y0 = 0, vp_x1 = 0, vp_y1 = 0;  // viewport edges, maximum exclusive
