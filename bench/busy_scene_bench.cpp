@@ -11,18 +11,34 @@
 // (goal: p99 under 1000); us_update, us_world, us_hud, us_present: the medians of the four parts; items:
 // draw items per step (median); actors, effects: what the scene held on average; mb_peak: the process's
 // peak resident memory from the scene's start to its last step (goal: under 32 for the busy scene).
+// Steadiness: p99_over_median (us_p99 / us_median; goal: at most 1.25); preempted: the steps during which
+// the thread was switched out involuntarily (another process took its core); p99_over_median_kept: the
+// same ratio over the other steps; p99_over_median_cpu: over the thread's processor time of each step.
+// Against SDL (second argument 1): each step's frame drawn again untimed with its items recorded (it must
+// equal the timed frame), then replayed through SDL2 (bench/sdl_frame_replay.h) and as a memcpy of the
+// same rows, timed right after the step: us_draw (world and HUD), us_sdl, us_memcpy (medians),
+// ratio_sdl = us_draw / us_sdl (goal: at most 0.7), ratio_memcpy = us_draw / us_memcpy; flushes, and
+// the items SDL draws with its colour or alpha modulation (sdl_modulated) or with the nearest operation
+// it has (sdl_nearest), per frame, and the share of the pixels SDL drew as we did (sdl_same_pixels)
+// (medians). BUSY_SCENE_STEPS=PREFIX writes each step's times to PREFIX-busy.txt and PREFIX-alone.txt
+// (microseconds of update, world, HUD, present, processor time, then the involuntary switches, the draw
+// items and the page faults).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "bench/bench_median.h"
+#include "bench/sdl_frame_replay.h"
 #include "engine/core/ref_ptr.h"
 #include "engine/net/socket_manager.h"
 #include "engine/net/tcp_socket.h"
@@ -162,8 +178,23 @@ win::LRESULT Procedure(win::HWND window, win::UINT message, win::WPARAM wparam, 
 // The timings of one step, seconds.
 struct StepTimes {
     double update = 0, world = 0, hud = 0, present = 0;
+    double cpu = 0;        // the thread's processor time over update, world and HUD: without the preemptions
+    long preemptions = 0;  // the thread's involuntary context switches over the same
+    long faults = 0;       // and its page faults
     double Frame() const { return update + world + hud; }
 };
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+rusage ThreadUsage() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage;
+}
 
 double Percentile(std::vector<double> values, double fraction) {
     if (values.empty())
@@ -301,6 +332,8 @@ public:
     // One timed step: the update as the run loop makes it, the frame in its parts, the present.
     StepTimes Step() {
         StepTimes times;
+        const rusage usage = ThreadUsage();
+        const double cpu = ThreadSeconds();
         const auto start = bench::Clock::now();
         host::test::Advance(kStepMs);
         system_.update_tick = win::GetTickCount();
@@ -312,13 +345,18 @@ public:
         const auto world = bench::Clock::now();
         DrawHud();
         const auto hud = bench::Clock::now();
+        times.cpu = ThreadSeconds() - cpu;
+        const rusage used = ThreadUsage();
+        times.preemptions = used.ru_nivcsw - usage.ru_nivcsw;
+        times.faults = used.ru_minflt + used.ru_majflt - usage.ru_minflt - usage.ru_majflt;
+        const auto present_start = bench::Clock::now();
         render().Present();
         const auto presented = bench::Clock::now();
         benchmark::ClobberMemory();
         times.update = bench::Seconds(start, updated);
         times.world = bench::Seconds(updated, world);
         times.hud = bench::Seconds(world, hud);
-        times.present = bench::Seconds(hud, presented);
+        times.present = bench::Seconds(present_start, presented);
         return times;
     }
 
@@ -333,6 +371,18 @@ public:
         DrawWorld();
         DrawHud();
         return std::equal(whole.begin(), whole.end(), render().back_buffer);
+    }
+
+    // Draws the frame of the last step again, its items recorded by the replay; false when it differs from
+    // the frame the step drew.
+    bool RecordFrame(bench::SdlFrameReplay& replay) {
+        const size_t words = static_cast<size_t>(render().width) * render().height;
+        drawn_.assign(render().back_buffer, render().back_buffer + words);
+        replay.Start(render());
+        DrawWorld();
+        DrawHud();
+        replay.Stop(render());
+        return std::equal(drawn_.begin(), drawn_.end(), render().back_buffer);
     }
 
     u32 actor_count() const { return static_cast<u32>(game_->global_data.game_play->actors.size()); }
@@ -617,11 +667,14 @@ private:
     u32 effects_ = 0;
     u32 chat_ = 0;
     mutable std::string first_failure_;
+    std::vector<u32> drawn_;
 };
 
-// Each iteration is one step of the scene; arg 1 the busy scene, 0 the hero alone.
+// Each iteration is one step of the scene; first argument 1 the busy scene, 0 the hero alone; second
+// argument 1: each step's frame also replayed through SDL and copied as memcpy, timed after it.
 void BM_Scene(benchmark::State& state) {
     const bool busy = state.range(0) != 0;
+    const bool peer = state.range(1) != 0;
     ResetPeakMemory();
     Scene scene(busy);
     if (!scene.ok()) {
@@ -633,6 +686,15 @@ void BM_Scene(benchmark::State& state) {
         state.SkipWithError("the timed parts do not draw the game's frame");
         return;
     }
+    std::unique_ptr<bench::SdlFrameReplay> replay;
+    if (peer) {
+        replay = std::make_unique<bench::SdlFrameReplay>(scene.render());
+        if (!replay->ok()) {
+            state.SkipWithError("no SDL surface");
+            return;
+        }
+    }
+    std::vector<double> sdl, copy, flushes, modulated, nearest, same;
     std::vector<StepTimes> steps;
     steps.reserve(kSteps);
     double actors = 0, effects = 0, items = 0;
@@ -649,13 +711,45 @@ void BM_Scene(benchmark::State& state) {
         steps.push_back(times);
         item_counts.push_back(scene.render().items_flushed - items_before);
         items += item_counts.back();
+        if (!replay)
+            continue;
+        state.PauseTiming();
+        if (!scene.RecordFrame(*replay)) {
+            state.ResumeTiming();
+            state.SkipWithError("the recorded frame differs from the timed one");
+            break;
+        }
+        flushes.push_back(replay->flushes());
+        modulated.push_back(replay->modulated());
+        nearest.push_back(replay->nearest());
+        const auto start = bench::Clock::now();
+        replay->Replay();
+        const auto replayed = bench::Clock::now();
+        replay->CopyRows();
+        const auto copied = bench::Clock::now();
+        benchmark::ClobberMemory();
+        sdl.push_back(bench::Seconds(start, replayed));
+        copy.push_back(bench::Seconds(replayed, copied));
+        same.push_back(replay->SamePixels(scene.render()));
+        state.ResumeTiming();
     }
+    if (state.error_occurred())
+        return;
     if (!scene.ok() || scene.LogHasFailures()) {
         state.SkipWithError(("the scene failed: " + scene.first_failure()).c_str());
         return;
     }
     if (const char* shot = getenv("BUSY_SCENE_SHOT"))
         scene.SaveShot((std::string(shot) + (busy ? "-busy.bmp" : "-alone.bmp")).c_str());
+    if (const char* path = getenv("BUSY_SCENE_STEPS")) {
+        std::ofstream out(std::string(path) + (busy ? "-busy.txt" : "-alone.txt"));
+        for (size_t i = 0; i < steps.size(); ++i) {
+            const StepTimes& t = steps[i];
+            out << t.update * 1e6 << ' ' << t.world * 1e6 << ' ' << t.hud * 1e6 << ' ' << t.present * 1e6
+                << ' ' << t.cpu * 1e6 << ' ' << t.preemptions << ' ' << item_counts[i] << ' ' << t.faults
+                << '\n';
+        }
+    }
     std::vector<double> frame, with_present, update, world, hud, present;
     for (const StepTimes& t : steps) {
         frame.push_back(t.Frame());
@@ -670,6 +764,23 @@ void BM_Scene(benchmark::State& state) {
     state.counters["us_p99"] = Percentile(frame, 0.99) * 1e6;
     state.counters["us_median_present"] = bench::Median(with_present) * 1e6;
     state.counters["us_p99_present"] = Percentile(with_present, 0.99) * 1e6;
+    std::vector<double> kept, cpu;
+    double preempted = 0;
+    for (const StepTimes& t : steps) {
+        cpu.push_back(t.cpu);
+        if (t.preemptions)
+            ++preempted;
+        else
+            kept.push_back(t.Frame());
+    }
+    auto steadiness = [](const std::vector<double>& times) {
+        const double median = bench::Median(times);
+        return median > 0 ? Percentile(times, 0.99) / median : 0;
+    };
+    state.counters["p99_over_median"] = steadiness(frame);
+    state.counters["p99_over_median_kept"] = steadiness(kept);
+    state.counters["p99_over_median_cpu"] = steadiness(cpu);
+    state.counters["preempted"] = preempted;
     state.counters["us_update"] = bench::Median(update) * 1e6;
     state.counters["us_world"] = bench::Median(world) * 1e6;
     state.counters["us_hud"] = bench::Median(hud) * 1e6;
@@ -677,12 +788,37 @@ void BM_Scene(benchmark::State& state) {
     state.counters["items"] = bench::Median(item_counts);
     state.counters["actors"] = actors / n;
     state.counters["effects"] = effects / n;
-    state.counters["mb_peak"] = PeakMemoryMb();
-    state.SetLabel(busy ? "busy scene" : "hero alone");
+    if (!replay) {
+        state.counters["mb_peak"] = PeakMemoryMb();
+        state.SetLabel(busy ? "busy scene" : "hero alone");
+        return;
+    }
+    std::vector<double> draw;
+    for (const StepTimes& t : steps)
+        draw.push_back(t.world + t.hud);
+    const double draw_median = bench::Median(draw), sdl_median = bench::Median(sdl),
+                 copy_median = bench::Median(copy);
+    state.counters["us_draw"] = draw_median * 1e6;
+    state.counters["us_sdl"] = sdl_median * 1e6;
+    state.counters["us_memcpy"] = copy_median * 1e6;
+    state.counters["ratio_sdl"] = sdl_median > 0 ? draw_median / sdl_median : 0;
+    state.counters["ratio_memcpy"] = copy_median > 0 ? draw_median / copy_median : 0;
+    state.counters["flushes"] = bench::Median(flushes);
+    state.counters["sdl_modulated"] = bench::Median(modulated);
+    state.counters["sdl_nearest"] = bench::Median(nearest);
+    state.counters["sdl_same_pixels"] = bench::Median(same);
+    state.SetLabel(busy ? "busy scene against SDL" : "hero alone against SDL");
 }
 
 }  // namespace
 
-BENCHMARK(BM_Scene)->Arg(0)->Arg(1)->Iterations(kSteps)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Scene)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Iterations(kSteps)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -422,6 +422,8 @@ void Render2D::Flush() {
         ++ascending;
     if (ascending < item_count)
         SortDrawList(item_ptrs, 0, item_count - 1);
+    if (flush_observer)
+        flush_observer(flush_observer_context, *this, item_ptrs, item_count);
     // A few items at a time: the unscaled pieces among them are looked up first (item, frame, image,
     // converted rows) and drawn after, in order with the others, so that the processor overlaps their
     // lookups instead of waiting for each in turn behind the rows before it. No more of them than an image

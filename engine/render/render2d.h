@@ -111,6 +111,9 @@ public:
     void Flush();
     // Sorts items[first..last] by ascending key; equal keys keep no defined order.
     static void SortDrawList(DrawItem** list, i32 first, i32 last);
+    // Called by Flush with the sorted list before it draws it (measurements compare the items with other
+    // drawers); the list is empty again after Flush.
+    using FlushObserver = void (*)(void* context, const Render2D& render, DrawItem* const* list, i32 count);
 
     // The registered image of that name (A-Z compared without case), or a newly loaded one; null when it
     // cannot be loaded. Images held by the registry alone are dropped first.
@@ -129,9 +132,11 @@ public:
     i32 item_capacity = 0;
     i32 slots_used = 0;  // item records taken
     i32 ptr_capacity = 0;
-    i32 item_count = 0;     // pointers taken
-    u32 items_flushed = 0;  // items every Flush so far has drawn; for measurements
-    i32 width = 0;          // back buffer size in pixels; the row pitch is width words
+    i32 item_count = 0;                      // pointers taken
+    u32 items_flushed = 0;                   // items every Flush so far has drawn; for measurements
+    FlushObserver flush_observer = nullptr;  // null: Flush calls nothing
+    void* flush_observer_context = nullptr;
+    i32 width = 0;  // back buffer size in pixels; the row pitch is width words
     i32 height = 0;
     i32 bpp = 16;
     i32 vp_x0 = 0, vp_y0 = 0, vp_x1 = 0, vp_y1 = 0;  // viewport edges, maximum exclusive

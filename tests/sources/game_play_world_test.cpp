@@ -308,5 +308,37 @@ TEST_F(GamePlayWorldTest, LabelsAreOnlyForVisibleHeroesOfOtherPlayers) {
     EXPECT_EQ(render_.item_count, before);
 }
 
+// The other heroes' names and icons reach the back buffer in one flush; the local hero's name stays queued
+// for the next one, over everything.
+TEST_F(GamePlayWorldTest, OtherHeroesLabelsTakeOneFlush) {
+    LoadInGameResources();
+    data_.game_config->show_rank_icons = 1;
+    data_.game_config->show_names = 1;
+    hero_->name = lumora::WString(u"Aldric");
+    for (i32 id : {12, 13, 14}) {
+        auto* other = new RemotePlayer;
+        other->actor_id = id;
+        other->faction = 1;
+        other->rank = 2;
+        other->name = lumora::WString(u"Wynne");
+        other->SetCellPosition({static_cast<lumora::i16>(4 + id - 12), 8});
+        play_.AddActor(other);
+    }
+    std::vector<i32> flushed;
+    render_.flush_observer = [](void* context, const lumora::Render2D&, lumora::DrawItem* const*, i32 count) {
+        static_cast<std::vector<i32>*>(context)->push_back(count);
+    };
+    render_.flush_observer_context = &flushed;
+    render_.Flush();
+    flushed.clear();
+    play_.DrawActorLabels();
+    // Three icons and three names of five letters at the least.
+    ASSERT_EQ(flushed.size(), 1u);
+    EXPECT_GE(flushed[0], 3 + 3 * 5);
+    EXPECT_GE(render_.item_count, 6);
+    render_.flush_observer = nullptr;
+    render_.Flush();
+}
+
 }  // namespace
 }  // namespace game_test
