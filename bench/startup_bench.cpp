@@ -7,7 +7,9 @@
 // processor time the program used up to its end after SIGTERM, which a busy machine hardly moves.
 // Baselines, started the same way in every iteration: platform_first_frame, the platform layer alone (the
 // program's window and one present, no game), as ms_platform_first_frame and mb_platform_peak: what the
-// libraries and the machine cost before any of the game's work; and /bin/true (ms_bare_start). Needs Xvfb;
+// libraries and the machine cost before any of the game's work, and ratio_platform, the median over the
+// iterations of the program's first frame over the platform's in the same iteration (goal: at most 1.15);
+// and /bin/true (ms_bare_start). Needs Xvfb;
 // the program and the pack are taken from the release build beside this benchmark, the platform program
 // from beside the benchmark itself (override with DM_BENCH_PROGRAM, DM_BENCH_PACK and DM_BENCH_PLATFORM).
 #include <benchmark/benchmark.h>
@@ -277,7 +279,7 @@ void BM_StartUp(benchmark::State& state) {
         return;
     }
     const std::string folder = std::string(base) + "/game";
-    std::vector<double> first, bare, peaks, cpus, platform_first, platform_peaks;
+    std::vector<double> first, bare, peaks, cpus, platform_first, platform_peaks, ratios;
     for (auto _ : state) {
         double peak = 0, cpu = 0;
         const double seconds =
@@ -301,6 +303,7 @@ void BM_StartUp(benchmark::State& state) {
         }
         platform_first.push_back(platform_seconds);
         platform_peaks.push_back(platform_peak);
+        ratios.push_back(seconds / platform_seconds);
         state.SetIterationTime(seconds);
     }
     std::string clear = std::string("rm -rf '") + base + "'";
@@ -312,6 +315,7 @@ void BM_StartUp(benchmark::State& state) {
     state.counters["ms_platform_first_frame"] = bench::Median(platform_first) * 1e3;
     state.counters["mb_platform_peak"] = bench::Median(platform_peaks) / (1024.0 * 1024.0);
     state.counters["ms_bare_start"] = bench::Median(bare) * 1e3;
+    state.counters["ratio_platform"] = bench::Median(ratios);
 }
 
 }  // namespace

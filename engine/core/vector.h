@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <type_traits>
 
@@ -110,8 +111,7 @@ public:
                 }
                 reserve(n);
             }
-            for (u32 i = count_; i < n; ++i)
-                new (data_ + i) T(fill);
+            std::uninitialized_fill(data_ + count_, data_ + n, fill);
         }
         count_ = n;
         end_ = data_ + count_;

@@ -1,13 +1,15 @@
 // Pack directory: merges pack files and reads their entries, stored or bzip2-compressed.
 #include "engine/pack/pack_dir.h"
 
-#include <bzlib.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "engine/core/text.h"
+#include "engine/pack/bunzip.h"
+#include "engine/pack/pack_prefetch.h"
 #include "engine/system/file.h"
 #include "engine/system/pool.h"
 #include "engine/system/system.h"
@@ -17,8 +19,6 @@ namespace lumora {
 namespace {
 
 constexpr u8 kPackMagic[4] = {'L', 'M', 'P', 'K'};
-// Input window of the decompressor: compressed data is read through it in chunks.
-constexpr u32 kWindowSize = 0x10000;
 
 u16 LoadU16(const u8* at) {
     return static_cast<u16>(at[0] | at[1] << 8);
@@ -117,48 +117,28 @@ void PoolBzFree(void*, void*) {}
 // stream. Uses the pool without restoring it.
 bool Bunzip(System* system, File& file, u32 packed, u8* out, u32 unpacked) {
     auto* stream = static_cast<bz_stream*>(PoolAllocAligned(system, sizeof(bz_stream)));
-    auto* window = static_cast<u8*>(PoolAlloc(system, kWindowSize));
+    auto* window = static_cast<u8*>(PoolAlloc(system, kBunzipWindowSize));
     if (!stream || !window)
         return false;
     memset(stream, 0, sizeof *stream);
     stream->bzalloc = PoolBzAlloc;
     stream->bzfree = PoolBzFree;
     stream->opaque = system;
-    if (BZ2_bzDecompressInit(stream, 0, 0) != BZ_OK)
-        return false;
-    stream->next_out = reinterpret_cast<char*>(out);
-    stream->avail_out = unpacked;
-    u32 remaining = packed;
-    u32 kept = 0;  // unconsumed input at the start of the window
-    for (;;) {
-        const u32 chunk = std::min(remaining, kWindowSize - kept);
-        if (chunk) {
-            if (file.Read(window + kept, chunk) != chunk)
-                return false;
-            kept += chunk;
-            remaining -= chunk;
-        }
-        stream->next_in = reinterpret_cast<char*>(window);
-        stream->avail_in = kept;
-        const u32 room = stream->avail_out;
-        const int result = BZ2_bzDecompress(stream);
-        if (result == BZ_STREAM_END)
-            return remaining == 0 && stream->avail_out == 0;
-        if (result != BZ_OK || remaining == 0)
-            return false;
-        // Neither input taken nor output made: the output is full while the stream has more to give.
-        if (stream->avail_in == kept && stream->avail_out == room)
-            return false;
-        kept = stream->avail_in;
-        memmove(window, stream->next_in, kept);
-    }
+    auto read = [&file](u8* to, u32 n) { return file.Read(to, n) == n; };
+    return lumora::Bunzip(*stream, window, read, packed, out, unpacked);
 }
 
-// Decompresses a bzip2 entry into out; the pool is given back and a failure logged.
-bool DecompressEntry(System* system, const PackEntry& entry, u8* out) {
-    PoolMark mark(system);
-    const bool ok = Bunzip(system, *entry.file, entry.packed_size, out, entry.unpacked_size);
-    mark.Restore();
+// Decompresses a bzip2 entry into out, or takes it from the prefetch; the pool is given back and a
+// failure logged.
+bool DecompressEntry(System* system, PackPrefetch* prefetch, const PackEntry& entry, u8* out) {
+    const PackPrefetch::Taken taken =
+        prefetch ? prefetch->Take(entry.file, entry.data_offset, out) : PackPrefetch::Taken::kNone;
+    bool ok = taken == PackPrefetch::Taken::kUnpacked;
+    if (taken == PackPrefetch::Taken::kNone) {
+        PoolMark mark(system);
+        ok = Bunzip(system, *entry.file, entry.packed_size, out, entry.unpacked_size);
+        mark.Restore();
+    }
     if (!ok)
         system->Log("ERROR: decompress failed");
     return ok;
@@ -254,7 +234,7 @@ bool PackDir::LoadFile(int index, void* buffer) {
         return false;
     if (entry.method == PackStored)
         return entry.file->Read(buffer, entry.packed_size) == entry.packed_size;
-    return DecompressEntry(system, entry, static_cast<u8*>(buffer));
+    return DecompressEntry(system, prefetch, entry, static_cast<u8*>(buffer));
 }
 
 bool PackDir::LoadFile(int index, ByteStream& stream) {
@@ -268,7 +248,39 @@ bool PackDir::LoadFile(const char* name, ByteStream& stream) {
     return index >= 0 && LoadFile(index, stream);
 }
 
+void PackDir::StartPrefetch(u32 byte_cap, u32 threads) {
+    delete prefetch;
+    prefetch = nullptr;
+    std::vector<PackPrefetch::Job> jobs;
+    u64 bytes = 0;
+    for (const PackEntry& entry : entries) {
+        if (entry.method != PackBzip2 || entry.unpacked_size == 0 || !entry.file->IsOpen())
+            continue;
+        bytes += entry.unpacked_size;
+        if (bytes > byte_cap)
+            break;
+        PackPrefetch::Job job;
+        job.file = entry.file;
+        job.offset = entry.data_offset;
+        job.unpacked_size = entry.unpacked_size;
+        job.packed.resize(entry.packed_size);
+        // An entry that cannot be read here is left to its load, which fails its own way.
+        if (entry.file->Seek(entry.data_offset) &&
+            entry.file->Read(job.packed.data(), entry.packed_size) == entry.packed_size)
+            jobs.push_back(std::move(job));
+    }
+    if (!jobs.empty() && threads > 0)
+        prefetch = new PackPrefetch(std::move(jobs), threads);
+}
+
+void PackDir::EndPrefetch() {
+    if (prefetch)
+        prefetch->Stop();
+}
+
 void PackDir::CloseFiles() {
+    delete prefetch;
+    prefetch = nullptr;
     for (File* file : files) {
         file->Close();
         delete file;

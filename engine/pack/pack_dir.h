@@ -9,6 +9,7 @@
 namespace lumora {
 
 class File;
+class PackPrefetch;
 class System;
 
 // A pack's entry count must be below this; the merged directory holds at most this many entries.
@@ -66,13 +67,22 @@ public:
     // As above for the entry of that name; false when it is absent.
     bool LoadFile(const char* name, ByteStream& stream);
     void SetLogMissing(bool on) { log_missing = on ? 1 : 0; }
-    // Closes and deletes every pack file and empties the directory, whose entries pointed into them.
+    // Closes and deletes every pack file and empties the directory, whose entries pointed into them; a
+    // prefetch is waited for and deleted first.
     void CloseFiles();
+    // Starts unpacking the bzip2 entries, in directory order while their unpacked sizes add up to at most
+    // byte_cap, on `threads` worker threads, so that their loads find them unpacked; loads behave and log
+    // as without it. Their packed bytes are read here. Replaces an earlier prefetch.
+    void StartPrefetch(u32 byte_cap, u32 threads);
+    // Ends the prefetch without waiting for it: entries not unpacked yet load as without it, unpacked ones
+    // nobody loaded are freed. The workers are waited for when the files close.
+    void EndPrefetch();
 
     System* system;
-    Vector<File*> files;        // the open packs, owned
-    Vector<PackEntry> entries;  // sorted by name
-    u32 log_missing = 1;        // nonzero: Find logs the names it cannot find
+    Vector<File*> files;               // the open packs, owned
+    Vector<PackEntry> entries;         // sorted by name
+    u32 log_missing = 1;               // nonzero: Find logs the names it cannot find
+    PackPrefetch* prefetch = nullptr;  // owned; null when no prefetch runs
 };
 
 }  // namespace lumora

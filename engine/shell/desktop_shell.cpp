@@ -27,6 +27,10 @@ constexpr win::WPARAM kKeyIgnored = 0x84;
 constexpr win::WPARAM kKeyRotate = 0x74;  // F5
 constexpr u32 kSleepMs = 10;
 constexpr i32 kMaxStepsPerPass = 11;
+// The pack's bzip2 entries are unpacked on worker threads while the window opens and the game starts,
+// up to this many unpacked bytes (the start-up loads about a megabyte of the demo pack).
+constexpr u32 kPrefetchBytes = 4u << 20;
+constexpr u32 kPrefetchThreads = 2;
 
 ShellState& g_shell = Shell();
 
@@ -303,6 +307,7 @@ int RunShell(win::HINSTANCE instance, GetAppInfoFunction get_app_info, CreateGam
 
     PackDir* pack_dir = new PackDir(system);
     pack_dir->OpenPack(info.pack_name);
+    pack_dir->StartPrefetch(kPrefetchBytes, kPrefetchThreads);
     system->SetPackDir(pack_dir);
 
     LogAppInfo(system, info);
@@ -345,6 +350,7 @@ int RunShell(win::HINSTANCE instance, GetAppInfoFunction get_app_info, CreateGam
                 g_shell.game_initialized = 1;
             else
                 g_shell.loop_quit = 1;
+            pack_dir->EndPrefetch();
         } else {
             g_shell.loop_quit = 1;
         }

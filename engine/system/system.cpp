@@ -27,17 +27,24 @@ void LogNumberLine(System& system, const char* text, const String& number) {
     system.Log(system.line);
 }
 
-// ARGB4444 to premultiplied RGB565, rounded to nearest through 16.16 factors.
+// ARGB4444 to premultiplied RGB565, rounded to nearest through 16.16 factors. Each channel depends only
+// on itself and the alpha, so the rows of 16 blues share their red and green.
 void FillArgb4444Table(u32* table) {
-    for (u32 index = 0; index < 0x10000; ++index) {
-        u32 a = index >> 12;
-        u32 r = (((index >> 8) & 15) * (a + 1)) >> 4;
-        u32 g = (((index >> 4) & 15) * (a + 1)) >> 4;
-        u32 b = ((index & 15) * (a + 1)) >> 4;
-        u32 r5 = (r * 135440u + 0x8000u) >> 16;
-        u32 g6 = (g * 275251u + 0x8000u) >> 16;
-        u32 b5 = (b * 135440u + 0x8000u) >> 16;
-        table[index] = (r5 << 11) | (g6 << 5) | b5;
+    for (u32 a = 0; a < 16; ++a) {
+        u32 to5[16], to6[16];
+        for (u32 c = 0; c < 16; ++c) {
+            const u32 premultiplied = (c * (a + 1)) >> 4;
+            to5[c] = (premultiplied * 135440u + 0x8000u) >> 16;
+            to6[c] = (premultiplied * 275251u + 0x8000u) >> 16;
+        }
+        for (u32 r = 0; r < 16; ++r) {
+            for (u32 g = 0; g < 16; ++g) {
+                const u32 red_green = to5[r] << 11 | to6[g] << 5;
+                u32* row = table + (a << 12 | r << 8 | g << 4);
+                for (u32 b = 0; b < 16; ++b)
+                    row[b] = red_green | to5[b];
+            }
+        }
     }
 }
 
@@ -194,11 +201,17 @@ void System::BuildColorTable(int red_bits, int green_bits, int blue_bits) {
     const u32 red_max = (1u << red_bits) - 1;
     const u32 green_max = (1u << green_bits) - 1;
     const u32 blue_max = (1u << blue_bits) - 1;
-    for (u32 index = 0; index < 0x10000; ++index) {
-        u32 r = ((index >> 11) * red_max) / 31;
-        u32 g = (((index >> 5) & 63) * green_max) / 63;
-        u32 b = ((index & 31) * blue_max) / 31;
-        color_table[index] = (r << (green_bits + blue_bits)) | (g << blue_bits) | b;
+    u32 blue[32];
+    for (u32 b = 0; b < 32; ++b)
+        blue[b] = (b * blue_max) / 31;
+    for (u32 r = 0; r < 32; ++r) {
+        const u32 red = ((r * red_max) / 31) << (green_bits + blue_bits);
+        for (u32 g = 0; g < 64; ++g) {
+            const u32 red_green = red | ((g * green_max) / 63) << blue_bits;
+            u32* row = color_table + (r << 11 | g << 5);
+            for (u32 b = 0; b < 32; ++b)
+                row[b] = red_green | blue[b];
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // Reading pack entries: stored and bzip2 data byte for byte, empty entries, and every decompression failure.
 #include "engine/pack/pack_dir.h"
+#include "engine/pack/pack_prefetch.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,24 @@ TEST_P(UndecodableEntry, FailsToDecompress) {
     EXPECT_EQ(PackLines().back(), "ERROR: decompress failed");
     EXPECT_EQ(system_.pool_used, 0);
     EXPECT_TRUE(Load("good"));
+}
+
+// Unpacked ahead on a worker, the entry fails the same way: the same line, the same bytes produced.
+TEST_P(UndecodableEntry, FailsTheSameWayWhenUnpackedAhead) {
+    ASSERT_TRUE(Open(GetParam().build()));
+    const int index = dir_.Find(gamedata::kUndecodableEntry);
+    Bytes here(dir_.GetFileSize(index), 0xA5), ahead = here;
+    ASSERT_FALSE(dir_.LoadFile(index, here.data()));
+    const size_t lines = PackLines().size();
+    dir_.StartPrefetch(kPackMaxUnpackedSize * 2, 1);
+    ASSERT_NE(dir_.prefetch, nullptr);
+    dir_.prefetch->WaitIdle();
+    EXPECT_FALSE(dir_.LoadFile(index, ahead.data()));
+    EXPECT_TRUE(ahead == here);
+    EXPECT_EQ(PackLines().size(), lines + 1);
+    EXPECT_EQ(PackLines().back(), "ERROR: decompress failed");
+    EXPECT_TRUE(Load("good"));
+    EXPECT_EQ(system_.pool_used, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, UndecodableEntry, testing::ValuesIn(UndecodablePacks()),

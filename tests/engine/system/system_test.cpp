@@ -149,6 +149,28 @@ TEST_F(SystemTest, ColourTables) {
     EXPECT_EQ(system_.color_table[0x8410], (7u << 8) | (7u << 4) | 7u);
 }
 
+// Every entry of both tables against the per-pixel formula.
+TEST_F(SystemTest, ColourTablesHoldTheirFormulaEverywhere) {
+    system_.Init("Duskmere", 100);
+    for (u32 index = 0; index < 0x10000; ++index) {
+        const u32 a = index >> 12;
+        auto widen = [a](u32 c, u32 factor) { return (((c * (a + 1)) >> 4) * factor + 0x8000u) >> 16; };
+        const u32 expected = widen((index >> 8) & 15, 135440u) << 11 |
+                             widen((index >> 4) & 15, 275251u) << 5 | widen(index & 15, 135440u);
+        ASSERT_EQ(system_.color_table[index], expected) << index;
+    }
+    for (const int bits : {4, 5, 6, 8}) {
+        const u32 max = (1u << bits) - 1;
+        system_.BuildColorTable(bits, bits + 1, bits);
+        const u32 green_max = (1u << (bits + 1)) - 1;
+        for (u32 index = 0; index < 0x10000; ++index) {
+            const u32 expected = ((index >> 11) * max / 31) << (2 * bits + 1) |
+                                 (((index >> 5) & 63) * green_max / 63) << bits | (index & 31) * max / 31;
+            ASSERT_EQ(system_.color_table[index], expected) << bits << " " << index;
+        }
+    }
+}
+
 TEST_F(SystemTest, InitCreatesTheSocketManagerAndShutdownClosesItsSocketsAndFreesIt) {
     nettest::NetReset reset;
     system_.Init("Duskmere", 100);

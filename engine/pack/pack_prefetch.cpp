@@ -1,0 +1,120 @@
+// PackPrefetch: bzip2 entries unpacked on worker threads ahead of their first load.
+#include "engine/pack/pack_prefetch.h"
+
+#include <cstring>
+#include <utility>
+
+#include "engine/pack/bunzip.h"
+
+namespace lumora {
+namespace {
+
+// Unpacks a job's bytes with bzip2's memory from the heap into out, cut to what the stream produced;
+// false as Bunzip is.
+bool Unpack(const PackPrefetch::Job& job, u8* window, std::vector<u8>& out) {
+    out.resize(job.unpacked_size);
+    bz_stream stream;
+    memset(&stream, 0, sizeof stream);
+    stream.avail_out = job.unpacked_size;  // nothing produced should the set-up fail
+    size_t at = 0;
+    auto read = [&job, &at](u8* to, u32 n) {
+        if (job.packed.size() - at < n)
+            return false;
+        memcpy(to, job.packed.data() + at, n);
+        at += n;
+        return true;
+    };
+    const bool ok =
+        Bunzip(stream, window, read, static_cast<u32>(job.packed.size()), out.data(), job.unpacked_size);
+    out.resize(job.unpacked_size - stream.avail_out);
+    BZ2_bzDecompressEnd(&stream);
+    return ok;
+}
+
+}  // namespace
+
+PackPrefetch::PackPrefetch(std::vector<Job> jobs, u32 threads) {
+    slots_.resize(jobs.size());
+    for (size_t i = 0; i < jobs.size(); ++i)
+        slots_[i].job = std::move(jobs[i]);
+    for (u32 i = 0; i < threads && !slots_.empty(); ++i)
+        threads_.emplace_back(&PackPrefetch::Work, this);
+}
+
+PackPrefetch::~PackPrefetch() {
+    Stop();
+    for (std::thread& thread : threads_)
+        thread.join();
+}
+
+PackPrefetch::Taken PackPrefetch::Take(const File* file, u32 offset, u8* out) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (Slot& slot : slots_) {
+        if (slot.job.file != file || slot.job.offset != offset || slot.state == State::kTaken)
+            continue;
+        if (slot.state == State::kQueued) {
+            slot.state = State::kTaken;
+            return Taken::kNone;
+        }
+        finished_.wait(lock, [&slot] { return slot.state != State::kRunning; });
+        if (slot.state != State::kDone)
+            return Taken::kNone;
+        slot.state = State::kTaken;
+        if (!slot.out.empty())
+            memcpy(out, slot.out.data(), slot.out.size());
+        std::vector<u8>().swap(slot.out);
+        return slot.ok ? Taken::kUnpacked : Taken::kFailed;
+    }
+    return Taken::kNone;
+}
+
+void PackPrefetch::WaitIdle() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    finished_.wait(lock, [this] {
+        for (const Slot& slot : slots_) {
+            if (slot.state == State::kQueued || slot.state == State::kRunning)
+                return false;
+        }
+        return true;
+    });
+}
+
+void PackPrefetch::Stop() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopped_ = true;
+    for (Slot& slot : slots_) {
+        if (slot.state == State::kRunning)
+            continue;
+        slot.state = State::kTaken;
+        std::vector<u8>().swap(slot.out);
+        std::vector<u8>().swap(slot.job.packed);
+    }
+}
+
+void PackPrefetch::Work() {
+    std::vector<u8> window(kBunzipWindowSize);
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        while (next_ < slots_.size() && slots_[next_].state != State::kQueued)
+            ++next_;
+        if (stopped_ || next_ == slots_.size())
+            return;
+        Slot& slot = slots_[next_++];
+        slot.state = State::kRunning;
+        lock.unlock();
+        std::vector<u8> out;
+        const bool ok = Unpack(slot.job, window.data(), out);
+        lock.lock();
+        slot.ok = ok;
+        slot.state = State::kDone;
+        if (stopped_) {
+            slot.state = State::kTaken;
+        } else {
+            slot.out = std::move(out);
+        }
+        std::vector<u8>().swap(slot.job.packed);
+        finished_.notify_all();
+    }
+}
+
+}  // namespace lumora

@@ -1,0 +1,69 @@
+// PackPrefetch: bzip2 entries unpacked on worker threads ahead of their first load.
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/core/types.h"
+
+namespace lumora {
+
+class File;
+
+// Unpacks the bzip2 entries it is given on worker threads, from packed bytes read beforehand by the
+// caller, so that no other thread touches the pack files, the pool or the log. A load takes an entry's
+// result at most once: a finished one is copied out, one being unpacked is waited for, and one not
+// started yet is withdrawn for the caller to unpack itself. Every call but the workers' own comes from
+// the thread that made it.
+class PackPrefetch {
+public:
+    // One entry to unpack: its pack and data offset (which name it), its unpacked size and its packed bytes.
+    struct Job {
+        const File* file = nullptr;
+        u32 offset = 0;
+        u32 unpacked_size = 0;
+        std::vector<u8> packed;
+    };
+    enum class Taken {
+        kNone,      // no result: never given, already taken, withdrawn, or stopped
+        kUnpacked,  // the entry's unpacked bytes were copied out
+        kFailed,    // the stream was refused; out holds what it produced
+    };
+
+    // Starts the workers on the jobs in their order.
+    PackPrefetch(std::vector<Job> jobs, u32 threads);
+    // Stops and waits for the workers.
+    ~PackPrefetch();
+    PackPrefetch(const PackPrefetch&) = delete;
+    PackPrefetch& operator=(const PackPrefetch&) = delete;
+
+    // The result of the entry at offset in file, written to out (room for its unpacked size).
+    Taken Take(const File* file, u32 offset, u8* out);
+    // Waits until no job is queued or running.
+    void WaitIdle();
+    // No job starts any more, and the results nobody took are freed (those still being unpacked as they
+    // finish).
+    void Stop();
+
+private:
+    enum class State : u8 { kQueued, kRunning, kDone, kTaken };
+    struct Slot {
+        Job job;
+        State state = State::kQueued;
+        bool ok = false;
+        std::vector<u8> out;
+    };
+
+    void Work();
+
+    std::vector<Slot> slots_;
+    std::mutex mutex_;
+    std::condition_variable finished_;
+    size_t next_ = 0;  // the first slot a worker may still find queued
+    bool stopped_ = false;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace lumora

@@ -1,0 +1,87 @@
+// Entries unpacked ahead on worker threads load as they would without: bytes, log, pool and order.
+#include "engine/pack/pack_prefetch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/pack/pack_dir.h"
+#include "tests/engine/pack/pack_fixture.h"
+
+namespace lumora::pack_test {
+namespace {
+
+using Compression = gamedata::PackWriter::Compression;
+
+class PackPrefetchTest : public PackDirTest {
+protected:
+    void OpenFiles() {
+        gamedata::PackWriter writer;
+        for (size_t i = 0; i < files_.size(); ++i)
+            writer.Add(files_[i].first, files_[i].second,
+                       i == 0 ? Compression::kStored : Compression::kBzip2IfSmaller);
+        ASSERT_TRUE(Open(writer.Write()));
+    }
+    // Loads every entry twice, last name first, by name and by index.
+    void ExpectEveryEntry() {
+        for (size_t i = files_.size(); i-- > 0;) {
+            const auto& [name, data] = files_[i];
+            EXPECT_TRUE(Load(name.c_str()) == data) << name;
+            EXPECT_TRUE(LoadByIndex(dir_.Find(name.c_str())) == data) << name;
+            EXPECT_EQ(system_.pool_used, 0);
+        }
+        EXPECT_EQ(PackLines().size(), 1u);  // the opening line only
+    }
+
+    const std::vector<std::pair<std::string, Bytes>> files_ = {
+        {"a/stored.bin", NoiseText(3000, 1)},   {"b/small.dat", NoiseText(500, 2)},
+        {"c/window.img", NoiseText(300000, 3)}, {"d/full.img", Bytes(kPackMaxUnpackedSize, 7)},
+        {"e/text.dat", NoiseText(40000, 4)},    {"f/last.dat", NoiseText(20000, 5)},
+    };
+};
+
+TEST_F(PackPrefetchTest, FinishedEntriesLoadTheirBytes) {
+    OpenFiles();
+    dir_.StartPrefetch(4u << 20, 2);
+    ASSERT_NE(dir_.prefetch, nullptr);
+    dir_.prefetch->WaitIdle();
+    ExpectEveryEntry();
+}
+
+// Loads meet entries queued, being unpacked and finished; the queued ones the load unpacks itself.
+TEST_F(PackPrefetchTest, LoadsWhileTheWorkersRun) {
+    OpenFiles();
+    dir_.StartPrefetch(4u << 20, 1);
+    ExpectEveryEntry();
+}
+
+// Entries past the byte cap, and every entry after the prefetch ended, load as without it.
+TEST_F(PackPrefetchTest, EntriesLeftOutOrEndedLoadAsWithout) {
+    OpenFiles();
+    dir_.StartPrefetch(40000, 2);  // only small.dat fits
+    dir_.EndPrefetch();
+    ExpectEveryEntry();
+    dir_.StartPrefetch(4u << 20, 0);
+    EXPECT_EQ(dir_.prefetch, nullptr);
+    ExpectEveryEntry();
+}
+
+// A second pack replaces an entry of the first: the load reads the second pack's data, whichever pack
+// the prefetch read.
+TEST_F(PackPrefetchTest, AReplacedEntryLoadsTheNewData) {
+    OpenFiles();
+    dir_.StartPrefetch(4u << 20, 2);
+    gamedata::PackWriter writer;
+    const Bytes replaced = NoiseText(7000, 9);
+    writer.Add("e/text.dat", replaced);
+    ASSERT_TRUE(Open(writer.Write(), "second.pak"));
+    dir_.prefetch->WaitIdle();
+    EXPECT_TRUE(Load("e/text.dat") == replaced);
+    EXPECT_TRUE(Load("f/last.dat") == files_[5].second);
+    EXPECT_EQ(system_.pool_used, 0);
+}
+
+}  // namespace
+}  // namespace lumora::pack_test
