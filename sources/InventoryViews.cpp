@@ -15,25 +15,14 @@
 
 using lumora::u16;
 
-namespace {
-
-// Closes a radial menu of item operations shown for that slot.
-template <typename Radial>
-void CloseForSlot(Radial* menu, u16 slot) {
-    if (menu->Visible() && menu->slot_index == slot)
-        menu->Close();
-}
-
-}  // namespace
-
 void GuiInventoryViews::RefreshBag() {
     (*g_data)->game_gui->menu_inventory->Refresh(true);
 }
 
 void GuiInventoryViews::CloseItemRadials(u16 slot) {
     GameGui* gui = (*g_data)->game_gui;
-    CloseForSlot(gui->menu_radial_item_operations1, slot);
-    CloseForSlot(gui->menu_radial_doll_item_operations, slot);
+    gui->menu_radial_item_operations1->CloseIfShowing(slot);
+    gui->menu_radial_doll_item_operations->CloseIfShowing(slot);
 }
 
 void GuiInventoryViews::RefreshCharacter() {

@@ -27,8 +27,6 @@ namespace {
 
 constexpr i32 kHelpTopic = 10;
 constexpr u32 kPositions = MenuRadial::kButtonCount;
-// The location kind in which items need the hero's bond.
-constexpr u8 kBondedLocationKind = 4;
 // The target byte of an item used on no other item.
 constexpr u8 kNoTargetSlot = 0xFF;
 

@@ -15,7 +15,6 @@ struct ItemData;
 class MenuRadialHotkeys : public MenuRadial {
 public:
     static constexpr lumora::u8 kPages = 2;
-    static constexpr lumora::u32 kCooldownItemClass = 13;
 
     MenuRadialHotkeys();
     ~MenuRadialHotkeys() override;

@@ -7,6 +7,16 @@
 
 struct ItemData;
 
+// The usable class whose items share the item cooldown.
+constexpr lumora::u8 kCooldownItemClass = 13;
+// The location kind (descriptor byte 3) in which items are used or put on only while the hero is bonded.
+constexpr lumora::u8 kBondedLocationKind = 4;
+
+// Whether the item is of the usable classes 11..13.
+inline bool IsUsableItemClass(lumora::u8 item_class) {
+    return item_class >= 11 && item_class <= 13;
+}
+
 // The two values of a durability marker: red and green.
 struct ValuePair {
     lumora::i32 first = 0;

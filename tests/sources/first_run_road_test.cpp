@@ -43,6 +43,7 @@
 #include "sources/GameGui/MenuGroupOptions.h"
 #include "sources/GameGui/MenuHeroChoose.h"
 #include "sources/GameGui/MenuHotkeys.h"
+#include "sources/GameGui/MenuInventory.h"
 #include "sources/GameGui/MenuLicense.h"
 #include "sources/GameGui/MenuLogin.h"
 #include "sources/GameGui/MenuLoot.h"
@@ -50,7 +51,9 @@
 #include "sources/GameGui/MenuMap.h"
 #include "sources/GameGui/MenuQuestDialog.h"
 #include "sources/GameGui/MenuQuestsList.h"
+#include "sources/GameGui/MenuRadial_DollItemOperations.h"
 #include "sources/GameGui/MenuRadial_Hotkeys.h"
+#include "sources/GameGui/MenuRadial_ItemOperations1.h"
 #include "sources/GameGui/MenuRadial_Main1.h"
 #include "sources/GameGui/MenuRadial_Main2.h"
 #include "sources/GameGui/MenuRadial_Vote.h"
@@ -1429,6 +1432,72 @@ TEST_F(FirstRunRoadTest, TheHeroTradesWithABotAndFindsItsGoodsInTheBag) {
     Press(lumora::LeftSoft);
     EXPECT_FALSE(trade.Visible());
     RunUntil([] { return false; }, 10);
+
+    server_.ReportUnfinished();
+    ExpectNoFindings();
+    EXPECT_FALSE(system_->IsQuitRequested());
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+}
+
+// From the bag the hero drinks a swift potion (the server's cooldown then shows on the radial opened again),
+// throws a helmet away after the question and puts a cloak on; the weapon sets are swapped from the worn
+// sword's radial. Strict mode, no findings.
+TEST_F(FirstRunRoadTest, TheHeroDrinksDiscardsAndEquipsFromTheItemRadials) {
+    GamePlay* play = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        EnterWorld("hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2 "
+                   "reputation=500 items=0,0,1,0,0,0,0 inventory=2:1:1:80,14:84:3:0,15:22:1:100,16:23:1:100 "
+                   "weapon_sets=2:12\n"
+                   "spawn monster 500 type=1 location=10,10,0 cell=20,9 health=30\n"
+                   "use stock master\n"
+                   "use stock game\n"
+                   "use stock world\n",
+                   play));
+    const Inventory& inventory = play->local_player->inventory;
+    ASSERT_TRUE(RunUntil([&] { return inventory.slots[16].count == 1; })) << server_.Transcript();
+    gui().root_form->ShowForm(gui().menu_radial_main2);
+    Press(lumora::Up);
+    ASSERT_EQ(Front(), gui().menu_inventory);
+    MenuRadialItemOperations1& radial = *gui().menu_radial_item_operations1;
+
+    Press(lumora::RightSoft);
+    ASSERT_EQ(Front(), &radial);
+    EXPECT_EQ(radial.slot_index, 14u);
+    Press(lumora::Fire);
+    ASSERT_TRUE(RunUntil([&] { return inventory.slots[14].count == 2 && play->ItemCooldownSeconds() > 0; }))
+        << server_.Transcript();
+    Press(lumora::RightSoft);
+    ASSERT_EQ(Front(), &radial);
+    EXPECT_FALSE(radial.Button(BTN_CENTER)->Enabled());
+    const std::string seconds = std::to_string(play->ItemCooldownSeconds());
+    EXPECT_EQ(Text(radial.Button(BTN_CENTER)->number_label.text),
+              std::u16string(seconds.begin(), seconds.end()));
+    Press(lumora::LeftSoft);
+
+    Press(lumora::Right);
+    Press(lumora::RightSoft);
+    ASSERT_EQ(Front(), &radial);
+    EXPECT_EQ(radial.slot_index, 15u);
+    Press(lumora::Down);
+    ASSERT_EQ(Front(), gui().menu_confirm);
+    Press(lumora::RightSoft);
+    ASSERT_TRUE(RunUntil([&] { return inventory.slots[15].IsEmpty(); })) << server_.Transcript();
+
+    Press(lumora::Right);
+    Press(lumora::RightSoft);
+    ASSERT_EQ(Front(), &radial);
+    EXPECT_EQ(radial.slot_index, 16u);
+    Press(lumora::Fire);
+    ASSERT_TRUE(RunUntil([&] { return inventory.slots[16].IsEmpty() && !inventory.slots[0].IsEmpty(); }))
+        << server_.Transcript();
+    EXPECT_EQ(inventory.slots[0].item->id, 23);
+    Press(lumora::LeftSoft);
+
+    gui().ShowDollItemOperations(2);
+    ASSERT_EQ(Front(), gui().menu_radial_doll_item_operations);
+    Press(lumora::Fire);
+    ASSERT_TRUE(RunUntil([&] { return inventory.slots[2].IsEmpty() && !inventory.slots[12].IsEmpty(); }))
+        << server_.Transcript();
 
     server_.ReportUnfinished();
     ExpectNoFindings();

@@ -101,7 +101,8 @@ GameTables MakeDemoTables() {
     ItemRecord elixir = Item(81, 11, 0, 25);
     elixir.bonus_ids = {1, 2, 0};
     elixir.bonus_values = {3, 0, 0};
-    t.items[5] = {Item(80, 11, 0, 5), elixir, Item(82, 12, 0, 3), Item(83, 13, 0, 40)};
+    // 84: a potion of the class that shares the item cooldown.
+    t.items[5] = {Item(80, 11, 0, 5), elixir, Item(82, 12, 0, 3), Item(83, 13, 0, 40), Item(84, 13, 0, 12)};
 
     t.classes = {{0, text_id::kClassNames + 0, 1, 1},
                  {1, text_id::kClassNames + 1, 1, 2},

@@ -354,6 +354,9 @@ TextCatalogue MakeDemoTexts() {
     AddDemoSkillTexts(c);
     c.Add(game, text_id::kItemNames + 82, u"Bread", u"Хлеб");
     c.Add(game, text_id::kItemNames + 83, u"Return scroll", u"Свиток возврата");
+    // The item radial menus.
+    c.Add(menu, 85, u"Throw away", u"Выбросить");
+    c.Add(game, text_id::kItemNames + 84, u"Swift potion", u"Зелье быстроты");
     return c;
 }
 

@@ -24,6 +24,11 @@ ItemData ClientItem(const gamedata::ItemRecord& record) {
     return item;
 }
 
+// The last class CLP_USE_ITEM may name: equipment 0..10 and the usable items.
+constexpr int kLastUsedClass = 13;
+// The doll slots equipment is put into; the slots above them hold the second weapon set.
+constexpr int kEquipSlots = 11;
+
 }  // namespace
 
 int MaxPerSlot(const gamedata::ItemRecord& item) {
@@ -136,6 +141,78 @@ std::string InventoryProblem(const Hero& hero) {
             return where + "item " + std::to_string(item->id) + " does not fit the worn slot";
     }
     return "";
+}
+
+std::string SlotProblem(const Hero& hero, int slot, int64_t item_id, bool bag_only) {
+    auto it = hero.inventory.find(slot);
+    if ((bag_only && slot < kFirstBagSlot) || slot >= InventorySize(hero) || it == hero.inventory.end() ||
+        it->second.item_id != item_id)
+        return std::string(bag_only ? "bag" : "inventory") + " slot " + std::to_string(slot) +
+               " does not hold item " + std::to_string(item_id);
+    return "";
+}
+
+std::string UseProblem(const Hero& hero, int slot, int64_t item_id) {
+    if (std::string problem = SlotProblem(hero, slot, item_id, true); !problem.empty())
+        return problem;
+    const gamedata::ItemRecord* item = gamedata::FindDemoItem(item_id);
+    if (!item || item->item_class > kLastUsedClass)
+        return "item " + std::to_string(item_id) + " is neither usable nor equipment";
+    if (!IsUsableItemClass(item->item_class) && !PickWornSlot(hero, *item))
+        return "no worn slot takes item " + std::to_string(item_id);
+    return "";
+}
+
+std::optional<int> PickWornSlot(const Hero& hero, const gamedata::ItemRecord& item) {
+    std::optional<int> taken;
+    for (int slot = 0; slot < kEquipSlots; ++slot) {
+        if (!FitsWornSlot(slot, item))
+            continue;
+        if (!hero.inventory.contains(slot))
+            return slot;
+        if (!taken)
+            taken = slot;
+    }
+    return taken;
+}
+
+void UseBagItem(Session& session, Hero& hero, int slot) {
+    ItemStack& stack = hero.inventory.at(slot);
+    const gamedata::ItemRecord* item = gamedata::FindDemoItem(stack.item_id);
+    const int cooldown = item && item->item_class == kCooldownItemClass ? kItemCooldownSeconds : 0;
+    session.Send("SVP_ITEM_USED", {{"cooldown", cooldown}});
+    if (--stack.count == 0)
+        hero.inventory.erase(slot);
+    SendBagSlot(session, hero, slot);
+}
+
+void DiscardSlot(Session& session, Hero& hero, int slot) {
+    hero.inventory.erase(slot);
+    SendBagSlot(session, hero, slot);
+}
+
+std::vector<int> SwapWeaponSets(Hero& hero) {
+    std::vector<int> changed;
+    for (const auto& [first, second] : hero.weapon_sets) {
+        auto a = hero.inventory.find(first);
+        auto b = hero.inventory.find(second);
+        if (a == hero.inventory.end() && b == hero.inventory.end())
+            continue;
+        std::optional<ItemStack> at_first;
+        if (a != hero.inventory.end())
+            at_first = a->second;
+        if (b != hero.inventory.end())
+            hero.inventory[first] = b->second;
+        else
+            hero.inventory.erase(first);
+        if (at_first)
+            hero.inventory[second] = *at_first;
+        else
+            hero.inventory.erase(second);
+        changed.push_back(first);
+        changed.push_back(second);
+    }
+    return changed;
 }
 
 void SendCash(Session& session, const Hero& hero) {

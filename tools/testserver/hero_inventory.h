@@ -36,6 +36,23 @@ void SendInventory(Session& session, const Hero& hero);
 // Why the inventory cannot be the hero's: an item the demo tables lack, a slot beyond the bag, more units
 // than a slot holds or a worn item its slot does not take; empty when it can.
 std::string InventoryProblem(const Hero& hero);
+// The seconds every item of the cooldown class (13) cools down for after a use.
+constexpr int kItemCooldownSeconds = 20;
+// Why the inventory slot does not hold the item (a bag slot when bag_only); empty when it does.
+std::string SlotProblem(const Hero& hero, int slot, int64_t item_id, bool bag_only);
+// Why CLP_USE_ITEM without a target cannot use or put on the bag slot's item (SlotProblem, a class beyond
+// the usable ones, equipment no worn slot takes); empty when it can.
+std::string UseProblem(const Hero& hero, int slot, int64_t item_id);
+// The doll slot (0..10) the server puts a bag item into: the first that takes it and is empty, else the
+// first that takes it; none for an item no doll slot takes.
+std::optional<int> PickWornSlot(const Hero& hero, const gamedata::ItemRecord& item);
+// A usable item used from the bag slot: SVP_ITEM_USED with the item's cooldown (kItemCooldownSeconds for
+// the cooldown class, else 0), then one unit less in the slot, told by its bag update.
+void UseBagItem(Session& session, Hero& hero, int slot);
+// The slot emptied and told by its bag update.
+void DiscardSlot(Session& session, Hero& hero, int slot);
+// Exchanges the items of each pair of the hero's weapon_sets; the slots changed, in that order.
+std::vector<int> SwapWeaponSets(Hero& hero);
 // SVP_CASH_UPDATE with the hero's gold and second money.
 void SendCash(Session& session, const Hero& hero);
 

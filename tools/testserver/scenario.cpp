@@ -276,9 +276,29 @@ void ParseSkills(Settings& settings, Hero& hero) {
     }
 }
 
+// weapon_sets=<worn slot>:<worn slot>,...: the slots the weapon-set swap exchanges.
+void ParseWeaponSets(Settings& settings, Hero& hero) {
+    const Value* value = settings.Find("weapon_sets");
+    if (!value)
+        return;
+    const std::vector<Value> elements = value->IsList() && !value->list().empty() && value->list()[0].IsList()
+                                            ? value->list()
+                                            : std::vector<Value>{*value};
+    for (const Value& element : elements) {
+        const std::vector<Value> fields = element.IsList() ? element.list() : std::vector<Value>{};
+        bool valid = fields.size() == 2;
+        for (size_t i = 0; valid && i < 2; ++i)
+            valid = fields[i].IsNumber() && fields[i].number() >= 0 && fields[i].number() < kFirstBagSlot;
+        if (!valid || fields[0].number() == fields[1].number())
+            throw Error("weapon_sets=" + element.ToString() + " is not <worn slot>:<another worn slot>");
+        hero.weapon_sets.emplace_back(static_cast<int>(fields[0].number()),
+                                      static_cast<int>(fields[1].number()));
+    }
+}
+
 // The hero's place and state in the world: location=x,y,z cell=x,y health=now,max energy=now,max speed=n
 // gold=n money2=n reputation=n bag=slots inventory=... skills=... arena=r1,r2,v1,d1,v2,d2,v3,d3 (signed
-// 32-bit).
+// 32-bit) weapon_sets=...
 void ParseHeroInWorld(Settings& settings, Hero& hero) {
     if (auto place = NumberList(settings, "location", 3, 255); !place.empty())
         hero.place = {static_cast<uint8_t>(place[0]), static_cast<uint8_t>(place[1]),
@@ -317,6 +337,7 @@ void ParseHeroInWorld(Settings& settings, Hero& hero) {
         hero.arena = block;
     }
     ParseSkills(settings, hero);
+    ParseWeaponSets(settings, hero);
 }
 
 Hero ParseHero(const std::vector<std::string>& tokens) {

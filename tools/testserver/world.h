@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tools/testserver/crypto.h"
@@ -81,6 +82,8 @@ struct Hero {
     std::map<int, ItemStack> inventory;
     // The skills the hero knows, by skill id; sent after the inventory and growing with its blows.
     std::map<uint8_t, HeroSkill> skills;
+    // The pairs of worn slots whose items the weapon-set swap exchanges; none: the swap changes nothing.
+    std::vector<std::pair<int, int>> weapon_sets;
 };
 
 // The first bag slot of an inventory; the slots below it are worn.

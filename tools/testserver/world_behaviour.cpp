@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "sources/Tables/ItemRules.h"
 #include "tools/gamedata/game_tables.h"
 #include "tools/testserver/hero_inventory.h"
 #include "tools/testserver/hero_skills.h"
@@ -81,8 +82,13 @@ private:
     void Move(Session& session, Hero& hero, const Packet& packet);
     void Cross(Session& session, Hero& hero, const Cell& cell);
     void Teleport(Session& session, Hero& hero, const Packet& packet);
+    // CLP_USE_ITEM: the bag item put into the target slot, or with no target used (a usable item) or put
+    // into the doll slot the server picks.
+    void Use(Session& session, Hero& hero, int slot, int64_t target);
     // Swaps the bag item into the worn slot (and the worn item, if any, into its bag slot).
-    void PutOn(Session& session, Hero& hero, const Packet& packet);
+    void PutOn(Session& session, Hero& hero, int slot, int target);
+    // The weapon sets exchanged, each changed slot told.
+    void SwapSets(Session& session, Hero& hero);
     // Moves the worn item into the bag.
     void TakeOff(Session& session, Hero& hero, const Packet& packet);
     // The viewers learn a changed doll slot (0..6) of the hero.
@@ -125,6 +131,10 @@ WorldBehaviour::WorldBehaviour(Server& server)
         server_.AddCheck(record, [this](Session& s, const Packet& p) { return CheckPlace(s, p, "loc"); });
     server_.AddCheck("CLP_USE_ITEM", [this](Session& s, const Packet& p) { return CheckPutOn(s, p); });
     server_.AddCheck("CLP_MOVE_ITEM", [this](Session& s, const Packet& p) { return CheckTakeOff(s, p); });
+    server_.AddCheck("CLP_DISCARD_ITEM", [this](Session& s, const Packet& p) {
+        const Hero* hero = HeroOf(s);
+        return hero ? SlotProblem(*hero, static_cast<int>(p.Number("slot")), p.Number("item_id"), false) : "";
+    });
 }
 
 void WorldBehaviour::AddWalker(const SpawnDecl& spawn) {
@@ -227,9 +237,11 @@ std::string WorldBehaviour::CheckStop(Session& session, const Packet& packet) {
 std::string WorldBehaviour::CheckPutOn(Session& session, const Packet& packet) {
     const Hero* hero = HeroOf(session);
     const int64_t target = packet.Number("target_slot");
-    if (!hero || target == kNoTargetSlot)
-        return "";
     const int slot = static_cast<int>(packet.Number("slot"));
+    if (!hero)
+        return "";
+    if (target == kNoTargetSlot)
+        return UseProblem(*hero, slot, packet.Number("item_id"));
     auto it = hero->inventory.find(slot);
     if (slot < kFirstBagSlot || it == hero->inventory.end() || it->second.item_id != packet.Number("item_id"))
         return "bag slot " + std::to_string(slot) + " does not hold item " +
@@ -296,8 +308,20 @@ bool WorldBehaviour::OnPacket(Session& session, const Packet& packet) {
     if ((name == "CLP_LOOT_TAKE" || name == "CLP_DIALOG_ANSWER") &&
         fight_.OnOpenCorpse(session, *hero, packet))
         return true;
-    if (name == "CLP_USE_ITEM" && packet.Number("target_slot") != kNoTargetSlot) {
-        PutOn(session, *hero, packet);
+    if (name == "CLP_USE_ITEM") {
+        Use(session, *hero, static_cast<int>(packet.Number("slot")), packet.Number("target_slot"));
+        return true;
+    }
+    if (name == "CLP_DISCARD_ITEM") {
+        const int slot = static_cast<int>(packet.Number("slot"));
+        Note(session, "hero " + std::to_string(hero->id) + " throws away item " +
+                          std::to_string(packet.Number("item_id")) + " from slot " + std::to_string(slot));
+        DiscardSlot(session, *hero, slot);
+        UpdateDoll(*hero, slot);
+        return true;
+    }
+    if (name == "CLP_RADIAL_COMMAND") {
+        SwapSets(session, *hero);
         return true;
     }
     if (name == "CLP_MOVE_ITEM") {
@@ -430,9 +454,33 @@ void WorldBehaviour::Teleport(Session& session, Hero& hero, const Packet& packet
     Enter(session, hero, place, *free);
 }
 
-void WorldBehaviour::PutOn(Session& session, Hero& hero, const Packet& packet) {
-    const int slot = static_cast<int>(packet.Number("slot"));
-    const int target = static_cast<int>(packet.Number("target_slot"));
+void WorldBehaviour::Use(Session& session, Hero& hero, int slot, int64_t target) {
+    if (target != kNoTargetSlot) {
+        PutOn(session, hero, slot, static_cast<int>(target));
+        return;
+    }
+    const gamedata::ItemRecord* item = gamedata::FindDemoItem(hero.inventory.at(slot).item_id);
+    // The check made sure of the item and of a doll slot for equipment.
+    if (!IsUsableItemClass(item->item_class)) {
+        PutOn(session, hero, slot, PickWornSlot(hero, *item).value());
+        return;
+    }
+    Note(session, "hero " + std::to_string(hero.id) + " uses item " + std::to_string(item->id) +
+                      " from slot " + std::to_string(slot));
+    UseBagItem(session, hero, slot);
+}
+
+void WorldBehaviour::SwapSets(Session& session, Hero& hero) {
+    const std::vector<int> changed = SwapWeaponSets(hero);
+    Note(session, "hero " + std::to_string(hero.id) +
+                      " swaps weapon sets: " + std::to_string(changed.size()) + " slots change");
+    for (int slot : changed) {
+        SendBagSlot(session, hero, slot);
+        UpdateDoll(hero, slot);
+    }
+}
+
+void WorldBehaviour::PutOn(Session& session, Hero& hero, int slot, int target) {
     auto worn = hero.inventory.find(target);
     const std::optional<ItemStack> taken_off =
         worn == hero.inventory.end() ? std::nullopt : std::optional<ItemStack>(worn->second);

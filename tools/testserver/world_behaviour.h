@@ -44,8 +44,13 @@ constexpr int64_t kWalkerStepMs = 3000;
 //   bag slot, each told by SVP_MY_BAG_UPDATE (the worn slot first); CLP_MOVE_ITEM: the worn item goes
 //   into the bag (stacks, then the first free slot), told likewise. A changed doll slot (0..6) goes to the
 //   heroes in view as SVP_DOLL_UPDATE. That the slot holds the packet's item, that it fits the worn slot
-//   (FitsWornSlot) and that the bag has room are semantic checks. CLP_USE_ITEM without a target is left
-//   to the scenario.
+//   (FitsWornSlot) and that the bag has room are semantic checks.
+// - CLP_USE_ITEM without a target: a usable item is used (SVP_ITEM_USED with its cooldown, then the
+//   stack's bag update, one unit less); equipment goes into the doll slot PickWornSlot gives, as above.
+//   That the bag slot holds the item and that it is usable or has a doll slot are semantic checks.
+// - CLP_DISCARD_ITEM: the slot emptied and told by SVP_MY_BAG_UPDATE (and SVP_DOLL_UPDATE for slots
+//   0..6); that the slot holds the packet's item is a semantic check.
+// - CLP_RADIAL_COMMAND: the hero's weapon_sets pairs exchanged, each changed slot told likewise.
 // - CLP_DIALOG_ANSWER 0 is taken (noted) whatever is open: the item choice closes with it.
 // - CLP_CHAT_MSG: SVP_CHAT_MSG of the hero's name, U+001F, a blank and the line, to every other connection
 //   in view (the client shows its own line itself). A line holding U+001E or U+001F, which only the server

@@ -2,9 +2,9 @@
 // heroes, a monster of its own animation and one drawn as a hero, a monster's and a hero's corpse, an
 // object with and one without an animation), then the operations the input lists: packets (any type or a
 // handled one, of any length or the right one, the id field pointed at one of the world's ids), update
-// steps, a draw of every window, a key, a pen tap, an item window opened as the game opens it, one of
-// the quest, map, chat, ignore, targets, arena, statistics, party and party loot windows opened, a
-// character typed and a skill window opened.
+// steps, a draw of every window, a key, a pen tap, an item window or item radial opened as the game opens
+// it, one of the quest, map, chat, ignore, targets, arena, statistics, party and party loot windows opened,
+// a character typed and a skill window opened.
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
@@ -89,6 +89,8 @@ enum ItemWindow : u8 {
     kItemInfoWindow,   // inventory slot: argument
     kCountWindow,      // maximum: argument; starting at it when odd; the game screen accepts
     kItemChoice,       // equipment slot: argument modulo 12
+    kBagItemRadial,    // bag index: argument, when that slot holds an item (as the bag opens it)
+    kWornItemRadial,   // worn slot: argument modulo 14
     kItemWindowCount,
 };
 
@@ -295,6 +297,16 @@ void OpenItemWindow(fuzz::SessionWorld& world, u8 window, u8 argument) {
         case kItemChoice:
             gui.ShowItems(argument % 12);
             break;
+        case kBagItemRadial: {
+            const lumora::u32 slot = kFirstBagSlot + argument;
+            if (play && play->local_player && slot < play->local_player->inventory.size &&
+                !play->local_player->inventory.slots[slot].IsEmpty())
+                gui.ShowItemOperations(static_cast<u16>(slot));
+            break;
+        }
+        case kWornItemRadial:
+            gui.ShowDollItemOperations(argument % kFirstBagSlot);
+            break;
     }
     world.Step();
 }
@@ -386,7 +398,7 @@ enum OpenedWindow : u8 {
     kPartyView,
     kPartyAllot,     // the leader's first pending leader item given out
     kPartySettings,  // the leader's options, another member's information
-    kTrade,  // as the server's opening shows it
+    kTrade,          // as the server's opening shows it
     kOpenedWindowCount,
 };
 
@@ -1186,5 +1198,59 @@ std::vector<fuzz::Seed> fuzz::Seeds() {
                           Keys({kFireKey, kFireKey}),
                           AnyPacketOp(Packet("SVP_COMMAND", {{"command", 1}})),
                           kStepsAndDraw})});
+    // The item radials: a swift potion drunk and the cooldown's seconds on the radial opened again, the
+    // hotkeys window from it, a helmet put on, the blade of the special flag offered no discard, a dagger
+    // thrown away after the question and another question answered after its slot changed; the worn
+    // sword's radial: the arena rating, the weapon-set swap and a cancelled question.
+    const Bytes wait_lock = Bytes{kSteps, 8, kSteps, 4};
+    seeds.push_back({"flow-item-radials", Ops({FilledBag(),
+                                               BagUpdate(84, 3, 27, 0),
+                                               Window(kBagItemRadial, 13),
+                                               kStepsAndDraw,
+                                               Keys({kFireKey}),
+                                               AnyPacketOp(Packet("SVP_ITEM_USED", {{"cooldown", 3}})),
+                                               BagUpdate(84, 2, 27, 0),
+                                               Window(kBagItemRadial, 13),
+                                               kStepsAndDraw,
+                                               kStepsAndDraw,
+                                               Keys({kRightKey}),
+                                               kStepsAndDraw,
+                                               Keys({kLeftSoftKey}),
+                                               Window(kBagItemRadial, 7),
+                                               Keys({kFireKey}),
+                                               BagUpdate(22, 1, 1, 100),
+                                               BagUpdate(0, 0, 21, 0),
+                                               Window(kBagItemRadial, 12),
+                                               Keys({kDownKey}),
+                                               kStepsAndDraw,
+                                               Keys({kLeftSoftKey}),
+                                               Window(kBagItemRadial, 8),
+                                               Keys({kDownKey}),
+                                               wait_lock,
+                                               Keys({kRightSoftKey}),
+                                               BagUpdate(0, 0, 22, 0),
+                                               Window(kBagItemRadial, 6),
+                                               Keys({kDownKey}),
+                                               BagUpdate(1, 1, 20, 100),
+                                               wait_lock,
+                                               Keys({kRightSoftKey}),
+                                               Window(kWornItemRadial, 2),
+                                               kStepsAndDraw,
+                                               Keys({kLeftKey}),
+                                               kStepsAndDraw,
+                                               Keys({kLeftSoftKey}),
+                                               Window(kWornItemRadial, 2),
+                                               Keys({kFireKey}),
+                                               Window(kWornItemRadial, 2),
+                                               Keys({kDownKey}),
+                                               wait_lock,
+                                               Bytes{kTap, 20, 230},
+                                               Keys({kLeftSoftKey}),
+                                               Window(kWornItemRadial, 5),
+                                               Keys({kDownKey, kRightKey, kUpKey}),
+                                               Bytes{kTap, 160, 120},
+                                               kStepsAndDraw,
+                                               Keys({kLeftSoftKey}),
+                                               kStepsAndDraw})});
     return seeds;
 }

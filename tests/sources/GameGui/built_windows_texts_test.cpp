@@ -32,6 +32,8 @@
 #include "sources/GameGui/MenuMapLegend.h"
 #include "sources/GameGui/MenuQuestsList.h"
 #include "sources/GameGui/MenuRadial_Chat1.h"
+#include "sources/GameGui/MenuRadial_DollItemOperations.h"
+#include "sources/GameGui/MenuRadial_ItemOperations1.h"
 #include "sources/GameGui/MenuRadial_Main3.h"
 #include "sources/GameGui/MenuSettings.h"
 #include "sources/GameGui/MenuShop.h"
@@ -239,6 +241,16 @@ std::vector<Shown> ItemRadials() {
     return {
         {"bag item radial", [](GameGui& gui) { gui.ShowItemOperations(14); }},
         {"worn item radial", [](GameGui& gui) { gui.ShowDollItemOperations(2); }},
+        {"bag item discard question",
+         [](GameGui& gui) {
+             gui.ShowItemOperations(14);
+             gui.menu_radial_item_operations1->OnDownButton();
+         }},
+        {"worn item discard question",
+         [](GameGui& gui) {
+             gui.ShowDollItemOperations(2);
+             gui.menu_radial_doll_item_operations->OnDownButton();
+         }},
     };
 }
 std::vector<Shown> ItemWindows(const LocalPlayer& hero) {

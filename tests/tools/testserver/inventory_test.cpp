@@ -26,6 +26,12 @@ Bytes MoveItem(uint8_t slot, uint16_t item_id) {
 Bytes ShopSell(uint16_t count, uint16_t item_id, uint8_t inv_index) {
     return ClientPacket(8, 17).U16(2, count).U16(4, item_id).U8(6, inv_index);
 }
+Bytes DiscardItem(uint8_t slot, uint16_t item_id) {
+    return ClientPacket(6, 13).U8(2, slot).U16(4, item_id);
+}
+Bytes RadialCommand() {
+    return ClientPacket(2, 14);
+}
 Bytes DialogAnswer(uint32_t answer) {
     return ClientPacket(8, 22).U32(4, answer);
 }
@@ -156,6 +162,51 @@ TEST(WornSlots, TakeTheClassesOfTheirDollSlots) {
     EXPECT_FALSE(FitsWornSlot(11, *potion));
     EXPECT_TRUE(FitsWornSlot(12, *potion) && FitsWornSlot(13, *sword));
     EXPECT_FALSE(FitsWornSlot(14, *potion));
+}
+
+// Aldric's bag here: two swift potions (14, the cooldown's class), the helmet (15), 18 potions (16) and an
+// old letter (17); his weapon sets exchange slots 2 and 12.
+class HeroItemUse : public testing::Test {
+protected:
+    const Hero& Aldric() { return *server_.GetWorld().FindHero(7); }
+
+    WorldSession session_{Scenario("2:1:1:80,3:20:1:25,14:84:2:0,15:22:1:100,16:80:18:0,17:60:1:0 "
+                                   "weapon_sets=2:12"),
+                          7};
+    Server& server_ = session_.server();
+};
+
+TEST_F(HeroItemUse, UsesPutsOnDiscardsAndSwapsWithTheirBagUpdates) {
+    // A swift potion cools for 20 seconds, a plain one not at all; each use takes one unit.
+    EXPECT_EQ(session_.Answer(UseItem(14, 255, 84)),
+              (std::vector<std::string>{"04 40 14 00", "08 19 54 00 01 00 0e 00"}));
+    EXPECT_EQ(session_.Answer(UseItem(14, 255, 84)),
+              (std::vector<std::string>{"04 40 14 00", "08 19 00 00 00 00 0e 00"}));
+    EXPECT_EQ(session_.Answer(UseItem(16, 255, 80)),
+              (std::vector<std::string>{"04 40 00 00", "08 19 50 00 11 00 10 00"}));
+    // Equipment goes into the doll slot that takes it.
+    EXPECT_EQ(session_.Answer(UseItem(15, 255, 22)),
+              (std::vector<std::string>{"08 19 16 00 01 00 01 64", "08 19 00 00 00 00 0f 00"}));
+    EXPECT_EQ(session_.Answer(DiscardItem(3, 20)), std::vector<std::string>{"08 19 00 00 00 00 03 00"});
+    EXPECT_EQ(session_.Answer(RadialCommand()),
+              (std::vector<std::string>{"08 19 00 00 00 00 02 00", "08 19 01 00 01 00 0c 50"}));
+    EXPECT_EQ(Aldric().items, (std::array<uint16_t, 7>{0, 22, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
+TEST_F(HeroItemUse, AnItemTheSlotDoesNotHoldOrThatCannotBeUsedIsAFinding) {
+    const struct {
+        Bytes packet;
+        const char* detail;
+    } cases[] = {{DiscardItem(14, 1), "inventory slot 14 does not hold item 1"},
+                 {DiscardItem(40, 1), "inventory slot 40 does not hold item 1"},
+                 {UseItem(2, 255, 1), "bag slot 2 does not hold item 1"},
+                 {UseItem(17, 255, 60), "item 60 is neither usable nor equipment"}};
+    for (const auto& c : cases) {
+        WorldSession session(Scenario("2:1:1:80,14:84:2:0,17:60:1:0"), 7);
+        EXPECT_EQ(session.Answer(c.packet), std::vector<std::string>{});
+        EXPECT_EQ(FindingDetails(session.server()), std::vector<std::string>{c.detail});
+    }
 }
 
 }  // namespace
