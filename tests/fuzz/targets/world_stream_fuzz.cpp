@@ -392,7 +392,7 @@ enum OpenedWindow : u8 {
     kPlayersRadial,  // the first main radial over the game screen, its Right button
     kPartyRadial,    // the players radial, its Right button
     kIgnoreRadial,   // the players radial, its Down button
-    kVoteRadial,     // for the first pending vote item
+    kVoteRadial,     // for the first pending vote item without the hero's vote
     kQuestRadial,    // for the log's first quest
     kChatRadial1,    // on the root form
     kChatRadial2,
@@ -523,7 +523,7 @@ void OpenWindow(fuzz::SessionWorld& world, fuzz::FakeSocket& socket, u8 index) {
             break;
         case kVoteRadial:
             for (const VoteLootSlot* slot : g_data.game_play->group_loot.vote_slots) {
-                if (!slot->IsEmpty()) {
+                if (!slot->IsEmpty() && slot->vote == 0) {
                     gui->ShowVoteRadial(slot->loot_id);
                     break;
                 }
@@ -1296,12 +1296,12 @@ std::vector<fuzz::Seed> fuzz::Seeds() {
               Bytes{kOpen, kQuestRadial},
               Keys({kDownKey}),
               kStepsAndDraw,
-              Bytes{kSteps, 8, kSteps, 8},
+              Bytes{kSteps, 7, kSteps, 7},
               Keys({kRightSoftKey}),
               Bytes{kOpen, kQuestRadial},
               Keys({kDownKey}),
               social_progress("wolf_hunt", 255),
-              Bytes{kSteps, 8, kSteps, 8},
+              Bytes{kSteps, 7, kSteps, 7},
               Keys({kRightSoftKey}),
               kStepsAndDraw,
               Bytes{kOpen, kChatRadial1, kDraw},
