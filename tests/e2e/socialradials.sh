@@ -34,6 +34,11 @@ view_w=320 view_h=240  # the screen in the game's pixels
 cross_area=200x200+220+140
 # Pixels of the middle that must change for a radial menu to count as shown.
 cross_pixels=2000
+# The party loot window's page title, and the pixels of it that change with the page. While the party's
+# items wait, their seconds count down and the game screen's loot mark flashes: the screens with the loot
+# window are compared, not waited for to settle, and the others settle with an allowance.
+title_area=240x40+200+50
+title_pixels=20
 # shellcheck source=common.sh
 . "$here/common.sh"
 
@@ -59,8 +64,20 @@ start_program
 reach_hero_choice "$list_area" "$doll_area"
 enter_world
 
+# crossed NAME PREVIOUS: a new screenshot NAME differs from PREVIOUS.png in the middle of the screen, where
+# a radial menu's buttons stand.
+crossed() {
+    differs "$1" "$2" && (($(area_difference "$1" "$2" "$cross_area") > cross_pixels))
+}
+
+# turned NAME PREVIOUS: a new screenshot NAME shows another page title of the party loot window than
+# PREVIOUS.png.
+turned() {
+    differs "$1" "$2" && (($(area_difference "$1" "$2" "$title_area") > title_pixels))
+}
+
 # radial NAME PREVIOUS KEY...: after the keys (each once the input lock ran out) a radial menu shows
-# (NAME.png): the screen differs from PREVIOUS.png, most of all in the middle where the buttons stand.
+# (NAME.png): its buttons stand in the middle of the screen, where it differs from PREVIOUS.png.
 radial() {
     local name=$1 previous=$2 radial_key
     shift 2
@@ -68,9 +85,7 @@ radial() {
         wait_input_lock
         key "$radial_key"
     done
-    wait_for 20 differs "$name" "$previous" || fail "$* did not open the $name menu"
-    (($(area_difference "$name" "$previous" "$cross_area") > cross_pixels)) ||
-        fail "$name.png: no radial menu's buttons in the middle of the screen"
+    wait_for 20 crossed "$name" "$previous" || fail "$* did not open the $name menu (no buttons in the middle)"
 }
 
 hero_x=15 hero_y=9 cursor_x=15 cursor_y=9
@@ -112,10 +127,10 @@ step="the vote"
 radial radial-loot-main world-kill F2
 wait_input_lock
 key Down
-wait_for 20 settled loot radial-loot-main || fail "the first main radial's down button did not open the party loot"
+wait_for 20 differs loot radial-loot-main || fail "the first main radial's down button did not open the party loot"
 wait_input_lock
 key Right
-wait_for 20 settled vote-page loot || fail "the selector did not turn to the vote page"
+wait_for 20 turned vote-page loot || fail "the selector did not turn to the vote page (its title did not change)"
 wait_input_lock
 key Down
 radial radial-vote vote-page F2
@@ -134,16 +149,16 @@ radial radial-quest-main world-vote F2
 radial radial-quest-second radial-quest-main F2
 wait_input_lock
 key Right
-wait_for 20 settled list radial-quest-second || fail "the second main radial's right button did not open the quest list"
+wait_for 20 settled list radial-quest-second 6000 || fail "the second main radial's right button did not open the quest list"
 radial radial-quest list F2
 wait_input_lock
 key Down
-wait_for 20 settled question radial-quest || fail "the quest radial's down button asked nothing"
+wait_for 20 settled question radial-quest 6000 || fail "the quest radial's down button asked nothing"
 wait_input_lock
 key F2
 wait_for 10 sent '> CLP_ABANDON_QUEST quest="wolf_hunt"' || fail "OK did not abandon the quest"
 wait_for 10 sent '< SVP_UPDATE_QUESTS_PROGRESS name="wolf_hunt" .*stage=255' || fail "the quest did not end"
-wait_for 20 settled list-empty question || fail "the question did not close"
+wait_for 20 settled list-empty question 6000 || fail "the question did not close"
 wait_input_lock
 key F1
 wait_for 20 settled world-abandoned list-empty 6000 || fail "the left soft key did not close the quest list"
