@@ -3,7 +3,10 @@
 #include "sources/GameGui/MenuRadial.h"
 
 #include "engine/system/assert.h"
+#include "sources/GameGui/GameGui.h"
+#include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/MenuWindow.h"
+#include "sources/GamePlay.h"
 #include "sources/GlobalData.h"
 #include "sources/HelpManager.h"
 
@@ -162,4 +165,16 @@ void MenuRadial::OpenInstead(Form* menu) {
 void MenuRadial::ShowHelpTopic(i32 topic) {
     if (g_data && g_data->help_manager)
         g_data->help_manager->ShowTopic(topic);
+}
+
+void MenuRadial::DropSelectedSkill() {
+    GamePlay* game_play = g_data ? g_data->game_play : nullptr;
+    if (!game_play)
+        return;
+    SkillsManager& skills = game_play->skills_manager;
+    if (!skills.SkillSelected())
+        return;
+    skills.selected_skill = SkillTypes::BadSkill;
+    if (g_data->game_gui && g_data->game_gui->menu_game)
+        g_data->game_gui->menu_game->ClearSelectedIcon();
 }

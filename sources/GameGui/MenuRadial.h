@@ -66,6 +66,9 @@ protected:
     void OpenInstead(Form* menu);
     // The shared help topic of that index, shown once while the help option is on.
     void ShowHelpTopic(lumora::i32 topic);
+    // A skill selected and waiting for its target is dropped (a pending use stays pending) and the game
+    // screen's selected icon slides out.
+    void DropSelectedSkill();
 
 private:
     void ClickButton(lumora::i16 btn_id);

@@ -1,8 +1,12 @@
 // MenuRadialChat1: the first page of the chat radial menu.
 #include "sources/GameGui/MenuRadial_Chat1.h"
 
+#include <initializer_list>
+
+#include "sources/GameGui/Alignment.h"
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuChatNew.h"
+#include "sources/GameGui/MenuRadial_Chat2.h"
 #include "sources/GlobalData.h"
 
 MenuRadialChat1::MenuRadialChat1() = default;
@@ -11,12 +15,22 @@ MenuRadialChat1::~MenuRadialChat1() = default;
 
 void MenuRadialChat1::CreateContent() {
     MenuRadial::CreateContent();
-    SetButtonIcon(BTN_UP, GPI_ICON_CHNL_COMMON);
-    SetButtonIcon(BTN_CENTER, GPI_ICON_CHNL_PRIVATE);
-    SetButtonIcon(BTN_RIGHT, GPI_ICON_CHNL_PARTY);
     DisableButton(BTN_LEFT);
+    SetButtonIcon(BTN_RIGHT, GPI_ICON_CHNL_PARTY);
+    SetButtonIcon(BTN_UP, GPI_ICON_CHNL_COMMON);
     DisableButton(BTN_DOWN);
-    HideRightSoftKey();
+    SetButtonIcon(BTN_CENTER, GPI_ICON_CHNL_PRIVATE);
+    for (lumora::i16 id : {BTN_RIGHT, BTN_UP, BTN_CENTER})
+        Button(id)->icon_frame.SetAlignment(Alignment::kTopLeft);
+}
+
+void MenuRadialChat1::SetupRightSoftKey() {
+    MenuRadial::SetupRightSoftKey();
+    ShowNextPageIcon();
+}
+
+void MenuRadialChat1::OnRightSoftKey() {
+    OpenInstead(g_data->game_gui->menu_radial_chat2);
 }
 
 void MenuRadialChat1::OnUpButton() {

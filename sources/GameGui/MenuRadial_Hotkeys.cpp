@@ -63,14 +63,7 @@ void MenuRadialHotkeys::CreateContent() {
 }
 
 void MenuRadialHotkeys::OnLeftSoftKey() {
-    if (GamePlay* game_play = g_data->game_play) {
-        SkillsManager& skills = game_play->skills_manager;
-        if (skills.SkillSelected()) {
-            skills.selected_skill = SkillTypes::BadSkill;
-            if (MenuGame* screen = GameScreen(g_data))
-                screen->ClearSelectedIcon();
-        }
-    }
+    DropSelectedSkill();
     Close();
 }
 

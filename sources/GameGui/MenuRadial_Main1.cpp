@@ -13,8 +13,6 @@
 namespace {
 
 constexpr lumora::i32 kHelpTopic = 1;
-// The other heroes' radial menu is not built yet: its button stays disabled until it is.
-constexpr bool kPlayersOperationsBuilt = false;
 
 }  // namespace
 
@@ -39,7 +37,7 @@ void MenuRadialMain1::OnRightSoftKey() {
 void MenuRadialMain1::CreateContent() {
     MenuRadial::CreateContent();
     DisableButton(BTN_LEFT);
-    SetButtonIcon(BTN_RIGHT, GPI_ICON_PLAYERS_OPER, kPlayersOperationsBuilt);
+    SetButtonIcon(BTN_RIGHT, GPI_ICON_PLAYERS_OPER);
     SetButtonIcon(BTN_UP, GPI_ICON_CHAR);
     SetButtonIcon(BTN_DOWN, GPI_ICON_GROUP_LOOT);
     SetButtonIcon(BTN_CENTER, GPI_ICON_SWAP_SET);

@@ -105,10 +105,11 @@ void Group::RemoveMember(u32 hero_id) {
     }
     SocialViews& views = SessionViews(g_data);
     views.RemoveListedMember(member);
-    views.UpdateGroupButtons();
     delete member;
     members.erase(members.begin() + index, members.begin() + index + 1);
-    // The marks are placed once the member is gone, so that its mark goes with it.
+    // The party radial and the marks follow once the member is gone: a last member's leaving ends the
+    // party's buttons, and its mark goes with it.
+    views.UpdateGroupButtons();
     views.UpdateMapGroupMarks();
     if (members.empty()) {
         views.CloseGroupOptions();

@@ -397,3 +397,14 @@ view_origin() {
     ((at > $4)) && at=$4
     echo "$at"
 }
+
+# click_cell X Y: a click of the mouse's first button on the middle of cell X, Y, in the view that the hero
+# on (hero_x, hero_y) (who never takes a step) and the cursor on (cursor_x, cursor_y) give, the screen drawn
+# scale times its size of view_w x view_h; the cursor stands there after it.
+click_cell() {
+    local vx vy
+    vx=$(view_origin "$hero_x" "$cursor_x" $((view_w / 2)) $((28 * 24 - view_w)))
+    vy=$(view_origin "$hero_y" "$cursor_y" $((view_h / 2)) $((28 * 24 - view_h)))
+    xdotool mousemove --window "$window" $((($1 * 24 + 12 - vx) * scale)) $((($2 * 24 + 12 - vy) * scale)) click 1
+    cursor_x=$1 cursor_y=$2
+}

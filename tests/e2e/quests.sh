@@ -82,15 +82,6 @@ closed() {
     wait_for 20 settled "$2" "$1" || fail "the left soft key did not close $1"
 }
 
-# click X Y: a click of the mouse's first button on the middle of cell X, Y, in the view the hero (who
-# never takes a step here) and the cursor give; the cursor stands there after it.
-click() {
-    local vx vy
-    vx=$(view_origin "$hero_x" "$cursor_x" $((view_w / 2)) $((28 * 24 - view_w)))
-    vy=$(view_origin "$hero_y" "$cursor_y" $((view_h / 2)) $((28 * 24 - view_h)))
-    xdotool mousemove --window "$window" $((($1 * 24 + 12 - vx) * scale)) $((($2 * 24 + 12 - vy) * scale)) click 1
-    cursor_x=$1 cursor_y=$2
-}
 hero_x=15 hero_y=9 cursor_x=15 cursor_y=9
 
 step="the map without a goal"
@@ -101,7 +92,7 @@ echo "the map shows"
 
 step="talking to the hunter"
 wait_input_lock
-click 14 9
+click_cell 14 9
 wait_for 10 sent '> CLP_ACTION target=700 .*kind=2 ' || fail "the click on the hunter sent no talk"
 wait_for 10 sent '< SVP_QUEST_DIALOG_OPEN name="wolf_hunt" dialog=1 ' || fail "the hunter made no offer"
 wait_for 20 settled dialog world-again 6000 || fail "the offer does not show"
@@ -149,7 +140,7 @@ step="the wolves"
 for wolf in 500:16:9 501:15:10; do
     IFS=: read -r id x y <<<"$wolf"
     wait_input_lock
-    click "$x" "$y"
+    click_cell "$x" "$y"
     wait_for 10 sent "> CLP_ACTION target=$id .*kind=1 " || fail "the click on wolf $id sent no attack"
     wait_for 20 sent "< SVP_KILL_ACTOR actor_id=$id " || fail "wolf $id was not killed"
 done
@@ -160,7 +151,7 @@ echo "both wolves are killed and the task is done"
 
 step="the quest completed"
 wait_input_lock
-click 14 9
+click_cell 14 9
 wait_for 10 sent '< SVP_UPDATE_QUESTS_PROGRESS name="wolf_hunt" .*stage=254' || fail "the quest was not completed"
 wait_for 10 sent '< SVP_CASH_UPDATE gold=300 ' || fail "the hunter did not pay"
 wait_for 20 settled world-done world-map 6000 || fail "the world does not settle"

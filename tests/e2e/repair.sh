@@ -53,15 +53,6 @@ start_program
 reach_hero_choice "$list_area" "$doll_area"
 enter_world
 
-# click X Y: a click of the mouse's first button on the middle of cell X, Y, in the view the hero (who
-# never takes a step here) and the cursor give; the cursor stands there after it.
-click() {
-    local vx vy
-    vx=$(view_origin "$hero_x" "$cursor_x" $((view_w / 2)) $((28 * 24 - view_w)))
-    vy=$(view_origin "$hero_y" "$cursor_y" $((view_h / 2)) $((28 * 24 - view_h)))
-    xdotool mousemove --window "$window" $((($1 * 24 + 12 - vx) * scale)) $((($2 * 24 + 12 - vy) * scale)) click 1
-    cursor_x=$1 cursor_y=$2
-}
 hero_x=15 hero_y=9 cursor_x=15 cursor_y=9
 
 # changed NAME OTHER AREA: AREA of NAME.png differs from OTHER.png in at least 20 pixels.
@@ -71,7 +62,7 @@ changed() {
 
 step="talking to the smith"
 wait_input_lock
-click 14 9
+click_cell 14 9
 wait_for 10 sent '> CLP_ACTION target=702 .*kind=2 ' || fail "the click on the smith sent no talk"
 wait_for 10 sent '< SVP_OPEN_REPAIR' || fail "the smith did not open his window"
 wait_for 20 settled repair-open world 6000 || fail "the smith's window does not show"
@@ -100,7 +91,7 @@ echo "OK ends the visit"
 
 step="the smith again"
 wait_input_lock
-click 14 9
+click_cell 14 9
 wait_for 20 settled repair-again world-after 6000 || fail "the smith's window does not show again"
 # The sword at full durability is no longer listed: the jacket stands first, under the server's 242 gold.
 ((($(area_difference repair-again repair-done "$slot_area")) < 20)) || fail "repair-again.png: the first slot is not the jacket's"

@@ -43,6 +43,7 @@
 #include "sources/GameGui/MenuGroupOptions.h"
 #include "sources/GameGui/MenuHeroChoose.h"
 #include "sources/GameGui/MenuHotkeys.h"
+#include "sources/GameGui/MenuIgnoreList.h"
 #include "sources/GameGui/MenuInventory.h"
 #include "sources/GameGui/MenuLicense.h"
 #include "sources/GameGui/MenuLogin.h"
@@ -52,10 +53,14 @@
 #include "sources/GameGui/MenuQuestDialog.h"
 #include "sources/GameGui/MenuQuestsList.h"
 #include "sources/GameGui/MenuRadial_DollItemOperations.h"
+#include "sources/GameGui/MenuRadial_GroupOperations.h"
 #include "sources/GameGui/MenuRadial_Hotkeys.h"
+#include "sources/GameGui/MenuRadial_IgnoreOperations.h"
 #include "sources/GameGui/MenuRadial_ItemOperations1.h"
 #include "sources/GameGui/MenuRadial_Main1.h"
 #include "sources/GameGui/MenuRadial_Main2.h"
+#include "sources/GameGui/MenuRadial_PlayersOperations1.h"
+#include "sources/GameGui/MenuRadial_QuestOperations.h"
 #include "sources/GameGui/MenuRadial_Vote.h"
 #include "sources/GameGui/MenuRegistration.h"
 #include "sources/GameGui/MenuRepair.h"
@@ -897,6 +902,10 @@ TEST_F(FirstRunRoadTest, TheHeroTakesQuestsInTheirWindowsCompletesOneAndAbandons
     Press(lumora::RightSoft);
     const lumora::String letters("mail_dg_01");
     ASSERT_TRUE(RunUntil([&] { return play->quests_manager.FindQuest(letters) != nullptr; }));
+    gui().ShowQuestOperations("mail_dg_01");
+    ASSERT_EQ(Front(), gui().menu_radial_quest_operations);
+    EXPECT_FALSE(gui().menu_radial_quest_operations->Button(BTN_DOWN)->Enabled());
+    Press(lumora::LeftSoft);
     SendAbandonQuest(client, letters);
     ASSERT_TRUE(RunUntil([&] { return play->quests_manager.quests.empty(); })) << server_.Transcript();
     server_.ReportUnfinished();
@@ -1096,9 +1105,8 @@ TEST_F(FirstRunRoadTest, TheHeroTakesVotesOnAndAllotsThePartysLootInItsWindow) {
     Press(lumora::RightSoft);
     ASSERT_EQ(Front(), gui().menu_radial_vote);
     EXPECT_EQ(gui().menu_radial_vote->loot_id, 71u);
-    gui().menu_radial_vote->Close();
-    SendLootVote(client, 1, 71);
-    play->group_loot.SetVote(71, 1);
+    Press(lumora::Up);
+    ASSERT_EQ(Front(), loot);
     EXPECT_EQ(loot->grid.slots[0]->slot_border.tint, (lumora::ColorShift{-30, 30, -30}));
     ASSERT_TRUE(RunUntil([&] { return !play->group_loot.FindVoteSlot(71); })) << server_.Transcript();
 
@@ -1498,6 +1506,128 @@ TEST_F(FirstRunRoadTest, TheHeroDrinksDiscardsAndEquipsFromTheItemRadials) {
     Press(lumora::Fire);
     ASSERT_TRUE(RunUntil([&] { return inventory.slots[2].IsEmpty() && !inventory.slots[12].IsEmpty(); }))
         << server_.Transcript();
+
+    server_.ReportUnfinished();
+    ExpectNoFindings();
+    EXPECT_FALSE(system_->IsQuitRequested());
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+}
+
+// The social radials on the road: through the first main radial the hero invites Brann into a party and
+// asks him to trade (the trade window opens), looks at its ignore list, votes on the party's item of a kill
+// and abandons the quest whose closing dialog it stored; then it hands the lead on and leaves the party.
+// Strict mode, no findings.
+TEST_F(FirstRunRoadTest, TheHeroInvitesTradesVotesAndAbandonsThroughTheSocialRadials) {
+    GamePlay* play = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(
+        "account other password=other1\n"
+        "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2\n"
+        "hero 8 account=other server=1 name=\"Brann\" class=1 faction=3 cell=18,12\n"
+        "spawn hero 8 route=18,12 step=600000\n"
+        "spawn monster 500 type=1 location=10,10,0 cell=16,9 health=10 hit=10\n"
+        "spawn questgiver 300 quest=wolf_hunt kills=1:1 gold=50\n"
+        "spawn trader 8 offer=80:5:100 gold=40\n"
+        "spawn ignore tester heroes=8\n"
+        "use stock master\n"
+        "use stock game\n"
+        "use stock world\n"
+        "use stock party\n"
+        "use stock quests\n"
+        "use stock trade\n"
+        "use stock ignore\n",
+        play));
+    ASSERT_TRUE(RunUntil([&] { return play->FindActor(8) != nullptr; })) << server_.Transcript();
+    // Brann is a friend: the hero may invite him into a party and to a trade.
+    server_.Send(testserver::SessionSelector::Game(), "SVP_UPDATE_ACTOR_ATTITUDE",
+                 {{"actor_id", 8}, {"attitude", 2}});
+    ASSERT_TRUE(RunUntil([&] { return play->FindActor(8)->attitude == 2; })) << server_.Transcript();
+    const lumora::Point brann{18, 12};
+    MenuGame* screen = gui().menu_game;
+    const auto open_players = [&] {
+        Press(lumora::RightSoft);
+        Press(lumora::Right);
+        ASSERT_EQ(Front(), gui().menu_radial_players_operations1);
+    };
+
+    // The invite: the players radial, the party radial's up, a tap on Brann.
+    ASSERT_NO_FATAL_FAILURE(open_players());
+    Press(lumora::Right);
+    ASSERT_EQ(Front(), gui().menu_radial_group_operations);
+    Press(lumora::Up);
+    EXPECT_EQ(screen->Mode(), MenuGame::GroupInvite);
+    TapCell(*game_, brann);
+    ASSERT_TRUE(RunUntil([&] { return play->group.IsLeader() && play->group.FindMember(8); }))
+        << server_.Transcript() << Log();
+    EXPECT_EQ(screen->Mode(), MenuGame::Normal);
+
+    // The trade: the players radial's up, a tap on Brann; the window opens and is left.
+    ASSERT_NO_FATAL_FAILURE(open_players());
+    Press(lumora::Up);
+    EXPECT_EQ(screen->Mode(), MenuGame::TradeInvite);
+    TapCell(*game_, brann);
+    ASSERT_TRUE(RunUntil([&] { return gui().menu_trade->Visible(); })) << server_.Transcript() << Log();
+    Press(lumora::LeftSoft);
+    RunUntil([&] { return !gui().menu_trade->Visible(); }, 20);
+
+    // The ignore list, asked for once.
+    ASSERT_NO_FATAL_FAILURE(open_players());
+    Press(lumora::Down);
+    ASSERT_EQ(Front(), gui().menu_radial_ignore_operations);
+    Press(lumora::Fire);
+    ASSERT_EQ(Front(), gui().menu_ignore_list);
+    ASSERT_TRUE(RunUntil([&] { return play->ignore_manager.records.size() == 1; })) << server_.Transcript();
+    Press(lumora::LeftSoft);
+
+    // The quest taken; the wolf's death stores its closing dialog and holds the party's items back.
+    NetClient& client = play->net_client;
+    const lumora::Vector3s here{10, 10, 0};
+    SendAction(client, 300, {16, 9}, CLIENT_ACTION_TALK, 0, here);
+    ASSERT_TRUE(RunUntil([&] { return gui().menu_quest_dialog->Visible(); })) << server_.Transcript();
+    Press(lumora::RightSoft);
+    const lumora::String quest("wolf_hunt");
+    ASSERT_TRUE(RunUntil([&] { return play->quests_manager.FindQuest(quest) != nullptr; }));
+    SendAction(client, 500, {16, 9}, CLIENT_ACTION_ATTACK, 0, here);
+    ASSERT_TRUE(RunUntil([&] {
+        const Quest* taken = play->quests_manager.FindQuest(quest);
+        return taken && taken->has_saved_dialog && play->group_loot.FindVoteSlot(3);
+    })) << server_.Transcript();
+
+    // The vote: sent and marked at once, settled by the server.
+    gui().ShowVoteRadial(3);
+    ASSERT_EQ(Front(), gui().menu_radial_vote);
+    Press(lumora::Up);
+    EXPECT_EQ(play->group_loot.FindVoteSlot(3)->vote, 1u);
+    ASSERT_TRUE(RunUntil([&] { return !play->group_loot.FindVoteSlot(3); })) << server_.Transcript();
+    EXPECT_NE(server_.Transcript().find("the hero votes yes on loot 3"), std::string::npos);
+
+    // The quest radial: the stored dialog, then the abandon question confirmed.
+    gui().ShowQuestOperations("wolf_hunt");
+    ASSERT_EQ(Front(), gui().menu_radial_quest_operations);
+    Press(lumora::Up);
+    ASSERT_EQ(Front(), gui().menu_quest_dialog);
+    EXPECT_EQ(gui().menu_quest_dialog->is_saved_dialog, 1u);
+    Press(lumora::LeftSoft);
+    gui().ShowQuestOperations("wolf_hunt");
+    Press(lumora::Down);
+    ASSERT_EQ(Front(), gui().menu_confirm);
+    EXPECT_EQ(Text(gui().menu_confirm->text_box.text), GuiText(55) + u" \"Wolf hunt\"?");
+    Press(lumora::RightSoft);
+    ASSERT_TRUE(RunUntil([&] { return play->quests_manager.quests.empty(); })) << server_.Transcript();
+
+    // The lead handed to Brann through the party radial's right, then the party left through its down.
+    ASSERT_NO_FATAL_FAILURE(open_players());
+    Press(lumora::Right);
+    Press(lumora::Right);
+    ASSERT_EQ(Front(), gui().menu_group_members);
+    Press(lumora::Fire);
+    ASSERT_TRUE(RunUntil([&] { return play->group.leader_id == 8; })) << server_.Transcript();
+    RunUntil([&] { return !gui().menu_group_members->Visible(); }, 20);
+    if (gui().menu_group_members->Visible())
+        Press(lumora::LeftSoft);
+    ASSERT_NO_FATAL_FAILURE(open_players());
+    Press(lumora::Right);
+    Press(lumora::Down);
+    ASSERT_TRUE(RunUntil([&] { return !play->group.Exists(); })) << server_.Transcript();
 
     server_.ReportUnfinished();
     ExpectNoFindings();

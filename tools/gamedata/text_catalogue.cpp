@@ -201,6 +201,7 @@ TextCatalogue MakeDemoTexts() {
 
     // The quest list and the map's legend.
     c.Add(menu, 54, u"You have no quests.", u"У вас нет заданий.");
+    c.Add(menu, 55, u"Abandon the quest", u"Отказаться от задания");
     c.Add(menu, 15, u"You", u"Вы");
     c.Add(menu, 16, u"Party members", u"Члены группы");
     c.Add(menu, 18, u"Quest goal, off the map", u"Цель задания за краем карты");

@@ -72,6 +72,8 @@ private:
     }
 
     void Open(Session& session, Partner& partner, const Trader& trader);
+    // A trade invite of a hero who is no trading bot: noted for another hero, a finding for anything else.
+    void Decline(Session& session, const Partner& partner, const Packet& packet);
     void TakeOffer(Session& session, Partner& partner, const Packet& packet);
     // Why the hero cannot make the offer, or empty; fills the partner's offer when it can.
     std::string CheckOffer(const Hero& hero, const Packet& packet, Partner& partner);
@@ -180,7 +182,8 @@ bool TradeBehaviour::OnPacket(Session& session, const Packet& packet) {
                 Open(session, partner, trader);
                 return true;
             }
-        return false;
+        Decline(session, partner, packet);
+        return true;
     }
     if (name == "CLP_TRADE_OFFER") {
         TakeOffer(session, partner, packet);
@@ -191,6 +194,20 @@ bool TradeBehaviour::OnPacket(Session& session, const Packet& packet) {
         return true;
     }
     return false;
+}
+
+void TradeBehaviour::Decline(Session& session, const Partner& partner, const Packet& packet) {
+    const uint32_t id = static_cast<uint32_t>(packet.Number("target"));
+    const Hero* hero = world().FindHero(partner.hero_id);
+    const Hero* other = world().FindHero(id);
+    if (!other || id == partner.hero_id)
+        return Fail(session, packet, "a trade invite of " + std::to_string(id) + ", who is no other hero");
+    if (!hero || hero->place != other->place) {
+        server_.Note(session.Label() + " -- a trade with " + std::to_string(id) +
+                     ", who is not in view; nothing happens");
+        return;
+    }
+    server_.Note(session.Label() + " -- " + other->name + " does not trade");
 }
 
 void TradeBehaviour::Open(Session& session, Partner& partner, const Trader& trader) {

@@ -24,6 +24,8 @@
 #include "sources/GameGui/MenuMap.h"
 #include "sources/GameGui/MenuMapLegend.h"
 #include "sources/GameGui/MenuQuestsList.h"
+#include "sources/GameGui/MenuRadial_Chat1.h"
+#include "sources/GameGui/MenuRadial_Chat2.h"
 #include "sources/GamePlay.h"
 #include "sources/GameProject.h"
 #include "sources/Inventory.h"
@@ -399,6 +401,13 @@ enum OpenedWindow : u8 {
     kPartyAllot,     // the leader's first pending leader item given out
     kPartySettings,  // the leader's options, another member's information
     kTrade,          // as the server's opening shows it
+    kPlayersRadial,  // the first main radial over the game screen, its Right button
+    kPartyRadial,    // the players radial, its Right button
+    kIgnoreRadial,   // the players radial, its Down button
+    kVoteRadial,     // for the first pending vote item without the hero's vote
+    kQuestRadial,    // for the log's first quest
+    kChatRadial1,    // on the root form
+    kChatRadial2,
     kOpenedWindowCount,
 };
 
@@ -510,11 +519,38 @@ void OpenWindow(fuzz::SessionWorld& world, fuzz::FakeSocket& socket, u8 index) {
         case kPartyAllot:
         case kPartySettings:
             OpenPartyWindow(gui, *g_data.game_play, static_cast<u8>(index % kOpenedWindowCount));
+            break;
         case kTrade:
             gui->ShowTrade(u"Wynne");
             break;
         case kCharStats:
             gui->root_form->ShowForm(gui->menu_char_stats);
+            break;
+        case kPlayersRadial:
+        case kPartyRadial:
+        case kIgnoreRadial:
+            gui->menu_game->OnRightSoftKey();
+            world.PressKey(lumora::Right);
+            if (index % kOpenedWindowCount != kPlayersRadial)
+                world.PressKey(index % kOpenedWindowCount == kPartyRadial ? lumora::Right : lumora::Down);
+            break;
+        case kVoteRadial:
+            for (const VoteLootSlot* slot : g_data.game_play->group_loot.vote_slots) {
+                if (!slot->IsEmpty() && slot->vote == 0) {
+                    gui->ShowVoteRadial(slot->loot_id);
+                    break;
+                }
+            }
+            break;
+        case kQuestRadial:
+            if (!log.quests.empty())
+                gui->ShowQuestOperations(log.quests[0]->name.c_str());
+            break;
+        case kChatRadial1:
+            gui->root_form->ShowForm(gui->menu_radial_chat1);
+            break;
+        case kChatRadial2:
+            gui->root_form->ShowForm(gui->menu_radial_chat2);
             break;
         default:
             gui->menu_game->OnRightSoftKey();
@@ -1252,5 +1288,97 @@ std::vector<fuzz::Seed> fuzz::Seeds() {
                                                kStepsAndDraw,
                                                Keys({kLeftSoftKey}),
                                                kStepsAndDraw})});
+    // The social radials: the players radial's trade mode cancelled; the party radial without a party, its
+    // invite, then as a member (the information, the leave) and as the leader (the list, the lead, the
+    // removal, the settings); the ignore radial's three windows; a vote of each kind and a vote item leaving
+    // under its radial; a quest with a stored dialog shown, its progress, its abandon question answered
+    // before and after the quest left; the chat channel pages turned and a channel chosen.
+    const auto social_progress = [](const char* name, int stage) {
+        return AnyPacketOp(Packet("SVP_UPDATE_QUESTS_PROGRESS", {{"name", name}, {"stage", stage}}));
+    };
+    const auto vote_item = [](u16 loot_id) {
+        return AnyPacketOp(
+            Packet("SVP_PENDING_LOOT_VOTE", {{"item_id", 20}, {"timeout", 600}, {"loot_id", loot_id}}));
+    };
+    const auto social_update = [](u16 leader) {
+        return AnyPacketOp(Packet("SVP_GROUP_UPDATE", {{"leader_id", leader}}));
+    };
+    seeds.push_back(
+        {"flow-social-radials",
+         Ops({Bytes{kOpen, kPlayersRadial, kDraw},
+              Keys({kUpKey}),
+              kStepsAndDraw,
+              Keys({kLeftSoftKey}),
+              Bytes{kOpen, kPartyRadial, kDraw},
+              Keys({kLeftKey, kFireKey, kUpKey}),
+              Bytes{kTap, 160, 120},
+              kStepsAndDraw,
+              AnyPacketOp(Packet("SVP_GROUP_ADD_HERO", {{"hero_id", kOtherHeroes[0]}, {"name", "Wynne"}})),
+              social_update(kOtherHeroes[0]),
+              Bytes{kOpen, kPartyRadial, kDraw},
+              Keys({kRightKey, kFireKey}),
+              kStepsAndDraw,
+              Keys({kLeftSoftKey}),
+              Bytes{kOpen, kPartyRadial},
+              Keys({kDownKey}),
+              social_update(kHeroId),
+              Bytes{kOpen, kPartyRadial, kDraw},
+              Keys({kLeftKey, kLeftSoftKey}),
+              Bytes{kOpen, kPartyRadial},
+              Keys({kRightKey, kLeftSoftKey}),
+              Bytes{kOpen, kPartyRadial},
+              Keys({kDownKey, kLeftSoftKey}),
+              Bytes{kOpen, kPartyRadial},
+              AnyPacketOp(Packet("SVP_GROUP_REMOVE_HERO", {{"hero_id", kOtherHeroes[0]}})),
+              kStepsAndDraw,
+              Keys({kFireKey, kLeftSoftKey}),
+              Bytes{kOpen, kIgnoreRadial, kDraw},
+              Keys({kFireKey, kLeftSoftKey}),
+              Bytes{kOpen, kIgnoreRadial},
+              Keys({kDownKey, kLeftSoftKey}),
+              Bytes{kOpen, kIgnoreRadial},
+              Keys({kUpKey, kLeftSoftKey}),
+              vote_item(40),
+              vote_item(41),
+              vote_item(42),
+              Bytes{kOpen, kVoteRadial, kDraw},
+              Keys({kUpKey}),
+              Bytes{kOpen, kVoteRadial},
+              Keys({kDownKey}),
+              Bytes{kOpen, kVoteRadial},
+              AnyPacketOp(Packet("SVP_PENDING_LOOT_REMOVE", {{"list", 2}, {"loot_id", 42}})),
+              kStepsAndDraw,
+              Keys({kUpKey}),
+              social_progress("wolf_hunt", 1),
+              AnyPacketOp(Packet("SVP_COMMAND", {{"command", 5}})),
+              AnyPacketOp(Packet("SVP_QUEST_DIALOG_OPEN", {{"name", "wolf_hunt"}, {"dialog", 2}})),
+              Bytes{kOpen, kQuestRadial, kDraw},
+              Keys({kUpKey}),
+              kStepsAndDraw,
+              Keys({kLeftSoftKey}),
+              Bytes{kOpen, kQuestRadial},
+              Keys({kFireKey}),
+              kStepsAndDraw,
+              Keys({kLeftSoftKey}),
+              Bytes{kOpen, kQuestRadial},
+              Keys({kDownKey}),
+              kStepsAndDraw,
+              Bytes{kSteps, 7, kSteps, 7},
+              Keys({kRightSoftKey}),
+              Bytes{kOpen, kQuestRadial},
+              Keys({kDownKey}),
+              social_progress("wolf_hunt", 255),
+              Bytes{kSteps, 7, kSteps, 7},
+              Keys({kRightSoftKey}),
+              kStepsAndDraw,
+              Bytes{kOpen, kChatRadial1, kDraw},
+              Keys({kRightSoftKey}),
+              Bytes{kDraw},
+              Keys({kUpKey, kRightSoftKey, kRightKey}),
+              Bytes{kOpen, kChatRadial2},
+              Keys({kLeftSoftKey}),
+              Bytes{kOpen, kChatRadial1},
+              Keys({kFireKey}),
+              kStepsAndDraw})});
     return seeds;
 }

@@ -33,8 +33,13 @@
 #include "sources/GameGui/MenuQuestsList.h"
 #include "sources/GameGui/MenuRadial_Chat1.h"
 #include "sources/GameGui/MenuRadial_DollItemOperations.h"
+#include "sources/GameGui/MenuRadial_GroupOperations.h"
+#include "sources/GameGui/MenuRadial_IgnoreOperations.h"
 #include "sources/GameGui/MenuRadial_ItemOperations1.h"
 #include "sources/GameGui/MenuRadial_Main3.h"
+#include "sources/GameGui/MenuRadial_PlayersOperations1.h"
+#include "sources/GameGui/MenuRadial_QuestOperations.h"
+#include "sources/GameGui/MenuRadial_Vote.h"
 #include "sources/GameGui/MenuSettings.h"
 #include "sources/GameGui/MenuShop.h"
 #include "sources/GameGui/MenuSkills.h"
@@ -519,6 +524,45 @@ TEST_F(ItemWindowTexts, TheTradeWindowsFindEveryStringInBothLanguages) {
     };
     ExpectEveryTextFound(windows, {lumora::Fire, lumora::Right, lumora::Right, lumora::Right, lumora::Right,
                                    lumora::Right, lumora::Right, lumora::Fire, lumora::Down});
+    play_.g_data = nullptr;
+}
+
+// The social radials as their openers show them, each only drawn, with the hero leading a party and a
+// quest with a stored dialog in the log; the abandon question of that quest.
+TEST_F(ItemWindowTexts, TheSocialRadialsAndTheAbandonQuestionFindEveryStringInBothLanguages) {
+    play_.g_data = &data_;
+    play_.group.g_data = &data_;
+    auto* member = new GroupMember;
+    member->g_data = &data_;
+    member->SetHeroId(20);
+    ASSERT_TRUE(play_.group.AddMember(member));
+    play_.group.SetLeader(kHeroId);
+    auto* quest = new Quest;
+    quest->name = "wolf_hunt";
+    quest->title = u"Wolf hunt";
+    quest->has_saved_dialog = 1;
+    play_.quests_manager.quests.push_back(quest);
+    const std::vector<Shown> windows = {
+        {"players radial",
+         [](GameGui& gui) { gui.menu_game->ShowForm(gui.menu_radial_players_operations1); }},
+        {"party radial", [](GameGui& gui) { gui.menu_game->ShowForm(gui.menu_radial_group_operations); }},
+        {"ignore radial", [](GameGui& gui) { gui.menu_game->ShowForm(gui.menu_radial_ignore_operations); }},
+        {"vote radial", [](GameGui& gui) { gui.root_form->ShowForm(gui.menu_radial_vote); }},
+        {"quest radial", [](GameGui& gui) { gui.ShowQuestOperations("wolf_hunt"); }},
+        {"abandon question",
+         [](GameGui& gui) {
+             gui.ShowQuestOperations("wolf_hunt");
+             gui.menu_radial_quest_operations->OnDownButton();
+         }},
+        {"chat radial pages",
+         [](GameGui& gui) {
+             gui.root_form->ShowForm(gui.menu_chat_new);
+             gui.menu_chat_new->ShowForm(gui.menu_radial_chat1);
+             gui.menu_radial_chat1->OnRightSoftKey();
+         }},
+    };
+    ExpectEveryTextFound(windows, {});
+    play_.group.Clear();
     play_.g_data = nullptr;
 }
 

@@ -38,6 +38,7 @@
 #include "sources/GameGui/MenuQuestsList.h"
 #include "sources/GameGui/MenuRadial_Hotkeys.h"
 #include "sources/GameGui/MenuRadial_Main1.h"
+#include "sources/GameGui/MenuRadial_QuestOperations.h"
 #include "sources/GameGui/MenuRankInfo.h"
 #include "sources/GameGui/MenuRepair.h"
 #include "sources/GameGui/MenuServerChoose.h"
@@ -238,9 +239,9 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
     // Shown, each menu keeps its place and takes the top of the stack. The server list needs a master
     // session, the quest dialog a record of a quest in the pack, the rank window a rank; the hotkeys radial,
     // the bag, the item choice, the quest list, the targets, the ignore list, the chat channels, the skills,
-    // the hotkeys window, the shop, the repair window and the party members, options and loot windows, shown
-    // only in a game session, the skill information, shown only for a skill, and the trade items, shown only
-    // over a shown trade, are left out.
+    // the hotkeys window, the shop, the repair window, the party members, options and loot windows and the
+    // quest radial, shown only in a game session, the skill information, shown only for a skill, and the
+    // trade items, shown only over a shown trade, are left out.
     data_.connect_manager = new ConnectManager;
     Files quests;
     for (const gamedata::NamedFile& file : gamedata::QuestFiles())
@@ -249,11 +250,12 @@ TEST_P(GameGuiScreens, EveryMenuIsBuiltOnceAndLaidOutInsideTheScreen) {
     const lumora::u8 record[96] = {96, 35, 'w', 'o', 'l', 'f', '_', 'h', 'u', 'n', 't', 0, 1};
     gui_->menu_quest_dialog->SetDialogData(record);
     gui_->menu_rank_info->SetRank(1, 0);
-    const std::set<const MenuBase*> in_session = {
+    std::set<const MenuBase*> in_session = {
         gui_->menu_radial_hotkeys, gui_->menu_inventory,   gui_->menu_items,         gui_->menu_quests_list,
         gui_->menu_targets,        gui_->menu_ignore_list, gui_->menu_chat_new,      gui_->menu_skills,
         gui_->menu_hotkeys,        gui_->menu_skill_info,  gui_->menu_group_members, gui_->menu_group_options,
         gui_->menu_shop,           gui_->menu_repair,      gui_->menu_trade_items,   gui_->menu_group_loot};
+    in_session.insert(gui_->menu_radial_quest_operations);
     for (const auto& [name, menu] : AllMenus(*gui_)) {
         if (in_session.count(menu))
             continue;

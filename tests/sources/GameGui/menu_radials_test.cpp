@@ -69,7 +69,7 @@ TEST_F(MainRadialsTest, ButtonsWithoutFunctionOrWindowAreDisabledAndTheirKeysDoN
         std::vector<lumora::i16> disabled;
     };
     const Case cases[] = {
-        {gui_->menu_radial_main1, {BTN_LEFT, BTN_RIGHT}},
+        {gui_->menu_radial_main1, {BTN_LEFT}},
         {gui_->menu_radial_main2, {}},
         {gui_->menu_radial_main3, {BTN_LEFT, BTN_UP}},
     };
@@ -85,10 +85,8 @@ TEST_F(MainRadialsTest, ButtonsWithoutFunctionOrWindowAreDisabledAndTheirKeysDoN
     EXPECT_EQ(gui_->menu_radial_main1->Button(BTN_UP)->icon_frame.Picture(),
               graphics_->pictures[GPI_ICON_CHAR]);
     Press(lumora::RightSoft);
-    for (lumora::i32 key : {lumora::Left, lumora::Right}) {
-        Press(key);
-        EXPECT_EQ(Top(), gui_->menu_radial_main1) << key;
-    }
+    Press(lumora::Left);
+    EXPECT_EQ(Top(), gui_->menu_radial_main1);
 }
 
 TEST_F(MainRadialsTest, TheCentreOfTheSecondPageOpensTheChatWindow) {

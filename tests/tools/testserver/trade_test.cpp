@@ -129,6 +129,20 @@ TEST(StockTradeKeys, AMarkOpensTheTradeAndABotOutOfViewDoesNot) {
     EXPECT_NE(away.server().Transcript().find("not in view"), std::string::npos);
 }
 
+TEST(StockTradeKeys, AnInviteOfAHeroWhoDoesNotTradeIsNotedAndOfNoOtherHeroAFinding) {
+    WorldSession session(Scenario("") + "hero 5 account=wanderer server=1 name=\"Cara\" class=0 faction=3\n",
+                         7);
+    session.server().SetStrict(false);
+    EXPECT_EQ(session.Answer(ActionOn(5, 4)), std::vector<std::string>{});
+    EXPECT_NE(session.server().Transcript().find("Cara does not trade"), std::string::npos);
+    EXPECT_TRUE(session.server().Findings().empty()) << session.server().Transcript();
+    for (uint16_t id : {uint16_t{7}, uint16_t{99}})
+        EXPECT_EQ(session.Answer(ActionOn(id, 4)), std::vector<std::string>{}) << id;
+    const std::vector<std::string> details = FindingDetails(session.server());
+    ASSERT_EQ(details.size(), 2u) << session.server().Transcript();
+    EXPECT_NE(details[0].find("no other hero"), std::string::npos) << details[0];
+}
+
 TEST_F(StockTrade, OffersTheHeroCannotMakeAreFindings) {
     server_.SetStrict(false);
     EXPECT_EQ(Answer(TradeOffer(0, {})), std::vector<std::string>{});  // no trade open
