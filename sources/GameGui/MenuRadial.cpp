@@ -133,12 +133,12 @@ void MenuRadial::OnKeyFire() {
     ClickButton(BTN_CENTER);
 }
 
-void MenuRadial::SetButtonIcon(i16 btn_id, GuiPictureId icon, bool available) {
+void MenuRadial::SetButtonIcon(i16 btn_id, GuiPictureId icon) {
     IconSlot* button = Button(btn_id);
     if (!button)
         return;
     button->SetIcon(GuiPicture(icon), 0, 1);
-    button->SetEnabled(available);
+    button->SetEnabled(true);
 }
 
 void MenuRadial::DisableButton(i16 btn_id) {

@@ -53,9 +53,8 @@ public:
     IconSlot buttons[kButtonCount];  // left, right, up, down, centre
 
 protected:
-    // A button with a function: that GUI picture over the empty-slot background. A button whose window is
-    // not built yet keeps its icon, disabled.
-    void SetButtonIcon(lumora::i16 btn_id, GuiPictureId icon, bool available = true);
+    // A button with a function: that GUI picture over the empty-slot background, enabled.
+    void SetButtonIcon(lumora::i16 btn_id, GuiPictureId icon);
     // A button without a function: emptied (the empty-slot background only) and disabled.
     void DisableButton(lumora::i16 btn_id);
     // The right soft key of a menu without a further page is hidden.

@@ -36,11 +36,11 @@ void MenuRadialMain2::OnRightSoftKey() {
 
 void MenuRadialMain2::CreateContent() {
     MenuRadial::CreateContent();
-    SetButtonIcon(BTN_LEFT, GPI_ICON_SKILLS, true);
-    SetButtonIcon(BTN_RIGHT, GPI_ICON_QUESTS, true);
-    SetButtonIcon(BTN_UP, GPI_ICON_INVENTORY, true);
-    SetButtonIcon(BTN_DOWN, GPI_ICON_MAP, true);
-    SetButtonIcon(BTN_CENTER, GPI_ICON_CHAT, true);
+    SetButtonIcon(BTN_LEFT, GPI_ICON_SKILLS);
+    SetButtonIcon(BTN_RIGHT, GPI_ICON_QUESTS);
+    SetButtonIcon(BTN_UP, GPI_ICON_INVENTORY);
+    SetButtonIcon(BTN_DOWN, GPI_ICON_MAP);
+    SetButtonIcon(BTN_CENTER, GPI_ICON_CHAT);
     SetMayBeForeground(0);
 }
 
