@@ -164,7 +164,7 @@ i32 Render2D::DrawPicture(const Picture& params, const Picture* picture, i32 dep
         for (int i = 0; i < 4; ++i)
             turn.Apply(xs[i], ys[i]);
 
-        Picture drawn;
+        Picture& drawn = placed_;
         StoreCorners(xs, ys, params.x, params.y, drawn);
         drawn.frame = piece->frame;
         drawn.flags = piece->flags;

@@ -10,6 +10,7 @@
 #include "engine/math/fixed.h"
 #include "engine/render/color_table.h"
 #include "engine/render/draw_item.h"
+#include "engine/render/picture.h"
 
 namespace lumora {
 
@@ -17,7 +18,6 @@ class ColorRemap;
 class Image;
 class PackDir;
 class System;
-struct Picture;
 struct RunParams;
 
 // One screen row of a quad walked by the plain-mode general blitter: the leftmost and rightmost x with
@@ -173,6 +173,10 @@ public:
     i32 rotation = 0;           // 0, 90, 180 or 270
 
 private:
+    // DrawPicture's piece placed under the transform, made once: AddPictureItem reads only the fields
+    // DrawPicture sets on it for each piece.
+    Picture placed_;
+
     void UpdateScaledOrigin();
     void UpdateCullRect();
     // Draws one line item with Bresenham's algorithm.
