@@ -2,12 +2,23 @@
 # a process, the tools they need, the start of a script inside an X server of its own, and the road of a
 # player from the main menu into the world beside the test server. Sourced.
 
-# wait_for SECONDS COMMAND...: runs the command until it succeeds; false when the seconds pass first.
+# wait_for SECONDS COMMAND...: runs the command until it succeeds; false when the seconds pass first. Keys
+# pressed since wait_input_lock that brought nothing within the seconds are pressed once more (the window's
+# input lock outlasted the wait on a starved machine), and the command gets the seconds again.
 wait_for() {
-    local end=$((SECONDS + $1))
+    local seconds=$1 end=$((SECONDS + $1))
     shift
+    local retry=("${keys_after_lock[@]}")
+    lock_waited=0
+    keys_after_lock=()
     until "$@"; do
-        ((SECONDS < end)) || return 1
+        if ((SECONDS >= end)); then
+            ((${#retry[@]} > 0)) || return 1
+            echo "no change after the keys ${retry[*]}: pressed again" >&2
+            xdotool key --window "$window" --delay 60 "${retry[@]}" || true
+            retry=()
+            end=$((SECONDS + seconds))
+        fi
         sleep 0.1
     done
 }
@@ -279,12 +290,20 @@ drawn() {
 
 key() {
     xdotool key --window "$window" --delay 60 "$@"
+    if ((lock_waited)); then
+        keys_after_lock+=("$@")
+    fi
 }
 
 # A window just shown takes no keys for its first 10 updates (a third of a second at 30 updates a
-# second); nothing outside shows when they are over, so the road waits a bounded second.
+# second); nothing outside shows when they are over, so the road waits a second, and the next wait_for
+# presses the keys given after it again if they brought nothing.
+lock_waited=0
+keys_after_lock=()
 wait_input_lock() {
     sleep 1
+    lock_waited=1
+    keys_after_lock=()
 }
 
 # log_in PREVIOUS: from the main menu (whose screenshot is PREVIOUS.png), play, the login demo / demo typed
