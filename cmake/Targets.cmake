@@ -40,6 +40,11 @@ function(dm_add_test name)
     target_link_libraries(${name} PRIVATE dm_common_flags ${T_LIBS} GTest::gtest GTest::gtest_main)
     # GoogleTest's header and the standard headers it brings are most of what every test file parses.
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+    # Test files compiled in batches: the headers, the library templates and the fixtures they share are
+    # parsed and emitted once per batch instead of once per file.
+    if(DM_TEST_BATCH_SIZE GREATER 1)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${DM_TEST_BATCH_SIZE})
+    endif()
     if(NOT T_SHARDS)
         set(T_SHARDS 1)
     endif()

@@ -249,13 +249,13 @@ TEST_F(GamePlayWorldTest, ARottenHeroLeavesAStaleCorpseWhenItsDyingEnds) {
     play_.cache = nullptr;
 }
 
-struct RankCase {
+struct ShownRankCase {
     const char* name;
     i32 faction, rank;
     i32 shown_alliance, shown_rank;
 };
 
-class ActorLabels : public GamePlayWorldTest, public testing::WithParamInterface<RankCase> {};
+class ActorLabels : public GamePlayWorldTest, public testing::WithParamInterface<ShownRankCase> {};
 
 // The rank icon of a hero is its small rank icon; ranks past the last show the last.
 TEST_P(ActorLabels, ShowTheSmallRankIconOfABoundedRank) {
@@ -281,11 +281,11 @@ TEST_P(ActorLabels, ShowTheSmallRankIconOfABoundedRank) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranks, ActorLabels,
-                         testing::Values(RankCase{"none", 1, 0, 1, 0}, RankCase{"first", 3, 1, 1, 1},
-                                         RankCase{"last", 2, 11, 0, 11},
-                                         RankCase{"past_the_last", 4, 12, 0, 11},
-                                         RankCase{"far_past", 1, 500, 1, 11},
-                                         RankCase{"negative", 2, -3, 0, 0}),
+                         testing::Values(ShownRankCase{"none", 1, 0, 1, 0}, ShownRankCase{"first", 3, 1, 1, 1},
+                                         ShownRankCase{"last", 2, 11, 0, 11},
+                                         ShownRankCase{"past_the_last", 4, 12, 0, 11},
+                                         ShownRankCase{"far_past", 1, 500, 1, 11},
+                                         ShownRankCase{"negative", 2, -3, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Monsters, non-player characters, the invisible and the local hero carry no labels in the loop.

@@ -382,12 +382,12 @@ TEST_F(HeroPackets, ArenaPacketsFillTheLocalHerosStandingAndQueueFlag) {
 
 // ---- refusals: an "ERROR: " line, nothing changed, the step goes on
 
-struct RefusalCase {
+struct HeroRefusalCase {
     const char* name;
     std::string packet;
 };
 
-class HeroPacketRefusal : public HeroPackets, public testing::WithParamInterface<RefusalCase> {};
+class HeroPacketRefusal : public HeroPackets, public testing::WithParamInterface<HeroRefusalCase> {};
 
 TEST_P(HeroPacketRefusal, DropsThePacketWithAnErrorLine) {
     Enter();
@@ -411,15 +411,15 @@ TEST_P(HeroPacketRefusal, DropsThePacketWithAnErrorLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, HeroPacketRefusal,
-    testing::Values(RefusalCase{"status_cell_x_28", Status(kOtherId, 28, 1, 8, 1)},
-                    RefusalCase{"status_cell_y_255", Status(kOtherId, 8, 255, 8, 1)},
-                    RefusalCase{"status_destination_40", Status(kOtherId, 8, 1, 40, 1)},
-                    RefusalCase{"new_hero_cell_28", Status(21, 28, 27, 1, 1)},
-                    RefusalCase{"status_rank_12", Status(kOtherId, 8, 1, 8, 1, 12)},
-                    RefusalCase{"status_visibility_3", Status(kOtherId, 8, 1, 8, 1).U8(21, 3)},
-                    RefusalCase{"status_of_a_monster", Status(30, 3, 1, 3, 1)},
-                    RefusalCase{"rank_12", Rank(kOtherId, 12)}, RefusalCase{"rank_255", Rank(kOtherId, 255)},
-                    RefusalCase{"account_hero_in_the_world", Record(34, 6).U16(2, 9).Bytes(4, "Osric")}),
+    testing::Values(HeroRefusalCase{"status_cell_x_28", Status(kOtherId, 28, 1, 8, 1)},
+                    HeroRefusalCase{"status_cell_y_255", Status(kOtherId, 8, 255, 8, 1)},
+                    HeroRefusalCase{"status_destination_40", Status(kOtherId, 8, 1, 40, 1)},
+                    HeroRefusalCase{"new_hero_cell_28", Status(21, 28, 27, 1, 1)},
+                    HeroRefusalCase{"status_rank_12", Status(kOtherId, 8, 1, 8, 1, 12)},
+                    HeroRefusalCase{"status_visibility_3", Status(kOtherId, 8, 1, 8, 1).U8(21, 3)},
+                    HeroRefusalCase{"status_of_a_monster", Status(30, 3, 1, 3, 1)},
+                    HeroRefusalCase{"rank_12", Rank(kOtherId, 12)}, HeroRefusalCase{"rank_255", Rank(kOtherId, 255)},
+                    HeroRefusalCase{"account_hero_in_the_world", Record(34, 6).U16(2, 9).Bytes(4, "Osric")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the assertions the handlers make

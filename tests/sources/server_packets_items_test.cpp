@@ -40,7 +40,7 @@ constexpr u16 kRing = 40;
 constexpr u16 kPotion = 80;
 constexpr u16 kUnknownItem = 999;
 
-constexpr lumora::i32 kHeroId = 5;
+constexpr lumora::i32 kItemsHeroId = 5;
 constexpr u32 kBagSize = 54;
 constexpr u16 kBagSlot = 20;
 
@@ -61,7 +61,7 @@ public:
     std::vector<std::string> calls;
 };
 
-std::string Bytes(const char* hex) {
+std::string HexBytes(const char* hex) {
     const std::vector<uint8_t> bytes = FromHex(hex);
     return std::string(bytes.begin(), bytes.end());
 }
@@ -110,7 +110,7 @@ protected:
         Connect();
         gui_->ShowGameScreen();
         hero_ = play().local_player;  // made by the session's Init
-        hero_->actor_id = kHeroId;
+        hero_->actor_id = kItemsHeroId;
         hero_->SetFaction(1);
         hero_->inventory.SetSize(kBagSize);
         hero_->inventory.slots[kBagSlot] = {items_.GetItem(kSword), 1, 80};
@@ -394,22 +394,22 @@ TEST_F(ItemPacketsTest, TheRepairWindowOpensOverTheGameAlone) {
 }
 
 // Packets refused by the session or failing the handler's assertion, written from the record tables.
-struct RefusalCase {
+struct ItemRefusalCase {
     const char* name;
     const char* hex;
     const char* assertion;  // the failed assertion; null when the packet is refused with an error line
     bool without_hero = false;
 };
 
-class ItemPacketRefusal : public ItemPacketsTest, public testing::WithParamInterface<RefusalCase> {};
+class ItemPacketRefusal : public ItemPacketsTest, public testing::WithParamInterface<ItemRefusalCase> {};
 
 TEST_P(ItemPacketRefusal, ChangesNothing) {
     ASSERT_EQ(Deliver(Record(12, 66).Bytes(2, "Bo")), 1);
     if (GetParam().without_hero) {
         play().local_player = nullptr;
-        play().RemoveActor(kHeroId, true);
+        play().RemoveActor(kItemsHeroId, true);
     }
-    const lumora::i32 result = Deliver(Bytes(GetParam().hex));
+    const lumora::i32 result = Deliver(HexBytes(GetParam().hex));
     if (GetParam().assertion) {
         EXPECT_EQ(result, 0);
         EXPECT_TRUE(Asserted(GetParam().assertion)) << GetParam().assertion;
@@ -440,60 +440,60 @@ TEST_P(ItemPacketRefusal, ChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Packets, ItemPacketRefusal,
     testing::Values(
-        RefusalCase{"bag_update_size", "091928000100145000", "packet_in->size == sizeof(SVP_MY_BAG_UPDATE)"},
-        RefusalCase{"bag_update_without_hero", "0819280001001450", "local_player", true},
-        RefusalCase{"bag_update_slot_beyond_the_bag", "0819280001003650",
+        ItemRefusalCase{"bag_update_size", "091928000100145000", "packet_in->size == sizeof(SVP_MY_BAG_UPDATE)"},
+        ItemRefusalCase{"bag_update_without_hero", "0819280001001450", "local_player", true},
+        ItemRefusalCase{"bag_update_slot_beyond_the_bag", "0819280001003650",
                     "local_player->inventory.IsValidSlot(packet->slot_id)"},
-        RefusalCase{"bag_update_unknown_item", "0819e70301001450", "item"},
-        RefusalCase{"cash_without_hero", "0c2100000100000002000000", "local_player", true},
-        RefusalCase{"cash_size", "0b21000001000000020000", "packet_in->size == sizeof(SVP_CASH_UPDATE)"},
-        RefusalCase{"durability_without_hero", "042a1410", "local_player", true},
-        RefusalCase{"durability_slot_beyond_the_bag", "042a3610", nullptr},
-        RefusalCase{"durability_slot_255", "042aff10", nullptr},
-        RefusalCase{"shop_items_count_0", "04390000", "packet->count > 0"},
-        RefusalCase{"shop_items_count_past_the_packet", "0839030001000200", nullptr},
-        RefusalCase{"shop_items_count_past_a_bare_header", "0439ffff", nullptr},
-        RefusalCase{"shop_items_unknown_item", "06390100e703", "item"},
-        RefusalCase{"container_count_0", "042f0000", "packet->count > 0"},
-        RefusalCase{"container_count_past_the_packet", "082f02005000010a", nullptr},
-        RefusalCase{"container_unknown_item", "082f0100e703010a", "item"},
-        RefusalCase{"shop_enter_size",
+        ItemRefusalCase{"bag_update_unknown_item", "0819e70301001450", "item"},
+        ItemRefusalCase{"cash_without_hero", "0c2100000100000002000000", "local_player", true},
+        ItemRefusalCase{"cash_size", "0b21000001000000020000", "packet_in->size == sizeof(SVP_CASH_UPDATE)"},
+        ItemRefusalCase{"durability_without_hero", "042a1410", "local_player", true},
+        ItemRefusalCase{"durability_slot_beyond_the_bag", "042a3610", nullptr},
+        ItemRefusalCase{"durability_slot_255", "042aff10", nullptr},
+        ItemRefusalCase{"shop_items_count_0", "04390000", "packet->count > 0"},
+        ItemRefusalCase{"shop_items_count_past_the_packet", "0839030001000200", nullptr},
+        ItemRefusalCase{"shop_items_count_past_a_bare_header", "0439ffff", nullptr},
+        ItemRefusalCase{"shop_items_unknown_item", "06390100e703", "item"},
+        ItemRefusalCase{"container_count_0", "042f0000", "packet->count > 0"},
+        ItemRefusalCase{"container_count_past_the_packet", "082f02005000010a", nullptr},
+        ItemRefusalCase{"container_unknown_item", "082f0100e703010a", "item"},
+        ItemRefusalCase{"shop_enter_size",
                     "0f200000"
                     "0000803f"
                     "0000803f"
                     "000000",
                     "packet_in->size == sizeof(SVP_SHOP_ENTER)"},
-        RefusalCase{"shop_enter_buy_nan",
+        ItemRefusalCase{"shop_enter_buy_nan",
                     "10200000"
                     "0000c07f"
                     "0000803f"
                     "00000000",
                     nullptr},
-        RefusalCase{"shop_enter_buy_infinite",
+        ItemRefusalCase{"shop_enter_buy_infinite",
                     "10200000"
                     "0000807f"
                     "0000803f"
                     "00000000",
                     nullptr},
-        RefusalCase{"shop_enter_sell_negative",
+        ItemRefusalCase{"shop_enter_sell_negative",
                     "10200000"
                     "0000803f"
                     "000080bf"
                     "00000000",
                     nullptr},
-        RefusalCase{"trade_offer_size_6", "064300000100", "packet->CheckSize()"},
-        RefusalCase{"trade_offer_size_10",
+        ItemRefusalCase{"trade_offer_size_6", "064300000100", "packet->CheckSize()"},
+        ItemRefusalCase{"trade_offer_size_10",
                     "0a43000001000000"
                     "0100",
                     "packet->CheckSize()"},
-        RefusalCase{"trade_offer_six_elements",
+        ItemRefusalCase{"trade_offer_six_elements",
                     "2043000001000000"
                     "010025000100250001002500"
                     "010025000100250001002500",
                     nullptr},
-        RefusalCase{"trade_command_size", "0544010000", "packet_in->size == sizeof(SVP_TRADE_COMMAND)"},
-        RefusalCase{"open_trade_size", "0b42426f00000000000000", "packet_in->size == sizeof(SVP_OPEN_TRADE)"},
-        RefusalCase{"open_repair_size", "034100", "packet_in->size == sizeof(SVP_OPEN_REPAIR)"}),
+        ItemRefusalCase{"trade_command_size", "0544010000", "packet_in->size == sizeof(SVP_TRADE_COMMAND)"},
+        ItemRefusalCase{"open_trade_size", "0b42426f00000000000000", "packet_in->size == sizeof(SVP_OPEN_TRADE)"},
+        ItemRefusalCase{"open_repair_size", "034100", "packet_in->size == sizeof(SVP_OPEN_REPAIR)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

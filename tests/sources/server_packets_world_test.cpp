@@ -19,7 +19,7 @@ using lumora::u8;
 
 using Bytes = std::vector<u8>;
 
-constexpr i32 kHeroId = 1;
+constexpr i32 kWorldHeroId = 1;
 
 // The session's local hero, without a doll.
 class StandInHero : public LocalPlayer {
@@ -39,10 +39,10 @@ protected:
         ActorWorldTest::SetUp();
         play_.g_data = &data_;
         play_.cache = new Cache(lumora::WString(), nullptr);  // deleted by the session
-        play_.main_player_id = kHeroId;
+        play_.main_player_id = kWorldHeroId;
         hero_ = new StandInHero;
         hero_->Init(&data_);
-        hero_->actor_id = kHeroId;
+        hero_->actor_id = kWorldHeroId;
         hero_->SetCellPosition({3, 3});
         play_.AddActor(hero_);
         play_.local_player = hero_;
@@ -64,14 +64,14 @@ protected:
     BaseActor* other_ = nullptr;
 };
 
-struct RefusedCase {
+struct WorldRefusedCase {
     const char* name;
     Bytes packet;
     i32 result;
     const char* logged;  // the assertion's expression, or the start of the error line
 };
 
-class WorldPacketsRefused : public WorldPacketsTest, public testing::WithParamInterface<RefusedCase> {};
+class WorldPacketsRefused : public WorldPacketsTest, public testing::WithParamInterface<WorldRefusedCase> {};
 
 // Nothing changes: the actors stand where they stood with their targets and ranges, no id waits.
 TEST_P(WorldPacketsRefused, ChangesNothing) {
@@ -83,7 +83,7 @@ TEST_P(WorldPacketsRefused, ChangesNothing) {
     } else {
         EXPECT_EQ(Logged().back().rfind(GetParam().logged, 0), 0u) << Logged().back();
     }
-    EXPECT_EQ(play_.FindActor(kHeroId), hero_);
+    EXPECT_EQ(play_.FindActor(kWorldHeroId), hero_);
     EXPECT_EQ(play_.FindActor(5), walker_);
     EXPECT_EQ(walker_->destination, (Point{10, 10}));
     EXPECT_EQ(walker_->target, other_);
@@ -94,32 +94,32 @@ TEST_P(WorldPacketsRefused, ChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Records, WorldPacketsRefused,
     testing::Values(
-        RefusedCase{"remove_short", {3, 14, 5}, 0, "packet_in->size == sizeof(SVP_REMOVE_ACTOR)"},
-        RefusedCase{"remove_long", {5, 14, 5, 0, 0}, 0, "packet_in->size == sizeof(SVP_REMOVE_ACTOR)"},
-        RefusedCase{"move_short", {9, 15, 5, 0, 11, 10, 0, 0, 1}, 0, "packet_in->size == sizeof(SVP_MOVE)"},
-        RefusedCase{
+        WorldRefusedCase{"remove_short", {3, 14, 5}, 0, "packet_in->size == sizeof(SVP_REMOVE_ACTOR)"},
+        WorldRefusedCase{"remove_long", {5, 14, 5, 0, 0}, 0, "packet_in->size == sizeof(SVP_REMOVE_ACTOR)"},
+        WorldRefusedCase{"move_short", {9, 15, 5, 0, 11, 10, 0, 0, 1}, 0, "packet_in->size == sizeof(SVP_MOVE)"},
+        WorldRefusedCase{
             "move_long", {11, 15, 5, 0, 11, 10, 0, 0, 1, 0, 0}, 0, "packet_in->size == sizeof(SVP_MOVE)"},
-        RefusedCase{
+        WorldRefusedCase{
             "chase_short", {11, 16, 5, 0, 1, 0, 11, 10, 0, 0, 1}, 0, "packet_in->size == sizeof(SVP_CHASE)"},
-        RefusedCase{"chase_long",
+        WorldRefusedCase{"chase_long",
                     {13, 16, 5, 0, 1, 0, 11, 10, 0, 0, 1, 0, 0},
                     0,
                     "packet_in->size == sizeof(SVP_CHASE)"},
-        RefusedCase{"stop_short", {3, 17, 5}, 0, "packet_in->size == sizeof(SVP_STOP)"},
-        RefusedCase{"stop_long", {5, 17, 5, 0, 0}, 0, "packet_in->size == sizeof(SVP_STOP)"},
-        RefusedCase{"range_short", {5, 19, 5, 0, 4}, 0, "packet_in->size == sizeof(SVP_SET_CHASE_RANGE)"},
-        RefusedCase{
+        WorldRefusedCase{"stop_short", {3, 17, 5}, 0, "packet_in->size == sizeof(SVP_STOP)"},
+        WorldRefusedCase{"stop_long", {5, 17, 5, 0, 0}, 0, "packet_in->size == sizeof(SVP_STOP)"},
+        WorldRefusedCase{"range_short", {5, 19, 5, 0, 4}, 0, "packet_in->size == sizeof(SVP_SET_CHASE_RANGE)"},
+        WorldRefusedCase{
             "range_long", {7, 19, 5, 0, 4, 0, 0}, 0, "packet_in->size == sizeof(SVP_SET_CHASE_RANGE)"},
-        RefusedCase{"remove_the_local_hero", {4, 14, kHeroId, 0}, 1, "ERROR: Packet 14 refused"},
-        RefusedCase{"move_x_off_the_grid", {10, 15, 5, 0, 28, 10, 0, 0, 1, 0}, 1, "ERROR: Packet 15 refused"},
-        RefusedCase{
+        WorldRefusedCase{"remove_the_local_hero", {4, 14, kWorldHeroId, 0}, 1, "ERROR: Packet 14 refused"},
+        WorldRefusedCase{"move_x_off_the_grid", {10, 15, 5, 0, 28, 10, 0, 0, 1, 0}, 1, "ERROR: Packet 15 refused"},
+        WorldRefusedCase{
             "move_y_off_the_grid", {10, 15, 5, 0, 11, 255, 0, 0, 1, 0}, 1, "ERROR: Packet 15 refused"},
-        RefusedCase{
+        WorldRefusedCase{
             "chase_off_the_grid", {12, 16, 5, 0, 99, 0, 40, 10, 0, 0, 1, 0}, 1, "ERROR: Packet 16 refused"},
-        RefusedCase{"enemies_without_count", {2, 9}, 1, "ERROR: Packet 9 refused"},
-        RefusedCase{"enemies_count_cut", {3, 9, 1}, 1, "ERROR: Packet 9 refused"},
-        RefusedCase{"enemies_count_past_the_ids", {8, 9, 3, 0, 7, 0, 8, 0}, 1, "ERROR: Packet 9 refused"},
-        RefusedCase{"enemies_count_past_255", {6, 9, 0xFF, 0xFF, 7, 0}, 1, "ERROR: Packet 9 refused"}),
+        WorldRefusedCase{"enemies_without_count", {2, 9}, 1, "ERROR: Packet 9 refused"},
+        WorldRefusedCase{"enemies_count_cut", {3, 9, 1}, 1, "ERROR: Packet 9 refused"},
+        WorldRefusedCase{"enemies_count_past_the_ids", {8, 9, 3, 0, 7, 0, 8, 0}, 1, "ERROR: Packet 9 refused"},
+        WorldRefusedCase{"enemies_count_past_255", {6, 9, 0xFF, 0xFF, 7, 0}, 1, "ERROR: Packet 9 refused"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WorldPacketsTest, UnknownActorsMakeMovesDoNothing) {

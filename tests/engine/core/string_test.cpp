@@ -6,15 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/engine/core/std_strings.h"
+
 namespace lumora {
 namespace {
-
-std::string Str(const String& s) {
-    return std::string(s.c_str(), s.length());
-}
-std::u16string Str(const WString& s) {
-    return std::u16string(s.c_str(), s.length());
-}
 
 template <typename S>
 bool UsesInlineBuffer(const S& s) {

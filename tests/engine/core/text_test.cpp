@@ -5,15 +5,10 @@
 
 #include <string>
 
+#include "tests/engine/core/std_strings.h"
+
 namespace lumora {
 namespace {
-
-std::string Str(const String& s) {
-    return std::string(s.c_str(), s.length());
-}
-std::u16string Str(const WString& s) {
-    return std::u16string(s.c_str(), s.length());
-}
 
 TEST(IntToText, DecimalWithoutPaddingOrGrouping) {
     EXPECT_EQ(Str(IntToStr(0)), "0");

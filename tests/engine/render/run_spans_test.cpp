@@ -13,7 +13,7 @@
 namespace lumora {
 namespace {
 
-constexpr int kHeight = 8;  // texture rows
+constexpr int kTextureRows = 8;  // texture rows
 constexpr int kPitch = 80;  // words a screen row
 constexpr int kRows = 11;   // screen rows a case draws unless it says
 
@@ -26,16 +26,16 @@ struct Texture {
     int width, shift;
     std::vector<u32> colors;
     std::vector<u16> colors16;
-    std::vector<RowExtent> extents = std::vector<RowExtent>(kHeight);
+    std::vector<RowExtent> extents = std::vector<RowExtent>(kTextureRows);
     bool compact;
 
     Texture(std::mt19937& rng, bool compact_rows, int row_shift, int longest)
         : width(1 << row_shift),
           shift(row_shift),
-          colors(width * kHeight),
-          colors16(width * kHeight),
+          colors(width * kTextureRows),
+          colors16(width * kTextureRows),
           compact(compact_rows) {
-        for (int y = 0; y < kHeight; ++y) {
+        for (int y = 0; y < kTextureRows; ++y) {
             for (int x = 0; x < width;) {
                 const bool visible = y == 0 || (y != 1 && rng() % 2 == 0);
                 for (int n = 1 + static_cast<int>(rng() % longest); n > 0 && x < width; --n, ++x) {
@@ -69,7 +69,7 @@ struct Texture {
     static bool Visible(u32 c) { return (c & 0x00FF0000) != 0; }
 };
 
-struct CopyCase {
+struct SpanCopyCase {
     int column, count;
     bool reversed;
     int first_row;  // texture row of the first screen row
@@ -78,9 +78,9 @@ struct CopyCase {
 };
 
 // What the copy writes: every visible texel of the span at its place, nothing else.
-void ReferenceCopy(const Texture& texture, const CopyCase& c, int rows, std::vector<u32>& screen) {
+void ReferenceCopy(const Texture& texture, const SpanCopyCase& c, int rows, std::vector<u32>& screen) {
     for (int r = 0; r < rows; ++r) {
-        const int texel_row = (c.first_row + r * c.row_step) & (kHeight - 1);
+        const int texel_row = (c.first_row + r * c.row_step) & (kTextureRows - 1);
         for (int k = 0; k < c.count; ++k) {
             const u32 colour = texture.colors[texel_row * texture.width + c.column + k];
             if (Texture::Visible(colour))
@@ -90,7 +90,7 @@ void ReferenceCopy(const Texture& texture, const CopyCase& c, int rows, std::vec
 }
 
 TEST(RunCopierTest, EveryCopierWritesTheVisibleTexelsOfTheSpan) {
-    const std::vector<CopyCase> wide = {
+    const std::vector<SpanCopyCase> wide = {
         {0, 64, false, 0, 1},
         {0, 64, true, 0, 1},
         {3, 1, false, 0, 1},
@@ -117,28 +117,28 @@ TEST(RunCopierTest, EveryCopierWritesTheVisibleTexelsOfTheSpan) {
         {1, 20, false, 0, 0},
         {0, 37, false, 0, 0},
         // Texture rows one after another without wrapping, up to the last row, and one row past it.
-        {0, 64, false, 0, 1, kHeight},
-        {5, 7, false, 3, 1, kHeight - 3},
+        {0, 64, false, 0, 1, kTextureRows},
+        {5, 7, false, 3, 1, kTextureRows - 3},
         {17, 20, false, 1, 1, 2},
         {9, 30, true, 2, 1, 4},
-        {5, 7, false, 3, 1, kHeight - 2},
+        {5, 7, false, 3, 1, kTextureRows - 2},
     };
     // Rows of 16 and 8 texels: whole and cut at either end, one after another and not.
-    const std::vector<CopyCase> narrow16 = {
-        {0, 16, false, 0, 1, kHeight}, {3, 9, false, 2, 1, kHeight - 2},
+    const std::vector<SpanCopyCase> narrow16 = {
+        {0, 16, false, 0, 1, kTextureRows}, {3, 9, false, 2, 1, kTextureRows - 2},
         {15, 1, false, 1, 1, 5},       {0, 5, false, 4, 1, 4},
-        {7, 9, false, 0, 1, 1},        {2, 13, true, 0, 1, kHeight},
+        {7, 9, false, 0, 1, 1},        {2, 13, true, 0, 1, kTextureRows},
         {1, 14, false, 6, 3},          {0, 16, false, 0, 0},
     };
-    const std::vector<CopyCase> narrow8 = {
-        {0, 8, false, 0, 1, kHeight}, {2, 5, false, 1, 1, kHeight - 1},
+    const std::vector<SpanCopyCase> narrow8 = {
+        {0, 8, false, 0, 1, kTextureRows}, {2, 5, false, 1, 1, kTextureRows - 1},
         {7, 1, false, 0, 1, 3},       {1, 7, true, 3, 1, 5},
         {0, 8, false, 5, 1},
     };
     std::mt19937 rng(1234);
     struct Kind {
         Texture texture;
-        const std::vector<CopyCase>& cases;
+        const std::vector<SpanCopyCase>& cases;
     };
     const Kind kinds[] = {
         {Texture(rng, false, 6, 20), wide},    {Texture(rng, true, 6, 20), wide},
@@ -151,7 +151,7 @@ TEST(RunCopierTest, EveryCopierWritesTheVisibleTexelsOfTheSpan) {
             continue;
         for (const Kind& kind : kinds) {
             const Texture& texture = kind.texture;
-            for (const CopyCase& c : kind.cases) {
+            for (const SpanCopyCase& c : kind.cases) {
                 SCOPED_TRACE(testing::Message()
                              << (texture.compact ? "compact " : "") << "width " << texture.width << " copier "
                              << static_cast<int>(copier) << " column " << c.column << " count " << c.count
@@ -173,7 +173,7 @@ TEST(RunCopierTest, EveryCopierWritesTheVisibleTexelsOfTheSpan) {
                 source.rows = texture.extents.data();
                 source.width = texture.width;
                 source.row_shift = texture.shift;
-                source.v_mask = static_cast<u32>((kHeight - 1) * texture.width) << 16;
+                source.v_mask = static_cast<u32>((kTextureRows - 1) * texture.width) << 16;
                 RunParams p;
                 p.dest = screen.data() + 8;
                 p.pitch = kPitch;

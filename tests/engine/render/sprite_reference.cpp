@@ -9,30 +9,10 @@
 #include "engine/render/color_table.h"
 #include "engine/render/image.h"
 #include "engine/render/image_frame.h"
+#include "span_reference.h"
 
 namespace lumora::reference {
 namespace {
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb Split(uint32_t c) {
-    return {int(c >> 11 & 31), int(c >> 5 & 63), int(c & 31)};
-}
-
-uint32_t Join(Rgb c) {
-    return uint32_t(c.r) << 11 | uint32_t(c.g) << 5 | uint32_t(c.b);
-}
-
-int AlphaOf(uint32_t c) {
-    return int(c >> 16 & 0xFF);
-}
-
-// (a * wa + b * wb) / 16 per channel, rounded down.
-Rgb Mix(Rgb a, int wa, Rgb b, int wb) {
-    return {(a.r * wa + b.r * wb) / 16, (a.g * wa + b.g * wb) / 16, (a.b * wa + b.b * wb) / 16};
-}
 
 uint32_t Tint(uint32_t c, const int8_t steps[3]) {
     Rgb x = Split(c);
@@ -80,8 +60,8 @@ void FilteredPixel(const Pen& pen, uint32_t u, uint32_t v, uint32_t& dest) {
     const uint32_t c = pen.palette[pen.image.indices[TexelAt(pen.image, u, v + one)]];
     const uint32_t d = pen.palette[pen.image.indices[TexelAt(pen.image, u + one, v + one)]];
     const int fu = int(u >> 12 & 15), fv = int(v >> 12 & 15);
-    const int top = (AlphaOf(b) * fu + AlphaOf(a) * (16 - fu)) / 16;
-    const int bottom = (AlphaOf(d) * fu + AlphaOf(c) * (16 - fu)) / 16;
+    const int top = (Alpha(b) * fu + Alpha(a) * (16 - fu)) / 16;
+    const int bottom = (Alpha(d) * fu + Alpha(c) * (16 - fu)) / 16;
     const int alpha = (bottom * fv + top * (16 - fv)) / 256;
     const int weight = pen.level * alpha;
     if (weight <= 15)
@@ -101,7 +81,7 @@ void DirectPixel(const Pen& pen, bool filtered, bool blended, uint32_t u, uint32
         return;
     }
     uint32_t texel = pen.palette[pen.image.indices[TexelAt(pen.image, u, v)]];
-    const int alpha = AlphaOf(texel);
+    const int alpha = Alpha(texel);
     if (alpha == 0)
         return;
     if (pen.tinted)

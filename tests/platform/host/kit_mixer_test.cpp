@@ -7,18 +7,17 @@
 
 #include "host/kit.h"
 #include "host/testing_kit.h"
+#include "tests/platform/host/kit_test_config.h"
 #include "tools/gamedata/wav_writer.h"
 
 namespace host::kit {
 namespace {
 
-constexpr OutputConfig kConfig = {kOutputRate, kOutputBits, false, kMusicChannels, kSoundChannels};
-
 class KitMixer : public testing::Test {
 protected:
     void SetUp() override {
         test::UseNullAudio(true);
-        ASSERT_EQ(speaker_.Open(kConfig), kOk);
+        ASSERT_EQ(speaker_.Open(kTestConfig), kOk);
     }
     void TearDown() override { test::ResetKitHooks(); }
 
@@ -259,7 +258,7 @@ TEST_F(KitMixer, CloseStopsEverythingAndReopens) {
     int16_t out[1];
     EXPECT_EQ(test::PullAudio(speaker_, out, 1), 0);
 
-    ASSERT_EQ(speaker_.Open(kConfig), kOk);
+    ASSERT_EQ(speaker_.Open(kTestConfig), kOk);
     ASSERT_EQ(speaker_.PlaySound(&sound), index);
     EXPECT_EQ(Pull(1), (std::vector<int16_t>{1}));
 }
@@ -269,7 +268,7 @@ TEST_F(KitMixer, SoundOutlivesItsSpeaker) {
     LoadSamples(sound, {1, 2});
     {
         Speaker other;
-        ASSERT_EQ(other.Open(kConfig), kOk);
+        ASSERT_EQ(other.Open(kTestConfig), kOk);
         ASSERT_GE(other.PlaySound(&sound), 0);
     }
     ASSERT_GE(speaker_.PlaySound(&sound), 0);

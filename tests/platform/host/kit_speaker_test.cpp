@@ -10,12 +10,11 @@
 
 #include "host/kit.h"
 #include "host/testing_kit.h"
+#include "tests/platform/host/kit_test_config.h"
 #include "tools/gamedata/wav_writer.h"
 
 namespace host::kit {
 namespace {
-
-constexpr OutputConfig kConfig = {kOutputRate, kOutputBits, false, kMusicChannels, kSoundChannels};
 
 class KitSpeaker : public testing::Test {
 protected:
@@ -70,17 +69,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, KitSpeakerConfig,
 TEST_F(KitSpeaker, OpensOnceUntilClosed) {
     test::UseNullAudio(true);
     Speaker speaker;
-    ASSERT_EQ(speaker.Open(kConfig), kOk);
-    EXPECT_EQ(speaker.Open(kConfig), kErrorBusy);
+    ASSERT_EQ(speaker.Open(kTestConfig), kOk);
+    EXPECT_EQ(speaker.Open(kTestConfig), kErrorBusy);
     speaker.Close();
     speaker.Close();
-    EXPECT_EQ(speaker.Open(kConfig), kOk);
+    EXPECT_EQ(speaker.Open(kTestConfig), kOk);
 }
 
 TEST_F(KitSpeaker, ForcedFailureLeavesEverythingClosed) {
     test::ForceAudioOpenFailure(true);
     Speaker speaker;
-    EXPECT_EQ(speaker.Open(kConfig), kErrorOutput);
+    EXPECT_EQ(speaker.Open(kTestConfig), kErrorOutput);
     Driver* driver = speaker.GetDriver();
     EXPECT_FALSE(driver->IsOpen());
     driver->Pause();
@@ -95,7 +94,7 @@ TEST_F(KitSpeaker, ForcedFailureLeavesEverythingClosed) {
 TEST_F(KitSpeaker, PlaysThroughSdlsDummyDriver) {
     test::SelectAudioDriver("dummy");
     Speaker speaker;
-    ASSERT_EQ(speaker.Open(kConfig), kOk);
+    ASSERT_EQ(speaker.Open(kTestConfig), kOk);
     Driver* driver = speaker.GetDriver();
     EXPECT_TRUE(driver->IsOpen());
     ExpectPlaysThrough(speaker);
@@ -108,18 +107,18 @@ TEST_F(KitSpeaker, PlaysThroughSdlsDummyDriver) {
     speaker.Close();
     EXPECT_FALSE(driver->IsOpen());
 
-    ASSERT_EQ(speaker.Open(kConfig), kOk);
+    ASSERT_EQ(speaker.Open(kTestConfig), kOk);
     ExpectPlaysThrough(speaker);
 }
 
 TEST_F(KitSpeaker, FallsBackToTheDummyDriverWhenNoOutputOpens) {
     test::SelectAudioDriver("no-such-driver");
     Speaker speaker;
-    ASSERT_EQ(speaker.Open(kConfig), kOk);
+    ASSERT_EQ(speaker.Open(kTestConfig), kOk);
     ExpectPlaysThrough(speaker);
     speaker.Close();
 
-    ASSERT_EQ(speaker.Open(kConfig), kOk);
+    ASSERT_EQ(speaker.Open(kTestConfig), kOk);
     ExpectPlaysThrough(speaker);
 }
 
@@ -128,7 +127,7 @@ TEST_F(KitSpeaker, SoundsStartedWhileOpeningPlayOnceTheDeviceRuns) {
     test::SelectAudioDriver("dummy");
     test::HoldAudioOpening(true);
     Speaker speaker;
-    ASSERT_EQ(speaker.Open(kConfig), kOk);
+    ASSERT_EQ(speaker.Open(kTestConfig), kOk);
     EXPECT_TRUE(speaker.GetDriver()->IsOpen());
     EXPECT_EQ(test::SpeakerDevice(speaker), test::AudioDevice::kNone);
 
@@ -159,7 +158,7 @@ TEST_P(KitSpeakerPauseWhileOpening, TakesEffectOnceTheDeviceRuns) {
     test::SelectAudioDriver("dummy");
     test::HoldAudioOpening(true);
     Speaker speaker;
-    ASSERT_EQ(speaker.Open(kConfig), kOk);
+    ASSERT_EQ(speaker.Open(kTestConfig), kOk);
     Driver* driver = speaker.GetDriver();
     for (bool pause : GetParam().pauses) {
         if (pause)
@@ -195,21 +194,21 @@ TEST_F(KitSpeaker, ClosingWhileOpeningWaitsAndLeavesNoAudioRunning) {
     {
         test::HoldAudioOpening(true);
         Speaker speaker;
-        ASSERT_EQ(speaker.Open(kConfig), kOk);
+        ASSERT_EQ(speaker.Open(kTestConfig), kOk);
         std::thread closer([&speaker] { speaker.Close(); });
         test::HoldAudioOpening(false);
         closer.join();
         EXPECT_FALSE(speaker.GetDriver()->IsOpen());
         EXPECT_FALSE(test::AudioSystemRunning());
 
-        ASSERT_EQ(speaker.Open(kConfig), kOk);
+        ASSERT_EQ(speaker.Open(kTestConfig), kOk);
         ExpectPlaysThrough(speaker);
     }
     EXPECT_FALSE(test::AudioSystemRunning());
 
     auto speaker = std::make_unique<Speaker>();
     test::HoldAudioOpening(true);
-    ASSERT_EQ(speaker->Open(kConfig), kOk);
+    ASSERT_EQ(speaker->Open(kTestConfig), kOk);
     test::HoldAudioOpening(false);
     speaker.reset();
     EXPECT_FALSE(test::AudioSystemRunning());
@@ -219,7 +218,7 @@ TEST_F(KitSpeaker, NoDeviceAtAllStopsEveryChannelAndStartsNothing) {
     test::ForceAudioDeviceFailure(true);
     test::HoldAudioOpening(true);
     Speaker speaker;
-    ASSERT_EQ(speaker.Open(kConfig), kOk);
+    ASSERT_EQ(speaker.Open(kTestConfig), kOk);
     const gamedata::Bytes file = gamedata::ToneWav(kOutputRate, 2000);
     Sound sound;
     ASSERT_EQ(sound.Load(file.data(), file.size()), kOk);
@@ -237,7 +236,7 @@ TEST_F(KitSpeaker, NoDeviceAtAllStopsEveryChannelAndStartsNothing) {
 
     test::ForceAudioDeviceFailure(false);
     test::SelectAudioDriver("dummy");
-    ASSERT_EQ(speaker.Open(kConfig), kOk);
+    ASSERT_EQ(speaker.Open(kTestConfig), kOk);
     ExpectPlaysThrough(speaker);
 }
 

@@ -16,26 +16,18 @@ namespace {
 using lumora::Fixed;
 using lumora::i32;
 
-enum class Caller { Hero, Monster, Absent };
+enum class ActionCaller { Hero, Monster, Absent };
 
-// A missile instead of queued effects.
-constexpr Fixed kMissile = -1;
-// Nothing queued and no missile: an assertion stopped the action.
-constexpr Fixed kNothing = -2;
-
-constexpr i32 kCallerId = 10;
-constexpr i32 kVictimId = 20;
 constexpr i32 kWitnessId = 30;
-constexpr i32 kAbsentId = 99;
 
 class ActionsManagerTest : public CombatWorldTest {
 protected:
     // The caller at (6, 5) facing down, the victim to its left, a witness further away.
-    BaseActor* AddCaller(Caller caller, const ItemData* weapon) {
+    BaseActor* AddCaller(ActionCaller caller, const ItemData* weapon) {
         BaseActor* actor = nullptr;
-        if (caller == Caller::Hero)
+        if (caller == ActionCaller::Hero)
             actor = AddHero(kCallerId, {6, 5}, weapon);
-        else if (caller == Caller::Monster)
+        else if (caller == ActionCaller::Monster)
             actor = AddArmedMonster(kCallerId, {6, 5});
         if (actor)
             actor->SetDirection(Facing_Down);
@@ -59,7 +51,7 @@ protected:
 struct ActionCase {
     const char* name;
     lumora::u8 action_id;
-    Caller caller;
+    ActionCaller caller;
     const ItemData* weapon;
     bool disarmed;
     bool dying;
@@ -71,34 +63,34 @@ struct ActionCase {
 };
 
 const ActionCase kActionCases[] = {
-    {"HeroSword", 2, Caller::Hero, &kSword, false, false, true, kHeroStrike, State_Attack_Primary,
+    {"HeroSword", 2, ActionCaller::Hero, &kSword, false, false, true, kHeroStrike, State_Attack_Primary,
      Facing_Left, 0},
-    {"HeroSwordNoVictim", 2, Caller::Hero, &kSword, false, false, false, kHeroStrike, State_Attack_Primary,
+    {"HeroSwordNoVictim", 2, ActionCaller::Hero, &kSword, false, false, false, kHeroStrike, State_Attack_Primary,
      Facing_Down, 0},
-    {"HeroAbsent", 2, Caller::Absent, &kSword, false, false, true, 0, State_Bad, Facing_None, 0},
-    {"HeroDying", 2, Caller::Hero, &kSword, false, true, true, 0, State_Die, Facing_Down, 0},
-    {"HeroBow", 2, Caller::Hero, &kBow, false, false, true, kMissile, State_Attack_Primary, Facing_Left,
+    {"HeroAbsent", 2, ActionCaller::Absent, &kSword, false, false, true, 0, State_Bad, Facing_None, 0},
+    {"HeroDying", 2, ActionCaller::Hero, &kSword, false, true, true, 0, State_Die, Facing_Down, 0},
+    {"HeroBow", 2, ActionCaller::Hero, &kBow, false, false, true, kMissile, State_Attack_Primary, Facing_Left,
      ObjectClassID::OCID_DartSprite},
-    {"HeroBowNoVictim", 2, Caller::Hero, &kBow, false, false, false, 0, State_Idle, Facing_Down, 0},
-    {"HeroBowDying", 2, Caller::Hero, &kBow, false, true, true, 0, State_Die, Facing_Down, 0},
-    {"HeroBowDisarmed", 2, Caller::Hero, &kBow, true, false, true, kHeroStrike, State_Attack_Primary,
+    {"HeroBowNoVictim", 2, ActionCaller::Hero, &kBow, false, false, false, 0, State_Idle, Facing_Down, 0},
+    {"HeroBowDying", 2, ActionCaller::Hero, &kBow, false, true, true, 0, State_Die, Facing_Down, 0},
+    {"HeroBowDisarmed", 2, ActionCaller::Hero, &kBow, true, false, true, kHeroStrike, State_Attack_Primary,
      Facing_Left, 0},
-    {"HeroSecondary", 3, Caller::Hero, &kSword, false, false, true, kHeroStrike, State_Attack_Secondary,
+    {"HeroSecondary", 3, ActionCaller::Hero, &kSword, false, false, true, kHeroStrike, State_Attack_Secondary,
      Facing_Left, 0},
-    {"HeroActionOfAMonster", 2, Caller::Monster, nullptr, false, false, true, kNothing, State_Idle,
+    {"HeroActionOfAMonster", 2, ActionCaller::Monster, nullptr, false, false, true, kNothing, State_Idle,
      Facing_Down, 0},
-    {"MonsterMelee", 4, Caller::Monster, nullptr, false, false, true, kMeleeStrike, State_Attack_Primary,
+    {"MonsterMelee", 4, ActionCaller::Monster, nullptr, false, false, true, kMeleeStrike, State_Attack_Primary,
      Facing_Left, 0},
-    {"MonsterMeleeNoVictim", 4, Caller::Monster, nullptr, false, false, false, kMeleeStrike,
+    {"MonsterMeleeNoVictim", 4, ActionCaller::Monster, nullptr, false, false, false, kMeleeStrike,
      State_Attack_Primary, Facing_Down, 0},
-    {"MonsterMeleeAbsent", 4, Caller::Absent, nullptr, false, false, true, 0, State_Bad, Facing_None, 0},
-    {"MonsterMeleeDying", 4, Caller::Monster, nullptr, false, true, true, 0, State_Die, Facing_Down, 0},
-    {"MonsterRanged", 5, Caller::Monster, nullptr, false, false, true, kMissile, State_Attack_Secondary,
+    {"MonsterMeleeAbsent", 4, ActionCaller::Absent, nullptr, false, false, true, 0, State_Bad, Facing_None, 0},
+    {"MonsterMeleeDying", 4, ActionCaller::Monster, nullptr, false, true, true, 0, State_Die, Facing_Down, 0},
+    {"MonsterRanged", 5, ActionCaller::Monster, nullptr, false, false, true, kMissile, State_Attack_Secondary,
      Facing_Left, ObjectClassID::OCID_DartAnimation},
-    {"MonsterRangedNoVictim", 5, Caller::Monster, nullptr, false, false, false, 0, State_Idle, Facing_Down,
+    {"MonsterRangedNoVictim", 5, ActionCaller::Monster, nullptr, false, false, false, 0, State_Idle, Facing_Down,
      0},
-    {"MonsterRangedDying", 5, Caller::Monster, nullptr, false, true, true, 0, State_Die, Facing_Down, 0},
-    {"MonsterActionOfAHero", 4, Caller::Hero, &kSword, false, false, true, kNothing, State_Idle, Facing_Down,
+    {"MonsterRangedDying", 5, ActionCaller::Monster, nullptr, false, true, true, 0, State_Die, Facing_Down, 0},
+    {"MonsterActionOfAHero", 4, ActionCaller::Hero, &kSword, false, false, true, kNothing, State_Idle, Facing_Down,
      0},
 };
 
@@ -133,7 +125,7 @@ TEST_P(ActionStaging, ShowsTheAttackAndTimesItsEffects) {
     if (c.dart_class) {
         ASSERT_EQ(play_.darts.size(), 1u);
         EXPECT_EQ(play_.darts[0]->GetClassID(), c.dart_class);
-        EXPECT_EQ(play_.darts[0]->delay, c.caller == Caller::Hero ? kHeroStrike : kRangedStrike);
+        EXPECT_EQ(play_.darts[0]->delay, c.caller == ActionCaller::Hero ? kHeroStrike : kRangedStrike);
         EXPECT_EQ(play_.darts[0]->attacker_id, static_cast<lumora::u32>(kCallerId));
         EXPECT_EQ(play_.darts[0]->victim_id, static_cast<lumora::u32>(kVictimId));
         EXPECT_EQ(play_.darts[0]->abs_speed, 8 * lumora::kFixedOne);
@@ -144,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ActionStaging, testing::ValuesIn(kActionCases),
                          [](const testing::TestParamInfo<ActionCase>& info) { return info.param.name; });
 
 TEST_F(ActionsManagerTest, AnAttackWithoutEffectsAssertsAndShowsNothing) {
-    BaseActor* hero = AddCaller(Caller::Hero, &kSword);
+    BaseActor* hero = AddCaller(ActionCaller::Hero, &kSword);
     hero->SetState(State_Idle, false);
     ServerAction action;
     action.caller_actor_id = kCallerId;

@@ -24,6 +24,14 @@ constexpr lumora::Fixed kExtraStrike = 6 * kStep;
 // Launch offsets by direction left, right, up, down: heroes' and the monster's ranged attack.
 constexpr lumora::Point kHeroHands[4] = {{-10, -14}, {10, -14}, {0, -22}, {0, -6}};
 constexpr lumora::Point kMonsterMouth[4] = {{-6, -10}, {6, -10}, {0, -14}, {0, -8}};
+// What an action or a skill left instead of queued effects' delay: a missile carrying them, or nothing
+// because an assertion stopped it.
+constexpr lumora::Fixed kMissile = -1;
+constexpr lumora::Fixed kNothing = -2;
+// The staged caller and victim, and an id no actor has.
+constexpr lumora::i32 kCallerId = 10;
+constexpr lumora::i32 kVictimId = 20;
+constexpr lumora::i32 kAbsentId = 99;
 
 // A weapon record: class 1 is ranged; damage by type 0..4.
 inline ItemData MakeWeapon(lumora::u8 item_class, lumora::u8 kind, std::vector<lumora::u8> damage = {}) {

@@ -23,15 +23,8 @@ enum class Caller { Hero, Monster, Absent, DyingHero };
 enum class Victim { Known, Absent, Caller, Corpse };
 enum class Role { Caller, Victim, Dart, Corpse };
 
-constexpr Fixed kMissile = -1;  // the effects travel with a missile
-constexpr Fixed kNothing = -2;  // an assertion stopped the use
-
-constexpr i32 kCallerId = 10;
-constexpr i32 kVictimId = 20;
-constexpr i32 kAbsentId = 99;
-
 // A corpse that draws nothing.
-class TestCorpse : public BaseCorpse {
+class BlankCorpse : public BaseCorpse {
 public:
     void Draw() override {}
 };
@@ -263,7 +256,7 @@ TEST_P(SkillStaging, TimesTheEffectsAndStartsTheVisualEffects) {
         victim = caller;
         first_id = kCallerId;
     } else if (c.victim == Victim::Corpse) {
-        auto* corpse = new TestCorpse;
+        auto* corpse = new BlankCorpse;
         corpse->corpse_id = kVictimId;
         corpse->SetCellPosition({2, 5});
         play_.corpses.insert(kVictimId, corpse);

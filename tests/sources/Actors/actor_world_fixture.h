@@ -12,6 +12,9 @@
 
 namespace game_test {
 
+// One pixel in the world's fixed-point positions.
+constexpr lumora::Fixed kPixel = lumora::kFixedOne;
+
 class ActorWorldTest : public GameDataTest {
 protected:
     static constexpr lumora::Fixed kSpeed2 = 2 * lumora::kFixedOne;

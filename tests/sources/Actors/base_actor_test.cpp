@@ -15,8 +15,6 @@ namespace {
 
 using lumora::Point;
 
-constexpr lumora::i32 kPixel = lumora::kFixedOne;
-
 class BaseActorTest : public ActorWorldTest {};
 
 TEST_F(BaseActorTest, WalksTwoCellsRightAtSpeedTwo) {

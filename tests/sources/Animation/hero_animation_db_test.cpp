@@ -241,15 +241,8 @@ TEST(FrameCache, FindsEveryKeyAfterSortingAndNothingElse) {
 }
 
 // Description files written out byte by byte.
-gamedata::Bytes U32(uint32_t v) {
-    return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-            static_cast<uint8_t>(v >> 24)};
-}
-gamedata::Bytes Z(const std::string& text) {
-    gamedata::Bytes out(text.begin(), text.end());
-    out.push_back(0);
-    return out;
-}
+using gamedata::test::U32;
+using gamedata::test::Z;
 
 struct DescriptionCase {
     const char* test_name;

@@ -27,16 +27,8 @@ using gamedata::Canvas;
 using gamedata::MonsterDescription;
 using gamedata::PackBuilder;
 using gamedata::test::Join;
-
-Bytes U32(uint32_t v) {
-    return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-            static_cast<uint8_t>(v >> 24)};
-}
-Bytes Z(const std::string& text) {
-    Bytes out(text.begin(), text.end());
-    out.push_back(0);
-    return out;
-}
+using gamedata::test::U32;
+using gamedata::test::Z;
 
 const char* const kSuffixes[4] = {"left", "right", "back", "face"};
 
@@ -280,17 +272,17 @@ TEST_F(MonsterAnimationTest, ATreeWithoutDieAsserts) {
     EXPECT_TRUE(Asserted("die_frame"));
 }
 
-struct DescriptionCase {
+struct MonsterDescriptionCase {
     const char* test_name;
     const char* path;
     std::optional<Bytes> file;  // none: no such entry
     std::string line;           // "" when the file loads
 };
 
-class MonsterDescriptions : public MonsterAnimationTest, public testing::WithParamInterface<DescriptionCase> {};
+class MonsterDescriptions : public MonsterAnimationTest, public testing::WithParamInterface<MonsterDescriptionCase> {};
 
 TEST_P(MonsterDescriptions, FailWithTheirLine) {
-    const DescriptionCase& c = GetParam();
+    const MonsterDescriptionCase& c = GetParam();
     PackBuilder pack;
     if (c.file)
         pack.Add(c.path, *c.file);
@@ -326,41 +318,41 @@ MonsterDescription CutTo(size_t size) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MonsterDescriptions,
     testing::Values(
-        DescriptionCase{"loads", "monsters/wolf_descr.dat", Written(WolfMelee()), ""},
-        DescriptionCase{"tree_named_by_number", "monsters/monster12_descr.dat",
+        MonsterDescriptionCase{"loads", "monsters/wolf_descr.dat", Written(WolfMelee()), ""},
+        MonsterDescriptionCase{"tree_named_by_number", "monsters/monster12_descr.dat",
                         Written(Describe("12", {"no", "no", "no"})), ""},
-        DescriptionCase{"missing", "monsters/wolf_descr.dat", std::nullopt,
+        MonsterDescriptionCase{"missing", "monsters/wolf_descr.dat", std::nullopt,
                         "ERROR: Can't find monster animation description file:monsters/wolf_descr.dat"},
-        DescriptionCase{"empty", "monsters/wolf_descr.dat", Bytes{},
+        MonsterDescriptionCase{"empty", "monsters/wolf_descr.dat", Bytes{},
                         "ERROR: File is empty: monsters/wolf_descr.dat"},
-        DescriptionCase{"no_group_in_name", "monsters/monster_descr.dat", Written(Describe("", {"no", "no", "no"})),
+        MonsterDescriptionCase{"no_group_in_name", "monsters/monster_descr.dat", Written(Describe("", {"no", "no", "no"})),
                         "ERROR: Unexpected file name: monsters/monster_descr.dat"},
-        DescriptionCase{"no_underscore", "monsters/wolf.descr", Written(WolfMelee()),
+        MonsterDescriptionCase{"no_underscore", "monsters/wolf.descr", Written(WolfMelee()),
                         "ERROR: Unexpected file name: monsters/wolf.descr"},
-        DescriptionCase{"wrong_magic", "monsters/wolf_descr.dat", Written(WithMagic(0xAAAAAAAB)),
+        MonsterDescriptionCase{"wrong_magic", "monsters/wolf_descr.dat", Written(WithMagic(0xAAAAAAAB)),
                         "ERROR: Wrong file format: monsters/wolf_descr.dat"},
-        DescriptionCase{"wrong_group", "monsters/wolf_descr.dat", Written(Describe("s/fox", {"no", "no", "no"})),
+        MonsterDescriptionCase{"wrong_group", "monsters/wolf_descr.dat", Written(Describe("s/fox", {"no", "no", "no"})),
                         "ERROR: Wrong group name: monsters/wolf_descr.dat"},
-        DescriptionCase{"group_case_differs", "monsters/wolf_descr.dat",
+        MonsterDescriptionCase{"group_case_differs", "monsters/wolf_descr.dat",
                         Written(Describe("s/Wolf", {"no", "no", "no"})),
                         "ERROR: Wrong group name: monsters/wolf_descr.dat"},
-        DescriptionCase{"unknown_kind", "monsters/wolf_descr.dat", Written(Describe("s/wolf", {"ml", "xx", "no"})),
+        MonsterDescriptionCase{"unknown_kind", "monsters/wolf_descr.dat", Written(Describe("s/wolf", {"ml", "xx", "no"})),
                         "ERROR: Wrong animation existence value: monsters/wolf_descr.dat"},
-        DescriptionCase{"cut_in_magic", "monsters/wolf_descr.dat", Written(CutTo(3)),
+        MonsterDescriptionCase{"cut_in_magic", "monsters/wolf_descr.dat", Written(CutTo(3)),
                         "ERROR: Wrong file format: monsters/wolf_descr.dat"},
-        DescriptionCase{"cut_in_skipped", "monsters/wolf_descr.dat", Written(CutTo(6)),
+        MonsterDescriptionCase{"cut_in_skipped", "monsters/wolf_descr.dat", Written(CutTo(6)),
                         "ERROR: Wrong file format: monsters/wolf_descr.dat"},
-        DescriptionCase{"cut_in_height", "monsters/wolf_descr.dat", Written(CutTo(17)),
+        MonsterDescriptionCase{"cut_in_height", "monsters/wolf_descr.dat", Written(CutTo(17)),
                         "ERROR: Wrong file format: monsters/wolf_descr.dat"},
-        DescriptionCase{"cut_after_height", "monsters/wolf_descr.dat", Written(CutTo(19)),
+        MonsterDescriptionCase{"cut_after_height", "monsters/wolf_descr.dat", Written(CutTo(19)),
                         "ERROR: Wrong file format: monsters/wolf_descr.dat"},
-        DescriptionCase{"cut_before_last_kind", "monsters/wolf_descr.dat", Written(CutTo(24)),
+        MonsterDescriptionCase{"cut_before_last_kind", "monsters/wolf_descr.dat", Written(CutTo(24)),
                         "ERROR: Wrong file format: monsters/wolf_descr.dat"},
-        DescriptionCase{"cut_in_last_kind", "monsters/wolf_descr.dat", Written(CutTo(26)),
+        MonsterDescriptionCase{"cut_in_last_kind", "monsters/wolf_descr.dat", Written(CutTo(26)),
                         "ERROR: Wrong animation existence value: monsters/wolf_descr.dat"},
-        DescriptionCase{"cut_in_first_record", "monsters/wolf_descr.dat", Written(CutTo(30)),
+        MonsterDescriptionCase{"cut_in_first_record", "monsters/wolf_descr.dat", Written(CutTo(30)),
                         "ERROR: Wrong file format: monsters/wolf_descr.dat"},
-        DescriptionCase{"cut_in_last_record", "monsters/wolf_descr.dat", Written(CutTo(75)),
+        MonsterDescriptionCase{"cut_in_last_record", "monsters/wolf_descr.dat", Written(CutTo(75)),
                         "ERROR: Wrong file format: monsters/wolf_descr.dat"}),
     [](const auto& info) { return info.param.test_name; });
 

@@ -18,7 +18,7 @@ using lumora::Fixed;
 using lumora::i32;
 
 constexpr i32 kAttackerId = 1;
-constexpr i32 kVictimId = 2;
+constexpr i32 kTargetId = 2;
 constexpr i32 kWitnessId = 3;  // the actor the effects apply to
 
 class DartTest : public CombatWorldTest {
@@ -37,7 +37,7 @@ protected:
     Dart* Launch(Dart* dart, Fixed delay, lumora::Point offset) {
         dart->SetGlobalData(&data_);
         dart->alpha = 0;
-        dart->Launch(kAttackerId, kVictimId, delay, offset, Effects({kWitnessId}),
+        dart->Launch(kAttackerId, kTargetId, delay, offset, Effects({kWitnessId}),
                      ActionsManager::kMissileSpeed);
         play_.darts.push_back(dart);
         return dart;
@@ -101,7 +101,7 @@ class DartTiming : public DartTest, public testing::WithParamInterface<TimingCas
 TEST_P(DartTiming, DrawsEachFlightStepAndHandsItsEffectsOverOnce) {
     const TimingCase& c = GetParam();
     if (!(c.victim_cell == lumora::Point{0, 0}))
-        AddHero(kVictimId, c.victim_cell);
+        AddHero(kTargetId, c.victim_cell);
     if (c.animated) {
         SetEffectAnimation(5, 1, 1);
         SetEffectAnimation(6, 2, 3);
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DartTiming, testing::ValuesIn(kTimingCases),
                          [](const testing::TestParamInfo<TimingCase>& info) { return info.param.name; });
 
 TEST_F(DartTest, TheFlightIsComputedOnceTowardTheVictimsNextCellAndRaisedByItsHeight) {
-    SolidMonster* victim = AddArmedMonster(kVictimId, {7, 5});
+    SolidMonster* victim = AddArmedMonster(kTargetId, {7, 5});
     victim->SetNextCellPosition({8, 5});
     DartBase* dart = Launch(new DartSprite, 0, {0, 0});
     StepCombat();
@@ -157,18 +157,18 @@ TEST_F(DartTest, TheAngleFollowsTheCellsOrTheAttackersFacingInTheSameCell) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.degrees);
-        AddHero(kVictimId, c.victim_cell);
+        AddHero(kTargetId, c.victim_cell);
         attacker_->SetDirection(c.facing);
         DartBase* dart = Launch(new DartBase, 0, c.offset);
         StepCombat();
         EXPECT_EQ(dart->angle, c.degrees * lumora::kFixedOne);
         play_.ClearDarts();
-        play_.RemoveActor(kVictimId, false);
+        play_.RemoveActor(kTargetId, false);
     }
 }
 
 TEST_F(DartTest, AVictimOnTheStartPointGivesNoFlightAndTheEffectsAtOnce) {
-    AddHero(kVictimId, {2, 5});
+    AddHero(kTargetId, {2, 5});
     Launch(new DartSprite, 0, {0, -15});
     const Run run = RunSteps(3);
     EXPECT_TRUE(run.drawn_x.empty());
@@ -176,10 +176,10 @@ TEST_F(DartTest, AVictimOnTheStartPointGivesNoFlightAndTheEffectsAtOnce) {
 }
 
 TEST_F(DartTest, AFailedAssertionEndsTheFlightAndStillHandsOverTheEffects) {
-    AddHero(kVictimId, {7, 5});
+    AddHero(kTargetId, {7, 5});
     auto* dart = new DartBase;
     dart->SetGlobalData(&data_);
-    dart->Launch(kAttackerId, kVictimId, 0, {0, 0}, Effects({kWitnessId}), 0);
+    dart->Launch(kAttackerId, kTargetId, 0, {0, 0}, Effects({kWitnessId}), 0);
     play_.darts.push_back(dart);
     const Run run = RunSteps(2);
     EXPECT_TRUE(Asserted("abs_speed > 0"));
@@ -187,7 +187,7 @@ TEST_F(DartTest, AFailedAssertionEndsTheFlightAndStillHandsOverTheEffects) {
 }
 
 TEST_F(DartTest, RemovalTakesTheVisualEffectsOfTheDartAlongAndTeardownAppliesNothing) {
-    AddHero(kVictimId, {7, 5});
+    AddHero(kTargetId, {7, 5});
     DartBase* arrived = Launch(new DartBase, 0, {0, 0});
     DartBase* waiting = Launch(new DartBase, 100 * kStep, {0, 0});
     fx().PlayFx(16, arrived, FixedPoint{}, nullptr, 0);

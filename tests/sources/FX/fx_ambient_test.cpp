@@ -21,8 +21,6 @@ using lumora::Fixed;
 using lumora::i32;
 using lumora::Particle;
 
-constexpr Fixed kPixel = lumora::kFixedOne;
-
 class FxAmbientTest : public FxWorldTest {
 protected:
     void SetUp() override {

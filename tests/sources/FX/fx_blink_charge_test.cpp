@@ -12,8 +12,6 @@ namespace {
 
 using lumora::Point;
 
-constexpr lumora::i32 kPixel = lumora::kFixedOne;
-
 class FxBlinkChargeTest : public FxWorldTest {};
 
 TEST_F(FxBlinkChargeTest, BlinkFollowsTheFlickerFor60UpdatesAndRestoresTheAlphaAtThe61st) {

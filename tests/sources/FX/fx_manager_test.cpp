@@ -14,8 +14,6 @@ namespace {
 
 using lumora::Point;
 
-constexpr lumora::i32 kPixel = lumora::kFixedOne;
-
 class FxManagerTest : public FxWorldTest {
 protected:
     FxBase* Play(lumora::i32 type, BaseObject* owner, lumora::Fixed delay = 0, BaseObject* target = nullptr) {

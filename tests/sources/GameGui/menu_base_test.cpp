@@ -120,13 +120,13 @@ TEST_F(MenuBaseTest, InitBuildsInItsOrderAndShowLaysOutBeforeFilling) {
     gui_->CloseAll();
 }
 
-struct KeyCase {
+struct MenuKeyCase {
     const char* name;
     lumora::i32 key;
     const char* op;  // null: the event stays unhandled
 };
 
-class MenuKeyRouting : public MenuBaseTest, public testing::WithParamInterface<KeyCase> {};
+class MenuKeyRouting : public MenuBaseTest, public testing::WithParamInterface<MenuKeyCase> {};
 
 TEST_P(MenuKeyRouting, UnhandledKeyDownReachesItsOperation) {
     LoggedMenu* menu = NewMenu();
@@ -144,10 +144,10 @@ TEST_P(MenuKeyRouting, UnhandledKeyDownReachesItsOperation) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, MenuKeyRouting,
-    testing::Values(KeyCase{"left", lumora::Left, "OnKeyLeft"}, KeyCase{"right", lumora::Right, "OnKeyRight"},
-                    KeyCase{"up", lumora::Up, "OnKeyUp"}, KeyCase{"down", lumora::Down, "OnKeyDown"},
-                    KeyCase{"fire", lumora::Fire, "OnKeyFire"}, KeyCase{"letter", 'A', nullptr},
-                    KeyCase{"mode", lumora::Mode, nullptr}),
+    testing::Values(MenuKeyCase{"left", lumora::Left, "OnKeyLeft"}, MenuKeyCase{"right", lumora::Right, "OnKeyRight"},
+                    MenuKeyCase{"up", lumora::Up, "OnKeyUp"}, MenuKeyCase{"down", lumora::Down, "OnKeyDown"},
+                    MenuKeyCase{"fire", lumora::Fire, "OnKeyFire"}, MenuKeyCase{"letter", 'A', nullptr},
+                    MenuKeyCase{"mode", lumora::Mode, nullptr}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(MenuBaseTest, KeyConsumedByTheFocusedWidgetNeverReachesTheMenu) {

@@ -64,8 +64,6 @@ public:
     std::u16string HeroName() { return play().local_player->name.c_str(); }
 };
 
-constexpr uint16_t kHeroId = GroupMembersTest::kHeroId;
-
 TEST_P(GroupMembersTest, Case) {
     GetParam().run(*this);
 }

@@ -58,14 +58,12 @@ public:
     MenuGroupInfo& info() { return *gui_->menu_group_info; }
 };
 
-constexpr uint16_t kHeroId = GroupOptionsTest::kHeroId;
-
 TEST_P(GroupOptionsTest, Case) {
     GetParam().run(*this);
     EXPECT_FALSE(system_.IsQuitRequested());
 }
 
-const OptionsCase kCases[] = {
+const OptionsCase kOptionsCases[] = {
     {"values_beyond_the_ranges_are_clamped_and_sent_so",
      [](GroupOptionsTest& t) {
          t.EnterParty();
@@ -165,7 +163,7 @@ const OptionsCase kCases[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, GroupOptionsTest, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, GroupOptionsTest, testing::ValuesIn(kOptionsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -20,9 +20,7 @@ using lumora::u8;
 
 constexpr u16 kStrike = 3;   // active, icon 3
 constexpr u16 kDodge = 5;    // active, icon 5
-constexpr u16 kPotion = 80;  // class 11
 constexpr u16 kBread = 81;   // class 12
-constexpr u16 kSword = 1;    // class 0: never on a hotkey
 constexpr char kFile[] = "dm_Main.cfg";
 
 class HotkeysTest : public RadialWorldTest {

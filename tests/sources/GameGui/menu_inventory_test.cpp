@@ -26,13 +26,6 @@ using lumora::u16;
 using lumora::u32;
 using lumora::u8;
 
-constexpr u16 kSword = 1;    // class 0: one per slot, with wear
-constexpr u16 kPotion = 80;  // class 11: twenty per slot
-constexpr u16 kShiny = 90;   // class 9 with the special tint
-
-// The bag's slots are 32 pixels square, as the grid's rows are.
-constexpr i16 kSlot = 32;
-
 class BagTest : public RadialWorldTest {
 protected:
     void SetUp() override {

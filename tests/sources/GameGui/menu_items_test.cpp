@@ -24,17 +24,8 @@ using lumora::u8;
 constexpr u32 kRingSlot = 9;
 constexpr u32 kWeaponSlot = 2;
 constexpr u8 kRingClass = 10;
-constexpr u8 kHelmetClass = 4;
 constexpr u16 kWornRing = 0x0141;
 constexpr u16 kFirstRing = 0x0150;
-constexpr u16 kHelmet = 0x0160;
-
-std::string Bytes(std::initializer_list<int> bytes) {
-    std::string out;
-    for (int b : bytes)
-        out.push_back(static_cast<char>(b));
-    return out;
-}
 
 class ItemChoiceTest : public RadialWorldTest {
 protected:
@@ -95,7 +86,7 @@ protected:
     // Proves that nothing was sent before: the next packet the peer reads is this marker.
     void ExpectNothingSent() {
         SendDialogAnswer(play_.net_client, 0x55);
-        EXPECT_EQ(Received(8), Bytes({8, 22, 0, 0, 0x55, 0, 0, 0}));
+        EXPECT_EQ(Received(8), ByteString({8, 22, 0, 0, 0x55, 0, 0, 0}));
     }
 };
 
@@ -183,7 +174,7 @@ TEST_F(ItemChoiceTest, TheChoicesSendTheirPacketsAndClose) {
     gui_->ShowItems(kRingSlot);
     Press(lumora::Fire);
     EXPECT_FALSE(window().Visible());
-    EXPECT_EQ(Received(6), Bytes({6, 12, 9, 0, 0x41, 0x01}));
+    EXPECT_EQ(Received(6), ByteString({6, 12, 9, 0, 0x41, 0x01}));
     EXPECT_EQ(window().source, MenuItems::kIdleSource);
     EXPECT_TRUE(window().slots.empty());
     Step();
@@ -192,13 +183,13 @@ TEST_F(ItemChoiceTest, TheChoicesSendTheirPacketsAndClose) {
     Press(lumora::Right);
     Press(lumora::Fire);
     EXPECT_FALSE(window().Visible());
-    EXPECT_EQ(Received(6), Bytes({6, 11, 16, 9, 0x50, 0x01}));
+    EXPECT_EQ(Received(6), ByteString({6, 11, 16, 9, 0x50, 0x01}));
     Step();
 
     gui_->ShowItems(kRingSlot);
     Press(lumora::LeftSoft);
     EXPECT_FALSE(window().Visible());
-    EXPECT_EQ(Received(8), Bytes({8, 22, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Received(8), ByteString({8, 22, 0, 0, 0, 0, 0, 0}));
     EXPECT_FALSE(LoggedError());
 }
 
@@ -215,7 +206,7 @@ TEST_F(ItemChoiceTest, ChoosingByTapRunsCleanWhileTheWindowCloses) {
     // Code after the click may still use the slot: it is out of the tree, not yet deleted.
     EXPECT_EQ(third.Parent(), nullptr);
     EXPECT_FALSE(third.Visible());
-    EXPECT_EQ(Received(6), Bytes({6, 11, 18, 9, 0x51, 0x01}));
+    EXPECT_EQ(Received(6), ByteString({6, 11, 18, 9, 0x51, 0x01}));
     Step();
     EXPECT_FALSE(LoggedError());
 }

@@ -25,24 +25,15 @@ using lumora::u32;
 using lumora::u8;
 
 constexpr u8 kArrowClass = 11;  // 20 to a slot
-constexpr u8 kHelmetClass = 4;
 constexpr u16 kArrows = 0x0150;
 constexpr u16 kBolts = 0x0151;
-constexpr u16 kHelmet = 0x0160;
-
-std::string Bytes(std::initializer_list<int> bytes) {
-    std::string out;
-    for (int b : bytes)
-        out.push_back(static_cast<char>(b));
-    return out;
-}
 
 std::string LootTake(int index, int count) {
-    return Bytes({6, 20, index, 0, count, 0});
+    return ByteString({6, 20, index, 0, count, 0});
 }
 
 std::string Answer(int answer) {
-    return Bytes({8, 22, 0, 0, answer, 0, 0, 0});
+    return ByteString({8, 22, 0, 0, answer, 0, 0, 0});
 }
 
 class LootTest : public RadialWorldTest {

@@ -26,21 +26,10 @@ using lumora::u16;
 using lumora::u32;
 using lumora::u8;
 
-constexpr u16 kSword = 1;    // class 0: one per slot, with durability
-constexpr u16 kRing = 40;    // class 10: one per slot, without durability
+constexpr u16 kShopRing = 40;    // class 10: one per slot, without durability
 constexpr u16 kStone = 60;   // class 14: five per slot
-constexpr u16 kPotion = 80;  // class 11: twenty per slot
-constexpr u16 kShiny = 90;   // class 9 with the special tint
-constexpr i16 kSlot = 32;
 
-std::string Bytes(std::initializer_list<int> bytes) {
-    std::string out;
-    for (int b : bytes)
-        out.push_back(static_cast<char>(b));
-    return out;
-}
-
-const std::string kAnswer0 = Bytes({8, 22, 0, 0, 0, 0, 0, 0});
+const std::string kAnswer0 = ByteString({8, 22, 0, 0, 0, 0, 0, 0});
 
 class ShopTest : public RadialWorldTest {
 protected:
@@ -49,7 +38,7 @@ protected:
         for (GuiPictureId id : {GPI_FR_SLOT, GPI_FR_SLOT_FOCUSED, GPI_FR_SLOT_DUR, GPI_FR_SLOT_FOCUSED_DUR})
             graphics_->pictures[id] = MakePicture(kSlot, kSlot, kTestGray);
         sword_ = AddPriced(kSword, 0, 100);
-        ring_ = AddPriced(kRing, 10, 50);
+        ring_ = AddPriced(kShopRing, 10, 50);
         stone_ = AddPriced(kStone, 14, 7);
         potion_ = AddPriced(kPotion, 11, 1);
         shiny_ = AddPriced(kShiny, 9, 30);
@@ -106,7 +95,7 @@ protected:
     // Proves that nothing was sent before: the next packet the peer reads is this marker.
     void ExpectNothingSent() {
         SendDialogAnswer(play_.net_client, 0x55);
-        EXPECT_EQ(Received(8), Bytes({8, 22, 0, 0, 0x55, 0, 0, 0}));
+        EXPECT_EQ(Received(8), ByteString({8, 22, 0, 0, 0x55, 0, 0, 0}));
     }
     void ExpectWarning(i32 string_id) {
         ASSERT_TRUE(gui_->menu_error->Visible());
@@ -161,7 +150,7 @@ TEST_F(ShopTest, OpensOnTheGoodsSortedByClassInTheQuicksortsOrder) {
     shop().AddShopGoods(InventorySlot{ring_, 1, 100});
     ShowPage(SP_MyGoods);
     ShowPage(SP_ShopGoods);
-    EXPECT_EQ(GoodsIds(), (std::vector<u16>{104, 102, 105, 103, 101, kRing}));
+    EXPECT_EQ(GoodsIds(), (std::vector<u16>{104, 102, 105, 103, 101, kShopRing}));
     EXPECT_EQ(shop().grid.slots[5]->icon_frame.Picture() != nullptr, true);
     EXPECT_FALSE(LoggedError());
 }
@@ -176,7 +165,7 @@ TEST_F(ShopTest, ASingleItemBoughtTwiceIsTwoEntriesAndTwoPurchases) {
     EXPECT_EQ(Basket(), (std::vector<u16>{1, 1}));
     EXPECT_EQ(Gold(), u"900");
     Press(lumora::LeftSoft);
-    const std::string buy = Bytes({6, 18, kRing, 0, 1, 0});
+    const std::string buy = ByteString({6, 18, kShopRing, 0, 1, 0});
     EXPECT_EQ(Received(20), buy + buy + kAnswer0);
     EXPECT_FALSE(shop().Visible());
     EXPECT_FALSE(LoggedError());
@@ -200,8 +189,8 @@ TEST_F(ShopTest, FortyFiveOfATwentyStackMakeThreeEntriesAndTenMoreTopUpTheLast) 
     ChooseCount(0);
     EXPECT_EQ(Basket(), (std::vector<u16>{20, 20, 15}));
     Press(lumora::LeftSoft);
-    EXPECT_EQ(Received(26), Bytes({6, 18, kPotion, 0, 20, 0}) + Bytes({6, 18, kPotion, 0, 20, 0}) +
-                                Bytes({6, 18, kPotion, 0, 15, 0}) + kAnswer0);
+    EXPECT_EQ(Received(26), ByteString({6, 18, kPotion, 0, 20, 0}) + ByteString({6, 18, kPotion, 0, 20, 0}) +
+                                ByteString({6, 18, kPotion, 0, 15, 0}) + kAnswer0);
     EXPECT_FALSE(LoggedError());
 }
 
@@ -273,7 +262,7 @@ TEST_F(ShopTest, TwoThenThreeUnitsOfAStackAreOneSaleSentBeforeThePurchases) {
     Deal(0);
     Press(lumora::LeftSoft);
     EXPECT_EQ(Received(22),
-              Bytes({8, 17, 5, 0, kStone, 0, 17, 0}) + Bytes({6, 18, kRing, 0, 1, 0}) + kAnswer0);
+              ByteString({8, 17, 5, 0, kStone, 0, 17, 0}) + ByteString({6, 18, kShopRing, 0, 1, 0}) + kAnswer0);
     // The hero's bag waits for the server's updates.
     EXPECT_EQ(local_->inventory.slots[17].count, 5);
     EXPECT_FALSE(LoggedError());

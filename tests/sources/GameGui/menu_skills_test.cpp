@@ -25,7 +25,6 @@ using lumora::u16;
 using lumora::u32;
 using lumora::u8;
 
-constexpr i16 kSlot = 32;
 constexpr u32 kFirstName = 400;  // skill s has the in-game name kFirstName + s
 constexpr u8 kSkillsPacket = 23;
 

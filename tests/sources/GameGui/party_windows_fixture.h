@@ -69,4 +69,7 @@ public:
     std::u16string GuiText(int id) { return GuiString(&data_, id).c_str(); }
 };
 
+// The local hero, for the cases written outside the fixture.
+constexpr uint16_t kHeroId = PartyWindowsTest::kHeroId;
+
 }  // namespace game_test

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <initializer_list>
 #include <string>
 
 #include "sources/Actors/LocalPlayer.h"
@@ -18,6 +19,24 @@
 #include "tests/sources/cursor_world_fixture.h"
 
 namespace game_test {
+
+// Items the bag, shop, hotkeys and loot tests give the hero: a sword (class 0: one a slot, with wear), a
+// potion (class 11: twenty a slot), a shiny item (class 9, with the special tint) and a helmet.
+constexpr lumora::u16 kSword = 1;
+constexpr lumora::u16 kPotion = 80;
+constexpr lumora::u16 kShiny = 90;
+constexpr lumora::u8 kHelmetClass = 4;
+constexpr lumora::u16 kHelmet = 0x0160;
+// The side of the item and skill grids' square slots, in pixels.
+constexpr lumora::i16 kSlot = 32;
+
+// A packet's bytes written out one by one.
+inline std::string ByteString(std::initializer_list<int> bytes) {
+    std::string out;
+    for (int b : bytes)
+        out.push_back(static_cast<char>(b));
+    return out;
+}
 
 struct TestSkill {
     lumora::u16 id;

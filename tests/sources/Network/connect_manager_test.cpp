@@ -122,13 +122,13 @@ protected:
 
 // ---- client records, pinned byte by byte
 
-struct WriterCase {
+struct ManagerWriterCase {
     const char* name;
     std::function<bool(ConnectManager&)> write;
     std::string bytes;
 };
 
-class ConnectManagerWriters : public ConnectManagerTest, public testing::WithParamInterface<WriterCase> {};
+class ConnectManagerWriters : public ConnectManagerTest, public testing::WithParamInterface<ManagerWriterCase> {};
 
 TEST_P(ConnectManagerWriters, SendsTheRecordAndCountsIt) {
     StartSession(ConnectAction::ListServers);
@@ -145,25 +145,25 @@ const u8 kAnswer[8] = {0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8};
 INSTANTIATE_TEST_SUITE_P(
     Records, ConnectManagerWriters,
     testing::Values(
-        WriterCase{"login", [](ConnectManager& m) { return m.SendLogin(kHash); },
+        ManagerWriterCase{"login", [](ConnectManager& m) { return m.SendLogin(kHash); },
                    Raw({40, 0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
                         19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 0,  0,  1,  0,  0,  0})},
-        WriterCase{"login_answer", [](ConnectManager& m) { return m.SendLoginAnswer(kAnswer); },
+        ManagerWriterCase{"login_answer", [](ConnectManager& m) { return m.SendLoginAnswer(kAnswer); },
                    Raw({12, 1, 0, 0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8})},
-        WriterCase{"get_servers", [](ConnectManager& m) { return m.SendGetServers(); }, Raw({2, 2})},
-        WriterCase{"connect_to_game", [](ConnectManager& m) { return m.SendConnectToGame(0x0A0B0C0D); },
+        ManagerWriterCase{"get_servers", [](ConnectManager& m) { return m.SendGetServers(); }, Raw({2, 2})},
+        ManagerWriterCase{"connect_to_game", [](ConnectManager& m) { return m.SendConnectToGame(0x0A0B0C0D); },
                    Raw({8, 3, 0, 0, 0x0D, 0x0C, 0x0B, 0x0A})},
-        WriterCase{"pong", [](ConnectManager& m) { return m.SendPong(0xDEADBEEF); },
+        ManagerWriterCase{"pong", [](ConnectManager& m) { return m.SendPong(0xDEADBEEF); },
                    Raw({8, 4, 0, 0, 0xEF, 0xBE, 0xAD, 0xDE})},
-        WriterCase{"get_sms_list", [](ConnectManager& m) { return m.SendGetSmsList(); }, Raw({2, 5})},
-        WriterCase{"register",
+        ManagerWriterCase{"get_sms_list", [](ConnectManager& m) { return m.SendGetSmsList(); }, Raw({2, 5})},
+        ManagerWriterCase{"register",
                    [](ConnectManager& m) { return m.SendRegister("newbie", "pw\xC3\xA9", 7, 0x01020304); },
                    Raw({56,  6,                                                                    //
                         'n', 'e', 'w',  'b',  'i', 'e', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  //
                         'p', 'w', 0xC3, 0xA9, 0,   0,   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  //
                         0,   0,   7,    0,    0,   0,   4, 3, 2, 1, 1, 0, 0, 0})},
         // 20 bytes fill the field without a terminator; more are cut at 20.
-        WriterCase{"register_long_texts",
+        ManagerWriterCase{"register_long_texts",
                    [](ConnectManager& m) {
                        return m.SendRegister("abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRST", 0, 0);
                    },
@@ -171,20 +171,20 @@ INSTANTIATE_TEST_SUITE_P(
                         'm', 'n', 'o', 'p', 'q', 'r', 's', 't', 'A', 'B', 'C', 'D', 'E', 'F',
                         'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T',
                         0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   1,   0,   0,   0})},
-        WriterCase{"code_answer", [](ConnectManager& m) { return m.SendCodeAnswer("4711"); },
+        ManagerWriterCase{"code_answer", [](ConnectManager& m) { return m.SendCodeAnswer("4711"); },
                    Raw({6, 7, '4', '7', '1', '1'})},
-        WriterCase{"code_answer_short", [](ConnectManager& m) { return m.SendCodeAnswer("93"); },
+        ManagerWriterCase{"code_answer_short", [](ConnectManager& m) { return m.SendCodeAnswer("93"); },
                    Raw({6, 7, '9', '3', 0, 0})},
-        WriterCase{"code_answer_cut", [](ConnectManager& m) { return m.SendCodeAnswer("123456"); },
+        ManagerWriterCase{"code_answer_cut", [](ConnectManager& m) { return m.SendCodeAnswer("123456"); },
                    Raw({6, 7, '1', '2', '3', '4'})},
-        WriterCase{"code_answer_two_byte_letter_fits",
+        ManagerWriterCase{"code_answer_two_byte_letter_fits",
                    [](ConnectManager& m) { return m.SendCodeAnswer("ab\xD0\x96x"); },
                    Raw({6, 7, 'a', 'b', 0xD0, 0x96})},
         // A letter the fourth byte would split is left out whole.
-        WriterCase{"code_answer_cut_before_a_letter",
+        ManagerWriterCase{"code_answer_cut_before_a_letter",
                    [](ConnectManager& m) { return m.SendCodeAnswer("abc\xD0\x96"); },
                    Raw({6, 7, 'a', 'b', 'c', 0})},
-        WriterCase{"code_answer_empty", [](ConnectManager& m) { return m.SendCodeAnswer(""); },
+        ManagerWriterCase{"code_answer_empty", [](ConnectManager& m) { return m.SendCodeAnswer(""); },
                    Raw({6, 7, 0, 0, 0, 0})}),
     [](const auto& info) { return info.param.name; });
 

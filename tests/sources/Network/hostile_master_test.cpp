@@ -26,7 +26,7 @@ std::string ServerInfo(uint32_t srv_id, const std::u16string& name = u"Northwind
 }
 const std::string kServersEnd = Record(2, 7);
 
-struct HostileCase {
+struct HostileMasterCase {
     const char* name;
     std::string stream;     // sent after the connection is up; then the server closes
     const char* assertion;  // the assertion that ends the program; nullptr: none
@@ -37,7 +37,7 @@ struct HostileCase {
 const std::u16string kFullName(50, u'W');
 const std::u16string kControlName = u"a\x01\x07\n\r\tb\x7f";
 
-const HostileCase kCases[] = {
+const HostileMasterCase kMasterCases[] = {
     {"server_info_short", Record(5, 0), "packet[0] == kMasterServerPacketSizes[SVP_MASTER_SERVER_INFO]", -1,
      false},
     {"server_info_long", Record(7, 0), "packet[0] == kMasterServerPacketSizes[SVP_MASTER_SERVER_INFO]", -1,
@@ -72,10 +72,10 @@ const HostileCase kCases[] = {
     {"error_code_past_the_table", Record(4, 11).U16(2, 0xFFFF), nullptr, 52, false},
 };
 
-class HostileMaster : public MasterMenuTest, public testing::WithParamInterface<HostileCase> {};
+class HostileMaster : public MasterMenuTest, public testing::WithParamInterface<HostileMasterCase> {};
 
 TEST_P(HostileMaster, EndsInItsFailureAndNothingWorse) {
-    const HostileCase& c = GetParam();
+    const HostileMasterCase& c = GetParam();
     StartListing("option strict off\nsend-raw master " + master_test::Hex(c.stream) + "\nclose master\n");
     ASSERT_TRUE(RunUntil([&] { return !data_.connect_manager || system_.IsQuitRequested(); }))
         << server_.Transcript();
@@ -94,7 +94,7 @@ TEST_P(HostileMaster, EndsInItsFailureAndNothingWorse) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostileMaster, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, HostileMaster, testing::ValuesIn(kMasterCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

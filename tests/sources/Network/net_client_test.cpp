@@ -29,7 +29,7 @@ using nettest::WaitUntil;
 
 const u8 kLoopback[4] = {127, 0, 0, 1};
 
-std::string Bytes(std::initializer_list<int> values) {
+std::string ByteString(std::initializer_list<int> values) {
     std::string bytes;
     for (int value : values)
         bytes += static_cast<char>(value);
@@ -128,14 +128,14 @@ TEST_F(NetClientTest, ConnectsOnceAndExchangesWholePackets) {
     EXPECT_EQ(total_packets, packets_before + 1);
     EXPECT_EQ(client().bytes_written, 6u);
     manager().Update();
-    EXPECT_EQ(peer.Receive(6), Bytes({6, 9, 0x10, 0x20, 0x30, 0x40}));
+    EXPECT_EQ(peer.Receive(6), ByteString({6, 9, 0x10, 0x20, 0x30, 0x40}));
 
-    peer.Send(Bytes({4, 3, 0xAA, 0xBB, 2, 65}));
+    peer.Send(ByteString({4, 3, 0xAA, 0xBB, 2, 65}));
     ASSERT_TRUE(StepUntilReceived(6));
     ASSERT_TRUE(client().Receive());
-    EXPECT_EQ(TakenPacket(), Bytes({4, 3, 0xAA, 0xBB}));
+    EXPECT_EQ(TakenPacket(), ByteString({4, 3, 0xAA, 0xBB}));
     ASSERT_TRUE(client().Receive());
-    EXPECT_EQ(TakenPacket(), Bytes({2, 65}));
+    EXPECT_EQ(TakenPacket(), ByteString({2, 65}));
     EXPECT_FALSE(client().Receive());
     EXPECT_EQ(client().bytes_read, 6u);
     EXPECT_TRUE(client().IsConnected());
@@ -172,7 +172,7 @@ TEST_P(BadLengthByte, DropsTheConnectionAndTheClientIsLostAtTheNextUpdate) {
     Listener listener;
     Peer peer;
     Connect(listener, peer);
-    peer.Send(Bytes({GetParam(), 4, 2, 4, 7}));
+    peer.Send(ByteString({GetParam(), 4, 2, 4, 7}));
     ASSERT_TRUE(StepUntilReceived(5));
     EXPECT_FALSE(client().Receive());
     EXPECT_FALSE(client().tcp_socket);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,14 @@ inline Tree ReadTree(const Bytes& bytes) {
         }
     }
     return tree;
+}
+
+// The child group or entry of that name, images and frame sets aside; throws when there is none.
+inline const TreeNode& Child(const Tree& tree, const TreeNode& node, const std::string& name) {
+    for (const TreeNode& child : node.children)
+        if (child.type != kDtImageRef && child.type != kDtFrameSet && tree.NameOf(child) == name)
+            return child;
+    throw std::out_of_range("no child " + name);
 }
 
 inline ImgpImage ReadImgp(const Bytes& bytes) {

@@ -10,17 +10,11 @@ namespace gamedata {
 namespace {
 
 using test::Tree;
+using test::Child;
 using test::TreeNode;
 
 Canvas Filled(int w, int h, uint32_t color) {
     return Canvas(w, h, color);
-}
-
-const TreeNode& Child(const Tree& tree, const TreeNode& node, const std::string& name) {
-    for (const TreeNode& child : node.children)
-        if (child.type != kDtImageRef && child.type != kDtFrameSet && tree.NameOf(child) == name)
-            return child;
-    throw std::out_of_range("no child " + name);
 }
 
 int32_t ImageRefOf(const TreeNode& node) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 
 #include "tools/gamedata/bytes.h"
 
@@ -18,6 +19,19 @@ inline Bytes Join(std::initializer_list<Bytes> parts) {
 
 inline Bytes Text(std::string_view text) {
     return Bytes(text.begin(), text.end());
+}
+
+// A 32-bit value as its four little-endian bytes.
+inline Bytes U32(uint32_t v) {
+    return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+            static_cast<uint8_t>(v >> 24)};
+}
+
+// A text with its terminating NUL.
+inline Bytes Z(std::string_view text) {
+    Bytes out(text.begin(), text.end());
+    out.push_back(0);
+    return out;
 }
 
 inline uint16_t U16At(const Bytes& bytes, size_t at) {

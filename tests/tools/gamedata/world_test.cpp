@@ -14,6 +14,7 @@ namespace gamedata {
 namespace {
 
 using test::Tree;
+using test::Child;
 using test::TreeNode;
 
 struct LayerBitCase {
@@ -74,13 +75,6 @@ TEST(WorldNames, AreDecimalWithSigns) {
     EXPECT_EQ(LocationNodeName(0, 255, 1), "0x255x1");
     EXPECT_EQ(TileSetName(1, 20), "sets/set1-20");
     EXPECT_EQ(TileGraphicsName(3), "sets/set3");
-}
-
-const TreeNode& Child(const Tree& tree, const TreeNode& node, const std::string& name) {
-    for (const TreeNode& child : node.children)
-        if (child.type != kDtImageRef && child.type != kDtFrameSet && tree.NameOf(child) == name)
-            return child;
-    throw std::out_of_range("no child " + name);
 }
 
 TEST(TileSetBuilder, TileSetsShareTheGraphicsPagesAndHoldTheirLocationsLayers) {

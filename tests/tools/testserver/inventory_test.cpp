@@ -32,13 +32,10 @@ Bytes DiscardItem(uint8_t slot, uint16_t item_id) {
 Bytes RadialCommand() {
     return ClientPacket(2, 14);
 }
-Bytes DialogAnswer(uint32_t answer) {
-    return ClientPacket(8, 22).U32(4, answer);
-}
 
 // Aldric wears the sword (slot 2) and the jacket (slot 3); his bag holds the dagger (14), the helmet (15),
 // the two-handed axe (16) and 18 potions (17).
-std::string Scenario(const std::string& inventory) {
+std::string InventoryScenario(const std::string& inventory) {
     return "option seed 5\n"
            "account tester password=secret1\n"
            "server 1 name=\"Northwind\" flag=nw online=1\n"
@@ -58,7 +55,7 @@ protected:
     std::vector<std::string> BagUpdates(const Bytes& packet) { return session_.Answer(packet, 25, 25); }
     const Hero& Aldric() { return *server_.GetWorld().FindHero(7); }
 
-    WorldSession session_{Scenario(kInventory), 7};
+    WorldSession session_{InventoryScenario(kInventory), 7};
     Server& server_ = session_.server();
 };
 
@@ -139,7 +136,7 @@ TEST(HeroInventoryFullBag, TakingOffIsAFinding) {
     std::string inventory = "2:1:1:80";
     for (int slot = kFirstBagSlot; slot < kBaseBagSlots; ++slot)
         inventory += "," + std::to_string(slot) + ":5:1:90";
-    WorldSession session(Scenario(inventory), 7);
+    WorldSession session(InventoryScenario(inventory), 7);
     EXPECT_EQ(session.Answer(MoveItem(2, 1), 25, 25), std::vector<std::string>{});
     EXPECT_EQ(FindingDetails(session.server()), std::vector<std::string>{"the bag has no room for item 1"});
 }
@@ -170,7 +167,7 @@ class HeroItemUse : public testing::Test {
 protected:
     const Hero& Aldric() { return *server_.GetWorld().FindHero(7); }
 
-    WorldSession session_{Scenario("2:1:1:80,3:20:1:25,14:84:2:0,15:22:1:100,16:80:18:0,17:60:1:0 "
+    WorldSession session_{InventoryScenario("2:1:1:80,3:20:1:25,14:84:2:0,15:22:1:100,16:80:18:0,17:60:1:0 "
                                    "weapon_sets=2:12"),
                           7};
     Server& server_ = session_.server();
@@ -203,7 +200,7 @@ TEST_F(HeroItemUse, AnItemTheSlotDoesNotHoldOrThatCannotBeUsedIsAFinding) {
                  {UseItem(2, 255, 1), "bag slot 2 does not hold item 1"},
                  {UseItem(17, 255, 60), "item 60 is neither usable nor equipment"}};
     for (const auto& c : cases) {
-        WorldSession session(Scenario("2:1:1:80,14:84:2:0,17:60:1:0"), 7);
+        WorldSession session(InventoryScenario("2:1:1:80,14:84:2:0,17:60:1:0"), 7);
         EXPECT_EQ(session.Answer(c.packet), std::vector<std::string>{});
         EXPECT_EQ(FindingDetails(session.server()), std::vector<std::string>{c.detail});
     }

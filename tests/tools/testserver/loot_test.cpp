@@ -25,11 +25,8 @@ Bytes Attack(uint16_t target) {
 Bytes LootTake(uint16_t index, uint16_t count) {
     return ClientPacket(6, 20).U16(2, index).U16(4, count);
 }
-Bytes DialogAnswer(uint32_t answer) {
-    return ClientPacket(8, 22).U32(4, answer);
-}
 
-const char kScenario[] =
+const char kLootScenario[] =
     "option seed 5\n"
     "account tester password=secret1\n"
     "server 1 name=\"Northwind\" flag=nw online=1\n"
@@ -51,7 +48,7 @@ protected:
     // The answers of the container and bag packets only.
     std::vector<std::string> LootAnswer(const Bytes& packet) { return session_.Answer(packet, 0x05, 0x2f); }
 
-    WorldSession session_{kScenario, 7};
+    WorldSession session_{kLootScenario, 7};
     Server& server_ = session_.server();
     int64_t now_ = 0;
 };

@@ -68,7 +68,7 @@ std::vector<uint8_t> TypesOf(const std::vector<Bytes>& packets) {
     return types;
 }
 
-const char kWorld[] =
+const char kMasterWorld[] =
     "option seed 7\n"
     "account tester password=secret1\n"
     "server 1 name=\"Northwind\" flag=nw online=1 load=1 heroes=2/6\n"
@@ -83,7 +83,7 @@ class StockMaster : public testing::Test {
 protected:
     void SetUp() override {
         server_.SetClock([this] { return now_; });
-        server_.LoadText(kWorld);
+        server_.LoadText(kMasterWorld);
         server_.Listen("127.0.0.1", 0);
     }
 

@@ -14,15 +14,12 @@ namespace {
 
 constexpr uint16_t kGiver = 300;
 
-Bytes DialogAnswer(uint32_t answer) {
-    return ClientPacket(8, 22).U32(4, answer);
-}
 Bytes Abandon(std::string_view quest) {
     return ClientPacket(12, 24).Put(2, quest);
 }
 
 // Two wolves that die to one blow each, and a bear; the giver wants both wolves.
-const char kScenario[] =
+const char kQuestScenario[] =
     "option seed 5\n"
     "account tester password=secret1\n"
     "server 1 name=\"Northwind\" flag=nw online=1\n"
@@ -51,7 +48,7 @@ protected:
     std::vector<std::string> Answer(const Bytes& packet) { return session_.Answer(packet, 5, 36); }
     std::vector<std::string> Quests(const Bytes& packet) { return session_.Answer(packet, 35, 36); }
 
-    WorldSession session_{kScenario, 7};
+    WorldSession session_{kQuestScenario, 7};
 };
 
 TEST_F(StockQuests, AQuestIsTakenAdvancedByKillsStoredAndCompleted) {

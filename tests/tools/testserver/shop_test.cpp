@@ -17,8 +17,6 @@ namespace {
 constexpr Place kStart{10, 10, 0};
 constexpr uint16_t kShopkeeper = 300;
 constexpr uint16_t kChest = 301;
-constexpr uint16_t kSword = 1;
-constexpr uint16_t kPotion = 80;
 
 // ---- the client's packets, written from their tables
 
@@ -40,11 +38,8 @@ Bytes ShopBuy(uint16_t item_id, uint16_t count) {
 Bytes LootTake(uint16_t index, uint16_t count) {
     return ClientPacket(6, 20).U16(2, index).U16(4, count);
 }
-Bytes DialogAnswer(uint32_t answer) {
-    return ClientPacket(8, 22).U32(4, answer);
-}
 
-const char kScenario[] =
+const char kShopScenario[] =
     "option seed 5\n"
     "account tester password=secret1\n"
     "server 1 name=\"Northwind\" flag=nw online=1\n"
@@ -61,7 +56,7 @@ protected:
     std::vector<std::string> Answer(const Bytes& packet) { return session_.Answer(packet); }
     uint32_t Gold() { return server_.GetWorld().FindHero(7)->gold; }
 
-    WorldSession session_{kScenario, 7};
+    WorldSession session_{kShopScenario, 7};
     Server& server_ = session_.server();
 };
 
@@ -112,7 +107,7 @@ TEST_F(StockShops, TheContainerIsLootedIntoTheBag) {
 // world.
 class StockShopsWithBag : public StockShops {
 protected:
-    WorldSession bag_session_{std::string(kScenario).replace(std::string(kScenario).find("gold=1000"), 9,
+    WorldSession bag_session_{std::string(kShopScenario).replace(std::string(kShopScenario).find("gold=1000"), 9,
                                                              "gold=1000 inventory=14:6:1:100,15:80:3:100") +
                                   "spawn shopkeeper 302 goods=80 location=10,10,0 cell=13,10\n",
                               7};

@@ -14,20 +14,16 @@ namespace testserver {
 namespace {
 
 constexpr uint16_t kSmith = 400;
-constexpr uint16_t kSword = 1;
 constexpr uint16_t kDagger = 5;
 constexpr uint16_t kJacket = 20;
 
 Bytes RepairOf(uint16_t slot, uint16_t item_id) {
     return ClientPacket(6, 32).U16(2, slot).U16(4, item_id);
 }
-Bytes DialogAnswer(uint32_t answer) {
-    return ClientPacket(8, 22).U32(4, answer);
-}
 
 // Aldric wears a sword at 80 and a jacket at 25; his bag holds a dagger at 90, a whole helmet, a ring
 // (no wear) at 50 and potions.
-const char kScenario[] =
+const char kSmithScenario[] =
     "option seed 5\n"
     "account tester password=secret1\n"
     "server 1 name=\"Northwind\" flag=nw online=1\n"
@@ -44,7 +40,7 @@ protected:
     std::vector<std::string> Answer(const Bytes& packet) { return session_.Answer(packet); }
     uint32_t Gold() { return server_.GetWorld().FindHero(7)->gold; }
 
-    WorldSession session_{kScenario, 7};
+    WorldSession session_{kSmithScenario, 7};
     Server& server_ = session_.server();
 };
 

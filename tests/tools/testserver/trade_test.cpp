@@ -14,8 +14,6 @@ namespace testserver {
 namespace {
 
 constexpr uint16_t kBot = 4;
-constexpr uint16_t kSword = 1;
-constexpr uint16_t kPotion = 80;
 
 struct Entry {
     uint16_t item_id;
@@ -31,9 +29,6 @@ Bytes TradeOffer(uint32_t gold, std::initializer_list<Entry> entries) {
         offset += 4;
     }
     return packet;
-}
-Bytes DialogAnswer(uint32_t answer) {
-    return ClientPacket(8, 22).U32(4, answer);
 }
 
 std::string Scenario(const std::string& trader_keys, const std::string& bot_place = "") {

@@ -57,9 +57,18 @@ private:
     std::vector<std::string> entry_;
 };
 
+// The scenarios' sword and potion.
+constexpr uint16_t kSword = 1;
+constexpr uint16_t kPotion = 80;
+
 // CLP_ACTION of that kind on the target, in location 10, 10, 0.
 inline Bytes ActionOn(uint16_t target, uint8_t kind) {
     return ClientPacket(12, 9).U16(2, target).U8(4, 16).U8(5, 9).U8(6, kind).U8(8, 10).U8(9, 10).U8(10, 0);
+}
+
+// CLP_DIALOG_ANSWER with that answer.
+inline Bytes DialogAnswer(uint32_t answer) {
+    return ClientPacket(8, 22).U32(4, answer);
 }
 
 // The hex dump of a packet that is `head` followed by zeros up to `size` bytes.
