@@ -40,6 +40,9 @@ function(dm_add_test name)
     target_link_libraries(${name} PRIVATE dm_common_flags ${T_LIBS} GTest::gtest GTest::gtest_main)
     # GoogleTest's header and the standard headers it brings are most of what every test file parses.
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+    # Line tables are enough for a test's failures and the sanitizers' reports; the full debug information
+    # of the test files cost about a sixth of their compile time. The libraries they test keep it.
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-g1>)
     # Test files compiled in batches: the headers, the library templates and the fixtures they share are
     # parsed and emitted once per batch instead of once per file.
     if(DM_TEST_BATCH_SIZE GREATER 1)
