@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/types.h"
+#include "engine/core/vector.h"
 
 namespace lumora {
 
@@ -14,8 +15,8 @@ class File;
 
 // Unpacks the bzip2 entries it is given on worker threads, from packed bytes read beforehand by the
 // caller, so that no other thread touches the pack files, the pool or the log. A load takes an entry's
-// result at most once: a finished one is copied out, one being unpacked is waited for, and one not
-// started yet is withdrawn for the caller to unpack itself. Every call but the workers' own comes from
+// result at most once: a finished one is copied or handed out, one being unpacked is waited for, and one
+// not started yet is withdrawn for the caller to unpack itself. Every call but the workers' own comes from
 // the thread that made it.
 class PackPrefetch {
 public:
@@ -28,7 +29,7 @@ public:
     };
     enum class Taken {
         kNone,      // no result: never given, already taken, withdrawn, or stopped
-        kUnpacked,  // the entry's unpacked bytes were copied out
+        kUnpacked,  // the entry's unpacked bytes were copied or handed out
         kFailed,    // the stream was refused; out holds what it produced
     };
 
@@ -41,6 +42,9 @@ public:
 
     // The result of the entry at offset in file, written to out (room for its unpacked size).
     Taken Take(const File* file, u32 offset, u8* out);
+    // As above, but the result's bytes are handed over into out without a copy (its earlier bytes are
+    // dropped); out holds only what the stream produced.
+    Taken Take(const File* file, u32 offset, Vector<u8>& out);
     // Waits until no job is queued or running.
     void WaitIdle();
     // No job starts any more, and the results nobody took are freed (those still being unpacked as they
@@ -53,9 +57,11 @@ private:
         Job job;
         State state = State::kQueued;
         bool ok = false;
-        std::vector<u8> out;
+        Vector<u8> out;
     };
 
+    // The slot of the entry once its result is there, marked taken; null when there is none.
+    Slot* Claim(const File* file, u32 offset);
     void Work();
 
     std::vector<Slot> slots_;

@@ -50,6 +50,22 @@ TEST_F(PackPrefetchTest, FinishedEntriesLoadTheirBytes) {
     ExpectEveryEntry();
 }
 
+// One stream reused for every entry, the largest first, holds each entry's bytes and size exactly.
+TEST_F(PackPrefetchTest, AReusedStreamTakesEachEntryAsItIs) {
+    OpenFiles();
+    dir_.StartPrefetch(4u << 20, 2);
+    dir_.prefetch->WaitIdle();
+    ByteStream stream;
+    for (const char* name : {"d/full.img", "c/window.img", "a/stored.bin", "b/small.dat", "e/text.dat"}) {
+        stream.SetPosition(7);
+        ASSERT_TRUE(dir_.LoadFile(name, stream)) << name;
+        EXPECT_EQ(stream.Position(), 0u);
+        const Bytes& data = files_[static_cast<size_t>(name[0] - 'a')].second;
+        EXPECT_TRUE(Bytes(stream.Data(), stream.Data() + stream.Size()) == data) << name;
+    }
+    EXPECT_EQ(PackLines().size(), 1u);
+}
+
 // Loads meet entries queued, being unpacked and finished; the queued ones the load unpacks itself.
 TEST_F(PackPrefetchTest, LoadsWhileTheWorkersRun) {
     OpenFiles();
