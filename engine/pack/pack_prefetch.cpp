@@ -50,13 +50,18 @@ PackPrefetch::~PackPrefetch() {
 PackPrefetch::Slot* PackPrefetch::Claim(const File* file, u32 offset) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (Slot& slot : slots_) {
-        if (slot.job.file != file || slot.job.offset != offset || slot.state == State::kTaken)
+        if (slot.job.file != file || slot.job.offset != offset || slot.state == State::kTaken ||
+            slot.state == State::kLeft)
             continue;
         if (slot.state == State::kQueued) {
             slot.state = State::kTaken;
             return nullptr;
         }
-        finished_.wait(lock, [&slot] { return slot.state != State::kRunning; });
+        const auto bound = wait_base + wait_per_64kib * (slot.job.unpacked_size >> 16);
+        if (!finished_.wait_for(lock, bound, [&slot] { return slot.state != State::kRunning; })) {
+            slot.state = State::kLeft;
+            return nullptr;
+        }
         if (slot.state != State::kDone)
             return nullptr;
         slot.state = State::kTaken;
@@ -88,7 +93,7 @@ void PackPrefetch::WaitIdle() {
     std::unique_lock<std::mutex> lock(mutex_);
     finished_.wait(lock, [this] {
         for (const Slot& slot : slots_) {
-            if (slot.state == State::kQueued || slot.state == State::kRunning)
+            if (slot.state == State::kQueued || slot.state == State::kRunning || slot.state == State::kLeft)
                 return false;
         }
         return true;
@@ -99,7 +104,7 @@ void PackPrefetch::Stop() {
     std::lock_guard<std::mutex> lock(mutex_);
     stopped_ = true;
     for (Slot& slot : slots_) {
-        if (slot.state == State::kRunning)
+        if (slot.state == State::kRunning || slot.state == State::kLeft)
             continue;
         slot.state = State::kTaken;
         Vector<u8>().swap(slot.out);
@@ -122,10 +127,10 @@ void PackPrefetch::Work() {
         const bool ok = Unpack(slot.job, window.data(), out);
         lock.lock();
         slot.ok = ok;
-        slot.state = State::kDone;
-        if (stopped_) {
+        if (stopped_ || slot.state == State::kLeft) {
             slot.state = State::kTaken;
         } else {
+            slot.state = State::kDone;
             slot.out.swap(out);
         }
         std::vector<u8>().swap(slot.job.packed);

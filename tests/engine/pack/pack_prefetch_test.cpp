@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +72,20 @@ TEST_F(PackPrefetchTest, LoadsWhileTheWorkersRun) {
     OpenFiles();
     dir_.StartPrefetch(4u << 20, 1);
     ExpectEveryEntry();
+}
+
+// With no wait for a running entry, the loads that meet one unpack it themselves; the workers' late
+// results are dropped.
+TEST_F(PackPrefetchTest, RunningEntriesLeftToTheLoadLoadAsWithout) {
+    OpenFiles();
+    for (u32 threads : {1u, 2u}) {
+        dir_.StartPrefetch(4u << 20, threads);
+        ASSERT_NE(dir_.prefetch, nullptr);
+        dir_.prefetch->wait_base = std::chrono::microseconds(0);
+        dir_.prefetch->wait_per_64kib = std::chrono::microseconds(0);
+        ExpectEveryEntry();
+        dir_.prefetch->WaitIdle();
+    }
 }
 
 // Entries past the byte cap, and every entry after the prefetch ended, load as without it.
