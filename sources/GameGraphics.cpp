@@ -2,6 +2,8 @@
 #include "sources/GameGraphics.h"
 
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/core/byte_stream.h"
 #include "engine/core/text.h"
@@ -117,12 +119,24 @@ bool GameGraphics::Init(GlobalData* data) {
 }
 
 bool GameGraphics::FillSlots(DtResource* resource, GuiTree tree, const char* node, Palette& palette) {
+    // The palette's first picture of each name, indexed at the node's first picture slot.
+    std::unordered_map<std::string_view, Picture*> by_name;
+    bool indexed = false;
     for (u32 id = 0; id < GPI_COUNT; ++id) {
         const GuiPictureSlot& slot = kGuiPictureSlots[id];
         if (slot.tree != tree || strcmp(slot.node, node) != 0)
             continue;
         if (slot.kind == GuiSlotKind::kPicture) {
-            pictures[id] = FindPicture(palette, slot.name);
+            if (!indexed) {
+                by_name.reserve(palette.size());
+                for (Picture* entry : palette) {
+                    if (entry && entry->tree_ref)
+                        by_name.emplace(entry->tree_ref, entry);
+                }
+                indexed = true;
+            }
+            const auto found = by_name.find(slot.name);
+            pictures[id] = found != by_name.end() ? found->second : nullptr;
         } else if (slot.kind == GuiSlotKind::kPressedCopy) {
             pictures[id] = id > 0 ? resource->CopyPicture(pictures[id - 1]) : nullptr;
             if (!pictures[id]) {

@@ -26,6 +26,8 @@ public:
     const u8* Data() const { return bytes_.data(); }
     // Size 0 and position 0; the storage is kept.
     void Clear();
+    // Exchanges the stream's bytes with bytes, without copying them. The position is not changed.
+    void SwapBytes(Vector<u8>& bytes) { bytes_.swap(bytes); }
 
     u32 Position() const { return position_; }
     // Bytes between the position and the end (0 when the position lies beyond the end).

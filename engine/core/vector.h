@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 #include "engine/core/types.h"
 
@@ -86,6 +87,14 @@ public:
             p->~T();
         count_ -= static_cast<u32>(last - first);
         end_ = data_ + count_;
+    }
+
+    // Exchanges the elements and storage of the two vectors; no element is copied.
+    void swap(Vector& other) {
+        std::swap(end_, other.end_);
+        std::swap(capacity_, other.capacity_);
+        std::swap(data_, other.data_);
+        std::swap(count_, other.count_);
     }
 
     // Destroys every element; storage is kept.

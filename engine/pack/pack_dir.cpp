@@ -238,8 +238,25 @@ bool PackDir::LoadFile(int index, void* buffer) {
 }
 
 bool PackDir::LoadFile(int index, ByteStream& stream) {
-    stream.resize(GetFileSize(index));
     stream.SetPosition(0);
+    if (prefetch && static_cast<u32>(index) < entries.size()) {
+        const PackEntry& entry = entries[static_cast<u32>(index)];
+        if (entry.method == PackBzip2 && entry.unpacked_size != 0 && entry.file->IsOpen() &&
+            entry.file->Seek(entry.data_offset)) {
+            // A finished entry becomes the stream's bytes as they are.
+            Vector<u8> bytes;
+            const PackPrefetch::Taken taken = prefetch->Take(entry.file, entry.data_offset, bytes);
+            if (taken != PackPrefetch::Taken::kNone) {
+                stream.SwapBytes(bytes);
+                stream.resize(entry.unpacked_size);
+                if (taken == PackPrefetch::Taken::kUnpacked)
+                    return true;
+                system->Log("ERROR: decompress failed");
+                return false;
+            }
+        }
+    }
+    stream.resize(GetFileSize(index));
     return LoadFile(index, stream.Data());
 }
 

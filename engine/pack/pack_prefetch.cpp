@@ -11,7 +11,7 @@ namespace {
 
 // Unpacks a job's bytes with bzip2's memory from the heap into out, cut to what the stream produced;
 // false as Bunzip is.
-bool Unpack(const PackPrefetch::Job& job, u8* window, std::vector<u8>& out) {
+bool Unpack(const PackPrefetch::Job& job, u8* window, Vector<u8>& out) {
     out.resize(job.unpacked_size);
     bz_stream stream;
     memset(&stream, 0, sizeof stream);
@@ -47,32 +47,53 @@ PackPrefetch::~PackPrefetch() {
         thread.join();
 }
 
-PackPrefetch::Taken PackPrefetch::Take(const File* file, u32 offset, u8* out) {
+PackPrefetch::Slot* PackPrefetch::Claim(const File* file, u32 offset) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (Slot& slot : slots_) {
-        if (slot.job.file != file || slot.job.offset != offset || slot.state == State::kTaken)
+        if (slot.job.file != file || slot.job.offset != offset || slot.state == State::kTaken ||
+            slot.state == State::kLeft)
             continue;
         if (slot.state == State::kQueued) {
             slot.state = State::kTaken;
-            return Taken::kNone;
+            return nullptr;
         }
-        finished_.wait(lock, [&slot] { return slot.state != State::kRunning; });
+        const auto bound = wait_base + wait_per_64kib * (slot.job.unpacked_size >> 16);
+        if (!finished_.wait_for(lock, bound, [&slot] { return slot.state != State::kRunning; })) {
+            slot.state = State::kLeft;
+            return nullptr;
+        }
         if (slot.state != State::kDone)
-            return Taken::kNone;
+            return nullptr;
         slot.state = State::kTaken;
-        if (!slot.out.empty())
-            memcpy(out, slot.out.data(), slot.out.size());
-        std::vector<u8>().swap(slot.out);
-        return slot.ok ? Taken::kUnpacked : Taken::kFailed;
+        return &slot;
     }
-    return Taken::kNone;
+    return nullptr;
+}
+
+PackPrefetch::Taken PackPrefetch::Take(const File* file, u32 offset, u8* out) {
+    Slot* slot = Claim(file, offset);
+    if (!slot)
+        return Taken::kNone;
+    if (!slot->out.empty())
+        memcpy(out, slot->out.data(), slot->out.size());
+    Vector<u8>().swap(slot->out);
+    return slot->ok ? Taken::kUnpacked : Taken::kFailed;
+}
+
+PackPrefetch::Taken PackPrefetch::Take(const File* file, u32 offset, Vector<u8>& out) {
+    Slot* slot = Claim(file, offset);
+    if (!slot)
+        return Taken::kNone;
+    out.swap(slot->out);
+    Vector<u8>().swap(slot->out);
+    return slot->ok ? Taken::kUnpacked : Taken::kFailed;
 }
 
 void PackPrefetch::WaitIdle() {
     std::unique_lock<std::mutex> lock(mutex_);
     finished_.wait(lock, [this] {
         for (const Slot& slot : slots_) {
-            if (slot.state == State::kQueued || slot.state == State::kRunning)
+            if (slot.state == State::kQueued || slot.state == State::kRunning || slot.state == State::kLeft)
                 return false;
         }
         return true;
@@ -83,10 +104,10 @@ void PackPrefetch::Stop() {
     std::lock_guard<std::mutex> lock(mutex_);
     stopped_ = true;
     for (Slot& slot : slots_) {
-        if (slot.state == State::kRunning)
+        if (slot.state == State::kRunning || slot.state == State::kLeft)
             continue;
         slot.state = State::kTaken;
-        std::vector<u8>().swap(slot.out);
+        Vector<u8>().swap(slot.out);
         std::vector<u8>().swap(slot.job.packed);
     }
 }
@@ -102,15 +123,15 @@ void PackPrefetch::Work() {
         Slot& slot = slots_[next_++];
         slot.state = State::kRunning;
         lock.unlock();
-        std::vector<u8> out;
+        Vector<u8> out;
         const bool ok = Unpack(slot.job, window.data(), out);
         lock.lock();
         slot.ok = ok;
-        slot.state = State::kDone;
-        if (stopped_) {
+        if (stopped_ || slot.state == State::kLeft) {
             slot.state = State::kTaken;
         } else {
-            slot.out = std::move(out);
+            slot.state = State::kDone;
+            slot.out.swap(out);
         }
         std::vector<u8>().swap(slot.job.packed);
         finished_.notify_all();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -158,6 +159,25 @@ TEST_P(UndecodableEntry, FailsTheSameWayWhenUnpackedAhead) {
     EXPECT_EQ(PackLines().size(), lines + 1);
     EXPECT_EQ(PackLines().back(), "ERROR: decompress failed");
     EXPECT_TRUE(Load("good"));
+    EXPECT_EQ(system_.pool_used, 0);
+}
+
+// Through a stream, the entry unpacked ahead fails as it does when loaded here: the same size and bytes.
+TEST_P(UndecodableEntry, FailsTheSameWayThroughAStreamWhenUnpackedAhead) {
+    ASSERT_TRUE(Open(GetParam().build()));
+    const int index = dir_.Find(gamedata::kUndecodableEntry);
+    ByteStream here, ahead;
+    ASSERT_FALSE(dir_.LoadFile(index, here));
+    const size_t lines = PackLines().size();
+    dir_.StartPrefetch(kPackMaxUnpackedSize * 2, 1);
+    ASSERT_NE(dir_.prefetch, nullptr);
+    dir_.prefetch->WaitIdle();
+    EXPECT_FALSE(dir_.LoadFile(index, ahead));
+    ASSERT_EQ(ahead.Size(), here.Size());
+    EXPECT_EQ(memcmp(ahead.Data(), here.Data(), here.Size()), 0);
+    EXPECT_EQ(ahead.Position(), 0u);
+    EXPECT_EQ(PackLines().size(), lines + 1);
+    EXPECT_EQ(PackLines().back(), "ERROR: decompress failed");
     EXPECT_EQ(system_.pool_used, 0);
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,11 +51,41 @@ TEST_F(PackPrefetchTest, FinishedEntriesLoadTheirBytes) {
     ExpectEveryEntry();
 }
 
+// One stream reused for every entry, the largest first, holds each entry's bytes and size exactly.
+TEST_F(PackPrefetchTest, AReusedStreamTakesEachEntryAsItIs) {
+    OpenFiles();
+    dir_.StartPrefetch(4u << 20, 2);
+    dir_.prefetch->WaitIdle();
+    ByteStream stream;
+    for (const char* name : {"d/full.img", "c/window.img", "a/stored.bin", "b/small.dat", "e/text.dat"}) {
+        stream.SetPosition(7);
+        ASSERT_TRUE(dir_.LoadFile(name, stream)) << name;
+        EXPECT_EQ(stream.Position(), 0u);
+        const Bytes& data = files_[static_cast<size_t>(name[0] - 'a')].second;
+        EXPECT_TRUE(Bytes(stream.Data(), stream.Data() + stream.Size()) == data) << name;
+    }
+    EXPECT_EQ(PackLines().size(), 1u);
+}
+
 // Loads meet entries queued, being unpacked and finished; the queued ones the load unpacks itself.
 TEST_F(PackPrefetchTest, LoadsWhileTheWorkersRun) {
     OpenFiles();
     dir_.StartPrefetch(4u << 20, 1);
     ExpectEveryEntry();
+}
+
+// With no wait for a running entry, the loads that meet one unpack it themselves; the workers' late
+// results are dropped.
+TEST_F(PackPrefetchTest, RunningEntriesLeftToTheLoadLoadAsWithout) {
+    OpenFiles();
+    for (u32 threads : {1u, 2u}) {
+        dir_.StartPrefetch(4u << 20, threads);
+        ASSERT_NE(dir_.prefetch, nullptr);
+        dir_.prefetch->wait_base = std::chrono::microseconds(0);
+        dir_.prefetch->wait_per_64kib = std::chrono::microseconds(0);
+        ExpectEveryEntry();
+        dir_.prefetch->WaitIdle();
+    }
 }
 
 // Entries past the byte cap, and every entry after the prefetch ended, load as without it.
