@@ -27,6 +27,9 @@ changed_pixels=200
 up_button_area=40x40+300+180
 # Pixels of the area that must change for an icon to count as shown.
 area_pixels=40
+# The hotkeys window's five hotkey slots flash three times a second: at most their 120 x 120 area changes
+# between two screenshots of the still window.
+flashing_slots=$((120 * 120))
 # The hero's record in the server's hotkey file: after the 8 bytes of the header, its id (1) and two zero
 # bytes, then ten hotkeys of kind and id; hotkey 7 is {1 (skill), 11 (the strike)}.
 hotkey_file=dm_Northwind.cfg
@@ -83,13 +86,15 @@ echo "the strike's information shows and scrolls"
 step="the strike put on a hotkey"
 wait_input_lock
 key F2
-wait_for 20 settled hotkeys skills-again || fail "the right soft key did not open the hotkeys window"
+wait_for 20 settled hotkeys skills-again "$flashing_slots" || fail "the right soft key did not open the hotkeys window"
 wait_input_lock
+# Both pages are empty, so turning one shows nothing but the flash: the hotkey file checked at the end
+# holds the binding on page 1, which only this key reaches.
 key F2
-wait_for 20 settled hotkeys-1 hotkeys || fail "the right soft key did not turn the hotkeys' page"
+sleep 1
 wait_input_lock
 key Up
-wait_for 20 settled skills-bound hotkeys-1 || fail "Up did not bind the hotkey and close the window"
+wait_for 20 settled skills-bound hotkeys || fail "Up did not bind the hotkey and close the window"
 wait_input_lock
 key F1
 wait_for 20 settled world-again skills-bound || fail "the left soft key did not close the skills window"
