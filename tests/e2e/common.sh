@@ -218,6 +218,25 @@ no_errors() {
     fi
 }
 
+# record_sounds: the programs started from here on write the sound kit's playback record to
+# $work/sounds.txt: a line per sound loaded, played, stopped, ended or freed (the environment's
+# DM_SOUND_RECORD, which only the platform layer's sound kit reads).
+record_sounds() {
+    sounds="$work/sounds.txt"
+    export DM_SOUND_RECORD="$sounds"
+}
+
+# heard PATTERN...: the playback record has lines matching the patterns (extended regular expressions, each
+# matching a whole line) in this order, each after the one matched before it.
+heard() {
+    local pattern line=0
+    for pattern in "$@"; do
+        line=$(awk -v from="$line" -v pattern="^($pattern)\$" 'NR > from && $0 ~ pattern { print NR; exit }' \
+            "$sounds" 2>/dev/null)
+        [ -n "$line" ] || return 1
+    done
+}
+
 # sent PATTERN: the transcript has a line matching it (an extended regular expression).
 sent() {
     grep -Eq "$1" "$transcript"
