@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Developer entry: `tools/dm.sh test` builds and runs every test; `tools/dm.sh run` builds and runs the game
-# (`tools/dm.sh run handheld`: the handheld program on its emulated device).
+# (`tools/dm.sh run handheld`: the handheld program on its emulated device; `--english` after either starts
+# a first run in English, see tools/run-demo.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -21,16 +22,24 @@ test)
     ctest --preset test -j "$jobs"
     ;;
 run)
+    options=()
+    for option in "${@:2}"; do
+        case "$option" in
+            handheld) options+=(--handheld) ;;
+            --english) options+=(--english) ;;
+            *)
+                echo "usage: tools/dm.sh test | run [handheld] [--english]" >&2
+                exit 2
+                ;;
+        esac
+    done
     tools/deps.sh
     cmake --preset release >/dev/null
     cmake --build --preset release -j "$jobs"
-    if [ "${2:-}" = handheld ]; then
-        exec tools/run-demo.sh --handheld build/release
-    fi
-    exec tools/run-demo.sh build/release
+    exec tools/run-demo.sh "${options[@]}" build/release
     ;;
 *)
-    echo "usage: tools/dm.sh test|run [handheld]" >&2
+    echo "usage: tools/dm.sh test | run [handheld] [--english]" >&2
     exit 2
     ;;
 esac

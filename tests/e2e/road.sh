@@ -9,9 +9,12 @@
 # menu. Then through the login window's register button: a new account typed into the
 # registration form, the picture code window, its code typed back, and the master's acceptance.
 #
-# With DM_ROAD_HANDHELD=1 the handheld program takes the road up to the server list on its emulated device
-# (a 240 x 320 window; the device's key list gives Return, the arrows, F1 and F2 the same roles), and its
-# login must carry client kind 2.
+# The desktop program's first run speaks the game's default language (Russian): its first saved settings
+# must keep language 1. With DM_ROAD_HANDHELD=1 the handheld program takes the road up to the server list on
+# its emulated device (a 240 x 320 window; the device's key list gives Return, the arrows, F1 and F2 the same
+# roles) as a first run in English, its folder prepared by tools/run-demo.sh --english: the settings file it
+# finds names English (language 0, volume 64) and its first saved settings keep it; its login must carry
+# client kind 2.
 #
 # usage: road.sh BUILD_FOLDER ARTEFACT_FOLDER
 # Needs xvfb-run, xauth, xdotool and ImageMagick; exits 77 (skipped) without them. Leaves the screenshots of
@@ -69,8 +72,15 @@ saved() {
 }
 
 step="preparing the run folder"
-"$root/tools/run-demo.sh" --prepare "$work" "$build"
-[ ! -e "$config" ] || fail "the run folder has a configuration"
+if [ "$program" = duskmere-handheld ]; then
+    "$root/tools/run-demo.sh" --prepare --english "$work" "$build"
+    saved 12 2 "0 64" || fail "the first run in English has no settings naming English"
+    language=0
+else
+    "$root/tools/run-demo.sh" --prepare "$work" "$build"
+    [ ! -e "$config" ] || fail "the run folder has a configuration"
+    language=1
+fi
 
 start_testserver "$root/tools/testserver/scenarios/demo.scn"
 start_program
@@ -83,6 +93,7 @@ key Down Down Down Down Return
 wait_for 10 differs settings-hints-off settings || fail "the settings did not change on the keys"
 key F2
 wait_for 20 saved 22 4 "0 0 0 0" || fail "the configuration was not saved with the help hints off"
+saved 12 1 "$language" || fail "the first saved settings do not keep language $language: $(config_bytes 12 1)"
 
 step="terms of use"
 wait_for 20 differs terms settings-hints-off || fail "the terms of use did not appear"
