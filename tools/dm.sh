@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Developer entry: `tools/dm.sh test` builds and runs every test; `tools/dm.sh run` builds and runs the game
 # (`tools/dm.sh run handheld`: the handheld program on its emulated device; `--english` after either starts
-# a first run in English, see tools/run-demo.sh).
+# a first run in English, see tools/run-demo.sh). With DM_DRY_RUN=1, `run` only prints the run-demo command
+# it would end with (the README's check compares it with the README).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -33,6 +34,10 @@ run)
                 ;;
         esac
     done
+    if [ "${DM_DRY_RUN:-}" = 1 ]; then
+        echo tools/run-demo.sh "${options[@]}" build/release
+        exit 0
+    fi
     tools/deps.sh
     cmake --preset release >/dev/null
     cmake --build --preset release -j "$jobs"
