@@ -169,6 +169,9 @@ public:
     lumora::i32 OnUpdateRank(const lumora::u8* packet);
     lumora::i32 OnUpdateSpeed(const lumora::u8* packet);
     lumora::i32 OnArenaStatus(const lumora::u8* packet);
+    // The local hero's bag gets its 54 slots and the extra ones; the item radial menus shown for slots it
+    // no longer has close.
+    void SetBagSize(lumora::u8 extra_slots);
     // Everything of the old location but the local hero goes: corpses, objects, darts, effects, markers,
     // hit numbers, the other actors, the cursor's targets, the shared monster and object caches and the
     // appearance cache's waiting list. The local hero stands in actors under main_player_id afterwards.

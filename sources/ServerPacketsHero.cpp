@@ -185,7 +185,7 @@ i32 GamePlay::OnInitHero(const u8* packet) {
     hero.SetFaction(faction);
     hero.gender = gender;
     hero.SetHairStyle(hair_style);
-    hero.inventory.SetSize(kBaseBagSize + extra_slots);
+    SetBagSize(extra_slots);
     hero.SetReputation(static_cast<i32>(reputation));
     hero.SetHairColor(hair_color);
     hero.SetSpeed(SpeedFromWire(speed));
@@ -194,6 +194,14 @@ i32 GamePlay::OnInitHero(const u8* packet) {
     hero.RefreshDoll();
     SetItemCooldown(cooldown);
     return 1;
+}
+
+void GamePlay::SetBagSize(u8 extra_slots) {
+    Inventory& bag = local_player->inventory;
+    const u32 old_size = bag.size;
+    bag.SetSize(kBaseBagSize + extra_slots);
+    for (u32 slot = bag.size; slot < old_size; ++slot)
+        inventory_views->CloseItemRadials(static_cast<u16>(slot));
 }
 
 i32 GamePlay::OnHeroPersistentData(const u8* packet) {
@@ -250,7 +258,7 @@ i32 GamePlay::OnHeroAppearance(const u8* packet) {
         player->SetHairColor(hair_color);
         player->RefreshDoll();
         if (player == local_player) {
-            local_player->inventory.SetSize(kBaseBagSize + extra_slots);
+            SetBagSize(extra_slots);
             if (g_data->game_gui && g_data->game_gui->menu_char)
                 g_data->game_gui->menu_char->RefreshHero();
         }
