@@ -1,5 +1,6 @@
-// A game session's end under the shop: the world's sounds, which the session freed, stay silent in the
-// menus; the shop's building sounds with the session alive.
+// A game session's end under the windows of its server, and the master session's under the server list:
+// the windows close with the session, the message box stays, and the world's sounds, which the session
+// freed, stay silent in the menus; the shop's building sounds with the session alive.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,8 +11,12 @@
 #include "host/testing_kit.h"
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuMain.h"
+#include "sources/GameGui/MenuRepair.h"
+#include "sources/GameGui/MenuServerChoose.h"
 #include "sources/GameGui/MenuShop.h"
+#include "sources/GameGui/MenuTrade.h"
 #include "sources/GameGui/MessageSeverity.h"
+#include "sources/Network/ConnectManager.h"
 #include "sources/Sound/SoundManager.h"
 #include "tests/sources/game_play_fixture.h"
 #include "tools/gamedata/sound_descr_writer.h"
@@ -24,8 +29,10 @@ using master_test::Record;
 
 constexpr lumora::i32 kConnectionLostString = 42;
 
-// SVP_SHOP_ENTER at the factors 1.0 and 1.0.
+// SVP_SHOP_ENTER at the factors 1.0 and 1.0, SVP_OPEN_TRADE with "Bo", SVP_OPEN_REPAIR.
 const std::string kOpenShop = Record(16, 32).U32(4, 0x3F800000).U32(8, 0x3F800000);
+const std::string kOpenTrade = Record(12, 66).Bytes(2, "Bo");
+const std::string kOpenRepair = Record(2, 65);
 // SVP_COMMAND 1: the server closes its windows.
 const std::string kCloseWindows = Record(4, 5).U16(2, 1);
 
@@ -63,6 +70,16 @@ protected:
         GamePlayTest::TearDown();
     }
 
+    // The client sees its connection gone, and the game steps the sessions until one ends.
+    void LoseConnectionInHeroChoice() {
+        play().state = GamePlayState::HeroChoice;
+        peer_.Close();
+        ASSERT_TRUE(nettest::WaitUntil([&] {
+            sockets().Update();
+            UpdateSessions(&data_);
+            return data_.game_play == nullptr;
+        }));
+    }
     // The step's output of the null speaker.
     void PullStep() {
         std::vector<int16_t> out(host::kit::kOutputRate / 30);
@@ -109,6 +126,56 @@ TEST_F(SessionEndTest, TheMessageBoxEndingTheSessionUnderTheShopLeavesTheMenusSi
     EXPECT_TRUE(gui_->menu_main->Visible());
     EXPECT_FALSE(gui_->menu_shop->Visible());
     EXPECT_TRUE(Silent());
+    EXPECT_FALSE(system_.IsQuitRequested());
+}
+
+struct ServerWindowCase {
+    const char* name;
+    std::string open;
+    Form* (*window)(GameGui& gui);
+};
+
+class SessionEndUnderWindow : public SessionEndTest, public testing::WithParamInterface<ServerWindowCase> {};
+
+// A step that fails under a window of the server (the connection lost while the heroes are chosen): the
+// window goes with the session, the message box stays, and the sounds stay silent.
+TEST_P(SessionEndUnderWindow, ClosesTheWindowAndLeavesTheMessageBox) {
+    ASSERT_EQ(Deliver(GetParam().open), 1);
+    Form* window = GetParam().window(*gui_);
+    ASSERT_TRUE(window->Visible());
+    LoseConnectionInHeroChoice();
+    EXPECT_FALSE(window->Visible());
+    EXPECT_TRUE(gui_->menu_error->Visible());
+    EXPECT_EQ(gui_->menu_error->string_id, kConnectionLostString);
+    EXPECT_EQ(gui_->menu_error->severity, static_cast<lumora::i32>(MessageSeverity::Error));
+    EXPECT_TRUE(Silent());
+    gui_->menu_error->OnLeftSoftKey();
+    EXPECT_TRUE(gui_->menu_main->Visible());
+    EXPECT_TRUE(Silent());
+    EXPECT_FALSE(system_.IsQuitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, SessionEndUnderWindow,
+    testing::Values(
+        ServerWindowCase{"shop", kOpenShop, [](GameGui& gui) -> Form* { return gui.menu_shop; }},
+        ServerWindowCase{"trade", kOpenTrade, [](GameGui& gui) -> Form* { return gui.menu_trade; }},
+        ServerWindowCase{"smith", kOpenRepair, [](GameGui& gui) -> Form* { return gui.menu_repair; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The master session's connection gone under the server list: the list goes with the session, whose servers
+// its rows showed, and the message box stays.
+TEST_F(SessionEndTest, TheServerListClosesWithTheMasterSession) {
+    DestroyGamePlay(&data_);
+    data_.connect_manager = new ConnectManager;
+    data_.connect_manager->g_data = &data_;
+    gui_->ShowServerChoose();
+    ASSERT_TRUE(gui_->menu_server_choose->Visible());
+    data_.connect_manager->state = ConnectManagerState::InSession;  // with no connection
+    UpdateSessions(&data_);
+    EXPECT_EQ(data_.connect_manager, nullptr);
+    EXPECT_FALSE(gui_->menu_server_choose->Visible());
+    EXPECT_TRUE(gui_->menu_error->Visible());
     EXPECT_FALSE(system_.IsQuitRequested());
 }
 
