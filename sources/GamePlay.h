@@ -211,6 +211,9 @@ public:
     // Hands the gathered action to its caller's queue, or dispatches it when the caller is not in view,
     // and clears it.
     void CompletePendingAction();
+    // Appends the effect to the action being gathered. A list past its announced count is never completed,
+    // so it keeps one effect beyond the count and no more.
+    void GatherEffect(const EffectData& effect);
 
     using PacketHandler = lumora::i32 (GamePlay::*)(const lumora::u8* packet);
 
