@@ -37,8 +37,9 @@ public:
     // Places the widgets on the screen less the soft keys; a keyboard shown here goes to y 33; while the
     // window is shown the history is wrapped again and refilled.
     void Layout() override;
-    // The title, the history sized to its lines, the scroll range and the slider's maximum (one step a
-    // line); the history scrolled again.
+    // The title, the history as tall as its lines are drawn (the margins and a line step per line, none
+    // without lines), the scroll range and the slider's maximum (one step a font line height); the
+    // history scrolled again.
     void FillContent() override;
     // Multi-tap entry in the edit line by the configuration's text input mode.
     void ApplyInputMode() override;
