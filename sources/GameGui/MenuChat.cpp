@@ -236,8 +236,16 @@ void MenuChat::AddMessage(WString& line) {
     if (gui && gui->menu_game)
         gui->menu_game->chat_console.AddLine(line);
     ReplaceSmileys(line);
+    AppendToHistory(line);
+}
+
+void MenuChat::AddConsoleReply(const WString& reply) {
+    AppendToHistory(reply);
+}
+
+void MenuChat::AppendToHistory(const WString& text) {
     WString history = ctb_history.text;
-    history += line;
+    history += text;
     history += u'\n';
     ctb_history.SetText(history);
     const u32 n = ctb_history.lines.size();

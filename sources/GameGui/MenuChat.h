@@ -59,6 +59,9 @@ public:
     // as it is; the history takes it with its smileys replaced, ended by a line feed, and keeps its last
     // kHistoryLines wrapped lines.
     void AddMessage(lumora::WString& line);
+    // A console command's reply: to the history alone, as written (its smiley codes and brackets stay),
+    // with the same trim.
+    void AddConsoleReply(const lumora::WString& reply);
     // Sends the edit line (without line markers; nothing when empty) and adds the player's own line, the
     // hero's name before the sender marker, to the history.
     void Send();
@@ -77,4 +80,7 @@ public:
 
 private:
     void ScrollHistory();
+    // The text and a line feed appended to the history, which keeps its last kHistoryLines wrapped lines;
+    // a shown window refilled.
+    void AppendToHistory(const lumora::WString& text);
 };
