@@ -16,6 +16,7 @@
 #include "sources/GamePlay.h"
 #include "sources/GlobalData.h"
 #include "sources/Language.h"
+#include "sources/Network/ReceivedText.h"
 #include "sources/ServerPacketsHandlers.h"
 #include "sources/Sound/SoundManager.h"
 #include "sources/Tables/ItemsTable.h"
@@ -63,7 +64,7 @@ static_assert(CacheRecord::kNameSize == kHeroNameSize);
 
 void CopyCacheName(const u8 name[kHeroNameSize], char out[CacheRecord::kNameSize]) {
     memset(out, 0, CacheRecord::kNameSize);
-    memcpy(out, name, HeroNameLength(name));
+    memcpy(out, name, ReceivedNameLength(name, kHeroNameSize));
 }
 
 // SVP_HERO_STATUS's fields after the header.
@@ -175,7 +176,7 @@ i32 GamePlay::OnInitHero(const u8* packet) {
 
     LocalPlayer& hero = *local_player;
     hero.actor_id = actor_id;
-    hero.SetName(HeroNameText(name));
+    hero.SetName(ReceivedName(name, kHeroNameSize));
     hero.SetCash(gold, second_cash);
     hero.SetMaxHealth(static_cast<i16>(max_health));
     hero.SetHealth(static_cast<i16>(health));
@@ -354,7 +355,7 @@ i32 GamePlay::OnHeroStatus(const u8* packet) {
     auto* hero = new RemotePlayer;
     hero->Init(g_data);
     hero->actor_id = status.actor_id;
-    hero->SetName(HeroNameText(reinterpret_cast<const u8*>(record->name)));
+    hero->SetName(ReceivedName(reinterpret_cast<const u8*>(record->name), CacheRecord::kNameSize));
     hero->SetClass(record->class_id);
     hero->SetFaction(record->faction);
     hero->gender = record->hair_style & 1;

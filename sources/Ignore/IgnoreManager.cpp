@@ -43,8 +43,7 @@ void IgnoreManager::Add(const u8* packet) {
     }
     IgnoreRecord record;
     record.hero_id = hero_id;
-    record.name = HeroNameText(packet + kNameOffset);
-    DropControlUnits(record.name);
+    record.name = ReceivedName(packet + kNameOffset, kHeroNameSize);
     records.push_back(record);
     RefreshWindow();
 }
