@@ -2,8 +2,9 @@
 # The README's commands: every command of its code blocks (a line whose first word, after any VAR=value,
 # is a file under tools/ or build/, or cmake or ctest) is one this check knows, and each is run here or
 # shown to be what CI runs. `tools/dm.sh test` is CI's own command (.ci/run) and `cmake --build --preset
-# test` the build it makes. A `tools/dm.sh run ...` is asked for the run-demo command it ends with
-# (DM_DRY_RUN=1), which must pass the README's options on; that command then runs here on this build's
+# test` the build it makes; `tools/dm.sh gallery` draws the windows the test gallery_tests checks. A
+# `tools/dm.sh run ...` is asked for the run-demo command it ends with (DM_DRY_RUN=1), which must pass the
+# README's options on; that command then runs here on this build's
 # programs without a display, as the README says it does: under Xvfb, the test server started, the first
 # screen saved and the program ended with status 0 (a first run in English with --english, whose settings
 # file must name English). The test commands, the pack tool and the test server run as written, on
@@ -124,6 +125,13 @@ for command in "${commands[@]}"; do
         "tools/dm.sh run" | "tools/dm.sh run "*)
             shift 2
             dm_run "$@"
+            ;;
+        "tools/dm.sh gallery" | "tools/dm.sh gallery "*)
+            # Its windows and checks are the test gallery_tests', which the test command runs.
+            grep -q '^gallery)' "$root/tools/dm.sh" || fail "tools/dm.sh has no gallery"
+            (cd "$root" && ctest --preset test -N -R '^gallery_tests') >"$work/ctest.txt" ||
+                fail "ctest cannot list the tests"
+            grep -Eq '^Total Tests: [1-9]' "$work/ctest.txt" || fail "no test gallery_tests runs the gallery's windows"
             ;;
         "cmake --build --preset test")
             grep -q '^ *cmake --build --preset test ' "$root/tools/dm.sh" || fail "tools/dm.sh test makes another build"
