@@ -26,8 +26,6 @@ struct GalleryWindow {
     std::function<bool(GalleryGame&, std::string& error)> open;
     // The windows checked on its pictures: menus, or the on-screen keyboard.
     std::function<std::vector<const Widget*>(GalleryGame&)> checked;
-    // Non-null: the row is not drawn yet, waiting for what this names.
-    const char* waiting = nullptr;
 };
 
 // The rows in the order they are opened: the account road, the master server's lists, the hero choice,

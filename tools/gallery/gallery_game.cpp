@@ -47,6 +47,8 @@ bool GalleryGame::Start(const std::string& scenario, std::string& error) {
     host::test::SetInstanceNamespace("window-gallery");
     host::test::UseManualClock(true);
     host::test::SetTickBase(1000);
+    // The same pictures at every run: the chat windows show the time of day.
+    host::test::SetLocalTime({2026, 6, 21, 18, 40, 0});
 
     gamedata::fixtures::DemoPack().WriteTo(folder_->path());
     gamedata::ConfigFile config;

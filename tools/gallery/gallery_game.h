@@ -1,5 +1,6 @@
-// GalleryGame: the game as the desktop shell starts it, on the demo pack in a temporary program folder and
-// on the manual clock, beside the demo's test servers in the same process, stepped by hand.
+// GalleryGame: the game as the desktop shell starts it, on the demo pack in a temporary program folder, on
+// the manual clock and at a fixed time of day, beside the demo's test servers in the same process, stepped
+// by hand.
 #pragma once
 
 #include <cstdint>

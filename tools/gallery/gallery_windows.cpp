@@ -182,8 +182,23 @@ bool WaitFor(GalleryGame& game, MenuBase* menu, std::string& error, int max_step
     return shown;
 }
 
-// Typed as the desktop's character messages bring it.
+// The characters a field takes at most in the gallery's windows.
+constexpr int kLongestField = 24;
+
+// Typed into the focused field as the desktop's character messages bring it.
 void Type(GalleryGame& game, const std::u16string& text) {
+    // What an earlier row typed into the field is erased first, with the backspace key as the desktop
+    // brings it (key down, its character, key up).
+    for (int i = 0; i < kLongestField; ++i) {
+        lumora::InputEvent event;
+        event.x = 8;
+        for (const auto type : {lumora::KeyDown, lumora::Char, lumora::KeyUp}) {
+            event.type = type;
+            event.handled = 0;
+            game.Game().OnInput(&event);
+        }
+    }
+    game.Step();
     for (char16_t c : text) {
         lumora::InputEvent event;
         event.type = lumora::Char;
@@ -389,9 +404,8 @@ bool Login(GalleryGame& game, std::string& error) {
 std::vector<GalleryWindow> BuildTable() {
     std::vector<GalleryWindow> rows;
     const auto add = [&](const char* name, Open open,
-                         std::function<std::vector<const Widget*>(GalleryGame&)> checked,
-                         const char* waiting = nullptr) {
-        rows.push_back({name, open, checked, waiting});
+                         std::function<std::vector<const Widget*>(GalleryGame&)> checked) {
+        rows.push_back({name, open, checked});
     };
     const Open character = Key(Radial(0), lumora::Up, &GameGui::menu_char);
     const Open worn_item = Show(
@@ -442,8 +456,7 @@ std::vector<GalleryWindow> BuildTable() {
             game.Steps(static_cast<int>(Form::kPressDelayTicks) + 1);
             return Gui(game).virtual_kbd.Visible() || Fail(error, "the keyboard did not show");
         },
-        [](GalleryGame& game) { return std::vector<const Widget*>{&Gui(game).virtual_kbd}; },
-        "the keyboard's layout fix on wt67a");
+        [](GalleryGame& game) { return std::vector<const Widget*>{&Gui(game).virtual_kbd}; });
     add("registration",
         Typing(Show(
                    MainMenu, [](GameGui& gui, GalleryGame&) { gui.ShowRegistration(); },

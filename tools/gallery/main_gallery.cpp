@@ -26,10 +26,6 @@ int main(int argc, char** argv) {
     int failures = 0;
     const auto& rows = gallery::GalleryWindows();
     for (size_t row = 0; row < rows.size(); ++row) {
-        if (rows[row].waiting) {
-            std::printf("%s: not drawn, waiting for %s\n", rows[row].name, rows[row].waiting);
-            continue;
-        }
         const bool opened = gallery.Capture(
             static_cast<int>(row),
             [&](const gallery::Shot& shot) {

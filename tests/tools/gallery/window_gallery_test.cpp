@@ -18,10 +18,6 @@ TEST(WindowGallery, EveryWindowPassesTheChecksInBothLanguagesOnBothScreens) {
     ASSERT_TRUE(gallery.Start(error)) << error;
     const std::vector<gallery::GalleryWindow>& rows = gallery::GalleryWindows();
     for (size_t row = 0; row < rows.size(); ++row) {
-        if (rows[row].waiting) {
-            std::printf("[ WAITING  ] %s: not drawn, waiting for %s\n", rows[row].name, rows[row].waiting);
-            continue;
-        }
         const bool opened = gallery.Capture(
             static_cast<int>(row),
             [](const gallery::Shot& shot) {
