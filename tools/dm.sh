@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Developer entry: `tools/dm.sh test` builds and runs every test; `tools/dm.sh run` builds and runs the game
-# (`tools/dm.sh run handheld`: the handheld program on its emulated device).
+# (`tools/dm.sh run handheld`: the handheld program on its emulated device); `tools/dm.sh gallery [FOLDER]`
+# draws every window into FOLDER (build/gallery unless given) and lists what its checks find.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -29,8 +30,14 @@ run)
     fi
     exec tools/run-demo.sh build/release
     ;;
+gallery)
+    tools/deps.sh
+    cmake --preset release >/dev/null
+    cmake --build --preset release -j "$jobs" --target dm-gallery
+    exec build/release/tools/dm-gallery "${2:-build/gallery}"
+    ;;
 *)
-    echo "usage: tools/dm.sh test|run [handheld]" >&2
+    echo "usage: tools/dm.sh test|run [handheld]|gallery [FOLDER]" >&2
     exit 2
     ;;
 esac
