@@ -46,6 +46,12 @@ lumora::Rect Union(const lumora::Rect& a, const lumora::Rect& b) {
                         std::max(a.y1, b.y1)};
 }
 
+lumora::Rect RectOf(const Widget& widget) {
+    return lumora::Rect{widget.screen_x, widget.screen_y,
+                        static_cast<lumora::i16>(widget.screen_x + widget.width),
+                        static_cast<lumora::i16>(widget.screen_y + widget.height)};
+}
+
 // The pixels both masks (over the same area) hold.
 int Both(const CoverMask& a, const CoverMask& b) {
     int count = 0;
@@ -74,6 +80,7 @@ public:
         CheckElementsInsideTheirWidgets();
         CollectTexts();
         for (const ShownText& text : texts_) {
+            CheckCut(text);
             CheckCovered(text);
             CheckBackground(text);
             CheckCaption(text);
@@ -227,6 +234,31 @@ private:
                                      ElementName(*element) + " drawn after it (" + std::to_string(covered) +
                                      " of its " + std::to_string(ink.Count()) + " pixels)");
         }
+    }
+
+    // A line of text is as tall as its font's line: one that shows only in part above or below the widget
+    // drawing it has its letters cut (a scrolled view may cut its lines at its own edges: those lie inside
+    // the text's widget).
+    void CheckCut(const ShownText& text) {
+        const Widget* owner = record_.texts[static_cast<size_t>(text.text)].owner;
+        if (!owner || owner->width <= 0 || owner->height <= 0)
+            return;
+        lumora::Rect area;
+        for (const DrawnElement* glyph : text.glyphs)
+            area = Union(area, glyph->bounds);
+        const CoverMask ink = painter_.Paint(text.glyphs, area, true);
+        int cut = 0;
+        for (int y = ink.area.y0; y < ink.area.y1; ++y) {
+            if (y >= owner->screen_y && y < owner->screen_y + owner->height)
+                continue;
+            for (int x = ink.area.x0; x < ink.area.x1; ++x)
+                cut += ink.At(x, y);
+        }
+        if (cut > 0)
+            Add(text.window, TextName(text.text) + " at " + RectText(area) +
+                                 " is cut: " + std::to_string(cut) + " of its " +
+                                 std::to_string(ink.Count()) + " pixels lie above or below the widget " +
+                                 RectText(RectOf(*owner)) + " that draws it");
     }
 
     void CheckBackground(const ShownText& text) {

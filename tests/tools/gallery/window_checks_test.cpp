@@ -1,7 +1,7 @@
 // The checks of a drawn frame, each shown on a small window with the fault it is made to find and with
 // what it must let pass: an opaque picture over a label and a rim around it, a text on nothing of its
 // window and on a faint panel, pictures outside their window and widget, a window past the screen's
-// bottom, words no string table holds and words drawn into pictures.
+// bottom, a label lower than its text, words no string table holds and words drawn into pictures.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -51,7 +51,7 @@ public:
         return window;
     }
     LabelBox& Label(Widget& parent, i16 x, i16 y, const char16_t* text) {
-        LabelBox& label = Add<LabelBox>(parent, x, y, 120, 14);
+        LabelBox& label = Add<LabelBox>(parent, x, y, 120, 20);
         label.SetFont(&font_);
         label.SetText(lumora::WString(text));
         return label;
@@ -185,6 +185,10 @@ INSTANTIATE_TEST_SUITE_P(
                       slot.dy = 15;
                   },
                   nullptr},
+        // The item panel's values, in labels lower than the font's line.
+        CheckCase{"label_lower_than_its_line",
+                  [](WindowChecksTest& t) { t.Label(t.Window(), 10, 10, u"Gold").SetSize(120, 6); },
+                  "is cut: "},
         CheckCase{"caption_of_no_string_table",
                   [](WindowChecksTest& t) { t.Label(t.Window(), 10, 10, u"Kb"); },
                   "shows words no string table holds: \"kb\""},
