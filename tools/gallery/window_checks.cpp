@@ -46,12 +46,6 @@ lumora::Rect Union(const lumora::Rect& a, const lumora::Rect& b) {
                         std::max(a.y1, b.y1)};
 }
 
-lumora::Rect RectOf(const Widget& widget) {
-    return lumora::Rect{widget.screen_x, widget.screen_y,
-                        static_cast<lumora::i16>(widget.screen_x + widget.width),
-                        static_cast<lumora::i16>(widget.screen_y + widget.height)};
-}
-
 // The pixels both masks (over the same area) hold.
 int Both(const CoverMask& a, const CoverMask& b) {
     int count = 0;
@@ -168,9 +162,7 @@ private:
             const lumora::Rect shown = element.Shown();
             if (place.window < 0 || !owner || owner->width <= 0 || owner->height <= 0 || Empty(shown))
                 continue;
-            const lumora::Rect widget{owner->screen_x, owner->screen_y,
-                                      static_cast<lumora::i16>(owner->screen_x + owner->width),
-                                      static_cast<lumora::i16>(owner->screen_y + owner->height)};
+            const lumora::Rect widget = WidgetRect(*owner);
             if (Inside(shown, widget))
                 continue;
             const std::string kind = KindName(element);
@@ -258,7 +250,7 @@ private:
             Add(text.window, TextName(text.text) + " at " + RectText(area) +
                                  " is cut: " + std::to_string(cut) + " of its " +
                                  std::to_string(ink.Count()) + " pixels lie above or below the widget " +
-                                 RectText(RectOf(*owner)) + " that draws it");
+                                 RectText(WidgetRect(*owner)) + " that draws it");
     }
 
     void CheckBackground(const ShownText& text) {

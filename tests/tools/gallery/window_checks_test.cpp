@@ -68,9 +68,7 @@ public:
         gallery::FrameUnderCheck frame;
         frame.record = &record;
         frame.screen = lumora::Rect{0, 0, 320, 240};
-        const lumora::Rect rect{window_->screen_x, window_->screen_y,
-                                static_cast<i16>(window_->screen_x + window_->width),
-                                static_cast<i16>(window_->screen_y + window_->height)};
+        const lumora::Rect rect = gallery::WidgetRect(*window_);
         frame.windows.push_back({"window", rect});
         for (const gallery::DrawnElement& element : record.elements) {
             gallery::ElementPlace place;
