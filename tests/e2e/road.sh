@@ -109,9 +109,18 @@ if [ "$program" = duskmere-handheld ]; then
 fi
 cp -f "$work/server-list.png" "$kept/"
 echo "server list reached; screenshot in $kept/server-list.png"
+if [ "$program" = duskmere-desktop ]; then
+    # No line crosses the list near the bottom of its window (at y 198, twice the size 396).
+    for shown in settings server-list; do
+        line=$(colour_pixels "$shown" 300x2+160+396 '#94AAD6' 4%)
+        ((line < 40)) || fail "$shown.png: a line crosses the window's content ($line pixels)"
+    done
+fi
 
 if [ "$program" = duskmere-desktop ]; then
     choose_first_server "$doll_area"
+    line=$(colour_pixels hero-choice 300x2+160+396 '#94AAD6' 4%)
+    ((line < 40)) || fail "hero-choice.png: a line crosses the window's content ($line pixels)"
     cp -f "$work/hero-choice.png" "$kept/"
     echo "hero choice reached; screenshot in $kept/hero-choice.png"
     enter_world

@@ -84,7 +84,7 @@ TEST_F(IconsTableTest, DemoItemsAndSkillsHaveTheirIcons) {
     ASSERT_FALSE(gamedata::DemoItemIconIds().empty());
     EXPECT_EQ(table_->icons.size(), gamedata::DemoItemIconIds().size());
     for (int id : gamedata::DemoItemIconIds())
-        EXPECT_EQ(WidthOf(static_cast<lumora::u32>(id)), 16) << id;
+        EXPECT_EQ(WidthOf(static_cast<lumora::u32>(id)), 24) << id;  // the middle of a 32-pixel slot
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/tools/gamedata/test_bytes.h"
+
 namespace gamedata {
 namespace {
 
-void Put(Bytes& out, std::initializer_list<uint8_t> bytes) {
-    out.insert(out.end(), bytes);
-}
+using test::Put;
 
 TEST(WavWriter, WritesPcmFileByteForByte) {
     const std::vector<int16_t> samples = {1, -2};
