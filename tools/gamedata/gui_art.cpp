@@ -850,30 +850,48 @@ void AddHelpPictures(PictureSet& set) {
     set.AddPicture(path, "help_list", list);
 }
 
-// The game's emblem: a crescent moon over the waves of a mere, between two crossed blades.
+// The game's emblem: a crescent moon in its halo over the waves of a mere, two crossed blades behind it
+// and a few stars around.
 Canvas Emblem() {
-    constexpr int kSide = 72;
+    constexpr int kSide = 80;
     Canvas emblem(kSide, kSide);
-    const uint32_t steel = Rgb(206, 216, 230), hilt = Rgb(196, 136, 40), grip = Rgb(94, 60, 36);
-    for (int t = 0; t < 2; ++t) {
-        const int x0 = t == 0 ? 6 : kSide - 7, x1 = t == 0 ? kSide - 14 : 13;
-        for (int w = 0; w < 2; ++w)
-            emblem.DrawLine(x0 + (t == 0 ? w : -w), 6, x1 + (t == 0 ? w : -w), kSide - 14, steel);
-        emblem.DrawLine(x1 - 5, kSide - 18, x1 + 5, kSide - 10, hilt);
-        emblem.DrawLine(x1 + (t == 0 ? 2 : -2), kSide - 12, x1 + (t == 0 ? 6 : -6), kSide - 6, grip);
+    const uint32_t steel = Rgb(206, 216, 230), steel_shade = Rgb(136, 148, 170), hilt = Rgb(196, 136, 40),
+                   grip = Rgb(94, 60, 36);
+    // Each blade from its grip at a bottom corner to its point beyond the halo's top.
+    for (int side = 0; side < 2; ++side) {
+        const int dir = side == 0 ? 1 : -1;
+        const int x0 = side == 0 ? 12 : kSide - 13, y0 = kSide - 10;
+        const int x1 = x0 + dir * 54, y1 = 8;
+        emblem.DrawLine(x0, y0, x1, y1, steel);
+        emblem.DrawLine(x0 + dir, y0, x1 + dir, y1, steel);
+        emblem.DrawLine(x0 + 2 * dir, y0, x1 + 2 * dir, y1, steel_shade);
+        emblem.DrawLine(x0 - 4 + dir, y0 - 8, x0 + 6 + dir, y0 - 2, hilt);
+        emblem.DrawLine(x0 - 4 + dir, y0 - 7, x0 + 6 + dir, y0 - 1, hilt);
+        emblem.DrawLine(x0 - dir * 3, y0 + 5, x0, y0 - 3, grip);
+        emblem.DrawLine(x0 - dir * 2, y0 + 5, x0 + dir, y0 - 3, grip);
     }
-    const int cx = kSide / 2, cy = 30, r = 20;
+    const int cx = kSide / 2, cy = 34;
+    emblem.FillCircle(cx, cy, 25, Rgb(34, 46, 86));
+    emblem.FillCircle(cx, cy, 22, Rgb(44, 60, 108));
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x) {
-            const int dx = x - cx, dy = y - cy, ex = x - (cx + 9), ey = y - (cy - 6);
-            if (dx * dx + dy * dy <= r * r && ex * ex + ey * ey > (r - 3) * (r - 3))
-                emblem.Set(x, y, dx + dy < -8 ? Rgb(252, 232, 140) : kGold);
+            const int dx = x - cx, dy = y - cy, ex = x - (cx + 8), ey = y - (cy - 6);
+            if (dx * dx + dy * dy <= 18 * 18 && ex * ex + ey * ey > 15 * 15)
+                emblem.Set(x, y,
+                           dx + dy < -10 ? Rgb(252, 236, 150) : (dx + dy > 12 ? Rgb(222, 176, 60) : kGold));
         }
     const uint32_t water[3] = {Rgb(116, 212, 232), Rgb(84, 142, 232), Rgb(40, 70, 150)};
     for (int row = 0; row < 3; ++row) {
-        const int y = 52 + row * 5;
-        for (int x = 10 + row * 4; x < kSide - 10 - row * 4; ++x)
+        const int y = 58 + row * 5;
+        for (int x = 14 + row * 5; x < kSide - 14 - row * 5; ++x)
             emblem.Set(x, y + ((x + row * 3) % 8 < 4 ? 0 : 1), water[row]);
+    }
+    for (const auto& [x, y] : {std::pair{8, 20}, std::pair{70, 14}, std::pair{66, 40}, std::pair{14, 44}}) {
+        emblem.Set(x, y, kWhite);
+        emblem.Set(x - 1, y, Rgb(150, 170, 210));
+        emblem.Set(x + 1, y, Rgb(150, 170, 210));
+        emblem.Set(x, y - 1, Rgb(150, 170, 210));
+        emblem.Set(x, y + 1, Rgb(150, 170, 210));
     }
     return emblem;
 }
@@ -937,7 +955,7 @@ PictureSet MainWndArt() {
     Canvas back(220, 224, kPanelFill);
     back.VerticalGradient(3, 3, 214, 92, Rgb(18, 24, 48), kPanelFill);
     const Canvas emblem = Outlined(Emblem(), kRimOuter);
-    back.Draw(emblem, (220 - emblem.width()) / 2, 16);
+    back.Draw(emblem, (220 - emblem.width()) / 2, 10);
     back.FillRect(3, 94, 214, 1, kRimInner);
     back.FillRect(3, 95, 214, 1, kBandLine);
     std::vector<PicturePiece> pieces = {At(back, 0, 0)};
