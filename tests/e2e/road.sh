@@ -38,7 +38,7 @@ if [ "${DM_ROAD_HANDHELD:-}" = 1 ]; then
     list_area=190x200+20+40
     changed_pixels=50  # the same screen at a quarter of the desktop window's pixels
     keyboard_key="120 310"
-    keyboard_o="165 226"
+    keyboard_o="165 235"
     # The handheld program cannot run without sound; where the X server has no sound device, SDL's silent
     # one stands in.
     export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
