@@ -60,6 +60,7 @@
 #include "sources/GameGui/MenuRadial_ItemOperations1.h"
 #include "sources/GameGui/MenuRadial_Main1.h"
 #include "sources/GameGui/MenuRadial_Main2.h"
+#include "sources/GameGui/MenuRadial_Main3.h"
 #include "sources/GameGui/MenuRadial_PlayersOperations1.h"
 #include "sources/GameGui/MenuRadial_QuestOperations.h"
 #include "sources/GameGui/MenuRadial_Vote.h"
@@ -924,6 +925,60 @@ TEST_F(FirstRunRoadTest, TheHeroTakesQuestsInTheirWindowsCompletesOneAndAbandons
     Press(lumora::LeftSoft);
     SendAbandonQuest(client, letters);
     ASSERT_TRUE(RunUntil([&] { return play->quests_manager.quests.empty(); })) << server_.Transcript();
+    server_.ReportUnfinished();
+    ExpectNoFindings();
+    EXPECT_FALSE(system_->IsQuitRequested());
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+}
+
+// OK in the settings during a game session, the language changed: the quest log's texts and the names in
+// the world are read again in the new language, and the game screen comes back. Strict mode, no findings.
+TEST_F(FirstRunRoadTest, TheSettingsOkInTheWorldReloadsTheQuestTextsInTheNewLanguage) {
+    GamePlay* play = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(
+        "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2\n"
+        "spawn monster 500 type=1 location=10,10,0 cell=16,9\n"
+        "spawn questgiver 300 quest=wolf_hunt kills=1:1\n"
+        "use stock master\n"
+        "use stock game\n"
+        "use stock world\n"
+        "use stock quests\n",
+        play));
+    SendAction(play->net_client, 300, {16, 9}, CLIENT_ACTION_TALK, 0, lumora::Vector3s{10, 10, 0});
+    ASSERT_TRUE(RunUntil([&] { return gui().menu_quest_dialog->Visible(); })) << server_.Transcript();
+    Press(lumora::RightSoft);
+    const Quest* quest = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        quest = play->quests_manager.FindQuest(lumora::String("wolf_hunt"));
+        return quest && quest->stage == 1;
+    })) << server_.Transcript();
+    EXPECT_EQ(Text(quest->title), u"Wolf hunt");
+    ASSERT_EQ(quest->counter_names.size(), 1u);
+    const BaseActor* wolf = play->FindActor(500);
+    ASSERT_NE(wolf, nullptr);
+    const std::u16string english_wolf = Text(wolf->name);
+
+    // The settings from the third main radial page, the language switched to the second one. The language
+    // row stands outside the window's rows, so its change is handed to the window as the row sends it.
+    gui().root_form->ShowForm(gui().menu_radial_main3);
+    Press(lumora::Right);
+    MenuSettings* settings = gui().menu_settings;
+    ASSERT_EQ(Front(), settings);
+    settings->sel_language.Next();
+    settings->OnCommand(MenuSettings::kLanguageId, GuiCommands::Changed);
+    ASSERT_EQ(game_->language.current_language_id, 1);
+    Press(lumora::RightSoft);
+    EXPECT_FALSE(settings->Visible());
+    EXPECT_EQ(gui().ForegroundWindow(), gui().menu_game);
+    EXPECT_EQ(game_->g_data->game_config->language_id, 1);
+
+    EXPECT_EQ(Text(quest->title), u"Охота на волков");
+    EXPECT_EQ(Text(quest->stage_text).rfind(u"Прогони волков с дороги, ", 0), 0u);
+    EXPECT_EQ(Text(quest->counter_names[0]), u"Волки");
+    EXPECT_EQ(Text(wolf->name), Text(game_->language.GetIngameString(wolf->name_string_id)));
+    EXPECT_NE(Text(wolf->name), english_wolf);
+    for (int i = 0; i < 10; ++i)
+        Step();
     server_.ReportUnfinished();
     ExpectNoFindings();
     EXPECT_FALSE(system_->IsQuitRequested());
