@@ -21,10 +21,12 @@ int CoverMask::Count() const {
     return static_cast<int>(std::count_if(covered.begin(), covered.end(), [](uint8_t c) { return c != 0; }));
 }
 
-CoverMask CoverPainter::Paint(const std::vector<const DrawnElement*>& elements, lumora::Rect area) {
+CoverMask CoverPainter::Paint(const std::vector<const DrawnElement*>& elements, lumora::Rect area,
+                              bool uncut) {
     lumora::Render2D& render = *render_;
-    area.Intersect(
-        lumora::Rect{0, 0, static_cast<lumora::i16>(render.width), static_cast<lumora::i16>(render.height)});
+    const lumora::Rect screen{0, 0, static_cast<lumora::i16>(render.width),
+                              static_cast<lumora::i16>(render.height)};
+    area.Intersect(screen);
     CoverMask mask;
     mask.area = area;
     const int w = area.x1 - area.x0;
@@ -43,8 +45,8 @@ CoverMask CoverPainter::Paint(const std::vector<const DrawnElement*>& elements, 
     for (size_t first = 0; first < elements.size(); ++first) {
         if (painted[first])
             continue;
-        lumora::Rect clip = elements[first]->clip;
-        const lumora::Rect same = clip;
+        const lumora::Rect same = elements[first]->clip;
+        lumora::Rect clip = uncut ? screen : same;
         clip.Intersect(area);
         int count = 0;
         for (size_t i = first; i < elements.size(); ++i) {

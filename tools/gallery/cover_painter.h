@@ -32,8 +32,9 @@ public:
     explicit CoverPainter(lumora::Render2D* render) : render_(render) {}
 
     // The pixels of area (cut to the screen) that the elements cover at half opacity or more: each drawn
-    // white at its own alpha over black, under the visible area it was drawn with.
-    CoverMask Paint(const std::vector<const DrawnElement*>& elements, lumora::Rect area);
+    // white at its own alpha over black, under the visible area it was drawn with, or over the whole
+    // screen when `uncut` is set (what the element would cover if nothing cut it).
+    CoverMask Paint(const std::vector<const DrawnElement*>& elements, lumora::Rect area, bool uncut = false);
 
 private:
     lumora::Render2D* render_;

@@ -8,6 +8,12 @@
 
 namespace gallery {
 
+lumora::Rect WidgetRect(const Widget& widget) {
+    return lumora::Rect{widget.screen_x, widget.screen_y,
+                        static_cast<lumora::i16>(widget.screen_x + widget.width),
+                        static_cast<lumora::i16>(widget.screen_y + widget.height)};
+}
+
 lumora::Rect DrawnElement::Shown() const {
     lumora::Rect shown = bounds;
     shown.Intersect(clip);

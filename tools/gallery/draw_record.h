@@ -39,6 +39,9 @@ struct DrawnElement {
     lumora::Rect Shown() const;
 };
 
+// Where a widget lies on the screen.
+lumora::Rect WidgetRect(const Widget& widget);
+
 struct DrawRecord {
     std::vector<DrawnText> texts;
     std::vector<DrawnElement> elements;  // in paint order

@@ -23,12 +23,6 @@ namespace {
 // flashing frames go on, as they do for a player).
 constexpr int kSettleSteps = 3;
 
-lumora::Rect RectOf(const Widget& widget) {
-    return lumora::Rect{widget.screen_x, widget.screen_y,
-                        static_cast<lumora::i16>(widget.screen_x + widget.width),
-                        static_cast<lumora::i16>(widget.screen_y + widget.height)};
-}
-
 bool HasArea(const Widget& widget) {
     return widget.width > 0 && widget.height > 0;
 }
@@ -43,15 +37,15 @@ lumora::Rect Join(const lumora::Rect& a, const lumora::Rect& b) {
 lumora::Rect WindowRect(const Widget& checked) {
     const MenuBase* menu = MenuBase::FromWidget(&checked);
     if (!menu)
-        return RectOf(checked);
+        return WidgetRect(checked);
     const bool background =
         menu->client_area.Visible() && HasArea(menu->client_area) && menu->client_area.background.Picture();
     const bool frame = HasArea(menu->window_frame);
     if (background && frame)
-        return Join(RectOf(menu->client_area), RectOf(menu->window_frame));
+        return Join(WidgetRect(menu->client_area), WidgetRect(menu->window_frame));
     if (background)
-        return RectOf(menu->client_area);
-    return frame ? RectOf(menu->window_frame) : RectOf(*menu);
+        return WidgetRect(menu->client_area);
+    return frame ? WidgetRect(menu->window_frame) : WidgetRect(*menu);
 }
 
 // The checked window an owner draws for and the area it keeps to: the screen for a menu's soft keys and

@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 
+#include "engine/render/draw_item.h"
+#include "engine/render/image_frame.h"
 #include "tools/gallery/caption_words.h"
 #include "tools/gallery/cover_painter.h"
 #include "tools/gallery/picture_words.h"
@@ -46,6 +48,12 @@ lumora::Rect Union(const lumora::Rect& a, const lumora::Rect& b) {
                         std::max(a.y1, b.y1)};
 }
 
+// A glyph texel of the letter itself: opaque and light (a font's white), not its dark outline.
+bool IsLetterTexel(uint32_t word) {
+    return ((word >> 16) & 0xFF) >= 128 && (word >> 11 & 31) >= 16 && (word >> 5 & 63) >= 32 &&
+           (word & 31) >= 16;
+}
+
 // The pixels both masks (over the same area) hold.
 int Both(const CoverMask& a, const CoverMask& b) {
     int count = 0;
@@ -74,6 +82,7 @@ public:
         CheckElementsInsideTheirWidgets();
         CollectTexts();
         for (const ShownText& text : texts_) {
+            CheckCut(text);
             CheckCovered(text);
             CheckBackground(text);
             CheckCaption(text);
@@ -161,9 +170,7 @@ private:
             const lumora::Rect shown = element.Shown();
             if (place.window < 0 || !owner || owner->width <= 0 || owner->height <= 0 || Empty(shown))
                 continue;
-            const lumora::Rect widget{owner->screen_x, owner->screen_y,
-                                      static_cast<lumora::i16>(owner->screen_x + owner->width),
-                                      static_cast<lumora::i16>(owner->screen_y + owner->height)};
+            const lumora::Rect widget = WidgetRect(*owner);
             if (Inside(shown, widget))
                 continue;
             const std::string kind = KindName(element);
@@ -213,11 +220,53 @@ private:
         return found;
     }
 
+    // The text's letters: the light texels of its glyphs (the white a font colours), not the dark outline
+    // a bold font draws around them, where the glyph items stand, under the visible area each was drawn
+    // with unless `uncut`. A glyph drawn scaled, turned or mirrored counts all it covers.
+    CoverMask Letters(const ShownText& text, const lumora::Rect& area, bool uncut) {
+        std::vector<const DrawnElement*> others;
+        CoverMask mask;
+        mask.area = area;
+        mask.area.Intersect(frame_.screen);
+        const int w = mask.area.x1 - mask.area.x0;
+        mask.covered.assign(static_cast<size_t>(std::max(w, 0) * std::max(mask.area.y1 - mask.area.y0, 0)),
+                            0);
+        for (const DrawnElement* glyph : text.glyphs) {
+            const lumora::DrawItem& item = glyph->item;
+            const lumora::ImageFrame* frame = item.item_frame;
+            const int x0 = item.item_corners[0], y0 = item.item_corners[1];
+            if (item.kind != lumora::kItemUprightPiece || !frame || item.item_corners[4] - x0 != frame->w ||
+                item.item_corners[5] - y0 != frame->h ||
+                (item.item_flags & (lumora::kItemMirrorX | lumora::kItemMirrorY)) != 0) {
+                others.push_back(glyph);
+                continue;
+            }
+            auto texels = texels_.find(frame);
+            if (texels == texels_.end())
+                texels = texels_.emplace(frame, FrameTexels(*frame)).first;
+            const lumora::Rect keep = uncut ? frame_.screen : glyph->clip;
+            for (int ty = 0; ty < texels->second.height; ++ty) {
+                for (int tx = 0; tx < texels->second.width; ++tx) {
+                    const int x = x0 + tx, y = y0 + ty;
+                    if (IsLetterTexel(texels->second.At(tx, ty)) && keep.Contains(x, y) &&
+                        mask.area.Contains(x, y))
+                        mask.covered[static_cast<size_t>((y - mask.area.y0) * w + x - mask.area.x0)] = 1;
+                }
+            }
+        }
+        if (!others.empty()) {
+            const CoverMask painted = painter_.Paint(others, mask.area, uncut);
+            for (size_t i = 0; i < mask.covered.size() && i < painted.covered.size(); ++i)
+                mask.covered[i] |= painted.covered[i];
+        }
+        return mask;
+    }
+
     void CheckCovered(const ShownText& text) {
         const std::vector<const DrawnElement*> later = Neighbours(text, true);
         if (later.empty())
             return;
-        const CoverMask ink = painter_.Paint(text.glyphs, text.area);
+        const CoverMask ink = Letters(text, text.area, false);
         if (Both(ink, painter_.Paint(later, text.area)) == 0)
             return;
         for (const DrawnElement* element : later) {
@@ -229,8 +278,33 @@ private:
         }
     }
 
+    // A line of text is as tall as its font's line: one that shows only in part above or below the widget
+    // drawing it has its letters cut (a scrolled view may cut its lines at its own edges: those lie inside
+    // the text's widget).
+    void CheckCut(const ShownText& text) {
+        const Widget* owner = record_.texts[static_cast<size_t>(text.text)].owner;
+        if (!owner || owner->width <= 0 || owner->height <= 0)
+            return;
+        lumora::Rect area;
+        for (const DrawnElement* glyph : text.glyphs)
+            area = Union(area, glyph->bounds);
+        const CoverMask ink = Letters(text, area, true);
+        int cut = 0;
+        for (int y = ink.area.y0; y < ink.area.y1; ++y) {
+            if (y >= owner->screen_y && y < owner->screen_y + owner->height)
+                continue;
+            for (int x = ink.area.x0; x < ink.area.x1; ++x)
+                cut += ink.At(x, y);
+        }
+        if (cut > 0)
+            Add(text.window, TextName(text.text) + " at " + RectText(area) + " is cut: " +
+                                 std::to_string(cut) + " of its " + std::to_string(ink.Count()) +
+                                 " letter pixels lie above or below the widget " +
+                                 RectText(WidgetRect(*owner)) + " that draws it");
+    }
+
     void CheckBackground(const ShownText& text) {
-        const CoverMask ink = painter_.Paint(text.glyphs, text.area);
+        const CoverMask ink = Letters(text, text.area, false);
         const CoverMask below = painter_.Paint(Neighbours(text, false), text.area);
         int bare = 0;
         for (size_t i = 0; i < ink.covered.size(); ++i)
@@ -290,6 +364,7 @@ private:
     PictureWordCache& words_;
     std::vector<ShownText> texts_;
     std::vector<Finding> findings_;
+    std::map<const lumora::ImageFrame*, Texels> texels_;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The checks of a drawn frame, each shown on a small window with the fault it is made to find and with
 // what it must let pass: an opaque picture over a label and a rim around it, a text on nothing of its
 // window and on a faint panel, pictures outside their window and widget, a window past the screen's
-// bottom, words no string table holds and words drawn into pictures.
+// bottom, a label lower than its text, words no string table holds and words drawn into pictures.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,17 +21,8 @@
 namespace gallery_test {
 namespace {
 
-class WindowChecksTest;
-
-struct CheckCase {
-    const char* name;
-    // Builds the window under the test's root and gives its rectangle.
-    std::function<void(WindowChecksTest&)> build;
-    // A piece of the one finding expected; null: none.
-    const char* finding;
-};
-
-class WindowChecksTest : public GalleryScreenTest, public testing::WithParamInterface<CheckCase> {
+// Windows built under the screen's root and checked as the gallery checks its windows.
+class WindowChecks : public GalleryScreenTest {
 public:
     template <typename W>
     W& Add(Widget& parent, i16 x, i16 y, i16 w, i16 h) {
@@ -51,7 +42,7 @@ public:
         return window;
     }
     LabelBox& Label(Widget& parent, i16 x, i16 y, const char16_t* text) {
-        LabelBox& label = Add<LabelBox>(parent, x, y, 120, 14);
+        LabelBox& label = Add<LabelBox>(parent, x, y, 120, 20);
         label.SetFont(&font_);
         label.SetText(lumora::WString(text));
         return label;
@@ -68,9 +59,7 @@ public:
         gallery::FrameUnderCheck frame;
         frame.record = &record;
         frame.screen = lumora::Rect{0, 0, 320, 240};
-        const lumora::Rect rect{window_->screen_x, window_->screen_y,
-                                static_cast<i16>(window_->screen_x + window_->width),
-                                static_cast<i16>(window_->screen_y + window_->height)};
+        const lumora::Rect rect = gallery::WidgetRect(*window_);
         frame.windows.push_back({"window", rect});
         for (const gallery::DrawnElement& element : record.elements) {
             gallery::ElementPlace place;
@@ -94,6 +83,16 @@ private:
     gallery::CaptionWords captions_;
     gallery::PictureWordCache words_;
 };
+
+struct CheckCase {
+    const char* name;
+    // Builds the window under the test's root.
+    std::function<void(WindowChecks&)> build;
+    // A piece of the one finding expected; null: none.
+    const char* finding;
+};
+
+class WindowChecksTest : public WindowChecks, public testing::WithParamInterface<CheckCase> {};
 
 // The word drawn with the alphabet in white on a dark plate, as a title baked into a frame would be.
 gamedata::Canvas Plate(std::u16string_view word) {
@@ -121,24 +120,24 @@ INSTANTIATE_TEST_SUITE_P(
     Windows, WindowChecksTest,
     testing::Values(
         CheckCase{"label_on_its_background",
-                  [](WindowChecksTest& t) { t.Label(t.Window(), 10, 10, u"Inventory"); }, nullptr},
+                  [](WindowChecks& t) { t.Label(t.Window(), 10, 10, u"Inventory"); }, nullptr},
         // The party options window's opaque frame drawn over its rows.
         CheckCase{"opaque_frame_over_a_label",
-                  [](WindowChecksTest& t) {
+                  [](WindowChecks& t) {
                       Frame& window = t.Window();
                       t.Label(window, 10, 10, u"Loot");
                       t.Picture(window, 0, 0, t.Solid(160, 100, kOpaqueWhite));
                   },
                   "text \"Loot\" at"},
         CheckCase{"rim_around_a_label",
-                  [](WindowChecksTest& t) {
+                  [](WindowChecks& t) {
                       Frame& window = t.Window();
                       t.Label(window, 10, 10, u"Loot");
                       t.Picture(window, 0, 0, t.Rim(160, 100, 4, kOpaqueWhite));
                   },
                   nullptr},
         CheckCase{"faint_panel_over_a_label",
-                  [](WindowChecksTest& t) {
+                  [](WindowChecks& t) {
                       Frame& window = t.Window();
                       t.Label(window, 10, 10, u"Loot");
                       t.Picture(window, 0, 0, t.Solid(160, 40, kFaintBlue));
@@ -146,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr},
         // The quest dialog's background, smaller than its window: the text shows the world under it.
         CheckCase{"label_below_a_small_background",
-                  [](WindowChecksTest& t) {
+                  [](WindowChecks& t) {
                       Frame& window = t.Add<Frame>(t.root_, 80, 60, 160, 100);
                       window.SetPicture(t.Solid(160, 40, kOpaqueBlue));
                       window.SetAlignment(0);
@@ -155,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "stands on nothing of its window"},
         CheckCase{"label_on_a_faint_background",
-                  [](WindowChecksTest& t) {
+                  [](WindowChecks& t) {
                       Frame& window = t.Add<Frame>(t.root_, 80, 60, 160, 100);
                       window.SetPicture(t.Solid(160, 100, kFaintBlue));
                       t.window_ = &window;
@@ -163,14 +162,14 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "stands on nothing of its window"},
         CheckCase{"picture_beside_its_window",
-                  [](WindowChecksTest& t) { t.Picture(t.Window(), -12, 10, t.Solid(10, 10, kOpaqueWhite)); },
+                  [](WindowChecks& t) { t.Picture(t.Window(), -12, 10, t.Solid(10, 10, kOpaqueWhite)); },
                   "runs outside its window (80,60 160x100)"},
         // The loot window, taller than the screen.
-        CheckCase{"window_past_the_screens_bottom", [](WindowChecksTest& t) { t.Window(80, 60, 160, 200); },
+        CheckCase{"window_past_the_screens_bottom", [](WindowChecks& t) { t.Window(80, 60, 160, 200); },
                   "the window (80,60 160x200) runs outside the screen (0,0 320x240)"},
         // A slot's durability bar placed for a larger slot: it stands in the next row.
         CheckCase{"bar_outside_its_slot",
-                  [](WindowChecksTest& t) {
+                  [](WindowChecks& t) {
                       PictureAt& slot = t.Add<PictureAt>(t.Window(), 10, 10, 20, 20);
                       slot.picture = t.Solid(16, 3, kOpaqueWhite);
                       slot.dx = 6;
@@ -178,27 +177,29 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "runs outside the widget (90,70 20x20) that draws it"},
         CheckCase{"bar_inside_its_slot",
-                  [](WindowChecksTest& t) {
+                  [](WindowChecks& t) {
                       PictureAt& slot = t.Add<PictureAt>(t.Window(), 10, 10, 20, 20);
                       slot.picture = t.Solid(16, 3, kOpaqueWhite);
                       slot.dx = 2;
                       slot.dy = 15;
                   },
                   nullptr},
-        CheckCase{"caption_of_no_string_table",
-                  [](WindowChecksTest& t) { t.Label(t.Window(), 10, 10, u"Kb"); },
+        // The item panel's values, in labels lower than the font's line.
+        CheckCase{"label_lower_than_its_line",
+                  [](WindowChecks& t) { t.Label(t.Window(), 10, 10, u"Gold").SetSize(120, 6); }, "is cut: "},
+        CheckCase{"caption_of_no_string_table", [](WindowChecks& t) { t.Label(t.Window(), 10, 10, u"Kb"); },
                   "shows words no string table holds: \"kb\""},
-        CheckCase{"caption_cut_short",
-                  [](WindowChecksTest& t) { t.Label(t.Window(), 10, 10, u"Bag of hol..."); }, nullptr},
+        CheckCase{"caption_cut_short", [](WindowChecks& t) { t.Label(t.Window(), 10, 10, u"Bag of hol..."); },
+                  nullptr},
         // A window frame carrying its title in the picture.
         CheckCase{"word_drawn_into_a_picture",
-                  [](WindowChecksTest& t) { t.Picture(t.Window(), 10, 10, t.FromCanvas(Plate(u"Login"))); },
+                  [](WindowChecks& t) { t.Picture(t.Window(), 10, 10, t.FromCanvas(Plate(u"Login"))); },
                   "has the word \"Login\" drawn into it at (3,2) of the picture"},
         CheckCase{"number_drawn_into_an_icon",
-                  [](WindowChecksTest& t) { t.Picture(t.Window(), 10, 10, t.FromCanvas(Plate(u"70"))); },
+                  [](WindowChecks& t) { t.Picture(t.Window(), 10, 10, t.FromCanvas(Plate(u"70"))); },
                   "has the word \"70\" drawn into it"},
         CheckCase{"lines_drawn_into_a_picture",
-                  [](WindowChecksTest& t) {
+                  [](WindowChecks& t) {
                       gamedata::Canvas lines(40, 12, 0xFF202040);
                       for (int x = 3; x < 30; x += 2)
                           lines.DrawLine(x, 2, x, 9, 0xFFFFFFFF);
@@ -207,6 +208,64 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace gallery_test
+
+namespace gallery_test {
+namespace {
+
+// A bold font draws a dark outline around its letters: a label may cut the outline under a descender,
+// not the letters.
+TEST_F(WindowChecks, TellsACutLetterFromACutOutline) {
+    gamedata::PackBuilder pack;
+    gamedata::fixtures::AddFont(pack, "fonts/sorvel_7b");
+    pack.WritePack(std::string(folder_.path()) + "bold.pak", gamedata::PackWriter::Compression::kStored);
+    ASSERT_TRUE(pack_->OpenPack(lumora::WString(u"bold.pak")));
+    lumora::Font bold;
+    ASSERT_EQ(lumora::Font::Load(lumora::String("fonts/sorvel_7b"), &bold, &render_), 1);
+    // The rows of the "g" below the baseline: its letter's last row and its outline's.
+    const lumora::i32 index = lumora::Font::GlyphIndex(u'g');
+    const gallery::Texels g = gallery::FrameTexels(bold.glyph_frames[0][u'g' - 32]);
+    int letter_bottom = -1, outline_bottom = -1;
+    for (int y = 0; y < g.height; ++y) {
+        for (int x = 0; x < g.width; ++x) {
+            const uint32_t word = g.At(x, y);
+            if ((word >> 16 & 0xFF) < 128)
+                continue;
+            outline_bottom = y;
+            if ((word >> 5 & 63) >= 32)
+                letter_bottom = y;
+        }
+    }
+    ASSERT_GT(outline_bottom, letter_bottom) << "the bold font outlines its letters";
+    // On the baseline one line below the widget's top every glyph starts inside the widget.
+    const int letter_row = bold.line_height - bold.glyph_metrics[index].top + letter_bottom;
+
+    for (const bool letters_whole : {true, false}) {
+        SCOPED_TRACE(letters_whole);
+        // A widget whose bottom edge is right below the letter's last row, or on it.
+        struct Line : Widget {
+            void Draw(lumora::Render2D*) override { font->DrawText(u"Login", screen_x, baseline); }
+            lumora::Font* font = nullptr;
+            int baseline = 0;
+        };
+        Frame& window = Window();
+        Line& line = Add<Line>(window, 10, 10, 100, 0);
+        line.font = &bold;
+        line.baseline = line.screen_y + bold.line_height;
+        line.SetHeight(static_cast<i16>(letter_row + (letters_whole ? 1 : 0)));
+        std::string told;
+        for (const gallery::Finding& finding : Check())
+            told += finding.what + "\n";
+        EXPECT_EQ(told.find("\"Login\"") != std::string::npos && told.find("is cut") != std::string::npos,
+                  !letters_whole)
+            << told;
+        root_.RemoveAllChildren();
+    }
+    bold.Clear();
+    bold.images.clear();
+}
 
 }  // namespace
 }  // namespace gallery_test
