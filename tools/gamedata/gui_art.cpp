@@ -1077,6 +1077,8 @@ PictureSet ItemIconsArt() {
     set.AddGroup("icons");
     for (int id : DemoItemIconIds())
         set.AddPicture("icons", std::to_string(id), ItemIcon(id, 24));
+    for (int id : DemoPortraitIconIds())
+        set.AddPicture("icons", std::to_string(id), PortraitIcon(id));
     return set;
 }
 

@@ -110,7 +110,36 @@ constexpr const char* kBuffGlyphs[14] = {"b_heart", "b_shield", "b_sword", "b_wi
                                          "b_flame", "b_frost",  "b_bolt",  "b_drop", "b_star",
                                          "b_up",    "b_fist",   "b_clock", "b_skull"};
 
+// The portraits' drawings and plates, by icon id less kDemoPortraitIcons + 1.
+constexpr struct {
+    const char* glyph;
+    uint32_t plate;
+} kPortraits[] = {
+    {"face_wolf", Rgb(96, 70, 56)},   {"face_slime", Rgb(40, 80, 60)},     {"face_hunter", Rgb(60, 90, 50)},
+    {"face_smith", Rgb(110, 70, 40)}, {"face_merchant", Rgb(80, 60, 110)}, {"face_guard", Rgb(120, 40, 40)},
+};
+
 }  // namespace
+
+const std::vector<int>& DemoPortraitIconIds() {
+    static const std::vector<int> ids = [] {
+        std::vector<int> list;
+        for (size_t i = 0; i < std::size(kPortraits); ++i)
+            list.push_back(kDemoPortraitIcons + 1 + static_cast<int>(i));
+        return list;
+    }();
+    return ids;
+}
+
+Canvas PortraitIcon(int icon_id) {
+    const size_t index = static_cast<size_t>(icon_id - kDemoPortraitIcons - 1);
+    if (icon_id <= kDemoPortraitIcons || index >= std::size(kPortraits))
+        throw std::invalid_argument("no portrait for icon id " + std::to_string(icon_id));
+    Canvas icon = Plate(16, kPortraits[index].plate);
+    const Canvas art = Glyph(kPortraits[index].glyph);
+    icon.Draw(art, (16 - art.width()) / 2, (16 - art.height() + 1) / 2);
+    return icon;
+}
 
 Canvas ComposeIcon(int w, int h, std::string_view glyph, std::string_view badge) {
     Canvas icon = Centred(Drawn(glyph), w, h);

@@ -27,6 +27,13 @@ const std::vector<IconDesign>& GuiIconDesigns();
 // The on-screen keyboard's key icons ("icon_language", "icon_shift", ...).
 const std::vector<IconDesign>& KeyboardIconDesigns();
 
+// The portraits in the item icon table that a monster record can name as its class icon (shown by the
+// target panel in place of its class's portrait), 16 pixels square: kDemoPortraitIcons + 1 the wolf, + 2
+// the slime, + 3 the hunter, + 4 the smith, + 5 the merchant, + 6 the guard.
+inline constexpr int kDemoPortraitIcons = 300;
+const std::vector<int>& DemoPortraitIconIds();
+Canvas PortraitIcon(int icon_id);
+
 // An item, skill or bonus icon of the item icon table, `size` square. Item icons are the item drawn on
 // transparent ground (the slot shows under it); skill and bonus icons stand on a coloured plate.
 Canvas ItemIcon(int icon_id, int size);

@@ -180,10 +180,12 @@ TEST_F(GuiArtTest, IconsDifferFromEachOther) {
     EXPECT_NE(Picture("icon_quest_dialog").canvas, Picture("icon_quest_progress").canvas);
     EXPECT_NE(Picture("icon_quest_dialog").canvas, Picture("icon_quest_cancel").canvas);
     EXPECT_NE(Picture("icon_quest_progress").canvas, Picture("icon_quest_cancel").canvas);
-    // The item icons too: one drawing per item.
+    // The item icons and the portraits too: one drawing per item, skill, bonus and creature.
     std::set<std::vector<uint32_t>> items;
     const PictureSet icons = ItemIconsArt();
-    for (int id : DemoItemIconIds())
+    std::vector<int> ids = DemoItemIconIds();
+    ids.insert(ids.end(), DemoPortraitIconIds().begin(), DemoPortraitIconIds().end());
+    for (int id : ids)
         EXPECT_TRUE(items.insert(icons.Flatten("icons", std::to_string(id)).canvas.pixels()).second) << id;
 }
 
