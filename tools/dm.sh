@@ -2,7 +2,8 @@
 # Developer entry: `tools/dm.sh test` builds and runs every test; `tools/dm.sh run` builds and runs the game
 # (`tools/dm.sh run handheld`: the handheld program on its emulated device; `--english` after either starts
 # a first run in English, see tools/run-demo.sh). With DM_DRY_RUN=1, `run` only prints the run-demo command
-# it would end with (the README's check compares it with the README).
+# it would end with (the README's check compares it with the README). `tools/dm.sh gallery [FOLDER]` draws
+# every window into FOLDER (build/gallery unless given) and lists what its checks find.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -43,8 +44,14 @@ run)
     cmake --build --preset release -j "$jobs"
     exec tools/run-demo.sh "${options[@]}" build/release
     ;;
+gallery)
+    tools/deps.sh
+    cmake --preset release >/dev/null
+    cmake --build --preset release -j "$jobs" --target dm-gallery
+    exec build/release/tools/dm-gallery "${2:-build/gallery}"
+    ;;
 *)
-    echo "usage: tools/dm.sh test | run [handheld] [--english]" >&2
+    echo "usage: tools/dm.sh test | run [handheld] [--english] | gallery [FOLDER]" >&2
     exit 2
     ;;
 esac

@@ -438,6 +438,18 @@ leave_world() {
 
 # --- Checks of a run in the world ---
 
+# colour_pixels SHOT AREA COLOUR [FUZZ]: how many pixels of the area (WxH+X+Y) of SHOT.png have the colour
+# (within FUZZ, 2% unless given).
+colour_pixels() {
+    convert "$work/$1.png[$2]" -fuzz "${4:-2%}" -fill black -opaque "$3" -fill white +opaque black \
+        -format '%[fx:int((1-mean)*w*h+0.5)]' info:
+}
+
+# area_colours SHOT AREA: how many colours the area (WxH+X+Y) of SHOT.png shows.
+area_colours() {
+    convert "$work/$1.png" -crop "$2" +repage -format '%k' info:
+}
+
 # end_from_main_menu: the main menu's left soft key ends the program with status 0; the log has no error
 # and the test server no findings; the screenshots, the transcript and the log are kept.
 end_from_main_menu() {

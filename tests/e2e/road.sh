@@ -41,7 +41,7 @@ if [ "${DM_ROAD_HANDHELD:-}" = 1 ]; then
     list_area=190x200+20+40
     changed_pixels=50  # the same screen at a quarter of the desktop window's pixels
     keyboard_key="120 310"
-    keyboard_o="165 226"
+    keyboard_o="165 235"
     # The handheld program cannot run without sound; where the X server has no sound device, SDL's silent
     # one stands in.
     export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
@@ -129,9 +129,18 @@ if [ "$program" = duskmere-handheld ]; then
 fi
 cp -f "$work/keyboard.png" "$work/server-list.png" "$kept/"
 echo "server list reached; screenshots in $kept/keyboard.png and $kept/server-list.png"
+if [ "$program" = duskmere-desktop ]; then
+    # No line crosses the list near the bottom of its window (at y 198, twice the size 396).
+    for shown in settings server-list; do
+        line=$(colour_pixels "$shown" 300x2+160+396 '#94AAD6' 4%)
+        ((line < 40)) || fail "$shown.png: a line crosses the window's content ($line pixels)"
+    done
+fi
 
 if [ "$program" = duskmere-desktop ]; then
     choose_first_server "$doll_area"
+    line=$(colour_pixels hero-choice 300x2+160+396 '#94AAD6' 4%)
+    ((line < 40)) || fail "hero-choice.png: a line crosses the window's content ($line pixels)"
     cp -f "$work/hero-choice.png" "$kept/"
     echo "hero choice reached; screenshot in $kept/hero-choice.png"
     enter_world
