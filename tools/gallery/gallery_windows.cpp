@@ -488,7 +488,17 @@ std::vector<GalleryWindow> BuildTable() {
         Checks(&GameGui::menu_confirm));
     add("help",
         Show(
-            MainMenu, [](GameGui& gui, GalleryGame&) { gui.ShowHelp(IDH_LOGIN_WND); }, &GameGui::menu_help),
+            MainMenu,
+            [](GameGui&, GalleryGame& game) {
+                // A page comes up as a first run shows it: hints on, its topic not yet shown, its text read.
+                GameProject& project = game.Game();
+                const lumora::i32 hints = project.game_config.help_hints;
+                project.game_config.help_hints = 1;
+                project.help_manager.ResetTopics();
+                project.help_manager.ShowTopic(IDH_LOGIN_WND);
+                project.game_config.help_hints = hints;
+            },
+            &GameGui::menu_help),
         Checks(&GameGui::menu_help));
 
     // The master server's lists, after the login.
