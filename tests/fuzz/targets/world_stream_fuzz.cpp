@@ -6,7 +6,8 @@
 // it, one of the quest, map, chat, ignore, targets, arena, statistics, party and party loot windows opened,
 // a character typed, a skill window opened, and other players' content: names, chat lines and the values of
 // formatted lines and questions as raw bytes in packets the server gets right. Content never ends the
-// program: an assertion it reaches, or a name or line it leaves with a control unit, fails the target.
+// program: an assertion reached while its packets are handled, or a name or line it leaves with a control
+// unit, fails the target.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "engine/net/socket_manager.h"
 #include "engine/pack/pack_dir.h"
 #include "sources/Actors/LocalPlayer.h"
 #include "sources/GameGui/ChatConsole.h"
@@ -835,8 +837,10 @@ Bytes ContentPackets(GamePlay& play, Input& input, Content content, std::functio
     }
 }
 
-// Sends one content and steps once: an assertion reached meanwhile, or a text the content reached left
-// with a control unit, fails the target.
+// Sends one content, has the session handle its packets, then steps once: an assertion reached while
+// they are handled, a handler ending the session, or a text the content reached left with a control unit
+// fails the target. The step's own work (actions and effects of earlier packets coming due) is not the
+// content's.
 void SendContent(fuzz::SessionWorld& world, fuzz::FakeSocket& socket, Input& input) {
     GamePlay& play = *world.data().game_play;
     std::function<bool()> check;
@@ -846,9 +850,13 @@ void SendContent(fuzz::SessionWorld& world, fuzz::FakeSocket& socket, Input& inp
         return;
     const uint32_t before = fuzz::AssertTally::InputAssertions();
     socket.Append(packets);
-    world.Step();
+    world.system().socket_manager->Update();
+    const bool handled = play.UpdateServerPackets() != 0;
     if (fuzz::AssertTally::InputAssertions() != before)
         ContentFault("ended the program: ", fuzz::AssertTally::LastAssertion());
+    if (!handled)
+        ContentFault("ended the session", "");
+    world.Step();
     if (world.data().game_play == &play && check && !check())
         ContentFault("left a control unit in a name or line", "");
 }
