@@ -218,8 +218,9 @@ class DyingWithoutCorpseId : public ServerActors, public testing::WithParamInter
 TEST_P(DyingWithoutCorpseId, LeavesNoCorpse) {
     EnterWithWolf();
     ASSERT_EQ(Deliver(Kill(kWolfId, 0, kHeroId, 10, 10)), 1);
-    if (GetParam())
+    if (GetParam()) {
         ASSERT_EQ(Deliver(Record(4, 60).U16(2, 0)), 1);
+    }
     for (int steps = 0; play().FindActor(kWolfId) && steps < 60; ++steps)
         Step();
     EXPECT_EQ(play().FindActor(kWolfId), nullptr);
@@ -253,8 +254,9 @@ TEST_P(MissileAtLocationChange, GoesWithTheOldLocation) {
     ASSERT_EQ(Handle(Action(kSlimeId, 1, ServerActions::MonsterAttackRanged) + Effect(kHeroId, 1, 5)), 1);
     Steps(stage.steps);
     ASSERT_EQ(play().darts.size(), stage.launched ? 1u : 0u);
-    if (stage.launched)
+    if (stage.launched) {
         ASSERT_EQ(play().darts[0]->flight_computed, stage.flying ? 1 : 0);
+    }
 
     play().ClearWorld();
     EXPECT_TRUE(play().darts.empty());
