@@ -697,7 +697,7 @@ void BM_Scene(benchmark::State& state) {
     std::vector<double> sdl, copy, flushes, modulated, nearest, same;
     std::vector<StepTimes> steps;
     steps.reserve(kSteps);
-    double actors = 0, effects = 0, items = 0;
+    double actors = 0, effects = 0;
     std::vector<double> item_counts;
     for (auto _ : state) {
         state.PauseTiming();
@@ -710,7 +710,6 @@ void BM_Scene(benchmark::State& state) {
         state.SetIterationTime(times.Frame() + times.present);
         steps.push_back(times);
         item_counts.push_back(scene.render().items_flushed - items_before);
-        items += item_counts.back();
         if (!replay)
             continue;
         state.PauseTiming();

@@ -1,11 +1,15 @@
 # Compile settings shared by every target: product code, test code and benchmarks.
 
-# Flags every target gets: warnings, repository-relative __FILE__, sanitizers in the test build.
+# Flags every target gets: warnings (errors with DM_WERROR), repository-relative __FILE__, sanitizers in
+# the test build.
 add_library(dm_common_flags INTERFACE)
 target_compile_options(dm_common_flags INTERFACE
     -Wall -Wextra
     -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=
     -fno-rtti)
+if(DM_WERROR)
+    target_compile_options(dm_common_flags INTERFACE -Werror)
+endif()
 target_include_directories(dm_common_flags INTERFACE ${CMAKE_SOURCE_DIR})
 if(DM_SANITIZE)
     target_compile_options(dm_common_flags INTERFACE
@@ -21,9 +25,6 @@ endif()
 add_library(dm_product_flags INTERFACE)
 target_link_libraries(dm_product_flags INTERFACE dm_common_flags)
 target_compile_options(dm_product_flags INTERFACE -fno-exceptions)
-if(DM_WERROR)
-    target_compile_options(dm_product_flags INTERFACE -Werror)
-endif()
 
 # dm_add_library(name sources...): a static library of product code.
 function(dm_add_library name)

@@ -6,7 +6,7 @@ SmsSession::SmsSession() = default;
 SmsSession::~SmsSession() = default;
 
 bool SmsSession::IsAvailable() const {
-    return false;
+    return sender_ != nullptr;
 }
 
 lumora::i32 SmsSession::Send(const lumora::WString&, const lumora::String&) {

@@ -32,14 +32,14 @@ std::vector<Drawn> g_drawn;
 class DrawnActor : public BaseActor {
 public:
     void Draw() override {
-        g_drawn.push_back({"a" + std::to_string(actor_id), TakeObjectDepth(g_data, pixel)});
+        g_drawn.push_back({'a' + std::to_string(actor_id), TakeObjectDepth(g_data, pixel)});
     }
 };
 
 class DrawnHero : public TestHero {
 public:
     void Draw() override {
-        g_drawn.push_back({"a" + std::to_string(actor_id), TakeObjectDepth(g_data, pixel)});
+        g_drawn.push_back({'a' + std::to_string(actor_id), TakeObjectDepth(g_data, pixel)});
     }
 };
 
@@ -50,7 +50,7 @@ public:
         active = 1;
     }
     void Draw() override {
-        g_drawn.push_back({"c" + std::to_string(corpse_id), TakeObjectDepth(g_data, pixel)});
+        g_drawn.push_back({'c' + std::to_string(corpse_id), TakeObjectDepth(g_data, pixel)});
     }
 };
 
@@ -58,7 +58,7 @@ class DrawnObject : public IAObject {
 public:
     explicit DrawnObject(GlobalData* data) { g_data = data; }
     void Draw() override {
-        g_drawn.push_back({"o" + std::to_string(object_id), TakeObjectDepth(g_data, pixel)});
+        g_drawn.push_back({'o' + std::to_string(object_id), TakeObjectDepth(g_data, pixel)});
     }
 };
 

@@ -60,9 +60,9 @@ TEST_F(ServerActors, AMonsterAppearsOnItsCellAndWalksToItsDestination) {
     EXPECT_EQ(wolf->max_health, 50);
     EXPECT_EQ(wolf->max_energy, 12);
     EXPECT_EQ(wolf->shadow_kind, 2);  // the values of monster class 3
-    EXPECT_EQ(wolf->destination, lumora::Point(14, 10));
+    EXPECT_EQ(wolf->destination, (lumora::Point{14, 10}));
     Steps(4 * 24 + 4);
-    EXPECT_EQ(wolf->CellPosition(), lumora::Point(14, 10));
+    EXPECT_EQ(wolf->CellPosition(), (lumora::Point{14, 10}));
     EXPECT_FALSE(system_.IsQuitRequested());
 }
 
@@ -106,10 +106,10 @@ TEST_F(ServerActors, MoveToCorpseGoesToTheKnownCorpseWithRangeOne) {
     ASSERT_EQ(Deliver(AddCorpse(900, 15, 10, 0, 0)), 1);
     ASSERT_EQ(Handle(Record(8, 18).U16(2, kWolfId).U16(4, 900).U8(6, 4).U8(7, 4)), 1);
     BaseActor* wolf = play().FindActor(kWolfId);
-    EXPECT_EQ(wolf->destination, lumora::Point(15, 10));
+    EXPECT_EQ(wolf->destination, (lumora::Point{15, 10}));
     EXPECT_EQ(wolf->attack_range, 1);
     ASSERT_EQ(Handle(Record(8, 18).U16(2, kWolfId).U16(4, 999).U8(6, 12).U8(7, 10)), 1);
-    EXPECT_EQ(wolf->destination, lumora::Point(12, 10));
+    EXPECT_EQ(wolf->destination, (lumora::Point{12, 10}));
 }
 
 TEST_F(ServerActors, AnActionOfThreeEffectsCompletesOnceOverAnEffectAndAnEffectsPacket) {
@@ -218,7 +218,7 @@ TEST_F(ServerActors, AKilledMonsterBecomesItsCorpseWhenItsDeathDelayIsOver) {
     BaseCorpse* corpse = Corpse(900);
     ASSERT_NE(corpse, nullptr);
     EXPECT_EQ(corpse->GetClassID(), ObjectClassID::OCID_SolidCorpse);
-    EXPECT_EQ(corpse->CellPosition(), lumora::Point(10, 10));
+    EXPECT_EQ(corpse->CellPosition(), (lumora::Point{10, 10}));
     EXPECT_EQ(corpse->owner_id, kHeroId);
     EXPECT_FALSE(system_.IsQuitRequested());
 }
@@ -229,8 +229,9 @@ class DyingWithoutCorpseId : public ServerActors, public testing::WithParamInter
 TEST_P(DyingWithoutCorpseId, LeavesNoCorpse) {
     EnterWithWolf();
     ASSERT_EQ(Deliver(Kill(kWolfId, 0, kHeroId, 10, 10)), 1);
-    if (GetParam())
+    if (GetParam()) {
         ASSERT_EQ(Deliver(Record(4, 60).U16(2, 0)), 1);
+    }
     for (int steps = 0; play().FindActor(kWolfId) && steps < 60; ++steps)
         Step();
     EXPECT_EQ(play().FindActor(kWolfId), nullptr);
@@ -264,8 +265,9 @@ TEST_P(MissileAtLocationChange, GoesWithTheOldLocation) {
     ASSERT_EQ(Handle(Action(kSlimeId, 1, ServerActions::MonsterAttackRanged) + Effect(kHeroId, 1, 5)), 1);
     Steps(stage.steps);
     ASSERT_EQ(play().darts.size(), stage.launched ? 1u : 0u);
-    if (stage.launched)
+    if (stage.launched) {
         ASSERT_EQ(play().darts[0]->flight_computed, stage.flying ? 1 : 0);
+    }
 
     play().ClearWorld();
     EXPECT_TRUE(play().darts.empty());
@@ -285,7 +287,7 @@ TEST_F(ServerActors, AMonsterMovesChasesTheHeroAndStops) {
     EnterWithWolf();
     BaseActor* wolf = play().FindActor(kWolfId);
     ASSERT_EQ(Deliver(Record(10, 15).U16(2, kWolfId).U8(4, 10).U8(5, 14).U8(6, 10).U8(7, 14)), 1);
-    EXPECT_EQ(wolf->destination, lumora::Point(10, 14));
+    EXPECT_EQ(wolf->destination, (lumora::Point{10, 14}));
     Steps(40);
     // The hero is in view: the chase follows it, up to the attack range.
     ASSERT_EQ(Deliver(Record(12, 16).U16(2, kWolfId).U16(4, kHeroId).U8(6, 3).U8(7, 3).U8(10, 1)), 1);
@@ -306,7 +308,7 @@ TEST_F(ServerActors, AnUnknownActorsKillMakesAStaleHeroCorpseAtOnceReplacingOneO
     BaseCorpse* corpse = Corpse(901);
     ASSERT_NE(corpse, nullptr);
     EXPECT_EQ(corpse->GetClassID(), ObjectClassID::OCID_PlayerCorpseStale);
-    EXPECT_EQ(corpse->CellPosition(), lumora::Point(6, 6));
+    EXPECT_EQ(corpse->CellPosition(), (lumora::Point{6, 6}));
     EXPECT_EQ(corpse->owner_id, 12);
     EXPECT_EQ(corpse->shadow_kind, 3);
     EXPECT_TRUE(corpse->active);
@@ -351,14 +353,14 @@ TEST_F(ServerActors, ObjectsAreAddedReplacedStatedAndRemoved) {
     IAObject* chest = Object(5);
     ASSERT_NE(chest, nullptr);
     EXPECT_NE(chest->animation, nullptr);
-    EXPECT_EQ(chest->CellPosition(), lumora::Point(8, 8));
+    EXPECT_EQ(chest->CellPosition(), (lumora::Point{8, 8}));
     EXPECT_FALSE(chest->name.empty());
 
     ASSERT_EQ(Deliver(AddObject(5, kPlainStone, 1, 9, 8)), 1);
     IAObject* stone = Object(5);
     ASSERT_NE(stone, nullptr);
     EXPECT_EQ(stone->animation, nullptr);
-    EXPECT_EQ(stone->CellPosition(), lumora::Point(9, 8));
+    EXPECT_EQ(stone->CellPosition(), (lumora::Point{9, 8}));
     ASSERT_EQ(Deliver(Record(6, 40).U16(2, 5).U16(4, 3)), 1);
     EXPECT_EQ(stone->state, 3);
     ASSERT_EQ(Deliver(Record(4, 39).U16(2, 5)), 1);

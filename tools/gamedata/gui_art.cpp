@@ -1022,9 +1022,9 @@ PictureSet InGameArt() {
         set.AddPicture("palette/corpses", name, centred(corpse));
     }
     for (int size = 1; size <= 6; ++size) {
-        set.AddPicture("palette/shadows", "s" + std::to_string(size),
+        set.AddPicture("palette/shadows", 's' + std::to_string(size),
                        centred(Ellipse(8 + 4 * size, 4 + 2 * size, Argb(110, 0, 0, 0), false)));
-        set.AddPicture("palette/b_markers", "m" + std::to_string(size),
+        set.AddPicture("palette/b_markers", 'm' + std::to_string(size),
                        centred(Ellipse(10 + 4 * size, 6 + 2 * size, kAccents[3], true)));
     }
     Canvas arrow(12, 3);

@@ -75,7 +75,7 @@ NamedFile HelpTopicFile(size_t topic) {
     SectionedTextWriter writer;
     for (size_t i = 0; i < kPages[topic].size(); ++i) {
         const Paragraph& paragraph = kPages[topic][i];
-        const std::string section = "p" + std::to_string(i + 1);
+        const std::string section = 'p' + std::to_string(i + 1);
         writer.Section(std::u16string(section.begin(), section.end()))
             .Key(u"text_eng", paragraph.eng)
             .Key(u"text_rus", paragraph.rus)

@@ -44,7 +44,7 @@ Bytes WriteMonsterDescription(const MonsterDescription& description, WriteMode m
 std::string MonsterDescriptionName(const std::string& tree, uint32_t id_anim) {
     std::string name = "monsters/" + tree;
     if (id_anim != 0)
-        name += "-" + std::to_string(id_anim);
+        name += '-' + std::to_string(id_anim);
     return name + "_descr.dat";
 }
 

@@ -4,7 +4,7 @@
 namespace gamedata {
 
 SectionedTextWriter& SectionedTextWriter::Section(std::u16string_view name) {
-    lines_.push_back(u"[" + std::u16string(name) + u"]");
+    lines_.push_back(u'[' + std::u16string(name) + u']');
     ends_with_header_ = true;
     return *this;
 }

@@ -67,7 +67,12 @@ uint8_t CellByte(int zone, int kind) {
 }
 
 Bytes WriteLocationFile(const LocationFile& location) {
-    Bytes out{location.loc_set, location.loc_g_set, location.loc_kind, location.unused};
+    Bytes out;
+    out.reserve(4 + location.scheme.size());
+    PutU8(out, location.loc_set);
+    PutU8(out, location.loc_g_set);
+    PutU8(out, location.loc_kind);
+    PutU8(out, location.unused);
     out.insert(out.end(), location.scheme.begin(), location.scheme.end());
     return out;
 }

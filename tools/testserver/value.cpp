@@ -274,8 +274,11 @@ std::string Value::ToString() const {
                 if (i > 0)
                     text += ',';
                 if (list_[i].type_ == Type::kList) {
-                    for (size_t k = 0; k < list_[i].list_.size(); ++k)
-                        text += (k > 0 ? ":" : "") + list_[i].list_[k].ToString();
+                    for (size_t k = 0; k < list_[i].list_.size(); ++k) {
+                        if (k > 0)
+                            text += ':';
+                        text += list_[i].list_[k].ToString();
+                    }
                 } else {
                     text += list_[i].ToString();
                 }

@@ -76,14 +76,14 @@ struct Hero {
     uint8_t extra_slots = 0;  // bag slots beyond the kBaseBagSlots every hero has
     // The arena block (ratings 1 and 2, then victories and defeats of sections 1 to 3), sent after
     // SVP_INIT_HERO when the scenario gives one.
-    std::optional<std::array<int32_t, 8>> arena;
+    std::optional<std::array<int32_t, 8>> arena{};
     // The worn items (slots 0..13) and the bag (slots 14 on) by inventory slot; only slots holding
     // something. Sent after SVP_INIT_HERO; the worn slots 0..6 are also the visible equipment `items`.
-    std::map<int, ItemStack> inventory;
+    std::map<int, ItemStack> inventory{};
     // The skills the hero knows, by skill id; sent after the inventory and growing with its blows.
-    std::map<uint8_t, HeroSkill> skills;
+    std::map<uint8_t, HeroSkill> skills{};
     // The pairs of worn slots whose items the weapon-set swap exchanges; none: the swap changes nothing.
-    std::vector<std::pair<int, int>> weapon_sets;
+    std::vector<std::pair<int, int>> weapon_sets{};
 };
 
 // The first bag slot of an inventory; the slots below it are worn.

@@ -96,7 +96,8 @@ TEST(StringEdit, AppendCountIsTestedAfterEachCharacter) {
 TEST(StringEdit, AssignAndAppendHandleNullSelfAndOwnCharacters) {
     String s("hello world, long enough to need the heap");
     const char* before = s.c_str();
-    s = s;
+    const String& same = s;  // self-assignment as aliasing brings it about
+    s = same;
     EXPECT_EQ(s.c_str(), before);
     EXPECT_EQ(Str(s), "hello world, long enough to need the heap");
 

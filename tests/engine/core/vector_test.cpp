@@ -101,7 +101,8 @@ TEST_F(VectorTest, CopyIsIndependent) {
     EXPECT_EQ(a[0].value, 0);
     a = b;
     EXPECT_EQ(a[0].value, 99);
-    a = a;
+    const Vector<Tracked>& same = a;  // self-assignment as aliasing brings it about
+    a = same;
     EXPECT_EQ(a.size(), 5u);
     EXPECT_EQ(Tracked::live, 10);
 }

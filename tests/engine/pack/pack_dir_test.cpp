@@ -119,7 +119,7 @@ TEST_F(PackDirTest, TooManyNamesKeepsWhatWasMergedAndTheFile) {
     ASSERT_TRUE(Open(first.Write(), "first.pak"));
     std::vector<RawPackEntry> second = {StoredEntry("old7", TextBytes("replaced"))};
     for (int i = 0; i < 60; ++i)
-        second.push_back(StoredEntry("new" + std::to_string(i), TextBytes("n" + std::to_string(i))));
+        second.push_back(StoredEntry("new" + std::to_string(i), TextBytes('n' + std::to_string(i))));
     EXPECT_FALSE(Open(PackOf(second), "second.pak"));
     EXPECT_EQ(PackLines().back(), "ERROR: Too many files in pak.");
     EXPECT_EQ(dir_.entries.size(), 2048u);

@@ -40,7 +40,7 @@ Corners CornersOf(const DrawItem& item) {
 std::string Show(const Corners& corners) {
     std::string out;
     for (const Point& p : corners)
-        out += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+        out += '(' + std::to_string(p.x) + ',' + std::to_string(p.y) + ")";
     return out;
 }
 

@@ -313,10 +313,9 @@ void Triangle(const Vertex in[3], const Pen& pen, const BlitTarget& t) {
     };
     for (int64_t y = in[top].y; y < bottom_y; ++y) {
         int64_t xl, xr, ul, vl;
-        if (!edge_at(1, y, &Vertex::x, xl) || !edge_at(-1, y, &Vertex::x, xr))
+        if (!edge_at(1, y, &Vertex::x, xl) || !edge_at(-1, y, &Vertex::x, xr) ||
+            !edge_at(1, y, &Vertex::u, ul) || !edge_at(1, y, &Vertex::v, vl))
             break;
-        edge_at(1, y, &Vertex::u, ul);
-        edge_at(1, y, &Vertex::v, vl);
         if (y < t.vp_y0 || y >= t.vp_y1)
             continue;
         const int64_t first = (xl + 0xFFFF) >> 16, end = (xr + 0xFFFF) >> 16;

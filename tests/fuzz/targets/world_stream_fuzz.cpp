@@ -926,7 +926,11 @@ namespace {
 
 // An operation sending this packet as it stands.
 Bytes AnyPacketOp(const Bytes& packet) {
-    Bytes op = {kAnyPacket, packet[1], packet[0]};
+    Bytes op;
+    op.reserve(packet.size() + 1);
+    op.push_back(kAnyPacket);
+    op.push_back(packet[1]);
+    op.push_back(packet[0]);
     op.insert(op.end(), packet.begin() + 2, packet.end());
     return op;
 }

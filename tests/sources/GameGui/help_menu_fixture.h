@@ -29,7 +29,7 @@ inline Bytes TopicFile(const std::vector<HelpSection>& sections) {
     gamedata::SectionedTextWriter writer;
     int n = 0;
     for (const HelpSection& section : sections) {
-        const std::string name = "s" + std::to_string(++n);
+        const std::string name = 's' + std::to_string(++n);
         writer.Section(std::u16string(name.begin(), name.end()));
         if (section.eng)
             writer.Key(u"text_eng", section.eng);

@@ -84,8 +84,9 @@ protected:
         window().item_info.SetPictures(panel_picture_, panel_picture_);
     }
     void TearDown() override {
-        if (expect_clean_log_)
+        if (expect_clean_log_) {
             EXPECT_FALSE(LoggedError());
+        }
         data_.bonuses_table = nullptr;
         CursorWorldTest::TearDown();
     }

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
 std::u16string Entries(int first, int last) {
     std::u16string text;
     for (int i = first; i <= last; ++i) {
-        for (char c : "m" + std::to_string(i))
+        for (char c : 'm' + std::to_string(i))
             text += static_cast<char16_t>(c);
         text += u"\n";
     }

@@ -204,7 +204,7 @@ const MembersCase kCases[] = {
      [](GroupMembersTest& t) {
          t.EnterParty();
          for (uint16_t id = 23; id < 27; ++id)
-             ASSERT_EQ(t.Deliver(PartyAddHero(id, "M" + std::to_string(id))), 1);
+             ASSERT_EQ(t.Deliver(PartyAddHero(id, 'M' + std::to_string(id))), 1);
          t.Show(0);
          ASSERT_EQ(t.window().members_blocks.size(), 8u);
          // eight rows of 20 in a view of 100 - 19: 79 pixels hidden, four steps; the first row at the top

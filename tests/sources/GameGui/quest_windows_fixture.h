@@ -65,7 +65,7 @@ class QuestWindowsTest : public SocialTest {
 protected:
     // Quests "q1" to "q25" with one stage and no counters.
     static constexpr int kNumberedQuests = 25;
-    static std::string NumberedQuest(int i) { return "q" + std::to_string(i); }
+    static std::string NumberedQuest(int i) { return 'q' + std::to_string(i); }
 
     // The demo quests and "saga", whose dialog 1 is taller than the window and whose stage 1 has five
     // counters.

@@ -69,7 +69,7 @@ TEST_F(GroupTest, TheFirstAddAttachesSelfAndEveryAddGetsItsBar) {
 TEST_F(GroupTest, TheSeventhMemberFillsThePartyAndAnEighthIsRefused) {
     Enter();
     for (uint16_t id = 20; id < 27; ++id)
-        ASSERT_EQ(Deliver(AddHero(id, "M" + std::to_string(id))), 1);
+        ASSERT_EQ(Deliver(AddHero(id, 'M' + std::to_string(id))), 1);
     EXPECT_TRUE(group().IsFull());
     EXPECT_EQ(Deliver(AddHero(27, "Late")), 1);
     EXPECT_EQ(group().members.size(), 7u);

@@ -232,7 +232,7 @@ TEST_F(QuestsTest, ARecordKeepsItsAddressWhileTheLogGrows) {
     const Quest* quest = Find("wolf_hunt");
     std::string packets;
     for (int i = 0; i < 40; ++i)
-        packets += Progress("q" + std::to_string(i), 0);  // stage 0: a record without texts
+        packets += Progress('q' + std::to_string(i), 0);  // stage 0: a record without texts
     ASSERT_EQ(Deliver(packets), 1);
     EXPECT_EQ(log().quests.size(), 41u);
     EXPECT_EQ(Find("wolf_hunt"), quest);

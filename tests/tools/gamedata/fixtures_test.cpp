@@ -290,9 +290,11 @@ TEST(DemoTables, EveryTextIdHasATextInBothLanguages) {
             EXPECT_TRUE(text && !text->empty()) << id;
         }
     }
-    for (const auto& r : t.monsters)
-        if (r.doll_id == 0)  // drawn by its own animation, not as a hero
+    for (const auto& r : t.monsters) {
+        if (r.doll_id == 0) {  // drawn by its own animation, not as a hero
             EXPECT_TRUE(t.monster_trees.count(r.kind)) << r.id;
+        }
+    }
 }
 
 // The demo helmet is open: its armour record's bytes 53 and 54 keep the hair, the ears and the face shown.
@@ -453,10 +455,12 @@ TEST_F(StartupData, RecordTablesLoadInTheGameOrder) {
     StringTable monster_trees;
     monster_trees.Bind(&system_, nullptr);
     ASSERT_TRUE(monster_trees.LoadTable("monsters_dt.dat"));
-    for (const auto& node : monsters.Records())
-        if (node.value->doll_id == 0)  // drawn by its own animation, not as a hero
+    for (const auto& node : monsters.Records()) {
+        if (node.value->doll_id == 0) {  // drawn by its own animation, not as a hero
             EXPECT_NE(U16(monster_trees.GetString(static_cast<lumora::i32>(node.value->kind))),
                       U16(StringTable::kNoString));
+        }
+    }
     EXPECT_EQ(U16(monster_trees.GetString(1)), u"wolf");
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }

@@ -67,7 +67,7 @@ TEST(PackBuilder, RefusesWhatThePackCannotHold) {
 
     pack.Add(std::string(54, 'n'), Bytes(kPackMaxUnpackedSize));
     for (int i = 2; i < 2047; ++i)
-        pack.Add("e" + std::to_string(i), {});
+        pack.Add('e' + std::to_string(i), {});
     EXPECT_EQ(pack.EntryCount(), 2047u);
     EXPECT_THROW(pack.Add("one_more", {}), std::invalid_argument);
 }

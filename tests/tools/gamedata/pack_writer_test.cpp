@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PackWriterAdd,
 TEST(PackWriter, HoldsAtMost2047EntriesAndRemovesByName) {
     PackWriter pack;
     for (int i = 0; i < 2047; ++i)
-        ASSERT_TRUE(pack.Add("e" + std::to_string(i), {}));
+        ASSERT_TRUE(pack.Add('e' + std::to_string(i), {}));
     EXPECT_FALSE(pack.Add("one_more", {}));
     EXPECT_EQ(pack.Build().entries.size(), 2047u);
 

@@ -124,7 +124,7 @@ TEST_F(StockGame, EveryLoginGetsAFreshChallenge) {
 TEST_F(StockGame, AListLongerThanSixEndsAfterTheSixth) {
     for (uint32_t id = 20; id < 26; ++id)
         server_.GetWorld().AddHero(
-            {.id = id, .account = "tester", .server_id = 1, .name = "H" + std::to_string(id)});
+            {.id = id, .account = "tester", .server_id = 1, .name = 'H' + std::to_string(id)});
     std::vector<Bytes> heroes = LogIn(1);
     ASSERT_EQ(heroes.size(), kHeroesPerAccount + 1) << server_.Transcript();
     EXPECT_EQ(U16At(heroes[5], 2), 23);
@@ -268,7 +268,7 @@ TEST_F(StockGame, ACreationWithATakenNameGetsAWarning) {
 TEST_F(StockGame, ACreationOnAFullAccountIsAFinding) {
     for (uint32_t id = 20; id < 24; ++id)
         server_.GetWorld().AddHero(
-            {.id = id, .account = "tester", .server_id = 1, .name = "H" + std::to_string(id)});
+            {.id = id, .account = "tester", .server_id = 1, .name = 'H' + std::to_string(id)});
     ASSERT_EQ(LogIn(1).size(), kHeroesPerAccount + 1);
     ASSERT_TRUE(client_->SendPacket(CreateHero(0, "Elswyth", 2, 0, 0)));
     EXPECT_TRUE(Closed());

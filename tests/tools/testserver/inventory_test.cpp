@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HeroInventoryFullBag, TakingOffIsAFinding) {
     std::string inventory = "2:1:1:80";
     for (int slot = kFirstBagSlot; slot < kBaseBagSlots; ++slot)
-        inventory += "," + std::to_string(slot) + ":5:1:90";
+        inventory += ',' + std::to_string(slot) + ":5:1:90";
     WorldSession session(InventoryScenario(inventory), 7);
     EXPECT_EQ(session.Answer(MoveItem(2, 1), 25, 25), std::vector<std::string>{});
     EXPECT_EQ(FindingDetails(session.server()), std::vector<std::string>{"the bag has no room for item 1"});
