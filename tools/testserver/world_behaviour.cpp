@@ -140,7 +140,7 @@ WorldBehaviour::WorldBehaviour(Server& server)
 void WorldBehaviour::AddWalker(const SpawnDecl& spawn) {
     const std::string where = "spawn line " + std::to_string(spawn.line) + ": ";
     if (spawn.args.empty() || spawn.args[0] != "hero") {
-        server_.Note(
+        server_.Detail(
             "world -- " + where +
             "only heroes, monsters, objects and characters with a location are spawned here; left alone");
         return;
