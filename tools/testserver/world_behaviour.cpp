@@ -595,6 +595,8 @@ void WorldBehaviour::SendHero(Session& to, const Hero& hero) {
                                 {"curr_pos", hero.cell},
                                 {"dest_pos", hero.cell},
                                 {"speed", hero.speed}});
+    if (hero.attitude)
+        to.Send("SVP_UPDATE_ACTOR_ATTITUDE", {{"actor_id", hero.id}, {"attitude", *hero.attitude}});
 }
 
 std::vector<std::pair<Session*, Hero*>> WorldBehaviour::InPlace(const Place& place) {

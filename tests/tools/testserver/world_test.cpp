@@ -299,6 +299,40 @@ TEST_F(StockWorld, TheSpawnedHeroWalksLeavesAndComesBack) {
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
 }
 
+// Bran as a friend of the viewer's: its attitude follows its description whenever it comes into view, so
+// that a client which forgets actors that leave gets it again after every lap.
+class StockWorldWithAttitude : public StockWorld {
+protected:
+    std::string Scenario() const override {
+        std::string scenario = kScenario;
+        const std::string bran = "location=10,10,0 cell=18,12\n";
+        scenario.replace(scenario.find(bran), bran.size(), "location=10,10,0 cell=18,12 attitude=2\n");
+        return scenario;
+    }
+};
+
+TEST_F(StockWorldWithAttitude, TheHerosAttitudeFollowsEveryEntryIntoView) {
+    const std::vector<std::string> bran_friend = Then(kBranAt18_12, {"06 2e 0f 00 02 00"});
+    Select();
+    EXPECT_EQ(Settled(), bran_friend);
+    for (int leg = 0; leg < 3; ++leg) {  // two legs, then it leaves
+        now_ += 1000;
+        Settled();
+    }
+    now_ += 1000;
+    EXPECT_EQ(Settled(), bran_friend);
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
+TEST(HeroAttitude, IsZeroToFour) {
+    const std::string base = "account a password=p\nhero 1 account=a name=\"Aldric\" ";
+    Server server;
+    EXPECT_NO_THROW(server.LoadText(base + "attitude=4\n"));
+    EXPECT_EQ(server.GetWorld().FindHero(1)->attitude, std::optional<uint8_t>(4));
+    EXPECT_THROW(server.LoadText(base + "attitude=5\n"), Error);
+    EXPECT_THROW(server.LoadText(base + "attitude=friend\n"), Error);
+}
+
 // Packets sent before the entry arrived still name the location left: dropped without a finding, until
 // a packet names the new one.
 TEST_F(StockWorld, PacketsNamingTheLocationLeftAreDroppedUntilTheNewOneIsNamed) {
