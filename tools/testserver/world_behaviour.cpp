@@ -114,7 +114,11 @@ private:
 };
 
 WorldBehaviour::WorldBehaviour(Server& server)
-    : server_(server), fight_(server, [this](const Place& place) { return InPlace(place); }), npcs_(server) {
+    : server_(server),
+      fight_(
+          server, [this](const Place& place) { return InPlace(place); },
+          [this](uint32_t id) { return npcs_.Holds(id); }),
+      npcs_(server) {
     if (world().Map().Empty())
         world().Map() = DemoWorldMap();
     for (const SpawnDecl& spawn : server_.Spawns())
