@@ -121,14 +121,14 @@ GameTables MakeDemoTables() {
                  text_id::kSkillTexts + kDemoStrikeSkill, 1, 3, 1, 0},
                 {kDemoAimedShotSkill, text_id::kSkillNames + kDemoAimedShotSkill,
                  text_id::kSkillTexts + kDemoAimedShotSkill, 2, 3, 5, 3}};
-    // The others of kDemoSkillIds: those whose id is a multiple of three passive, the rest used on a foe at
-    // one cell; icons kDemoSkillIcons + id. Ascending ids.
+    // The others of kDemoSkillIds, used as DemoSkillUsage says: those that fly at one to four cells, the
+    // rest at one; icons kDemoSkillIcons + id. Ascending ids.
     for (const uint16_t id : kDemoSkillIds) {
         if (id == kDemoStrikeSkill || id == kDemoAimedShotSkill)
             continue;
-        const uint16_t usage = id % 3 == 0 ? 0 : 3;
-        t.skills.push_back(
-            {id, text_id::kSkillNames + id, text_id::kSkillTexts + id, kDemoSkillIcons + id, usage, 1, 2});
+        const bool flies = id == 20 || id == 29 || id == 30 || id == 37 || id == 47;
+        t.skills.push_back({id, text_id::kSkillNames + id, text_id::kSkillTexts + id, kDemoSkillIcons + id,
+                            DemoSkillUsage(id), static_cast<uint16_t>(flies ? 4 : 1), 2});
     }
     std::sort(t.skills.begin(), t.skills.end(),
               [](const SkillRecord& a, const SkillRecord& b) { return a.id < b.id; });
@@ -145,6 +145,31 @@ GameTables MakeDemoTables() {
 }
 
 }  // namespace
+
+uint16_t DemoSkillUsage(uint16_t id) {
+    switch (id) {
+        case 9:
+        case 15:
+        case 32:
+        case 38:
+            return 0;
+        case 19:
+        case 22:
+        case 35:
+        case 46:
+            return 1;
+        case 16:
+        case 25:
+            return 2;
+        case 33:
+        case 48:
+            return 4;
+        case 18:
+            return 5;
+        default:
+            return 3;
+    }
+}
 
 Bytes GameTables::Write(const std::string& file) const {
     for (size_t i = 0; i < std::size(kItemFiles); ++i) {

@@ -65,6 +65,9 @@ inline constexpr uint16_t kDemoSkillIds[kDemoSkillCount] = {9,  11, 12, 13, 15, 
                                                             21, 22, 25, 26, 27, 29, 30, 31, 32, 33,
                                                             34, 35, 36, 37, 38, 44, 45, 46, 47, 48};
 inline constexpr uint32_t kDemoSkillIcons = 200;
+// How each demo skill is used (the record's usage type): 0 passive, 1 on the hero itself, 2 on a friend or
+// the hero itself, 3 on a foe, 4 on anyone near, 5 on a fresh hero corpse (only skill 18 may be).
+uint16_t DemoSkillUsage(uint16_t id);
 
 // The demo's non-player character (quest givers and other townsfolk): a monster record drawn as a hero.
 inline constexpr uint16_t kDemoNpcType = 3;

@@ -46,7 +46,7 @@ std::string TextCatalogue::FileName(TextTable table, std::string_view short_name
 namespace {
 
 // Names and descriptions of the demo skills besides the strike and the aimed shot, by their place in
-// kDemoSkillIds (those two hold their places); a passive one says so.
+// kDemoSkillIds (those two hold their places); the description says how the skill is used.
 void AddDemoSkillTexts(TextCatalogue& c) {
     struct SkillText {
         const char16_t* english;
@@ -57,10 +57,10 @@ void AddDemoSkillTexts(TextCatalogue& c) {
         {u"Strike", u"Удар"},
         {u"Aimed shot", u"Прицельный выстрел"},
         {u"Shield bash", u"Удар щитом"},
-        {u"Sweep", u"Подсечка"},
-        {u"Endurance", u"Выносливость"},
+        {u"Steadiness", u"Твёрдость"},
+        {u"Mending", u"Исцеление"},
         {u"Fire bolt", u"Огненная стрела"},
-        {u"Frost bolt", u"Ледяная стрела"},
+        {u"Last rites", u"Последний обряд"},
         {u"Swiftness", u"Быстрота"},
         {u"Poison dart", u"Отравленный дротик"},
         {u"Lunge", u"Выпад"},
@@ -68,15 +68,15 @@ void AddDemoSkillTexts(TextCatalogue& c) {
         {u"Iron skin", u"Железная кожа"},
         {u"Cleave", u"Рассечение"},
         {u"Stun", u"Оглушение"},
-        {u"Focus", u"Сосредоточенность"},
-        {u"Double shot", u"Двойной выстрел"},
+        {u"Burning arrow", u"Горящая стрела"},
+        {u"Frost arrow", u"Ледяная стрела"},
         {u"Hamstring", u"Подрезка"},
         {u"Wisdom", u"Мудрость"},
         {u"Lightning", u"Молния"},
         {u"Drain", u"Иссушение"},
         {u"Resilience", u"Упорство"},
         {u"Rend", u"Разрыв"},
-        {u"Thrust", u"Укол"},
+        {u"Spear throw", u"Бросок копья"},
         {u"Vigilance", u"Бдительность"},
         {u"Pierce", u"Пробивание"},
         {u"Smite", u"Кара"},
@@ -91,12 +91,16 @@ void AddDemoSkillTexts(TextCatalogue& c) {
             continue;
         const SkillText& name = kNames[i];
         c.Add(game, text_id::kSkillNames + id, name.english, name.russian);
-        if (id % 3 == 0)
-            c.Add(game, text_id::kSkillTexts + id, u"Always at work: it needs no use.",
-                  u"Действует всегда: применять не нужно.");
-        else
-            c.Add(game, text_id::kSkillTexts + id, u"Used on a foe next to the hero.",
-                  u"Применяется к врагу рядом с героем.");
+        static const SkillText kUses[] = {
+            {u"Always at work: it needs no use.", u"Действует всегда: применять не нужно."},
+            {u"Used on the hero itself.", u"Применяется к самому герою."},
+            {u"Used on a friend, or on the hero itself.", u"Применяется к другу или к самому герою."},
+            {u"Used on a foe next to the hero.", u"Применяется к врагу рядом с героем."},
+            {u"Used on anyone next to the hero.", u"Применяется к любому рядом с героем."},
+            {u"Used on the body of a fallen friend.", u"Применяется к телу павшего друга."},
+        };
+        const SkillText& use = kUses[DemoSkillUsage(id)];
+        c.Add(game, text_id::kSkillTexts + id, use.english, use.russian);
     }
 }
 

@@ -482,6 +482,22 @@ TEST_F(StartupData, EverySkillRecordIsFoundByItsIdWithBytesTwoAndThreeZero) {
     }
 }
 
+// The demo's skills cover every usage type the cursor knows, and only the skill it lets use a corpse is a
+// corpse skill (any other would end the game at the cursor's first look for its target).
+TEST_F(StartupData, TheSkillsUseEveryUsageTypeTheCursorKnows) {
+    DataTable<SkillData> skills;
+    ASSERT_TRUE(skills.Init(&system_, "skills.dat"));
+    std::set<lumora::u16> usages;
+    for (const uint16_t id : gamedata::kDemoSkillIds) {
+        const SkillData* skill = skills.Find(id);
+        ASSERT_NE(skill, nullptr) << id;
+        EXPECT_LE(skill->usage_type, SkillUsageTypes::ActiveCorpse) << id;
+        EXPECT_EQ(skill->usage_type == SkillUsageTypes::ActiveCorpse, id == 18) << id;
+        usages.insert(skill->usage_type);
+    }
+    EXPECT_EQ(usages, (std::set<lumora::u16>{0, 1, 2, 3, 4, 5}));
+}
+
 TEST_F(StartupData, ARemovedTableIsMissingFromTheWrittenPack) {
     gamedata::PackBuilder pack = gamedata::fixtures::StartupPack();
     pack.Remove("monsters.dat");
