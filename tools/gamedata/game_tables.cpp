@@ -112,9 +112,11 @@ GameTables MakeDemoTables() {
     // Doll 0: both draw with their own animation, named by their kind in monster_trees.
     t.monsters = {{1, 0, text_id::kMonsterNames + 1, 1, 3, 0, 0},
                   {2, 0, text_id::kMonsterNames + 2, 2, 3, 0, 0}};
-    // The non-player character: drawn as a hero from NPC look 1, of hero class 1.
+    // The townsfolk: drawn as heroes of hero class 1, each from its own NPC look.
     t.monsters.push_back({kDemoNpcType, 1, text_id::kMonsterNames + kDemoNpcType, 0, 1, 0, 0});
-    t.monsters.push_back({kDemoSmithType, 1, text_id::kMonsterNames + kDemoSmithType, 0, 1, 0, 0});
+    t.monsters.push_back({kDemoWardenType, 3, text_id::kMonsterNames + kDemoWardenType, 0, 1, 0, 0});
+    t.monsters.push_back({kDemoSmithType, 2, text_id::kMonsterNames + kDemoSmithType, 0, 1, 0, 0});
+    t.monsters.push_back({kDemoShopkeeperType, 4, text_id::kMonsterNames + kDemoShopkeeperType, 0, 1, 0, 0});
     t.ia_objects = {{1, 1, 0, static_cast<uint16_t>(text_id::kObjectNames + 1)}};
     // Used on a foe; icons 1 and 2.
     t.skills = {{kDemoStrikeSkill, text_id::kSkillNames + kDemoStrikeSkill,
@@ -134,12 +136,35 @@ GameTables MakeDemoTables() {
               [](const SkillRecord& a, const SkillRecord& b) { return a.id < b.id; });
     t.bonuses = {{1, 1, text_id::kBonusNames + 1, text_id::kBonusTexts + 1},
                  {2, 91, text_id::kBonusNames + 2, text_id::kBonusTexts + 2}};
-    NpcDollRecord guard;
-    guard.id = 1;
-    guard.slot_items = {0, 0, 0, 20, 21, 0, 0};
-    guard.second_weapon = 1;
-    guard.hair_color_id = 1;
-    t.npc_dolls = {guard};
+    // The looks, by doll slot (cloak, helmet, main hand, body, off hand, hands, legs); "look" is the gender
+    // (1 a man's).
+    NpcDollRecord hunter;
+    hunter.id = 1;
+    hunter.slot_items = {0, 0, 0, 20, 21, 0, 0};
+    hunter.second_weapon = 1;
+    hunter.hair_color_id = 1;
+    hunter.look = 1;
+    NpcDollRecord smith;
+    smith.id = 2;
+    smith.slot_items = {0, 0, 4, 24, 0, 0, 0};  // the axe and the mail
+    smith.second_weapon = 4;
+    smith.hair_color_id = 3;
+    smith.hair_style = 2;
+    smith.look = 1;
+    NpcDollRecord warden;
+    warden.id = 3;
+    warden.slot_items = {23, 22, 1, 20, 21, 0, 0};  // cloak, helmet, sword, jacket and shield
+    warden.second_weapon = 1;
+    warden.hair_color_id = 2;
+    warden.hair_style = 5;
+    warden.look = 1;
+    NpcDollRecord shopkeeper;
+    shopkeeper.id = 4;
+    shopkeeper.slot_items = {23, 0, 0, 20, 0, 0, 0};  // cloak and jacket, no weapon
+    shopkeeper.second_weapon = 5;
+    shopkeeper.hair_color_id = 2;
+    shopkeeper.hair_style = 4;
+    t.npc_dolls = {hunter, smith, warden, shopkeeper};
     t.monster_trees = {{1, u"wolf"}, {2, u"slime"}};
     return t;
 }

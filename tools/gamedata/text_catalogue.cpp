@@ -282,7 +282,9 @@ TextCatalogue MakeDemoTexts() {
     c.Add(game, text_id::kMonsterNames + 1, u"Wolf", u"Волк");
     c.Add(game, text_id::kMonsterNames + 2, u"Slime", u"Слизень");
     c.Add(game, text_id::kMonsterNames + kDemoNpcType, u"Old hunter", u"Старый охотник");
+    c.Add(game, text_id::kMonsterNames + kDemoWardenType, u"Road warden", u"Смотритель дороги");
     c.Add(game, text_id::kMonsterNames + kDemoSmithType, u"Smith", u"Кузнец");
+    c.Add(game, text_id::kMonsterNames + kDemoShopkeeperType, u"Shopkeeper", u"Лавочница");
     c.Add(game, text_id::kObjectNames + 1, u"Chest", u"Сундук");
     c.Add(game, text_id::kSkillNames + kDemoStrikeSkill, u"Strike", u"Удар");
     c.Add(game, text_id::kSkillTexts + kDemoStrikeSkill,

@@ -444,7 +444,16 @@ TEST_F(StartupData, RecordTablesLoadInTheGameOrder) {
     EXPECT_TRUE(skills.Init(&system_, "skills.dat"));
     EXPECT_TRUE(bonuses.Init(&system_, "bonuses.dat"));
     EXPECT_TRUE(npc_dolls.Init(&system_, "npc_dolls.dat"));
-    EXPECT_EQ(monsters.Records().size(), 4u);  // the wolf, the slime, the old hunter and the smith
+    // The wolf, the slime, and the old hunter, the road warden, the smith and the shopkeeper, each drawn from
+    // an NPC look of its own.
+    EXPECT_EQ(monsters.Records().size(), 6u);
+    std::set<lumora::u16> looks;
+    for (const auto& node : monsters.Records())
+        if (node.value->doll_id != 0) {
+            EXPECT_NE(npc_dolls.Find(node.value->doll_id), nullptr) << node.key;
+            EXPECT_TRUE(looks.insert(node.value->doll_id).second) << "a look shared by " << node.key;
+        }
+    EXPECT_EQ(looks.size(), 4u);
     EXPECT_NE(hair_colors.Find(0), nullptr);
 
     StringTable monster_trees;
