@@ -12,6 +12,7 @@
 #include "tools/testserver/hero_skills.h"
 #include "tools/testserver/world_fight.h"
 #include "tools/testserver/world_npcs.h"
+#include "tools/testserver/world_skills.h"
 
 namespace testserver {
 
@@ -20,6 +21,8 @@ namespace {
 constexpr int kFactions = 4;
 // CLP_USE_ITEM's target slot when the item is used on itself.
 constexpr int64_t kNoTargetSlot = 255;
+// CLP_ACTION's kind of a skill use.
+constexpr int64_t kActionSkill = 0;
 
 Cell CellField(const Packet& packet, std::string_view field) {
     const Value value = packet.Get(field);
@@ -111,6 +114,7 @@ private:
     std::vector<Walker> walkers_;
     WorldFight fight_;
     WorldNpcs npcs_;
+    WorldSkills skills_;
 };
 
 WorldBehaviour::WorldBehaviour(Server& server)
@@ -118,7 +122,11 @@ WorldBehaviour::WorldBehaviour(Server& server)
       fight_(
           server, [this](const Place& place) { return InPlace(place); },
           [this](uint32_t id) { return npcs_.Holds(id); }),
-      npcs_(server) {
+      npcs_(server),
+      skills_(
+          server, fight_, [this](const Place& place) { return InPlace(place); },
+          [this](const Session& session, const Hero& hero) { return HeroesInView(session, hero); },
+          [this](uint32_t id, const Place& place) { return npcs_.Stands(id, place); }) {
     if (world().Map().Empty())
         world().Map() = DemoWorldMap();
     for (const SpawnDecl& spawn : server_.Spawns())
@@ -303,6 +311,11 @@ bool WorldBehaviour::OnPacket(Session& session, const Packet& packet) {
     }
     if (name == "CLP_CHANGE_LOCATION") {
         Teleport(session, *hero, packet);
+        return true;
+    }
+    if (name == "CLP_ACTION" && packet.Number("kind") == kActionSkill) {
+        if (!Stale(session, packet, "loc"))
+            skills_.OnUse(session, *hero, packet);
         return true;
     }
     if (name == "CLP_ACTION")

@@ -38,8 +38,8 @@ constexpr int64_t kWalkerStepMs = 3000;
 // included). Spawns of other kinds are left alone (a verbose server notes them); monsters and objects are
 // spawned as world_fight.h tells, characters that stand in the world (quest givers among them) as
 // world_npcs.h tells.
-// - CLP_ACTION: attacks on monsters and uses of objects (world_fight.h); after every entry the location's
-//   monsters, corpses and objects follow the heroes in view.
+// - CLP_ACTION: attacks on monsters and uses of objects (world_fight.h), skill uses (world_skills.h);
+//   after every entry the location's monsters, corpses and objects follow the heroes in view.
 // - CLP_LOOT of a corpse with loot, and CLP_LOOT_TAKE and CLP_DIALOG_ANSWER while it is open
 //   (world_fight.h).
 // - CLP_USE_ITEM with a target slot: the bag item goes into the worn slot and what was worn there into its

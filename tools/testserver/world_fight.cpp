@@ -18,15 +18,11 @@ namespace {
 constexpr int64_t kActionAttack = 1;
 constexpr int64_t kActionUse = 3;
 // The server actions and the effect the fights send.
+constexpr int kUseSkill = 0;
 constexpr int kHeroAttackPrimary = 2;
 constexpr int kMonsterAttackMelee = 4;
 constexpr int kEffectDamage = 1;
 constexpr int kMonsterEnergy = 10;
-
-Value DamageData(int amount) {
-    return Value::Raw(
-        {0, static_cast<uint8_t>(amount & 0xFF), static_cast<uint8_t>((amount >> 8) & 0xFF), 0, 0});
-}
 
 bool Beside(const Cell& a, const Cell& b) {
     return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
@@ -47,6 +43,11 @@ struct SpawnArgs {
 };
 
 }  // namespace
+
+Value EffectAmountData(int amount) {
+    return Value::Raw(
+        {0, static_cast<uint8_t>(amount & 0xFF), static_cast<uint8_t>((amount >> 8) & 0xFF), 0, 0});
+}
 
 WorldFight::WorldFight(Server& server, Viewers viewers, Taken taken)
     : server_(server), viewers_(std::move(viewers)), taken_(std::move(taken)) {}
@@ -260,11 +261,32 @@ void WorldFight::Attack(Monster& monster, Hero& hero) {
         monster.attacker = hero.id;
         monster.attacker_due = -1;
     }
+    Hit(monster, hero, kHeroAttackPrimary, 0, monster.hit);
+}
+
+bool WorldFight::MonsterIn(uint32_t id, const Place& place) const {
+    return std::any_of(monsters_.begin(), monsters_.end(), [&](const Monster& monster) {
+        return monster.id == id && monster.alive && monster.place == place;
+    });
+}
+
+bool WorldFight::CorpseIn(uint32_t id, const Place& place) const {
+    return std::any_of(corpses_.begin(), corpses_.end(),
+                       [&](const Corpse& corpse) { return corpse.id == id && corpse.place == place; });
+}
+
+void WorldFight::SkillHit(Hero& hero, uint32_t monster_id, int skill_id) {
+    Monster* monster = FindMonster(monster_id);
+    if (monster && monster->alive)
+        Hit(*monster, hero, kUseSkill, skill_id, std::min(2 * monster->hit, 0x7FFF));
+}
+
+void WorldFight::Hit(Monster& monster, Hero& hero, int action, int skill, int damage) {
     SendToPlace(monster.place, "SVP_USE_ACTION_MULTIEFFECTS",
-                {{"caller_actor_id", hero.id}, {"effects_count", 1}, {"action_id", kHeroAttackPrimary}});
+                {{"caller_actor_id", hero.id}, {"effects_count", 1}, {"action_id", action}, {"skill_id", skill}});
     SendToPlace(monster.place, "SVP_EFFECT",
-                {{"actor_id", monster.id}, {"effect_id", kEffectDamage}, {"data", DamageData(monster.hit)}});
-    monster.health = std::max(0, monster.health - monster.hit);
+                {{"actor_id", monster.id}, {"effect_id", kEffectDamage}, {"data", EffectAmountData(damage)}});
+    monster.health = std::max(0, monster.health - damage);
     if (monster.health > 0) {
         if (monster.target == 0)
             Chase(monster, hero);
@@ -339,7 +361,7 @@ void WorldFight::Strike(Monster& monster, Hero& hero) {
     SendToPlace(monster.place, "SVP_USE_ACTION_MULTIEFFECTS",
                 {{"caller_actor_id", monster.id}, {"effects_count", 1}, {"action_id", kMonsterAttackMelee}});
     SendToPlace(monster.place, "SVP_EFFECT",
-                {{"actor_id", hero.id}, {"effect_id", kEffectDamage}, {"data", DamageData(blow)}});
+                {{"actor_id", hero.id}, {"effect_id", kEffectDamage}, {"data", EffectAmountData(blow)}});
 }
 
 void WorldFight::Wander(Monster& monster) {

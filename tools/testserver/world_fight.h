@@ -19,6 +19,10 @@ constexpr int64_t kMonsterBlowMs = 1500;
 // The first id a monster that comes back may take; spawn lines keep below it.
 constexpr uint32_t kFirstReturnId = 50000;
 
+// The five data bytes of an effect that carries an amount (damage of type 0, healing): the 16-bit amount
+// at the effect's offset 4.
+Value EffectAmountData(int amount);
+
 // Scenario keys (spawn lines, loaded before `use stock world`):
 //   spawn monster <id> type=<monster type> location=x,y,z cell=x,y [health=n] [damage=n] [hit=n]
 //         [route=x,y,...] [step=<ms>] [blow=<ms>] [aggro=<cells>] [loot=<item>:<count>:<durability>,...]
@@ -61,6 +65,14 @@ public:
     // kinds and targets, which other behaviours may take.
     bool OnAction(Session& session, Hero& hero, const Packet& packet);
     void OnTick(int64_t now_ms);
+    // True when a living spawned monster of that id stands in the location.
+    bool MonsterIn(uint32_t id, const Place& place) const;
+    // True when a corpse of that id lies in the location.
+    bool CorpseIn(uint32_t id, const Place& place) const;
+    // The hero's skill lands on a living monster in view (MonsterIn): the server action of the skill
+    // (ServerActions::UseSkill) with one damage effect of twice the monster's hit; it then dies or chases
+    // the hero as after a blow.
+    void SkillHit(Hero& hero, uint32_t monster_id, int skill_id);
     // CLP_LOOT of a corpse with loot in the hero's location; false for other targets.
     bool OnLoot(Session& session, const Hero& hero, const Packet& packet);
     // CLP_LOOT_TAKE and CLP_DIALOG_ANSWER while the session has a corpse open; false otherwise.
@@ -113,7 +125,11 @@ private:
 
     void SendToPlace(const Place& place, std::string_view record, const FieldValues& fields);
     void SendMonster(Session& to, const Monster& monster);
+    // The hero's blow: a primary attack of the monster's hit; the hero goes on striking.
     void Attack(Monster& monster, Hero& hero);
+    // The server action (with the skill, for a skill use) and its damage effect on the monster, then its
+    // death and corpse, or its chase of the hero.
+    void Hit(Monster& monster, Hero& hero, int action, int skill, int damage);
     // The client walks its hero only by rows and columns: attacking from a diagonal neighbour it first
     // steps beside the monster, along its row to the monster's column when that cell is free, else along
     // its column. The hero's cell follows, and the other viewers see the step.
