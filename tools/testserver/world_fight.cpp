@@ -257,11 +257,15 @@ void WorldFight::StepBeside(Session& session, Hero& hero, const Monster& monster
 }
 
 void WorldFight::Attack(Monster& monster, Hero& hero) {
+    FightOn(monster, hero);
+    Hit(monster, hero, kHeroAttackPrimary, 0, monster.hit);
+}
+
+void WorldFight::FightOn(Monster& monster, const Hero& hero) {
     if (monster.attacker != hero.id) {
         monster.attacker = hero.id;
         monster.attacker_due = -1;
     }
-    Hit(monster, hero, kHeroAttackPrimary, 0, monster.hit);
 }
 
 bool WorldFight::MonsterIn(uint32_t id, const Place& place) const {
@@ -277,8 +281,10 @@ bool WorldFight::CorpseIn(uint32_t id, const Place& place) const {
 
 void WorldFight::SkillHit(Hero& hero, uint32_t monster_id, int skill_id) {
     Monster* monster = FindMonster(monster_id);
-    if (monster && monster->alive)
-        Hit(*monster, hero, kUseSkill, skill_id, std::min(2 * monster->hit, 0x7FFF));
+    if (!monster || !monster->alive)
+        return;
+    FightOn(*monster, hero);
+    Hit(*monster, hero, kUseSkill, skill_id, std::min(2 * monster->hit, 0x7FFF));
 }
 
 void WorldFight::Hit(Monster& monster, Hero& hero, int action, int skill, int damage) {

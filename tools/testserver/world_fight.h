@@ -71,7 +71,8 @@ public:
     bool CorpseIn(uint32_t id, const Place& place) const;
     // The hero's skill lands on a living monster in view (MonsterIn): the server action of the skill
     // (ServerActions::UseSkill) with one damage effect of twice the monster's hit; it then dies or chases
-    // the hero as after a blow.
+    // the hero as after a blow, and the hero, whose client takes the skill's victim for its target, goes on
+    // striking it as after an attack.
     void SkillHit(Hero& hero, uint32_t monster_id, int skill_id);
     // CLP_LOOT of a corpse with loot in the hero's location; false for other targets.
     bool OnLoot(Session& session, const Hero& hero, const Packet& packet);
@@ -127,6 +128,8 @@ private:
     void SendMonster(Session& to, const Monster& monster);
     // The hero's blow: a primary attack of the monster's hit; the hero goes on striking.
     void Attack(Monster& monster, Hero& hero);
+    // The hero goes on striking the monster every blow while they stand together (Retaliate).
+    void FightOn(Monster& monster, const Hero& hero);
     // The server action (with the skill, for a skill use) and its damage effect on the monster, then its
     // death and corpse, or its chase of the hero.
     void Hit(Monster& monster, Hero& hero, int action, int skill, int damage);

@@ -57,14 +57,16 @@ protected:
     WorldSession session_;
 };
 
-TEST_F(SkillWorld, AFoeSkillStrikesTheMonsterTwiceAsHardAsABlowAndCoolsDown) {
+// The hero's client takes the skill's victim for its target and sends no attack of its own: the hero fights
+// on, and its next blow kills the wolf.
+TEST_F(SkillWorld, AFoeSkillStrikesTheMonsterTwiceAsHardAsABlowAndTheHeroFightsOn) {
     EXPECT_EQ(Use(500, 11),
               (std::vector<std::string>{"08 14 07 00 01 00 00 0b", "0a 15 f4 01 01 00 14 00 00 00",
                                         "0c 10 f4 01 07 00 0f 09 00 00 01 00", "0a 17 01 00 0b 02 00 50 32 00"}));
-    // Five seconds later (the wolf has struck back meanwhile) it is ready again, and kills the wolf.
-    now_ += kSkillCooldownTenths * 100;
-    const std::vector<std::string> again = Use(500, 11);
-    EXPECT_NE(std::find(again.begin(), again.end(), "0a 1b f4 01 f4 01 07 00 10 09"), again.end());
+    now_ += kMonsterBlowMs;
+    const std::vector<std::string> blow = session_.Answer({}, kFirstAnswer, kLastAnswer);
+    EXPECT_NE(std::find(blow.begin(), blow.end(), "08 14 07 00 01 00 02 00"), blow.end());
+    EXPECT_NE(std::find(blow.begin(), blow.end(), "0a 1b f4 01 f4 01 07 00 10 09"), blow.end());
     EXPECT_TRUE(Details().empty()) << session_.server().Transcript();
 }
 
