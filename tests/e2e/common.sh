@@ -388,6 +388,24 @@ leave_world() {
     wait_for 20 settled main-menu-again "$1" || fail "leaving the world did not show the main menu"
 }
 
+# crossed NAME PREVIOUS: a new screenshot NAME differs from PREVIOUS.png in the middle of the screen, where
+# a radial menu's buttons stand: more than cross_pixels in cross_area (WxH+X+Y), which the script sets.
+crossed() {
+    differs "$1" "$2" && (($(area_difference "$1" "$2" "$cross_area") > cross_pixels))
+}
+
+# open_radial NAME PREVIOUS KEY...: after the keys (each once the input lock ran out) a radial menu shows
+# (NAME.png): its buttons stand in the middle of the screen, where it differs from PREVIOUS.png.
+open_radial() {
+    local name=$1 previous=$2 radial_key
+    shift 2
+    for radial_key in "$@"; do
+        wait_input_lock
+        key "$radial_key"
+    done
+    wait_for 20 crossed "$name" "$previous" || fail "$* did not open the $name menu (no buttons in the middle)"
+}
+
 # --- Checks of a run in the world ---
 
 # end_from_main_menu: the main menu's left soft key ends the program with status 0; the log has no error
