@@ -16,29 +16,31 @@ NamedFile Quest(const char* name, const SectionedTextWriter& text) {
 
 std::vector<NamedFile> QuestFiles() {
     std::vector<NamedFile> files;
-    files.push_back(
-        Quest(kDemoQuestWolves, SectionedTextWriter()
-                                    .Section(u"general")
-                                    .Key(u"name_eng", u"Wolf hunt")
-                                    .Key(u"name_rus", u"Охота на волков")
-                                    .Section(u"stage1")
-                                    .Key(u"name_eng", u"Hunt down a wolf by the village, ^n.")
-                                    .Key(u"name_rus", u"Выследи волка у деревни, ^n.")
-                                    .Key(u"marker", u"10,10:0")
-                                    .Key(u"counter1_eng", u"Wolves")
-                                    .Key(u"counter1_rus", u"Волки")
-                                    .Section(u"stage2")
-                                    .Key(u"name_eng", u"Tell the old hunter the road is safe.")
-                                    .Key(u"name_rus", u"Скажи старому охотнику, что дорога безопасна.")
-                                    .Key(u"marker", u"10,10:0")
-                                    .Section(u"dialogs")
-                                    .Key(u"dlg1_eng", u"Wolves stalk the road again, and my legs are too old to chase them.%n"
-                                         u"Bring one down for me. Will you?")
-                                    .Key(u"dlg1_rus", u"Волки снова рыщут у дороги, а мне уже не угнаться за ними.%n"
-                                         u"Добудь одного для меня. Возьмёшься?")
-                                    .Key(u"dlg2_eng", u"That one will trouble nobody now. Come back for your gold.")
-                                    .Key(u"dlg2_rus", u"Этот больше никого не тронет. Возвращайся за золотом.")
-                                    .Line(u"")));
+    files.push_back(Quest(kDemoQuestWolves,
+                          SectionedTextWriter()
+                              .Section(u"general")
+                              .Key(u"name_eng", u"Wolf hunt")
+                              .Key(u"name_rus", u"Охота на волков")
+                              .Section(u"stage1")
+                              .Key(u"name_eng", u"Hunt down a wolf by the village, ^n.")
+                              .Key(u"name_rus", u"Выследи волка у деревни, ^n.")
+                              .Key(u"marker", u"10,10:0")
+                              .Key(u"counter1_eng", u"Wolves")
+                              .Key(u"counter1_rus", u"Волки")
+                              .Section(u"stage2")
+                              .Key(u"name_eng", u"Tell the old hunter the road is safe.")
+                              .Key(u"name_rus", u"Скажи старому охотнику, что дорога безопасна.")
+                              .Key(u"marker", u"10,10:0")
+                              .Section(u"dialogs")
+                              .Key(u"dlg1_eng",
+                                   u"Wolves stalk the road again, and my legs are too old to chase them.%n"
+                                   u"Bring one down for me. Will you?")
+                              .Key(u"dlg1_rus",
+                                   u"Волки снова рыщут у дороги, а мне уже не угнаться за ними.%n"
+                                   u"Добудь одного для меня. Возьмёшься?")
+                              .Key(u"dlg2_eng", u"That one will trouble nobody now. Come back for your gold.")
+                              .Key(u"dlg2_rus", u"Этот больше никого не тронет. Возвращайся за золотом.")
+                              .Line(u"")));
     files.push_back(Quest(kDemoQuestLetters, SectionedTextWriter()
                                                  .Section(u"general")
                                                  .Key(u"name_eng", u"The lost letters")

@@ -288,8 +288,9 @@ void WorldFight::SkillHit(Hero& hero, uint32_t monster_id, int skill_id) {
 }
 
 void WorldFight::Hit(Monster& monster, Hero& hero, int action, int skill, int damage) {
-    SendToPlace(monster.place, "SVP_USE_ACTION_MULTIEFFECTS",
-                {{"caller_actor_id", hero.id}, {"effects_count", 1}, {"action_id", action}, {"skill_id", skill}});
+    SendToPlace(
+        monster.place, "SVP_USE_ACTION_MULTIEFFECTS",
+        {{"caller_actor_id", hero.id}, {"effects_count", 1}, {"action_id", action}, {"skill_id", skill}});
     SendToPlace(monster.place, "SVP_EFFECT",
                 {{"actor_id", monster.id}, {"effect_id", kEffectDamage}, {"data", EffectAmountData(damage)}});
     monster.health = std::max(0, monster.health - damage);
@@ -341,9 +342,9 @@ uint16_t WorldFight::FreeReturnId() const {
         return server_.GetWorld().FindHero(id) || (taken_ && taken_(id)) ||
                std::any_of(monsters_.begin(), monsters_.end(),
                            [&](const Monster& monster) {
-                               return monster.id == id || std::find(monster.former_ids.begin(),
-                                                                    monster.former_ids.end(),
-                                                                    id) != monster.former_ids.end();
+                               return monster.id == id ||
+                                      std::find(monster.former_ids.begin(), monster.former_ids.end(), id) !=
+                                          monster.former_ids.end();
                            }) ||
                std::any_of(corpses_.begin(), corpses_.end(), [&](const Corpse& c) { return c.id == id; }) ||
                std::any_of(objects_.begin(), objects_.end(), [&](const Object& o) { return o.id == id; });

@@ -99,12 +99,12 @@ private:
         int64_t blow_ms = kMonsterBlowMs;
         int64_t due = -1;
         std::vector<LootStack> loot;  // left in its corpse
-        uint32_t target = 0;  // the hero it chases; 0 while it wanders
-        uint32_t attacker = 0;       // the hero that goes on striking it, once a blow apart; 0: none
-        int64_t attacker_due = -1;  // when that hero's next blow falls
+        uint32_t target = 0;          // the hero it chases; 0 while it wanders
+        uint32_t attacker = 0;        // the hero that goes on striking it, once a blow apart; 0: none
+        int64_t attacker_due = -1;    // when that hero's next blow falls
         bool alive = true;
-        int64_t respawn_ms = 0;          // 0: it never comes back
-        int64_t back_at = -1;            // when a dead monster comes back; -1: not due
+        int64_t respawn_ms = 0;            // 0: it never comes back
+        int64_t back_at = -1;              // when a dead monster comes back; -1: not due
         std::vector<uint16_t> former_ids;  // its ids before it came back, each its corpse's
     };
     struct Corpse {

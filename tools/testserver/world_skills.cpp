@@ -68,17 +68,20 @@ void WorldSkills::OnUse(Session& session, Hero& hero, const Packet& packet) {
         if (!healed || (usage == kOnSelf && healed != &hero)) {
             Refuse(session, hero, packet, skill,
                    "skill " + std::to_string(skill) + " of usage " + std::to_string(usage) + " on " +
-                       std::to_string(target) + ", not " + (usage == kOnSelf ? "the hero" : "a hero in view"));
+                       std::to_string(target) + ", not " +
+                       (usage == kOnSelf ? "the hero" : "a hero in view"));
             return;
         }
         Hero* mutable_healed = server_.GetWorld().FindHero(healed->id);
-        const int amount = std::min(kSkillHeal, std::max(0, mutable_healed->max_health - mutable_healed->health));
+        const int amount =
+            std::min(kSkillHeal, std::max(0, mutable_healed->max_health - mutable_healed->health));
         mutable_healed->health = static_cast<uint16_t>(mutable_healed->health + amount);
         SendAction(hero, skill, healed->id, kEffectHeal, EffectAmountData(amount));
     } else if (usage == kOnCorpse) {
         if (!fight_.CorpseIn(target, hero.place)) {
-            Refuse(session, hero, packet, skill,
-                   "skill " + std::to_string(skill) + " on " + std::to_string(target) + ", no corpse in view");
+            Refuse(
+                session, hero, packet, skill,
+                "skill " + std::to_string(skill) + " on " + std::to_string(target) + ", no corpse in view");
             return;
         }
         SendAction(hero, skill, target, kEffectNone, EffectAmountData(0));
@@ -111,18 +114,20 @@ void WorldSkills::Cancel(Session& session, const Hero& hero, int skill) {
 
 void WorldSkills::SendAction(const Hero& hero, int skill, uint32_t target, int effect, const Value& data) {
     for (const auto& [viewer, seen] : viewers_(hero.place)) {
-        viewer->Send("SVP_USE_ACTION_MULTIEFFECTS",
-                     {{"caller_actor_id", hero.id}, {"effects_count", 1}, {"action_id", kUseSkill}, {"skill_id", skill}});
+        viewer->Send("SVP_USE_ACTION_MULTIEFFECTS", {{"caller_actor_id", hero.id},
+                                                     {"effects_count", 1},
+                                                     {"action_id", kUseSkill},
+                                                     {"skill_id", skill}});
         viewer->Send("SVP_EFFECT", {{"actor_id", target}, {"effect_id", effect}, {"data", data}});
     }
 }
 
 void WorldSkills::SendCooldown(Session& session, const Hero& hero, uint8_t skill) {
     const HeroSkill& known = hero.skills.at(skill);
-    session.Send("SVP_UPDATE_SKILLS_PROGRESS",
-                 {{"count", 1},
-                  {"skills", Value::List({Value::List({skill, known.level, known.progress,
-                                                       kSkillCooldownTenths})})}});
+    session.Send(
+        "SVP_UPDATE_SKILLS_PROGRESS",
+        {{"count", 1},
+         {"skills", Value::List({Value::List({skill, known.level, known.progress, kSkillCooldownTenths})})}});
 }
 
 const Hero* WorldSkills::HeroInView(const Session& session, const Hero& hero, uint32_t id) {

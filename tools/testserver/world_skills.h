@@ -40,7 +40,8 @@ public:
     // True when a non-player character of that id stands in the location.
     using NpcIn = std::function<bool(uint32_t id, const Place& place)>;
 
-    WorldSkills(Server& server, WorldFight& fight, WorldFight::Viewers viewers, HeroesInView heroes, NpcIn npcs);
+    WorldSkills(Server& server, WorldFight& fight, WorldFight::Viewers viewers, HeroesInView heroes,
+                NpcIn npcs);
 
     // CLP_ACTION kind 0 of the session's hero.
     void OnUse(Session& session, Hero& hero, const Packet& packet);

@@ -78,8 +78,8 @@ const std::map<GuiPictureId, KeyWords>& IconWords() {
 enum Key { kLeftSoft, kRightSoft, kLeft, kRight, kUp, kDown, kCentre, kKeyCount };
 
 const char* KeyName(int key) {
-    static const char* const kNames[] = {"left soft key", "right soft key", "left", "right", "up", "down",
-                                         "centre"};
+    static const char* const kNames[] = {"left soft key", "right soft key", "left", "right", "up",
+                                         "down",          "centre"};
     return kNames[key];
 }
 
@@ -171,8 +171,10 @@ std::set<int> NamedKeys(std::vector<std::u16string> clause, bool russian, bool r
     if (!radial)
         return keys;
     const std::pair<int, std::u16string> directions[] = {
-        {kLeft, russian ? u"влево" : u"left"}, {kRight, russian ? u"вправо" : u"right"},
-        {kUp, russian ? u"вверх" : u"up"},     {kDown, russian ? u"вниз" : u"down"},
+        {kLeft, russian ? u"влево" : u"left"},
+        {kRight, russian ? u"вправо" : u"right"},
+        {kUp, russian ? u"вверх" : u"up"},
+        {kDown, russian ? u"вниз" : u"down"},
     };
     for (const std::u16string& token : clause) {
         for (const auto& [key, word] : directions)
@@ -248,7 +250,8 @@ TEST_P(HelpPages, NameEveryKeyOfTheirWindowWithWhatItDoes) {
             for (const int key : NamedKeys(clause, russian, radial)) {
                 named.insert(key);
                 auto found = keys.find(key);
-                ASSERT_NE(found, keys.end()) << "the page names the " << KeyName(key) << ", which the window lacks";
+                ASSERT_NE(found, keys.end())
+                    << "the page names the " << KeyName(key) << ", which the window lacks";
                 ASSERT_NE(found->second, GPI_COUNT) << "the " << KeyName(key) << " shows no known icon";
                 const KeyWords& words = IconWords().at(found->second);
                 EXPECT_TRUE(HoldsAny(clause, russian ? words.rus : words.eng))

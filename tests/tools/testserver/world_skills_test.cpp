@@ -60,9 +60,9 @@ protected:
 // The hero's client takes the skill's victim for its target and sends no attack of its own: the hero fights
 // on, and its next blow kills the wolf.
 TEST_F(SkillWorld, AFoeSkillStrikesTheMonsterTwiceAsHardAsABlowAndTheHeroFightsOn) {
-    EXPECT_EQ(Use(500, 11),
-              (std::vector<std::string>{"08 14 07 00 01 00 00 0b", "0a 15 f4 01 01 00 14 00 00 00",
-                                        "0c 10 f4 01 07 00 0f 09 00 00 01 00", "0a 17 01 00 0b 02 00 50 32 00"}));
+    EXPECT_EQ(Use(500, 11), (std::vector<std::string>{
+                                "08 14 07 00 01 00 00 0b", "0a 15 f4 01 01 00 14 00 00 00",
+                                "0c 10 f4 01 07 00 0f 09 00 00 01 00", "0a 17 01 00 0b 02 00 50 32 00"}));
     now_ += kMonsterBlowMs;
     const std::vector<std::string> blow = session_.Answer({}, kFirstAnswer, kLastAnswer);
     EXPECT_NE(std::find(blow.begin(), blow.end(), "08 14 07 00 01 00 02 00"), blow.end());
@@ -73,15 +73,19 @@ TEST_F(SkillWorld, AFoeSkillStrikesTheMonsterTwiceAsHardAsABlowAndTheHeroFightsO
 // Swiftness heals Aldric by 20 (80 to 100); mending on Bran, at full health, heals nothing; the last rites
 // name the corpse; the taunt leaves a hit text on the character.
 TEST_F(SkillWorld, EachUsageTypeTakesItsTargetAndEffect) {
-    EXPECT_EQ(Use(7, 19), (std::vector<std::string>{"08 14 07 00 01 00 00 13", "0a 15 07 00 02 00 14 00 00 00",
-                                                    "0a 17 01 00 13 01 00 00 32 00"}));
+    EXPECT_EQ(Use(7, 19),
+              (std::vector<std::string>{"08 14 07 00 01 00 00 13", "0a 15 07 00 02 00 14 00 00 00",
+                                        "0a 17 01 00 13 01 00 00 32 00"}));
     EXPECT_EQ(session_.server().GetWorld().FindHero(7)->health, 100);
-    EXPECT_EQ(Use(15, 16), (std::vector<std::string>{"08 14 07 00 01 00 00 10", "0a 15 0f 00 02 00 00 00 00 00",
-                                                     "0a 17 01 00 10 01 00 00 32 00"}));
-    EXPECT_EQ(Use(700, 18), (std::vector<std::string>{"08 14 07 00 01 00 00 12", "0a 15 bc 02 0d 00 00 00 00 00",
-                                                      "0a 17 01 00 12 01 00 00 32 00"}));
-    EXPECT_EQ(Use(701, 48), (std::vector<std::string>{"08 14 07 00 01 00 00 30", "0a 15 bd 02 03 00 00 00 00 00",
-                                                      "0a 17 01 00 30 01 00 00 32 00"}));
+    EXPECT_EQ(Use(15, 16),
+              (std::vector<std::string>{"08 14 07 00 01 00 00 10", "0a 15 0f 00 02 00 00 00 00 00",
+                                        "0a 17 01 00 10 01 00 00 32 00"}));
+    EXPECT_EQ(Use(700, 18),
+              (std::vector<std::string>{"08 14 07 00 01 00 00 12", "0a 15 bc 02 0d 00 00 00 00 00",
+                                        "0a 17 01 00 12 01 00 00 32 00"}));
+    EXPECT_EQ(Use(701, 48),
+              (std::vector<std::string>{"08 14 07 00 01 00 00 30", "0a 15 bd 02 03 00 00 00 00 00",
+                                        "0a 17 01 00 30 01 00 00 32 00"}));
     EXPECT_TRUE(Details().empty()) << session_.server().Transcript();
 }
 
@@ -111,7 +115,8 @@ TEST_P(RefusedSkillUse, IsAFindingAnsweredWithTheCancellation) {
     const std::vector<std::string> answer = Use(GetParam().target, GetParam().skill);
     ASSERT_EQ(Details(), std::vector<std::string>{std::string("CLP_ACTION: ") + GetParam().detail});
     const std::string cancel = std::string("08 14 07 00 00 00 01 ") +
-                               "0123456789abcdef"[GetParam().skill >> 4] + "0123456789abcdef"[GetParam().skill & 15];
+                               "0123456789abcdef"[GetParam().skill >> 4] +
+                               "0123456789abcdef"[GetParam().skill & 15];
     EXPECT_EQ(answer, std::vector<std::string>{cancel});
 }
 
