@@ -367,14 +367,20 @@ see_server_list() {
     [ "$colours" -gt 4 ] || fail "the server list shows no rows ($colours colours where they stand)"
 }
 
-# reach_hero_choice LIST_AREA DOLL_AREA: from the program's start, the main menu, the login, the server
-# list and the first server's hero choice (see_server_list, choose_first_server).
+# reach_hero_choice LIST_AREA DOLL_AREA [KEYBOARD_KEY LETTER_O]: from the program's start, the main menu,
+# the login, the server list and the first server's hero choice (see_server_list, choose_first_server).
+# With the keyboard's positions the account's last letter is typed on the on-screen keyboard (see log_in),
+# and the master's acceptance of the account shows that it arrived.
 reach_hero_choice() {
     step="main menu"
     wait_for 30 drawn main-menu || fail "the main menu is not drawn"
     wait_input_lock
-    log_in main-menu
+    log_in main-menu "${@:3}"
     see_server_list "$1"
+    if [ $# -ge 4 ]; then
+        grep -q -- '-- login of demo accepted' "$transcript" ||
+            fail "the login's last letter, typed on the on-screen keyboard, did not reach the master server"
+    fi
     choose_first_server "$2"
 }
 

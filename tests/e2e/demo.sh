@@ -4,14 +4,15 @@
 # friend, stands a while at (18, 12) and walks about; three wolves pace by the start and come back ten
 # seconds after they die; the old hunter at (12, 9) gives the wolf hunt, the road warden at (12, 11) the
 # old road). From a prepared configuration (help hints off, the terms accepted), the main menu, the login
-# demo / demo, the first server and its first hero into the world at (15, 9). There the hero asks Brann to
-# trade from the players radial and takes his goods; kills a wolf before taking the wolf hunt from the
-# hunter, kills the same wolf again once it has come back, and is paid; takes the old road from the warden,
-# puts the strike on a hotkey from the skills window and strikes a wolf with it from the hotkeys radial,
-# kills a second wolf and is paid again; last invites Brann into a party from the party radial. The exit
-# radial leads back to the main menu, whose left soft key ends the program with status 0. Every step waits
-# for its packets in the test server's transcript; the log holds no error and the test server has no
-# findings.
+# demo / demo (the account's last letter typed on the on-screen keyboard, which the login window's keyboard
+# key shows and closes again), the first server and its first hero into the world at (15, 9). There the
+# hero asks Brann to trade from the players radial and takes his goods; kills a wolf before taking the wolf
+# hunt from the hunter, kills the same wolf again once it has come back, and is paid; takes the old road
+# from the warden, puts the strike on a hotkey from the skills window and strikes a wolf with it from the
+# hotkeys radial, kills a second wolf and is paid again; last invites Brann into a party from the party
+# radial. The exit radial leads back to the main menu, whose left soft key ends the program with status 0.
+# Every step waits for its packets in the test server's transcript; the log holds no error and the test
+# server has no findings.
 #
 # The hero walks only where the script sends it, to cells beside whom it trades with, talks to or fights
 # (the game walks it up to a target further away), so that the view (which follows the hero and the
@@ -31,6 +32,8 @@ window_size=640x480
 list_area=300x250+150+40  # as on the road
 doll_area=90x78+156+36
 changed_pixels=200
+keyboard_key="320 460"  # the login window's keyboard key
+keyboard_o="440 250"    # the letter o on the on-screen keyboard
 scale=2                # window pixels to a screen pixel
 view_w=320 view_h=240  # the screen in the game's pixels
 # The middle of the window (the screen drawn at twice its size), where a radial menu's five buttons stand.
@@ -59,7 +62,7 @@ begin_inside "$2" "$3" "$4"
 prepare_returning_player
 start_testserver "$root/tools/testserver/scenarios/demo.scn"
 start_program
-reach_hero_choice "$list_area" "$doll_area"
+reach_hero_choice "$list_area" "$doll_area" "$keyboard_key" "$keyboard_o"
 enter_world
 
 # count PATTERN: the transcript's lines that match the extended regular expression.
