@@ -16,14 +16,8 @@ constexpr uint16_t kWolf = 500;
 constexpr uint16_t kOldCorpse = 501;
 constexpr uint16_t kLockedChest = 301;
 
-Bytes Loot(uint16_t target) {
-    return ClientPacket(10, 19).U16(2, target).U8(4, 15).U8(5, 9).U8(6, 10).U8(7, 10).U8(8, 0);
-}
 Bytes Attack(uint16_t target) {
     return ClientPacket(12, 9).U16(2, target).U8(4, 17).U8(5, 9).U8(6, 1).U8(8, 10).U8(9, 10).U8(10, 0);
-}
-Bytes LootTake(uint16_t index, uint16_t count) {
-    return ClientPacket(6, 20).U16(2, index).U16(4, count);
 }
 
 const char kLootScenario[] =
