@@ -12,7 +12,9 @@
 # hotkeys radial, kills a second wolf and is paid again; last invites Brann into a party from the party
 # radial. The exit radial leads back to the main menu, whose left soft key ends the program with status 0.
 # Every step waits for its packets in the test server's transcript; the log holds no error and the test
-# server has no findings.
+# server has no findings. The sound kit's playback record (sounds.txt) must show the location's wind
+# starting in the world and its birds singing by the time the hero leaves it, the location's sounds freed
+# and the record closed at the program's end.
 #
 # The hero walks only where the script sends it, to cells beside whom it trades with, talks to or fights
 # (the game walks it up to a target further away), so that the view (which follows the hero and the
@@ -61,9 +63,12 @@ begin_inside "$2" "$3" "$4"
 
 prepare_returning_player
 start_testserver "$root/tools/testserver/scenarios/demo.scn"
+record_sounds
 start_program
 reach_hero_choice "$list_area" "$doll_area" "$keyboard_key" "$keyboard_o"
 enter_world
+wait_for 10 heard 'open' 'load wind' 'play [0-9]+ wind' || fail "the location's wind did not start: $(cat "$sounds")"
+echo "the location's wind plays"
 
 # count PATTERN: the transcript's lines that match the extended regular expression.
 count() {
@@ -317,9 +322,16 @@ settle world-party
 no_errors
 echo "Brann joins the party"
 
+heard 'play [0-9]+ wind' 'play [0-9]+ birds' || fail "the location's birds were not heard: $(cat "$sounds")"
+echo "the location's birds sing"
+
 leave_world "$screen"
 grep -q 'G#[0-9]* closed by the client' "$transcript" || fail "the game server's connection was not closed"
 no_errors
 echo "left the world for the main menu"
 
 end_from_main_menu
+heard 'free wind' 'close' && [ "$(tail -n 1 "$work/sounds.txt")" = close ] ||
+    fail "the sound record does not end with the location's sounds freed and the speaker closed"
+cp -f "$work/sounds.txt" "$kept/"
+echo "the sound record: $kept/sounds.txt"
