@@ -38,6 +38,7 @@
 #include "tools/gamedata/game_tables.h"
 #include "tools/gamedata/help_topics.h"
 #include "tools/gamedata/hero_art.h"
+#include "tools/gamedata/icon_art.h"
 #include "tools/gamedata/pack_format.h"
 #include "tools/gamedata/text_catalogue.h"
 
@@ -468,6 +469,53 @@ TEST_F(StartupData, RecordTablesLoadInTheGameOrder) {
                       U16(StringTable::kNoString));
     EXPECT_EQ(U16(monster_trees.GetString(1)), u"wolf");
     EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(StartupData, TheTownsfolkWearTheirOwnPicturesAndEveryMonsterNamesItsPortrait) {
+    // By monster type: the portrait its target panel shows (the record's class icon, bytes 14 and 15) and
+    // the doll pictures its look wears.
+    struct Case {
+        lumora::u16 type;
+        int portrait;
+        std::set<lumora::u32> pictures;
+    };
+    const int p = gamedata::kDemoPortraitIcons;
+    const std::vector<Case> cases = {
+        {1, p + 1, {}},
+        {2, p + 2, {}},
+        {gamedata::kDemoNpcType, p + 3, {gamedata::kDollHood, gamedata::kDollHunterCloak}},
+        {gamedata::kDemoSmithType, p + 4, {gamedata::kDollApron, gamedata::kDollHammer}},
+        {gamedata::kDemoShopkeeperType, p + 5, {gamedata::kDollRobe, gamedata::kDollHat}},
+        {gamedata::kDemoWardenType, p + 6, {gamedata::kDollTabard, gamedata::kDollSpear}},
+    };
+    ItemsTable items;
+    ASSERT_TRUE(items.Init(&system_));
+    DataTable<MonsterData> monsters;
+    DataTable<NpcDollData> npc_dolls;
+    ASSERT_TRUE(monsters.Init(&system_, "monsters.dat"));
+    ASSERT_TRUE(npc_dolls.Init(&system_, "npc_dolls.dat"));
+    const std::vector<int>& portraits = gamedata::DemoPortraitIconIds();
+    for (const Case& c : cases) {
+        const MonsterData* monster = monsters.Find(c.type);
+        ASSERT_NE(monster, nullptr) << c.type;
+        EXPECT_EQ(monster->unused_14[0] | monster->unused_14[1] << 8, c.portrait) << c.type;
+        EXPECT_NE(std::find(portraits.begin(), portraits.end(), c.portrait), portraits.end()) << c.type;
+        if (c.pictures.empty())
+            continue;
+        const NpcDollData* look = npc_dolls.Find(monster->doll_id);
+        ASSERT_NE(look, nullptr) << c.type;
+        std::set<lumora::u32> worn;
+        for (const lumora::u16 item_id : look->slot_items) {
+            if (item_id == 0)
+                continue;
+            const ItemData* item = items.GetItem(item_id);
+            ASSERT_NE(item, nullptr) << c.type << " wears " << item_id;
+            worn.insert(item->doll_picture_id);
+        }
+        for (const lumora::u32 picture : c.pictures)
+            EXPECT_TRUE(worn.count(picture)) << c.type << " does not wear picture " << picture;
+        EXPECT_NE(items.GetItem(look->second_weapon), nullptr) << c.type;
+    }
 }
 
 TEST_F(StartupData, EverySkillRecordIsFoundByItsIdWithBytesTwoAndThreeZero) {
