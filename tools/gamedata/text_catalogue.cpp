@@ -310,6 +310,15 @@ TextCatalogue MakeDemoTexts() {
     c.Add(game, text_id::kItemNames + 23, u"Travel cloak", u"Дорожный плащ");
     c.Add(game, text_id::kItemNames + 24, u"Chain mail", u"Кольчуга");
     c.Add(game, text_id::kItemNames + 25, u"Great helm", u"Большой шлем");
+    // The townsfolk's clothes and tools.
+    c.Add(game, text_id::kItemNames + 30, u"Leather apron", u"Кожаный фартук");
+    c.Add(game, text_id::kItemNames + 31, u"Long robe", u"Длинная мантия");
+    c.Add(game, text_id::kItemNames + 32, u"Red tabard", u"Красный табард");
+    c.Add(game, text_id::kItemNames + 33, u"Green hood", u"Зелёный капюшон");
+    c.Add(game, text_id::kItemNames + 34, u"Felt hat", u"Фетровая шляпа");
+    c.Add(game, text_id::kItemNames + 35, u"Green cloak", u"Зелёный плащ");
+    c.Add(game, text_id::kItemNames + 36, u"Smith's hammer", u"Кузнечный молот");
+    c.Add(game, text_id::kItemNames + 37, u"Guard's spear", u"Копьё стражника");
     c.Add(game, text_id::kItemNames + 41, u"Jade ring", u"Нефритовое кольцо");
     c.Add(game, text_id::kItemNames + 81, u"Elixir of might", u"Эликсир мощи");
     c.Add(game, text_id::kBonusNames + 2, u"Agility", u"Ловкость");
