@@ -386,14 +386,20 @@ see_server_list() {
     [ "$colours" -gt 4 ] || fail "the server list shows no rows ($colours colours where they stand)"
 }
 
-# reach_hero_choice LIST_AREA DOLL_AREA: from the program's start, the main menu, the login, the server
-# list and the first server's hero choice (see_server_list, choose_first_server).
+# reach_hero_choice LIST_AREA DOLL_AREA [KEYBOARD_KEY LETTER_O]: from the program's start, the main menu,
+# the login, the server list and the first server's hero choice (see_server_list, choose_first_server).
+# With the keyboard's positions the account's last letter is typed on the on-screen keyboard (see log_in),
+# and the master's acceptance of the account shows that it arrived.
 reach_hero_choice() {
     step="main menu"
     wait_for 30 drawn main-menu || fail "the main menu is not drawn"
     wait_input_lock
-    log_in main-menu
+    log_in main-menu "${@:3}"
     see_server_list "$1"
+    if [ $# -ge 4 ]; then
+        grep -q -- '-- login of demo accepted' "$transcript" ||
+            fail "the login's last letter, typed on the on-screen keyboard, did not reach the master server"
+    fi
     choose_first_server "$2"
 }
 
@@ -434,6 +440,24 @@ leave_world() {
         key "$radial_key"
     done
     wait_for 20 settled main-menu-again "$1" || fail "leaving the world did not show the main menu"
+}
+
+# crossed NAME PREVIOUS: a new screenshot NAME differs from PREVIOUS.png in the middle of the screen, where
+# a radial menu's buttons stand: more than cross_pixels in cross_area (WxH+X+Y), which the script sets.
+crossed() {
+    differs "$1" "$2" && (($(area_difference "$1" "$2" "$cross_area") > cross_pixels))
+}
+
+# open_radial NAME PREVIOUS KEY...: after the keys (each once the input lock ran out) a radial menu shows
+# (NAME.png): its buttons stand in the middle of the screen, where it differs from PREVIOUS.png.
+open_radial() {
+    local name=$1 previous=$2 radial_key
+    shift 2
+    for radial_key in "$@"; do
+        wait_input_lock
+        key "$radial_key"
+    done
+    wait_for 20 crossed "$name" "$previous" || fail "$* did not open the $name menu (no buttons in the middle)"
 }
 
 # --- Checks of a run in the world ---

@@ -29,9 +29,9 @@ view_w=320 view_h=240  # the screen in the game's pixels
 # Window rectangles (the screen drawn at twice its size). The map window's picture, one pixel per cell,
 # lies at (96, 56) with the hero's location in its middle square of 28 x 28 from its pixel 50 on both axes:
 # the hero on (15, 9) there is marked around its pixel (68, 62), and the goal's location (the quest's first
-# stage marks the one south) is the square below.
+# stage marks the hero's own, where the wolves are) is that square.
 hero_mark_area=24x24+318+226
-goal_area=56x56+292+268
+goal_area=56x56+292+212
 hero_mark_colour='#FAD454'
 # The quest dialog's text area below its award row (the window centred at (72, 16)): its own ground alone.
 dialog_area=280x150+160+260

@@ -64,36 +64,18 @@ start_program
 reach_hero_choice "$list_area" "$doll_area"
 enter_world
 
-# crossed NAME PREVIOUS: a new screenshot NAME differs from PREVIOUS.png in the middle of the screen, where
-# a radial menu's buttons stand.
-crossed() {
-    differs "$1" "$2" && (($(area_difference "$1" "$2" "$cross_area") > cross_pixels))
-}
-
 # turned NAME PREVIOUS: a new screenshot NAME shows another page title of the party loot window than
 # PREVIOUS.png.
 turned() {
     differs "$1" "$2" && (($(area_difference "$1" "$2" "$title_area") > title_pixels))
 }
 
-# radial NAME PREVIOUS KEY...: after the keys (each once the input lock ran out) a radial menu shows
-# (NAME.png): its buttons stand in the middle of the screen, where it differs from PREVIOUS.png.
-radial() {
-    local name=$1 previous=$2 radial_key
-    shift 2
-    for radial_key in "$@"; do
-        wait_input_lock
-        key "$radial_key"
-    done
-    wait_for 20 crossed "$name" "$previous" || fail "$* did not open the $name menu (no buttons in the middle)"
-}
-
 hero_x=15 hero_y=9 cursor_x=15 cursor_y=9
 
 step="the party invite"
-radial radial-main world F2
-radial radial-players radial-main Right
-radial radial-party radial-players Right
+open_radial radial-main world F2
+open_radial radial-players radial-main Right
+open_radial radial-party radial-players Right
 wait_input_lock
 key Up
 wait_for 20 settled world-invite radial-party 6000 || fail "the party radial's up button did not close it"
@@ -124,7 +106,7 @@ no_errors
 echo "the quest is taken and its task done; the party's items wait"
 
 step="the vote"
-radial radial-loot-main world-kill F2
+open_radial radial-loot-main world-kill F2
 wait_input_lock
 key Down
 wait_for 20 differs loot radial-loot-main || fail "the first main radial's down button did not open the party loot"
@@ -133,7 +115,7 @@ key Right
 wait_for 20 turned vote-page loot || fail "the selector did not turn to the vote page (its title did not change)"
 wait_input_lock
 key Down
-radial radial-vote vote-page F2
+open_radial radial-vote vote-page F2
 wait_input_lock
 key Up
 wait_for 10 sent '> CLP_LOOT_VOTE vote=1 loot_id=3' || fail "the vote radial's up button sent no vote"
@@ -145,12 +127,12 @@ no_errors
 echo "the hero votes yes on the party's item"
 
 step="the abandoned quest"
-radial radial-quest-main world-vote F2
-radial radial-quest-second radial-quest-main F2
+open_radial radial-quest-main world-vote F2
+open_radial radial-quest-second radial-quest-main F2
 wait_input_lock
 key Right
 wait_for 20 settled list radial-quest-second 6000 || fail "the second main radial's right button did not open the quest list"
-radial radial-quest list F2
+open_radial radial-quest list F2
 wait_input_lock
 key Down
 wait_for 20 settled question radial-quest 6000 || fail "the quest radial's down button asked nothing"
@@ -166,8 +148,8 @@ no_errors
 echo "the quest is abandoned"
 
 step="the trade"
-radial radial-trade-main world-abandoned F2
-radial radial-trade-players radial-trade-main Right
+open_radial radial-trade-main world-abandoned F2
+open_radial radial-trade-players radial-trade-main Right
 wait_input_lock
 key Up
 wait_for 20 settled world-trade radial-trade-players 6000 || fail "the players radial's up button did not close it"

@@ -892,7 +892,7 @@ TEST_F(FirstRunRoadTest, TheHeroTakesQuestsInTheirWindowsCompletesOneAndAbandons
     gui().root_form->ShowForm(gui().menu_radial_main2);
     Press(lumora::Down);
     ASSERT_EQ(Front(), gui().menu_map);
-    EXPECT_EQ(gui().menu_map->scheme_map.quest_pos.y, 11);
+    EXPECT_EQ(gui().menu_map->scheme_map.quest_pos.y, 10);
     Press(lumora::LeftSoft);
 
     SendAction(client, 500, {16, 9}, CLIENT_ACTION_ATTACK, 0, here);
@@ -973,7 +973,7 @@ TEST_F(FirstRunRoadTest, TheSettingsOkInTheWorldReloadsTheQuestTextsInTheNewLang
     EXPECT_EQ(game_->g_data->game_config->language_id, 1);
 
     EXPECT_EQ(Text(quest->title), u"Охота на волков");
-    EXPECT_EQ(Text(quest->stage_text).rfind(u"Прогони волков с дороги, ", 0), 0u);
+    EXPECT_EQ(Text(quest->stage_text).rfind(u"Выследи волка у деревни, ", 0), 0u);
     EXPECT_EQ(Text(quest->counter_names[0]), u"Волки");
     EXPECT_EQ(Text(wolf->name), Text(game_->language.GetIngameString(wolf->name_string_id)));
     EXPECT_NE(Text(wolf->name), english_wolf);

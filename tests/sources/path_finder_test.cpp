@@ -27,7 +27,7 @@ using lumora::u8;
 
 constexpr u8 kFree = 0x10;   // zone 1
 constexpr u8 kFree2 = 0x20;  // zone 2
-constexpr u8 kBlocked = 0x00;
+constexpr u8 kBlockedCell = 0x00;
 
 Point P(int x, int y) {
     return Point{static_cast<i16>(x), static_cast<i16>(y)};
@@ -54,7 +54,7 @@ std::string Walk(const Path& path) {
 // Free columns 0, 2, ..., 26 joined alternately at the bottom and the top through one cell of the odd
 // columns between them: one corridor of 405 cells starting at (0, 0).
 void MakeSerpentine(Location& location) {
-    memset(location.scheme, kBlocked, sizeof(location.scheme));
+    memset(location.scheme, kBlockedCell, sizeof(location.scheme));
     for (int x = 0; x < Map_Total_Cells; x += 2)
         for (int y = 0; y < Map_Total_Cells; ++y)
             SetCell(location, x, y, kFree);
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PathFinderWalk,
 // --- Refusals
 // -----------------------------------------------------------------------------------------------
 
-struct RefusalCase {
+struct PathRefusalCase {
     const char* name;
     Point from, to;
     bool any_zone;
@@ -209,24 +209,24 @@ struct RefusalCase {
     int steps;
 };
 
-class PathFinderRefusal : public testing::TestWithParam<RefusalCase> {
+class PathFinderRefusal : public testing::TestWithParam<PathRefusalCase> {
 protected:
     // Zone 1 everywhere but a wall at x = 10 (a gap at y = 27), a zone-2 cell at (20, 20) and a blocked
     // cell at (3, 3); the column x = 24 walls off x 25..27, still zone 1.
     void SetUp() override {
         MakeOpenField(location_);
         for (int y = 0; y < 27; ++y)
-            SetCell(location_, 10, y, kBlocked);
+            SetCell(location_, 10, y, kBlockedCell);
         SetCell(location_, 20, 20, kFree2);
-        SetCell(location_, 3, 3, kBlocked);
+        SetCell(location_, 3, 3, kBlockedCell);
         for (int y = 0; y < 28; ++y)
-            SetCell(location_, 24, y, kBlocked);
+            SetCell(location_, 24, y, kBlockedCell);
     }
     Location location_;
 };
 
 TEST_P(PathFinderRefusal, Answers) {
-    const RefusalCase& c = GetParam();
+    const PathRefusalCase& c = GetParam();
     PathFinder finder;
     Path path;
     path.count = 5;
@@ -236,17 +236,17 @@ TEST_P(PathFinderRefusal, Answers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PathFinderRefusal,
-    testing::Values(RefusalCase{"from_x_negative", P(-1, 0), P(1, 1), true, false, 0},
-                    RefusalCase{"to_y_28", P(0, 0), P(1, 28), true, false, 0},
-                    RefusalCase{"blocked_start", P(3, 3), P(5, 5), false, false, 0},
-                    RefusalCase{"target_on_wall", P(0, 0), P(10, 5), false, false, 0},
-                    RefusalCase{"target_other_zone", P(19, 20), P(20, 20), false, false, 0},
-                    RefusalCase{"wall_reached_any_zone", P(9, 5), P(10, 5), true, true, 1},
-                    RefusalCase{"other_zone_any_zone", P(19, 20), P(20, 20), true, true, 1},
-                    RefusalCase{"blocked_start_any_zone", P(3, 3), P(3, 5), true, true, 2},
-                    RefusalCase{"blocked_same_cell_any_zone", P(3, 3), P(3, 3), true, true, 0},
-                    RefusalCase{"around_the_wall", P(9, 0), P(11, 0), false, true, 56},
-                    RefusalCase{"walled_off_same_zone", P(0, 0), P(26, 5), false, false, 0}),
+    testing::Values(PathRefusalCase{"from_x_negative", P(-1, 0), P(1, 1), true, false, 0},
+                    PathRefusalCase{"to_y_28", P(0, 0), P(1, 28), true, false, 0},
+                    PathRefusalCase{"blocked_start", P(3, 3), P(5, 5), false, false, 0},
+                    PathRefusalCase{"target_on_wall", P(0, 0), P(10, 5), false, false, 0},
+                    PathRefusalCase{"target_other_zone", P(19, 20), P(20, 20), false, false, 0},
+                    PathRefusalCase{"wall_reached_any_zone", P(9, 5), P(10, 5), true, true, 1},
+                    PathRefusalCase{"other_zone_any_zone", P(19, 20), P(20, 20), true, true, 1},
+                    PathRefusalCase{"blocked_start_any_zone", P(3, 3), P(3, 5), true, true, 2},
+                    PathRefusalCase{"blocked_same_cell_any_zone", P(3, 3), P(3, 3), true, true, 0},
+                    PathRefusalCase{"around_the_wall", P(9, 0), P(11, 0), false, true, 56},
+                    PathRefusalCase{"walled_off_same_zone", P(0, 0), P(26, 5), false, false, 0}),
     [](const auto& info) { return info.param.name; });
 
 // --- The step limit
@@ -383,12 +383,12 @@ protected:
     void SetUp() override {
         MakeOpenField(location_);
         SetCell(location_, 10, 9, kFree2);
-        SetCell(location_, 11, 10, kBlocked);
-        SetCell(location_, 6, 6, kBlocked);
-        SetCell(location_, 14, 15, kBlocked);
+        SetCell(location_, 11, 10, kBlockedCell);
+        SetCell(location_, 6, 6, kBlockedCell);
+        SetCell(location_, 14, 15, kBlockedCell);
         for (int x = 20; x < 28; ++x)
             for (int y = 20; y < 28; ++y)
-                SetCell(location_, x, y, kBlocked);
+                SetCell(location_, x, y, kBlockedCell);
         SetCell(location_, 25, 25, kFree);
     }
     Location location_;

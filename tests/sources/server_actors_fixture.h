@@ -82,6 +82,8 @@ protected:
         gamedata::GameTables tables = gamedata::DemoGameTables();
         tables.monsters.push_back(gamedata::DollMonster(tables, kGuard));
         tables.npc_dolls[0].look = 1;  // the guard's doll is a woman's
+        for (gamedata::MonsterRecord& monster : tables.monsters)
+            monster.class_icon = 0;  // no item icon table here to hold their portraits
         gamedata::IaObjectRecord stone = tables.ia_objects[0];
         stone.id = kPlainStone;
         stone.animation_tree = 0;

@@ -92,7 +92,7 @@ TEST_F(ServerActors, ADollMonsterIsAHeroLikeNpcThatSwitchesWeaponSets) {
     EXPECT_EQ(guard->equipment[HeroDollSlots::Body], items_.GetItem(20));
     EXPECT_EQ(guard->equipment[HeroDollSlots::MainHand], items_.GetItem(1));  // the second set's weapon
     EXPECT_EQ(guard->equipment[HeroDollSlots::OffHand], nullptr);
-    EXPECT_EQ(guard->equipment[HeroDollSlots::Helmet], nullptr);
+    EXPECT_EQ(guard->equipment[HeroDollSlots::Helmet], items_.GetItem(33));  // doll slot 1: the hood
 
     EXPECT_EQ(Deliver(Record(6, 59).U16(2, 101).U8(4, 0)), 1);
     EXPECT_EQ(guard->equipment[HeroDollSlots::MainHand], nullptr);  // the doll's own slot 2 is empty

@@ -65,15 +65,23 @@ inline constexpr uint16_t kDemoSkillIds[kDemoSkillCount] = {9,  11, 12, 13, 15, 
                                                             21, 22, 25, 26, 27, 29, 30, 31, 32, 33,
                                                             34, 35, 36, 37, 38, 44, 45, 46, 47, 48};
 inline constexpr uint32_t kDemoSkillIcons = 200;
+// How each demo skill is used (the record's usage type): 0 passive, 1 on the hero itself, 2 on a friend or
+// the hero itself, 3 on a foe, 4 on anyone near, 5 on a fresh hero corpse (only skill 18 may be).
+uint16_t DemoSkillUsage(uint16_t id);
 
-// The demo's non-player character (quest givers and other townsfolk): a monster record drawn as a hero.
+// The demo's non-player character (quest givers and other townsfolk): a monster record drawn as a hero,
+// the old hunter in NPC look 1.
 inline constexpr uint16_t kDemoNpcType = 3;
-// The demo's smith: a non-player character like kDemoNpcType, under a name of its own.
+// The demo's other townsfolk, each a character like kDemoNpcType under a name and an NPC look of its own:
+// the road warden (look 3), the smith (look 2) and the shopkeeper (look 4).
+inline constexpr uint16_t kDemoWardenType = 4;
 inline constexpr uint16_t kDemoSmithType = 5;
+inline constexpr uint16_t kDemoShopkeeperType = 6;
 
-// The demo world's tables: a few items of every file, the two demo monsters (wolf and slime), the
-// non-player character kDemoNpcType, one interactive object, three hero classes and a monster class, four
-// hair colours, 30 skills, a bonus and one NPC look. Every name and description id has a text in DemoTexts().
+// The demo world's tables: a few items of every file, the two demo monsters (wolf and slime), the four
+// townsfolk from kDemoNpcType to kDemoShopkeeperType, one interactive object, three hero classes and a
+// monster class, four hair colours, 30 skills, a bonus and four NPC looks. Every name and description id has
+// a text in DemoTexts().
 const GameTables& DemoGameTables();
 // The demo item of that id from any item file; null when there is none.
 const ItemRecord* FindDemoItem(int64_t id);

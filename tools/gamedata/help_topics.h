@@ -18,8 +18,16 @@ inline constexpr std::array<const char*, 13> kHelpTopicStems = {
     "idh_login_wnd",
 };
 
-// "help/<stem>.top" of one topic: sections "p1", "p2", ... with "text_eng", "text_rus" and "pic" (a
-// picture of GuiArt(true)'s "palette/help", or empty).
+// One paragraph of a help page: its text in both demo languages and its help picture.
+struct HelpParagraph {
+    const char16_t* eng;
+    const char16_t* rus;
+    const char16_t* picture;  // a picture of GuiArt(true)'s "palette/help", or empty for none
+};
+
+// The paragraphs of one topic's page; throws std::invalid_argument for a topic of 13 or more.
+const std::vector<HelpParagraph>& HelpTopicParagraphs(size_t topic);
+// "help/<stem>.top" of one topic: sections "p1", "p2", ... with "text_eng", "text_rus" and "pic".
 NamedFile HelpTopicFile(size_t topic);
 // The files of all 13 topics.
 std::vector<NamedFile> HelpTopicFiles();

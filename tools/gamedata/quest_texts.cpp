@@ -16,27 +16,31 @@ NamedFile Quest(const char* name, const SectionedTextWriter& text) {
 
 std::vector<NamedFile> QuestFiles() {
     std::vector<NamedFile> files;
-    files.push_back(
-        Quest(kDemoQuestWolves, SectionedTextWriter()
-                                    .Section(u"general")
-                                    .Key(u"name_eng", u"Wolf hunt")
-                                    .Key(u"name_rus", u"Охота на волков")
-                                    .Section(u"stage1")
-                                    .Key(u"name_eng", u"Drive the wolves off the road, ^n.")
-                                    .Key(u"name_rus", u"Прогони волков с дороги, ^n.")
-                                    .Key(u"marker", u"10,11:0")
-                                    .Key(u"counter1_eng", u"Wolves")
-                                    .Key(u"counter1_rus", u"Волки")
-                                    .Section(u"stage2")
-                                    .Key(u"name_eng", u"Tell the old hunter the road is safe.")
-                                    .Key(u"name_rus", u"Скажи старому охотнику, что дорога безопасна.")
-                                    .Key(u"marker", u"10,10:0")
-                                    .Section(u"dialogs")
-                                    .Key(u"dlg1_eng", u"Wolves stalk the road.%nWill you drive them off?")
-                                    .Key(u"dlg1_rus", u"Волки рыщут у дороги.%nПрогонишь их?")
-                                    .Key(u"dlg2_eng", u"The road is safe again. Take this.")
-                                    .Key(u"dlg2_rus", u"Дорога снова безопасна. Возьми это.")
-                                    .Line(u"")));
+    files.push_back(Quest(kDemoQuestWolves,
+                          SectionedTextWriter()
+                              .Section(u"general")
+                              .Key(u"name_eng", u"Wolf hunt")
+                              .Key(u"name_rus", u"Охота на волков")
+                              .Section(u"stage1")
+                              .Key(u"name_eng", u"Hunt down a wolf by the village, ^n.")
+                              .Key(u"name_rus", u"Выследи волка у деревни, ^n.")
+                              .Key(u"marker", u"10,10:0")
+                              .Key(u"counter1_eng", u"Wolves")
+                              .Key(u"counter1_rus", u"Волки")
+                              .Section(u"stage2")
+                              .Key(u"name_eng", u"Tell the old hunter the road is safe.")
+                              .Key(u"name_rus", u"Скажи старому охотнику, что дорога безопасна.")
+                              .Key(u"marker", u"10,10:0")
+                              .Section(u"dialogs")
+                              .Key(u"dlg1_eng",
+                                   u"Wolves stalk the road again, and my legs are too old to chase them.%n"
+                                   u"Bring one down for me. Will you?")
+                              .Key(u"dlg1_rus",
+                                   u"Волки снова рыщут у дороги, а мне уже не угнаться за ними.%n"
+                                   u"Добудь одного для меня. Возьмёшься?")
+                              .Key(u"dlg2_eng", u"That one will trouble nobody now. Come back for your gold.")
+                              .Key(u"dlg2_rus", u"Этот больше никого не тронет. Возвращайся за золотом.")
+                              .Line(u"")));
     files.push_back(Quest(kDemoQuestLetters, SectionedTextWriter()
                                                  .Section(u"general")
                                                  .Key(u"name_eng", u"The lost letters")
@@ -56,43 +60,37 @@ std::vector<NamedFile> QuestFiles() {
                                                  .Key(u"dlg1_eng", u"Someone lost the mail.")
                                                  .Key(u"dlg1_rus", u"Кто-то потерял почту.")
                                                  .Line(u"")));
-    std::u16string tale_eng, tale_rus;
-    for (int i = 0; i < 12; ++i) {
-        tale_eng += u"The old road ran east past the river and down into the cellars.%n";
-        tale_rus += u"Старая дорога шла на восток мимо реки и вниз, в подвалы.%n";
-    }
-    files.push_back(Quest(kDemoQuestRoad, SectionedTextWriter()
-                                              .Section(u"general")
-                                              .Key(u"name_eng", u"The old road")
-                                              .Key(u"name_rus", u"Старая дорога")
-                                              .Section(u"stage1")
-                                              .Key(u"name_eng", u"Find the road's five milestones.")
-                                              .Key(u"name_rus", u"Найди пять верстовых камней.")
-                                              .Key(u"marker", u"12,10:0")
-                                              .Key(u"counter1_eng", u"First stone")
-                                              .Key(u"counter1_rus", u"Первый камень")
-                                              .Key(u"counter2_eng", u"Second stone")
-                                              .Key(u"counter2_rus", u"Второй камень")
-                                              .Key(u"counter3_eng", u"Third stone")
-                                              .Key(u"counter3_rus", u"Третий камень")
-                                              .Key(u"counter4_eng", u"Fourth stone")
-                                              .Key(u"counter4_rus", u"Четвёртый камень")
-                                              .Key(u"counter5_eng", u"Fifth stone")
-                                              .Key(u"counter5_rus", u"Пятый камень")
-                                              .Section(u"stage2")
-                                              .Key(u"name_eng", u"Follow the road further east.")
-                                              .Key(u"name_rus", u"Иди по дороге дальше на восток.")
-                                              .Key(u"marker", u"13,10:0")
-                                              .Section(u"stage3")
-                                              .Key(u"name_eng", u"Go down into the cellar.")
-                                              .Key(u"name_rus", u"Спустись в подвал.")
-                                              .Key(u"marker", u"10,10:1")
-                                              .Section(u"dialogs")
-                                              .Key(u"dlg1_eng", tale_eng + u"Will you walk it?")
-                                              .Key(u"dlg1_rus", tale_rus + u"Пройдёшь по ней?")
-                                              .Key(u"dlg2_eng", u"You walked the whole road.")
-                                              .Key(u"dlg2_rus", u"Ты прошёл всю дорогу.")
-                                              .Line(u"")));
+    files.push_back(Quest(
+        kDemoQuestRoad,
+        SectionedTextWriter()
+            .Section(u"general")
+            .Key(u"name_eng", u"The old road")
+            .Key(u"name_rus", u"Старая дорога")
+            .Section(u"stage1")
+            .Key(u"name_eng", u"Drive two wolves off the old road.")
+            .Key(u"name_rus", u"Прогони двух волков со старой дороги.")
+            .Key(u"marker", u"10,10:0")
+            .Key(u"counter1_eng", u"Wolves")
+            .Key(u"counter1_rus", u"Волки")
+            .Section(u"stage2")
+            .Key(u"name_eng", u"Tell the road warden that the road is open.")
+            .Key(u"name_rus", u"Скажи смотрителю дороги, что путь открыт.")
+            .Key(u"marker", u"10,10:0")
+            .Section(u"dialogs")
+            .Key(u"dlg1_eng",
+                 u"Well met, ^n. I keep the old road that runs east past the river.%n"
+                 u"Since the frost the wolves come down from the hills and lie in wait by the village. "
+                 u"No carter dares to set out, and the market stands empty.%n"
+                 u"Drive two of them off the road and I will pay you in gold and potions, and teach you "
+                 u"a blow the old guards knew.")
+            .Key(u"dlg1_rus",
+                 u"Здравствуй, ^n. Я смотрю за старой дорогой, что идёт на восток мимо реки.%n"
+                 u"С первых морозов волки спускаются с холмов и подстерегают путников у деревни. "
+                 u"Ни один возчик не решается выехать, и рынок пустует.%n"
+                 u"Прогони с дороги двоих, и я заплачу тебе золотом и зельями и научу удару старой стражи.")
+            .Key(u"dlg2_eng", u"The carts are rolling again. Come and take your pay, ^n.")
+            .Key(u"dlg2_rus", u"Телеги снова в пути. Приходи за наградой, ^n.")
+            .Line(u"")));
     return files;
 }
 

@@ -9,14 +9,14 @@
 namespace gamedata {
 
 // A quest given by the old hunter (kDemoNpcType) in the start location: stage 1 counts wolves (one
-// counter), stage 2 sends the hero back to him; both stages mark a location.
+// counter), stage 2 sends the hero back to him; both stages mark the start location.
 inline constexpr const char* kDemoQuestWolves = "wolf_hunt";
 // A special quest (its name holds "_dg_") of exactly ten bytes: stage 1 has two counters and a marker,
 // stage 2 neither.
 inline constexpr const char* kDemoQuestLetters = "mail_dg_01";
 
-// A quest whose three stages mark (12, 10, 0), (13, 10, 0) and (10, 10, 1); its first dialog is longer than
-// the dialog window and its first stage names five counters.
+// A quest given by the road warden (kDemoWardenType) in the start location: stage 1 counts wolves (one
+// counter), stage 2 sends the hero back to him; its first dialog runs longer than the dialog window.
 inline constexpr const char* kDemoQuestRoad = "old_road";
 
 // "quests/<name>.dmq" of every demo quest.

@@ -41,6 +41,7 @@ Bytes MonsterRecord::Write() const {
         .U32(8, kind)
         .U8(12, class_id)
         .U8(13, animation)
+        .U16(14, class_icon)
         .U16(16, palette)
         .bytes();
 }

@@ -55,6 +55,7 @@ struct MonsterRecord {
     uint8_t class_id = 0;
     uint8_t animation = 0;
     uint16_t palette = 0;
+    uint16_t class_icon = 0;  // the item icon table's picture the target panel shows for it (0: its class's)
     Bytes Write() const;
 };
 

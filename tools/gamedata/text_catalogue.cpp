@@ -46,7 +46,7 @@ std::string TextCatalogue::FileName(TextTable table, std::string_view short_name
 namespace {
 
 // Names and descriptions of the demo skills besides the strike and the aimed shot, by their place in
-// kDemoSkillIds (those two hold their places); a passive one says so.
+// kDemoSkillIds (those two hold their places); the description says how the skill is used.
 void AddDemoSkillTexts(TextCatalogue& c) {
     struct SkillText {
         const char16_t* english;
@@ -57,10 +57,10 @@ void AddDemoSkillTexts(TextCatalogue& c) {
         {u"Strike", u"Удар"},
         {u"Aimed shot", u"Прицельный выстрел"},
         {u"Shield bash", u"Удар щитом"},
-        {u"Sweep", u"Подсечка"},
-        {u"Endurance", u"Выносливость"},
+        {u"Steadiness", u"Твёрдость"},
+        {u"Mending", u"Исцеление"},
         {u"Fire bolt", u"Огненная стрела"},
-        {u"Frost bolt", u"Ледяная стрела"},
+        {u"Last rites", u"Последний обряд"},
         {u"Swiftness", u"Быстрота"},
         {u"Poison dart", u"Отравленный дротик"},
         {u"Lunge", u"Выпад"},
@@ -68,15 +68,15 @@ void AddDemoSkillTexts(TextCatalogue& c) {
         {u"Iron skin", u"Железная кожа"},
         {u"Cleave", u"Рассечение"},
         {u"Stun", u"Оглушение"},
-        {u"Focus", u"Сосредоточенность"},
-        {u"Double shot", u"Двойной выстрел"},
+        {u"Burning arrow", u"Горящая стрела"},
+        {u"Frost arrow", u"Ледяная стрела"},
         {u"Hamstring", u"Подрезка"},
         {u"Wisdom", u"Мудрость"},
         {u"Lightning", u"Молния"},
         {u"Drain", u"Иссушение"},
         {u"Resilience", u"Упорство"},
         {u"Rend", u"Разрыв"},
-        {u"Thrust", u"Укол"},
+        {u"Spear throw", u"Бросок копья"},
         {u"Vigilance", u"Бдительность"},
         {u"Pierce", u"Пробивание"},
         {u"Smite", u"Кара"},
@@ -91,12 +91,16 @@ void AddDemoSkillTexts(TextCatalogue& c) {
             continue;
         const SkillText& name = kNames[i];
         c.Add(game, text_id::kSkillNames + id, name.english, name.russian);
-        if (id % 3 == 0)
-            c.Add(game, text_id::kSkillTexts + id, u"Always at work: it needs no use.",
-                  u"Действует всегда: применять не нужно.");
-        else
-            c.Add(game, text_id::kSkillTexts + id, u"Used on a foe next to the hero.",
-                  u"Применяется к врагу рядом с героем.");
+        static const SkillText kUses[] = {
+            {u"Always at work: it needs no use.", u"Действует всегда: применять не нужно."},
+            {u"Used on the hero itself.", u"Применяется к самому герою."},
+            {u"Used on a friend, or on the hero itself.", u"Применяется к другу или к самому герою."},
+            {u"Used on a foe next to the hero.", u"Применяется к врагу рядом с героем."},
+            {u"Used on anyone next to the hero.", u"Применяется к любому рядом с героем."},
+            {u"Used on the body of a fallen friend.", u"Применяется к телу павшего друга."},
+        };
+        const SkillText& use = kUses[DemoSkillUsage(id)];
+        c.Add(game, text_id::kSkillTexts + id, use.english, use.russian);
     }
 }
 
@@ -278,7 +282,9 @@ TextCatalogue MakeDemoTexts() {
     c.Add(game, text_id::kMonsterNames + 1, u"Wolf", u"Волк");
     c.Add(game, text_id::kMonsterNames + 2, u"Slime", u"Слизень");
     c.Add(game, text_id::kMonsterNames + kDemoNpcType, u"Old hunter", u"Старый охотник");
+    c.Add(game, text_id::kMonsterNames + kDemoWardenType, u"Road warden", u"Смотритель дороги");
     c.Add(game, text_id::kMonsterNames + kDemoSmithType, u"Smith", u"Кузнец");
+    c.Add(game, text_id::kMonsterNames + kDemoShopkeeperType, u"Shopkeeper", u"Лавочница");
     c.Add(game, text_id::kObjectNames + 1, u"Chest", u"Сундук");
     c.Add(game, text_id::kSkillNames + kDemoStrikeSkill, u"Strike", u"Удар");
     c.Add(game, text_id::kSkillTexts + kDemoStrikeSkill,
@@ -304,6 +310,15 @@ TextCatalogue MakeDemoTexts() {
     c.Add(game, text_id::kItemNames + 23, u"Travel cloak", u"Дорожный плащ");
     c.Add(game, text_id::kItemNames + 24, u"Chain mail", u"Кольчуга");
     c.Add(game, text_id::kItemNames + 25, u"Great helm", u"Большой шлем");
+    // The townsfolk's clothes and tools.
+    c.Add(game, text_id::kItemNames + 30, u"Leather apron", u"Кожаный фартук");
+    c.Add(game, text_id::kItemNames + 31, u"Long robe", u"Длинная мантия");
+    c.Add(game, text_id::kItemNames + 32, u"Red tabard", u"Красный табард");
+    c.Add(game, text_id::kItemNames + 33, u"Green hood", u"Зелёный капюшон");
+    c.Add(game, text_id::kItemNames + 34, u"Felt hat", u"Фетровая шляпа");
+    c.Add(game, text_id::kItemNames + 35, u"Green cloak", u"Зелёный плащ");
+    c.Add(game, text_id::kItemNames + 36, u"Smith's hammer", u"Кузнечный молот");
+    c.Add(game, text_id::kItemNames + 37, u"Guard's spear", u"Копьё стражника");
     c.Add(game, text_id::kItemNames + 41, u"Jade ring", u"Нефритовое кольцо");
     c.Add(game, text_id::kItemNames + 81, u"Elixir of might", u"Эликсир мощи");
     c.Add(game, text_id::kBonusNames + 2, u"Agility", u"Ловкость");

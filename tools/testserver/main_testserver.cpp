@@ -21,11 +21,12 @@ void OnStopSignal(int) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: dm-testserver [--listen 127.0.0.1:15125] [--scenario FILE] [--world NAME]\n"
-                 "                     [--use BEHAVIOUR]...\n"
+                 "                     [--use BEHAVIOUR]... [--verbose]\n"
                  "Serves the master server on the address (loopback only; port 0 picks a free one) and\n"
                  "each online game server on a port of its own, until SIGTERM or SIGINT. --use starts a\n"
                  "stock behaviour after the scenario, as its line `use stock BEHAVIOUR` would: --use world\n"
-                 "takes the selected hero into the demo world.\n");
+                 "takes the selected hero into the demo world. --verbose also writes what the behaviours\n"
+                 "pass over, such as the spawn lines the world leaves to others.\n");
     return 2;
 }
 
@@ -34,8 +35,13 @@ int Usage() {
 int main(int argc, char** argv) {
     std::string listen = "127.0.0.1:15125", scenario_path, world;
     std::vector<std::string> uses;
+    bool verbose = false;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
+        if (option == "--verbose") {
+            verbose = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return Usage();
         if (option == "--listen")
@@ -55,8 +61,16 @@ int main(int argc, char** argv) {
     if (colon == std::string::npos || colon + 1 == listen.size() || *end != '\0' || port > 65535)
         return Usage();
 
+    // Taken before anything is printed: a stop asked for as soon as the server says it listens is kept.
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    testserver::Server server(testserver::ServerOptions{.strict = false});
+    testserver::Server server(testserver::ServerOptions{.strict = false, .verbose = verbose});
     server.SetTranscriptSink([](const std::string& line) { std::printf("%s\n", line.c_str()); });
     try {
         if (!world.empty()) {
@@ -83,13 +97,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dm-testserver: %s\n", error.what());
         return 1;
     }
-
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
 
     while (!g_stop)
         server.Poll(10);

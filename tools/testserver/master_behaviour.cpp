@@ -65,7 +65,7 @@ private:
         int64_t ending_since = 0;
     };
 
-    void AnswerLogin(Session& session, Exchange& exchange, const Packet& packet);
+    void AnswerLogin(Session& session, Exchange& exchange);
     void ServeRequest(Session& session, const Packet& packet);
     void SendServerList(Session& session);
     void SendConnectToGame(Session& session, uint32_t server_id);
@@ -112,7 +112,7 @@ bool MasterBehaviour::OnPacket(Session& session, const Packet& packet) {
         case Phase::kAnswer:
             if (name != "CLP_MASTER_LOGIN_ANSWER")
                 return false;
-            AnswerLogin(session, exchange, packet);
+            AnswerLogin(session, exchange);
             return true;
         case Phase::kRequest:
             if (!IsRequest(name))
@@ -135,7 +135,7 @@ bool MasterBehaviour::OnPacket(Session& session, const Packet& packet) {
     return false;
 }
 
-void MasterBehaviour::AnswerLogin(Session& session, Exchange& exchange, const Packet& packet) {
+void MasterBehaviour::AnswerLogin(Session& session, Exchange& exchange) {
     const ProtocolState& state = session.State();
     if (state.login_accepted) {
         Note(session, "login of " + state.account + " accepted");
@@ -149,10 +149,7 @@ void MasterBehaviour::AnswerLogin(Session& session, Exchange& exchange, const Pa
         Note(session, "login refused: the login names no account");
         return;
     }
-    Note(session, "login of " + state.account + " refused");
-    server_.AddFinding(&session, "semantics",
-                       "answer does not answer the challenge under the password of " + state.account,
-                       packet.bytes());
+    Note(session, "login of " + state.account + " refused: the answer is not that of its password");
 }
 
 void MasterBehaviour::ServeRequest(Session& session, const Packet& packet) {

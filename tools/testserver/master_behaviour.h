@@ -28,8 +28,8 @@ constexpr int64_t kEndingGraceMs = 2000;
 // Registers the behaviour "master". Per connection it sends SVP_MASTER_SERVER_INFO and
 // SVP_MASTER_GAME_VERSION at once, then serves one client action:
 // - CLP_MASTER_LOGIN: SVP_MASTER_LOGIN_DATA with a fresh synchro and challenge; the answer then decides.
-//   A login naming no account is refused (the player's doing); a wrong answer for a known account is
-//   refused and is a finding, since the scenario's accounts hold the passwords the client is given. An
+//   A login naming no account, or answering under another password than the account's (a mistyped
+//   password), is refused; both are the player's doing, not findings. An
 //   accepted login is followed by the action's request: the server list (INFO, then STATUS and HEROES of
 //   an online server, per server; SERVERS_END), a connect-to-game (a fresh session code enciphered under
 //   the password's key, the server's loopback address and game port, its name cut to 20 bytes of whole

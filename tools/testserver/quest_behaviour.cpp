@@ -262,7 +262,7 @@ void QuestBehaviour::DeliverAwards(Session& session, const Adventurer& adventure
     }
     if (gold != 0) {
         hero->gold = static_cast<uint32_t>(std::clamp<int64_t>(hero->gold + gold, 0, UINT32_MAX));
-        session.Send("SVP_CASH_UPDATE", {{"gold", hero->gold}, {"second_amount", 0}});
+        SendCash(session, *hero);
     }
     if (reputation != 0) {
         hero->reputation = static_cast<uint32_t>(static_cast<int32_t>(hero->reputation) + reputation);

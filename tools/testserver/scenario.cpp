@@ -298,7 +298,7 @@ void ParseWeaponSets(Settings& settings, Hero& hero) {
 
 // The hero's place and state in the world: location=x,y,z cell=x,y health=now,max energy=now,max speed=n
 // gold=n money2=n reputation=n bag=slots inventory=... skills=... arena=r1,r2,v1,d1,v2,d2,v3,d3 (signed
-// 32-bit) weapon_sets=...
+// 32-bit) weapon_sets=... attitude=0..4
 void ParseHeroInWorld(Settings& settings, Hero& hero) {
     if (auto place = NumberList(settings, "location", 3, 255); !place.empty())
         hero.place = {static_cast<uint8_t>(place[0]), static_cast<uint8_t>(place[1]),
@@ -338,6 +338,8 @@ void ParseHeroInWorld(Settings& settings, Hero& hero) {
     }
     ParseSkills(settings, hero);
     ParseWeaponSets(settings, hero);
+    if (settings.Find("attitude"))
+        hero.attitude = static_cast<uint8_t>(settings.Number("attitude", 0, kMaxAttitude));
 }
 
 Hero ParseHero(const std::vector<std::string>& tokens) {

@@ -140,7 +140,8 @@ using WorldModule = std::function<void(Server&)>;
 using Check = std::function<std::string(Session&, const Packet&)>;
 
 struct ServerOptions {
-    bool strict = true;  // a finding also closes the connection it came from
+    bool strict = true;   // a finding also closes the connection it came from
+    bool verbose = true;  // Detail lines go into the transcript too
 };
 
 class Server {
@@ -205,6 +206,11 @@ public:
     std::string Transcript() const;
     // Writes a line of its own to the transcript.
     void Note(const std::string& line);
+    // A line only a verbose server writes: what the behaviours pass over as not theirs.
+    void Detail(const std::string& line) {
+        if (options_.verbose)
+            Note(line);
+    }
     bool Reached(std::string_view mark) const { return marks_.contains(std::string(mark)); }
     bool StepsDone() const { return next_step_ >= steps_.size(); }
     // Adds an "unfinished" finding naming the step the scenario stopped at, when steps are left.

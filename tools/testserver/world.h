@@ -84,7 +84,13 @@ struct Hero {
     std::map<uint8_t, HeroSkill> skills{};
     // The pairs of worn slots whose items the weapon-set swap exchanges; none: the swap changes nothing.
     std::vector<std::pair<int, int>> weapon_sets{};
+    // The attitude (0..4) other heroes are told of whenever this hero comes into their view; none: not
+    // told, and the client keeps its default.
+    std::optional<uint8_t> attitude{};
 };
+
+// The highest attitude SVP_UPDATE_ACTOR_ATTITUDE carries.
+constexpr int kMaxAttitude = 4;
 
 // The first bag slot of an inventory; the slots below it are worn.
 constexpr int kFirstBagSlot = 14;

@@ -12,6 +12,7 @@
 #include "tools/testserver/hero_skills.h"
 #include "tools/testserver/world_fight.h"
 #include "tools/testserver/world_npcs.h"
+#include "tools/testserver/world_skills.h"
 
 namespace testserver {
 
@@ -20,6 +21,8 @@ namespace {
 constexpr int kFactions = 4;
 // CLP_USE_ITEM's target slot when the item is used on itself.
 constexpr int64_t kNoTargetSlot = 255;
+// CLP_ACTION's kind of a skill use.
+constexpr int64_t kActionSkill = 0;
 
 Cell CellField(const Packet& packet, std::string_view field) {
     const Value value = packet.Get(field);
@@ -111,10 +114,19 @@ private:
     std::vector<Walker> walkers_;
     WorldFight fight_;
     WorldNpcs npcs_;
+    WorldSkills skills_;
 };
 
 WorldBehaviour::WorldBehaviour(Server& server)
-    : server_(server), fight_(server, [this](const Place& place) { return InPlace(place); }), npcs_(server) {
+    : server_(server),
+      fight_(
+          server, [this](const Place& place) { return InPlace(place); },
+          [this](uint32_t id) { return npcs_.Holds(id); }),
+      npcs_(server),
+      skills_(
+          server, fight_, [this](const Place& place) { return InPlace(place); },
+          [this](const Session& session, const Hero& hero) { return HeroesInView(session, hero); },
+          [this](uint32_t id, const Place& place) { return npcs_.Stands(id, place); }) {
     if (world().Map().Empty())
         world().Map() = DemoWorldMap();
     for (const SpawnDecl& spawn : server_.Spawns())
@@ -140,7 +152,7 @@ WorldBehaviour::WorldBehaviour(Server& server)
 void WorldBehaviour::AddWalker(const SpawnDecl& spawn) {
     const std::string where = "spawn line " + std::to_string(spawn.line) + ": ";
     if (spawn.args.empty() || spawn.args[0] != "hero") {
-        server_.Note(
+        server_.Detail(
             "world -- " + where +
             "only heroes, monsters, objects and characters with a location are spawned here; left alone");
         return;
@@ -299,6 +311,11 @@ bool WorldBehaviour::OnPacket(Session& session, const Packet& packet) {
     }
     if (name == "CLP_CHANGE_LOCATION") {
         Teleport(session, *hero, packet);
+        return true;
+    }
+    if (name == "CLP_ACTION" && packet.Number("kind") == kActionSkill) {
+        if (!Stale(session, packet, "loc"))
+            skills_.OnUse(session, *hero, packet);
         return true;
     }
     if (name == "CLP_ACTION")
@@ -595,6 +612,8 @@ void WorldBehaviour::SendHero(Session& to, const Hero& hero) {
                                 {"curr_pos", hero.cell},
                                 {"dest_pos", hero.cell},
                                 {"speed", hero.speed}});
+    if (hero.attitude)
+        to.Send("SVP_UPDATE_ACTOR_ATTITUDE", {{"actor_id", hero.id}, {"attitude", *hero.attitude}});
 }
 
 std::vector<std::pair<Session*, Hero*>> WorldBehaviour::InPlace(const Place& place) {

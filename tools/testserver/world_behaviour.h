@@ -19,8 +19,9 @@ constexpr int64_t kWalkerStepMs = 3000;
 //   something, then its entry (below) at the hero's location and cell. A hero that cannot enter
 //   (HeroWorldProblem) is a "fail" finding.
 // - An entry: SVP_ENTER_LOCATION, then for every other hero in that location SVP_HERO_PERSISTENT_DATA,
-//   SVP_HERO_APPEARANCE, SVP_HERO_DOLL and SVP_HERO_STATUS. The heroes of other connections in the
-//   location left get SVP_REMOVE_ACTOR, those in the location entered the four packets of this hero.
+//   SVP_HERO_APPEARANCE, SVP_HERO_DOLL and SVP_HERO_STATUS, and SVP_UPDATE_ACTOR_ATTITUDE when its hero
+//   line gives it an attitude=. The heroes of other connections in the location left get
+//   SVP_REMOVE_ACTOR, those in the location entered the same packets of this hero.
 // - CLP_MOVE: SVP_MOVE of the hero to the destination, to this connection and every other in view.
 // - CLP_STOP on a border exit or a layer passage: the entry of the location it leads to, on the arrival
 //   cell or, when that is blocked, the free cell nearest to it.
@@ -33,11 +34,12 @@ constexpr int64_t kWalkerStepMs = 3000;
 // CLP_ACTION, CLP_CHASE and CLP_LOOT are semantic findings.
 // Spawn lines `spawn hero <id> route=x,y,x,y,... [step=<ms>]` (loaded before `use stock world`) set a
 // declared hero walking in its location: one SVP_MOVE per leg every step, and after the last leg it leaves
-// (SVP_REMOVE_ACTOR) and one step later enters again on its own cell. Spawns of other kinds are noted and
-// left alone; monsters and objects are spawned as world_fight.h tells, characters that stand in the world
-// (quest givers among them) as world_npcs.h tells.
-// - CLP_ACTION: attacks on monsters and uses of objects (world_fight.h); after every entry the location's
-//   monsters, corpses and objects follow the heroes in view.
+// (SVP_REMOVE_ACTOR) and one step later enters again on its own cell, told as on an entry (its attitude
+// included). Spawns of other kinds are left alone (a verbose server notes them); monsters and objects are
+// spawned as world_fight.h tells, characters that stand in the world (quest givers among them) as
+// world_npcs.h tells.
+// - CLP_ACTION: attacks on monsters and uses of objects (world_fight.h), skill uses (world_skills.h);
+//   after every entry the location's monsters, corpses and objects follow the heroes in view.
 // - CLP_LOOT of a corpse with loot, and CLP_LOOT_TAKE and CLP_DIALOG_ANSWER while it is open
 //   (world_fight.h).
 // - CLP_USE_ITEM with a target slot: the bag item goes into the worn slot and what was worn there into its

@@ -18,15 +18,11 @@ namespace {
 constexpr int64_t kActionAttack = 1;
 constexpr int64_t kActionUse = 3;
 // The server actions and the effect the fights send.
+constexpr int kUseSkill = 0;
 constexpr int kHeroAttackPrimary = 2;
 constexpr int kMonsterAttackMelee = 4;
 constexpr int kEffectDamage = 1;
 constexpr int kMonsterEnergy = 10;
-
-Value DamageData(int amount) {
-    return Value::Raw(
-        {0, static_cast<uint8_t>(amount & 0xFF), static_cast<uint8_t>((amount >> 8) & 0xFF), 0, 0});
-}
 
 bool Beside(const Cell& a, const Cell& b) {
     return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
@@ -48,7 +44,13 @@ struct SpawnArgs {
 
 }  // namespace
 
-WorldFight::WorldFight(Server& server, Viewers viewers) : server_(server), viewers_(std::move(viewers)) {}
+Value EffectAmountData(int amount) {
+    return Value::Raw(
+        {0, static_cast<uint8_t>(amount & 0xFF), static_cast<uint8_t>((amount >> 8) & 0xFF), 0, 0});
+}
+
+WorldFight::WorldFight(Server& server, Viewers viewers, Taken taken)
+    : server_(server), viewers_(std::move(viewers)), taken_(std::move(taken)) {}
 
 bool WorldFight::AddSpawn(const SpawnDecl& spawn) {
     if (spawn.args.empty() ||
@@ -63,8 +65,8 @@ bool WorldFight::AddSpawn(const SpawnDecl& spawn) {
     if (spawn.args.size() < 2)
         throw Error(where + usage);
     const Value id = ParseValue(spawn.args[1]);
-    if (!id.IsNumber() || id.number() < 1 || id.number() > 0xFFFF)
-        throw Error(where + spawn.args[1] + " is no id of 1..65535");
+    if (!id.IsNumber() || id.number() < 1 || id.number() >= kFirstReturnId)
+        throw Error(where + spawn.args[1] + " is no id of 1.." + std::to_string(kFirstReturnId - 1));
     const uint16_t spawn_id = static_cast<uint16_t>(id.number());
     SpawnArgs args;
     for (size_t i = 2; i < spawn.args.size(); ++i) {
@@ -146,12 +148,14 @@ bool WorldFight::AddSpawn(const SpawnDecl& spawn) {
     monster.type = type;
     monster.place = place;
     monster.cell = at;
+    monster.start = at;
     monster.max_health = monster.health = static_cast<int>(number("health", 30, 1, 0x7FFF));
     monster.damage = static_cast<int>(number("damage", 4, 0, 0x7FFF));
     monster.hit = static_cast<int>(number("hit", 10, 0, 0x7FFF));
     monster.aggro = static_cast<int>(number("aggro", 0, 0, kLocationCells));
     monster.step_ms = number("step", kMonsterStepMs, 1, INT32_MAX);
     monster.blow_ms = number("blow", kMonsterBlowMs, 1, INT32_MAX);
+    monster.respawn_ms = number("respawn", 0, 1, INT32_MAX);
     if (const Value* route = args.Find("route")) {
         monster.route = cells(*route, "route");
         for (const Cell& leg : monster.route)
@@ -204,9 +208,13 @@ void WorldFight::SendToPlace(const Place& place, std::string_view record, const 
 bool WorldFight::OnAction(Session& session, Hero& hero, const Packet& packet) {
     const int64_t kind = packet.Number("kind");
     const uint32_t target = static_cast<uint32_t>(packet.Number("target"));
-    if (kind == kActionAttack && FindMonster(target)) {
+    const bool former = std::any_of(monsters_.begin(), monsters_.end(), [&](const Monster& monster) {
+        return std::find(monster.former_ids.begin(), monster.former_ids.end(), target) !=
+               monster.former_ids.end();
+    });
+    if (kind == kActionAttack && (FindMonster(target) || former)) {
         Monster* monster = FindMonster(target);
-        if (!monster->alive || monster->place != hero.place) {
+        if (!monster || !monster->alive || monster->place != hero.place) {
             server_.Note(session.Label() + " -- an attack on " + std::to_string(target) +
                          ", no monster in view; nothing happens");
             return true;
@@ -249,15 +257,43 @@ void WorldFight::StepBeside(Session& session, Hero& hero, const Monster& monster
 }
 
 void WorldFight::Attack(Monster& monster, Hero& hero) {
+    FightOn(monster, hero);
+    Hit(monster, hero, kHeroAttackPrimary, 0, monster.hit);
+}
+
+void WorldFight::FightOn(Monster& monster, const Hero& hero) {
     if (monster.attacker != hero.id) {
         monster.attacker = hero.id;
         monster.attacker_due = -1;
     }
-    SendToPlace(monster.place, "SVP_USE_ACTION_MULTIEFFECTS",
-                {{"caller_actor_id", hero.id}, {"effects_count", 1}, {"action_id", kHeroAttackPrimary}});
+}
+
+bool WorldFight::MonsterIn(uint32_t id, const Place& place) const {
+    return std::any_of(monsters_.begin(), monsters_.end(), [&](const Monster& monster) {
+        return monster.id == id && monster.alive && monster.place == place;
+    });
+}
+
+bool WorldFight::CorpseIn(uint32_t id, const Place& place) const {
+    return std::any_of(corpses_.begin(), corpses_.end(),
+                       [&](const Corpse& corpse) { return corpse.id == id && corpse.place == place; });
+}
+
+void WorldFight::SkillHit(Hero& hero, uint32_t monster_id, int skill_id) {
+    Monster* monster = FindMonster(monster_id);
+    if (!monster || !monster->alive)
+        return;
+    FightOn(*monster, hero);
+    Hit(*monster, hero, kUseSkill, skill_id, std::min(2 * monster->hit, 0x7FFF));
+}
+
+void WorldFight::Hit(Monster& monster, Hero& hero, int action, int skill, int damage) {
+    SendToPlace(
+        monster.place, "SVP_USE_ACTION_MULTIEFFECTS",
+        {{"caller_actor_id", hero.id}, {"effects_count", 1}, {"action_id", action}, {"skill_id", skill}});
     SendToPlace(monster.place, "SVP_EFFECT",
-                {{"actor_id", monster.id}, {"effect_id", kEffectDamage}, {"data", DamageData(monster.hit)}});
-    monster.health = std::max(0, monster.health - monster.hit);
+                {{"actor_id", monster.id}, {"effect_id", kEffectDamage}, {"data", EffectAmountData(damage)}});
+    monster.health = std::max(0, monster.health - damage);
     if (monster.health > 0) {
         if (monster.target == 0)
             Chase(monster, hero);
@@ -271,7 +307,52 @@ void WorldFight::Attack(Monster& monster, Hero& hero) {
         {{"actor_id", monster.id}, {"corpse_id", monster.id}, {"owner_id", hero.id}, {"cell", monster.cell}});
     corpses_.push_back({monster.id, monster.type, monster.place, monster.cell, static_cast<uint16_t>(hero.id),
                         monster.loot, !monster.loot.empty()});
+    if (monster.respawn_ms > 0)
+        monster.back_at = server_.Now() + monster.respawn_ms;
     server_.AnnounceKill(hero.id, monster.id, monster.type);
+}
+
+void WorldFight::Return(Monster& monster) {
+    const uint16_t corpse_id = monster.id;
+    const bool open = std::any_of(open_corpses_.begin(), open_corpses_.end(),
+                                  [&](const auto& entry) { return entry.second == corpse_id; });
+    if (Corpse* corpse = FindCorpse(corpse_id); corpse && !open) {
+        SendToPlace(corpse->place, "SVP_REMOVE_CORPSE", {{"corpse_id", corpse_id}});
+        std::erase_if(corpses_, [&](const Corpse& c) { return c.id == corpse_id; });
+    }
+    monster.former_ids.push_back(monster.id);
+    monster.id = FreeReturnId();
+    monster.alive = true;
+    monster.health = monster.max_health;
+    monster.cell = monster.start;
+    monster.next = 0;
+    monster.target = 0;
+    monster.attacker = 0;
+    monster.attacker_due = -1;
+    monster.due = -1;
+    monster.back_at = -1;
+    server_.Note("world -- monster " + std::to_string(monster.former_ids.front()) + " comes back as " +
+                 std::to_string(monster.id) + " at " + CellText(monster.cell));
+    for (const auto& [session, hero] : viewers_(monster.place))
+        SendMonster(*session, monster);
+}
+
+uint16_t WorldFight::FreeReturnId() const {
+    auto held = [&](uint32_t id) {
+        return server_.GetWorld().FindHero(id) || (taken_ && taken_(id)) ||
+               std::any_of(monsters_.begin(), monsters_.end(),
+                           [&](const Monster& monster) {
+                               return monster.id == id ||
+                                      std::find(monster.former_ids.begin(), monster.former_ids.end(), id) !=
+                                          monster.former_ids.end();
+                           }) ||
+               std::any_of(corpses_.begin(), corpses_.end(), [&](const Corpse& c) { return c.id == id; }) ||
+               std::any_of(objects_.begin(), objects_.end(), [&](const Object& o) { return o.id == id; });
+    };
+    uint32_t id = kFirstReturnId;
+    while (id < 0xFFFF && held(id))
+        ++id;
+    return static_cast<uint16_t>(id);
 }
 
 void WorldFight::Chase(Monster& monster, Hero& hero) {
@@ -287,7 +368,7 @@ void WorldFight::Strike(Monster& monster, Hero& hero) {
     SendToPlace(monster.place, "SVP_USE_ACTION_MULTIEFFECTS",
                 {{"caller_actor_id", monster.id}, {"effects_count", 1}, {"action_id", kMonsterAttackMelee}});
     SendToPlace(monster.place, "SVP_EFFECT",
-                {{"actor_id", hero.id}, {"effect_id", kEffectDamage}, {"data", DamageData(blow)}});
+                {{"actor_id", hero.id}, {"effect_id", kEffectDamage}, {"data", EffectAmountData(blow)}});
 }
 
 void WorldFight::Wander(Monster& monster) {
@@ -335,6 +416,8 @@ void WorldFight::Retaliate(Monster& monster, int64_t now_ms) {
 
 void WorldFight::OnTick(int64_t now_ms) {
     for (Monster& monster : monsters_) {
+        if (!monster.alive && monster.back_at >= 0 && now_ms >= monster.back_at)
+            Return(monster);
         if (!monster.alive)
             continue;
         if (monster.target == 0 && monster.aggro > 0) {

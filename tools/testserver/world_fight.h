@@ -16,10 +16,17 @@ namespace testserver {
 // How long a monster waits between two legs of its route, and between two blows.
 constexpr int64_t kMonsterStepMs = 2000;
 constexpr int64_t kMonsterBlowMs = 1500;
+// The first id a monster that comes back may take; spawn lines keep below it.
+constexpr uint32_t kFirstReturnId = 50000;
+
+// The five data bytes of an effect that carries an amount (damage of type 0, healing): the 16-bit amount
+// at the effect's offset 4.
+Value EffectAmountData(int amount);
 
 // Scenario keys (spawn lines, loaded before `use stock world`):
 //   spawn monster <id> type=<monster type> location=x,y,z cell=x,y [health=n] [damage=n] [hit=n]
 //         [route=x,y,...] [step=<ms>] [blow=<ms>] [aggro=<cells>] [loot=<item>:<count>:<durability>,...]
+//         [respawn=<ms>]
 //   spawn object <id> type=<object type> location=x,y,z cell=x,y [state=n]
 //   spawn corpse <id> type=<monster type> location=x,y,z cell=x,y owner=<hero id> [loot=...]
 // A monster's id must be no hero's id and its cell free; it walks its route in a loop, one leg per step,
@@ -35,12 +42,19 @@ constexpr int64_t kMonsterBlowMs = 1500;
 // (SendLoot); while it is open CLP_LOOT_TAKE moves units into the hero's bag (TakeLoot) and CLP_DIALOG_ANSWER
 // closes it. A take the corpse cannot give, a bag without room and the answer 1 while units are left are
 // semantic findings. Corpses without loot are left to other behaviours.
+// A monster with respawn= comes back that many milliseconds after its death: its corpse goes
+// (SVP_REMOVE_CORPSE, unless a hero has it open) and the monster appears again on its spawn cell with full
+// health, walking its route from the start, under a new id from kFirstReturnId on (no hero's, character's,
+// monster's, corpse's or object's), so that a client still playing the death never meets the id twice.
+// Ids of spawn lines are below kFirstReturnId. Attacks on an id the monster had before are noted.
 class WorldFight {
 public:
     // The sessions with a hero in a location, each with its hero.
     using Viewers = std::function<std::vector<std::pair<Session*, Hero*>>(const Place& place)>;
+    // True when another part of the world holds the id (its characters).
+    using Taken = std::function<bool(uint32_t id)>;
 
-    WorldFight(Server& server, Viewers viewers);
+    WorldFight(Server& server, Viewers viewers, Taken taken);
 
     // Takes a spawn line of a monster, a corpse or an object; false for any other kind. Throws Error for a
     // bad one.
@@ -51,6 +65,15 @@ public:
     // kinds and targets, which other behaviours may take.
     bool OnAction(Session& session, Hero& hero, const Packet& packet);
     void OnTick(int64_t now_ms);
+    // True when a living spawned monster of that id stands in the location.
+    bool MonsterIn(uint32_t id, const Place& place) const;
+    // True when a corpse of that id lies in the location.
+    bool CorpseIn(uint32_t id, const Place& place) const;
+    // The hero's skill lands on a living monster in view (MonsterIn): the server action of the skill
+    // (ServerActions::UseSkill) with one damage effect of twice the monster's hit; it then dies or chases
+    // the hero as after a blow, and the hero, whose client takes the skill's victim for its target, goes on
+    // striking it as after an attack.
+    void SkillHit(Hero& hero, uint32_t monster_id, int skill_id);
     // CLP_LOOT of a corpse with loot in the hero's location; false for other targets.
     bool OnLoot(Session& session, const Hero& hero, const Packet& packet);
     // CLP_LOOT_TAKE and CLP_DIALOG_ANSWER while the session has a corpse open; false otherwise.
@@ -64,6 +87,7 @@ private:
         uint16_t type = 0;
         Place place;
         Cell cell;
+        Cell start;  // where it comes back
         std::vector<Cell> route;
         size_t next = 0;
         int health = 30;
@@ -75,10 +99,13 @@ private:
         int64_t blow_ms = kMonsterBlowMs;
         int64_t due = -1;
         std::vector<LootStack> loot;  // left in its corpse
-        uint32_t target = 0;  // the hero it chases; 0 while it wanders
-        uint32_t attacker = 0;       // the hero that goes on striking it, once a blow apart; 0: none
-        int64_t attacker_due = -1;  // when that hero's next blow falls
+        uint32_t target = 0;          // the hero it chases; 0 while it wanders
+        uint32_t attacker = 0;        // the hero that goes on striking it, once a blow apart; 0: none
+        int64_t attacker_due = -1;    // when that hero's next blow falls
         bool alive = true;
+        int64_t respawn_ms = 0;            // 0: it never comes back
+        int64_t back_at = -1;              // when a dead monster comes back; -1: not due
+        std::vector<uint16_t> former_ids;  // its ids before it came back, each its corpse's
     };
     struct Corpse {
         uint16_t id = 0;
@@ -99,7 +126,13 @@ private:
 
     void SendToPlace(const Place& place, std::string_view record, const FieldValues& fields);
     void SendMonster(Session& to, const Monster& monster);
+    // The hero's blow: a primary attack of the monster's hit; the hero goes on striking.
     void Attack(Monster& monster, Hero& hero);
+    // The hero goes on striking the monster every blow while they stand together (Retaliate).
+    void FightOn(Monster& monster, const Hero& hero);
+    // The server action (with the skill, for a skill use) and its damage effect on the monster, then its
+    // death and corpse, or its chase of the hero.
+    void Hit(Monster& monster, Hero& hero, int action, int skill, int damage);
     // The client walks its hero only by rows and columns: attacking from a diagonal neighbour it first
     // steps beside the monster, along its row to the monster's column when that cell is free, else along
     // its column. The hero's cell follows, and the other viewers see the step.
@@ -111,12 +144,17 @@ private:
     // The hero of that id among the place's viewers, or null.
     Hero* Viewer(const Place& place, uint32_t hero_id);
     void Retaliate(Monster& monster, int64_t now_ms);
+    // The dead monster's corpse goes and the monster comes back under a new id.
+    void Return(Monster& monster);
+    // The lowest id from kFirstReturnId on that nothing in the world holds.
+    uint16_t FreeReturnId() const;
     Monster* FindMonster(uint32_t id);
     Object* FindObject(uint32_t id);
     Corpse* FindCorpse(uint32_t id);
 
     Server& server_;
     Viewers viewers_;
+    Taken taken_;
     std::vector<Monster> monsters_;
     std::vector<Corpse> corpses_;
     std::vector<Object> objects_;

@@ -116,4 +116,9 @@ bool WorldNpcs::Holds(uint32_t id) const {
     return std::any_of(npcs_.begin(), npcs_.end(), [id](const Npc& npc) { return npc.id == id; });
 }
 
+bool WorldNpcs::Stands(uint32_t id, const Place& place) const {
+    return std::any_of(npcs_.begin(), npcs_.end(),
+                       [&](const Npc& npc) { return npc.id == id && npc.place == place; });
+}
+
 }  // namespace testserver

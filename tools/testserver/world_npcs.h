@@ -37,6 +37,8 @@ public:
     // The characters of the hero's location, after its entry.
     void SendLocation(Session& session, const Hero& hero) const;
     bool Holds(uint32_t id) const;
+    // True when the character of that id stands in the location.
+    bool Stands(uint32_t id, const Place& place) const;
 
 private:
     struct Npc {

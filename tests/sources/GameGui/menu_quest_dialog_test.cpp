@@ -51,7 +51,7 @@ TEST_P(QuestDialogRows, BuildsTheRowsOfTheAwards) {
     Open(DialogRecord("wolf_hunt", 2, GetParam().awards));
     MenuQuestDialog& d = dialog();
     EXPECT_EQ(Text(d.lb_title.text), u"Wolf hunt");
-    EXPECT_EQ(Text(d.tb_text.text), u"The road is safe again. Take this.");
+    EXPECT_EQ(Text(d.tb_text.text), u"That one will trouble nobody now. Come back for your gold.");
     ASSERT_EQ(d.awards.size(), GetParam().rows);
     GoldReputationAwardBclock& row = d.gold_reputation;
     const bool attached = row.Parent() == &d.content;

@@ -207,7 +207,7 @@ TEST_F(QuestListTest, TheProgressOfAQuestJustAddedIsShown) {
     ASSERT_EQ(Deliver(ProgressRecord("wolf_hunt", 1, {2}, {5})), 1);
     gui_->ShowQuestProgress("wolf_hunt");
     const std::u16string text = Text(progress().tb_text.text);
-    EXPECT_EQ(text.substr(0, 5), u"Drive");
+    EXPECT_EQ(text.substr(0, 5), u"Hunt ");
     const std::u16string counter = u"\n\nWolves: 2/5";
     ASSERT_GE(text.size(), counter.size());
     EXPECT_EQ(text.substr(text.size() - counter.size()), counter);

@@ -214,12 +214,12 @@ TEST_F(QuestsTest, TheTextsFollowALanguageChange) {
     Enter();
     ASSERT_EQ(Deliver(Progress("wolf_hunt", 1)), 1);
     Quest* quest = Find("wolf_hunt");
-    EXPECT_EQ(Text(quest->stage_text), u"Drive the wolves off the road, Aldric.");
+    EXPECT_EQ(Text(quest->stage_text), u"Hunt down a wolf by the village, Aldric.");
     quest->counter_values[0] = 3;
     language_.SetLanguage(1);
     log().LoadQuestTexts();
     EXPECT_EQ(Text(quest->title), u"Охота на волков");
-    EXPECT_EQ(Text(quest->stage_text), u"Прогони волков с дороги, Aldric.");
+    EXPECT_EQ(Text(quest->stage_text), u"Выследи волка у деревни, Aldric.");
     ASSERT_EQ(quest->counter_names.size(), 1u);
     EXPECT_EQ(Text(quest->counter_names[0]), u"Волки");
     EXPECT_EQ(quest->counter_values[0], 3);

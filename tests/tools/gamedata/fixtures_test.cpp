@@ -38,6 +38,7 @@
 #include "tools/gamedata/game_tables.h"
 #include "tools/gamedata/help_topics.h"
 #include "tools/gamedata/hero_art.h"
+#include "tools/gamedata/icon_art.h"
 #include "tools/gamedata/pack_format.h"
 #include "tools/gamedata/text_catalogue.h"
 
@@ -449,7 +450,16 @@ TEST_F(StartupData, RecordTablesLoadInTheGameOrder) {
     EXPECT_TRUE(skills.Init(&system_, "skills.dat"));
     EXPECT_TRUE(bonuses.Init(&system_, "bonuses.dat"));
     EXPECT_TRUE(npc_dolls.Init(&system_, "npc_dolls.dat"));
-    EXPECT_EQ(monsters.Records().size(), 4u);  // the wolf, the slime, the old hunter and the smith
+    // The wolf, the slime, and the old hunter, the road warden, the smith and the shopkeeper, each drawn from
+    // an NPC look of its own.
+    EXPECT_EQ(monsters.Records().size(), 6u);
+    std::set<lumora::u16> looks;
+    for (const auto& node : monsters.Records())
+        if (node.value->doll_id != 0) {
+            EXPECT_NE(npc_dolls.Find(node.value->doll_id), nullptr) << node.key;
+            EXPECT_TRUE(looks.insert(node.value->doll_id).second) << "a look shared by " << node.key;
+        }
+    EXPECT_EQ(looks.size(), 4u);
     EXPECT_NE(hair_colors.Find(0), nullptr);
 
     StringTable monster_trees;
@@ -463,6 +473,53 @@ TEST_F(StartupData, RecordTablesLoadInTheGameOrder) {
     }
     EXPECT_EQ(U16(monster_trees.GetString(1)), u"wolf");
     EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(StartupData, TheTownsfolkWearTheirOwnPicturesAndEveryMonsterNamesItsPortrait) {
+    // By monster type: the portrait its target panel shows (the record's class icon, bytes 14 and 15) and
+    // the doll pictures its look wears.
+    struct Case {
+        lumora::u16 type;
+        int portrait;
+        std::set<lumora::u32> pictures;
+    };
+    const int p = gamedata::kDemoPortraitIcons;
+    const std::vector<Case> cases = {
+        {1, p + 1, {}},
+        {2, p + 2, {}},
+        {gamedata::kDemoNpcType, p + 3, {gamedata::kDollHood, gamedata::kDollHunterCloak}},
+        {gamedata::kDemoSmithType, p + 4, {gamedata::kDollApron, gamedata::kDollHammer}},
+        {gamedata::kDemoShopkeeperType, p + 5, {gamedata::kDollRobe, gamedata::kDollHat}},
+        {gamedata::kDemoWardenType, p + 6, {gamedata::kDollTabard, gamedata::kDollSpear}},
+    };
+    ItemsTable items;
+    ASSERT_TRUE(items.Init(&system_));
+    DataTable<MonsterData> monsters;
+    DataTable<NpcDollData> npc_dolls;
+    ASSERT_TRUE(monsters.Init(&system_, "monsters.dat"));
+    ASSERT_TRUE(npc_dolls.Init(&system_, "npc_dolls.dat"));
+    const std::vector<int>& portraits = gamedata::DemoPortraitIconIds();
+    for (const Case& c : cases) {
+        const MonsterData* monster = monsters.Find(c.type);
+        ASSERT_NE(monster, nullptr) << c.type;
+        EXPECT_EQ(monster->unused_14[0] | monster->unused_14[1] << 8, c.portrait) << c.type;
+        EXPECT_NE(std::find(portraits.begin(), portraits.end(), c.portrait), portraits.end()) << c.type;
+        if (c.pictures.empty())
+            continue;
+        const NpcDollData* look = npc_dolls.Find(monster->doll_id);
+        ASSERT_NE(look, nullptr) << c.type;
+        std::set<lumora::u32> worn;
+        for (const lumora::u16 item_id : look->slot_items) {
+            if (item_id == 0)
+                continue;
+            const ItemData* item = items.GetItem(item_id);
+            ASSERT_NE(item, nullptr) << c.type << " wears " << item_id;
+            worn.insert(item->doll_picture_id);
+        }
+        for (const lumora::u32 picture : c.pictures)
+            EXPECT_TRUE(worn.count(picture)) << c.type << " does not wear picture " << picture;
+        EXPECT_NE(items.GetItem(look->second_weapon), nullptr) << c.type;
+    }
 }
 
 TEST_F(StartupData, EverySkillRecordIsFoundByItsIdWithBytesTwoAndThreeZero) {
@@ -487,6 +544,22 @@ TEST_F(StartupData, EverySkillRecordIsFoundByItsIdWithBytesTwoAndThreeZero) {
         EXPECT_EQ(bytes[2], 0) << record.id;
         EXPECT_EQ(bytes[3], 0) << record.id;
     }
+}
+
+// The demo's skills cover every usage type the cursor knows, and only the skill it lets use a corpse is a
+// corpse skill (any other would end the game at the cursor's first look for its target).
+TEST_F(StartupData, TheSkillsUseEveryUsageTypeTheCursorKnows) {
+    DataTable<SkillData> skills;
+    ASSERT_TRUE(skills.Init(&system_, "skills.dat"));
+    std::set<lumora::u16> usages;
+    for (const uint16_t id : gamedata::kDemoSkillIds) {
+        const SkillData* skill = skills.Find(id);
+        ASSERT_NE(skill, nullptr) << id;
+        EXPECT_LE(skill->usage_type, SkillUsageTypes::ActiveCorpse) << id;
+        EXPECT_EQ(skill->usage_type == SkillUsageTypes::ActiveCorpse, id == 18) << id;
+        usages.insert(skill->usage_type);
+    }
+    EXPECT_EQ(usages, (std::set<lumora::u16>{0, 1, 2, 3, 4, 5}));
 }
 
 TEST_F(StartupData, ARemovedTableIsMissingFromTheWrittenPack) {

@@ -10,9 +10,9 @@ TEST(RecordWriter, FixedRecordsPlaceEveryFieldAtItsOffset) {
     EXPECT_EQ((ClassRecord{0x0102, 0x0304, 5, 6}.Write()), (Bytes{0x02, 0x01, 0x04, 0x03, 5, 6}));
     EXPECT_EQ((HairColorRecord{7, 0x00A0B0C0, 1}.Write()),
               (Bytes{7, 0, 0, 0, 0xC0, 0xB0, 0xA0, 0, 1, 0, 0, 0}));
-    EXPECT_EQ((MonsterRecord{0x0A0B, 3, 0x11223344, 0x55667788, 9, 10, 0x0C0D}.Write()),
+    EXPECT_EQ((MonsterRecord{0x0A0B, 3, 0x11223344, 0x55667788, 9, 10, 0x0C0D, 0x012F}.Write()),
               (Bytes{0x0B, 0x0A, 3, 0,  0x44, 0x33, 0x22, 0x11, 0x88, 0x77,
-                     0x66, 0x55, 9, 10, 0,    0,    0x0D, 0x0C, 0,    0}));
+                     0x66, 0x55, 9, 10, 0x2F, 0x01, 0x0D, 0x0C, 0,    0}));
     EXPECT_EQ((IaObjectRecord{1, 2, 3, 4}.Write()), (Bytes{1, 0, 2, 0, 3, 0, 4, 0}));
     EXPECT_EQ((SkillRecord{54, 0x100, 0x200, 0x300, 5, 7, 0x0190}.Write()),
               (Bytes{54, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 5, 0, 7, 0, 0x90, 0x01, 0, 0}));

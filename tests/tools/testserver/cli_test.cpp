@@ -90,6 +90,8 @@ public:
 
     void Signal(int signal) { ::kill(pid_, signal); }
     const std::string& Output() const { return output_; }
+    // Everything the process wrote so far, the lines already taken included.
+    const std::string& AllOutput() const { return all_output_; }
 
 private:
     // Appends what the process writes before the deadline; false at the output's end or the deadline.
@@ -103,12 +105,14 @@ private:
         if (got <= 0)
             return false;
         output_.append(buffer, static_cast<size_t>(got));
+        all_output_.append(buffer, static_cast<size_t>(got));
         return true;
     }
 
     pid_t pid_ = -1;
     int out_ = -1;
     std::string output_;
+    std::string all_output_;
 };
 
 uint16_t PortOf(const std::string& listening_line) {
@@ -186,6 +190,25 @@ TEST_F(ScenarioFile, IsServedToTheClients) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// The demo's spawn lines of shops, ignore lists and traders are no concern of the world: it passes over them
+// in silence unless asked to tell.
+TEST(DemoStart, NamesTheSpawnLinesTheWorldLeavesAloneOnlyWhenVerbose) {
+    for (const bool verbose : {false, true}) {
+        std::vector<std::string> arguments = {"--listen", "127.0.0.1:0", "--scenario", DM_DEMO_SCENARIO};
+        if (verbose)
+            arguments.push_back("--verbose");
+        Process process;
+        ASSERT_TRUE(process.Start(arguments));
+        ASSERT_TRUE(process.LineStartingWith("M listening on 127.0.0.1:")) << process.Output();
+        process.Signal(SIGTERM);
+        int status = -1;
+        ASSERT_TRUE(process.Finish(status));
+        const std::string& output = process.AllOutput();
+        EXPECT_EQ(output.find("left alone") != std::string::npos, verbose) << output;
+        EXPECT_NE(output.find("dm-testserver: stopped with 0 findings"), std::string::npos) << output;
+    }
+}
+
 struct Refusal {
     const char* name;
     std::vector<std::string> arguments;
@@ -217,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
     Arguments, Refusals,
     testing::Values(Refusal{"not_loopback", {"--listen", "0.0.0.0:0"}, 1, "only loopback addresses"},
                     Refusal{"no_port", {"--listen", "127.0.0.1"}, 2, "usage: dm-testserver"},
-                    Refusal{"unknown_option", {"--verbose", "1"}, 2, "usage: dm-testserver"},
+                    Refusal{"unknown_option", {"--quiet", "1"}, 2, "usage: dm-testserver"},
                     Refusal{
                         "missing_scenario", {"--scenario", "/nonexistent/session.scn"}, 1, "cannot be read"},
                     Refusal{"bad_scenario",

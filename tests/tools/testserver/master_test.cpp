@@ -220,11 +220,13 @@ TEST_F(StockMaster, ListsTheSmsOffers) {
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
 }
 
+// A login the master refuses is the player's doing (no such account, a mistyped password): an error, the
+// end of the exchange and a note, never a finding.
 struct RefusedLogin {
     const char* name;
     const char* login;
     const char* password;
-    const char* finding;  // the finding's detail; empty when the refusal is the player's doing
+    const char* note;  // the transcript's reason
 };
 
 void PrintTo(const RefusedLogin& c, std::ostream* out) {
@@ -239,23 +241,16 @@ TEST_P(RefusedLogins, GetAnErrorAndTheEndWithoutTheirRequest) {
     ASSERT_EQ(packets.size(), 2u) << server_.Transcript();
     EXPECT_EQ(HexDump(packets[0]), "04 0b 01 00");
     EXPECT_EQ(HexDump(packets[1]), "02 0c");
-    if (*GetParam().finding == '\0') {
-        Hangup();
-        EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
-        return;
-    }
-    EXPECT_TRUE(PumpUntil(server_, *client_, [&] { return client_->IsClosed(); }));
-    ASSERT_EQ(server_.Findings().size(), 1u) << server_.Transcript();
-    EXPECT_EQ(server_.Findings()[0].rule, "semantics");
-    EXPECT_EQ(server_.Findings()[0].detail, GetParam().finding);
-    EXPECT_EQ(server_.Findings()[0].hex.substr(0, 5), "0c 01");
+    Hangup();
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+    EXPECT_NE(server_.Transcript().find(GetParam().note), std::string::npos) << server_.Transcript();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedLogins,
-    testing::Values(RefusedLogin{"unknown_account", "nobody", "secret1", ""},
-                    RefusedLogin{"wrong_answer", "tester", "secret2",
-                                 "answer does not answer the challenge under the password of tester"}),
+    testing::Values(RefusedLogin{"unknown_account", "nobody", "secret1", "the login names no account"},
+                    RefusedLogin{"wrong_password", "tester", "secret2",
+                                 "login of tester refused: the answer is not that of its password"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StockMaster, ASecondRequestIsAFinding) {

@@ -14,7 +14,7 @@
 namespace testserver {
 namespace {
 
-constexpr uint16_t kSelf = 7, kBrann = 8, kCara = 9, kWolf = 500, kLoneWolf = 501;
+constexpr uint16_t kSelf = 7, kBrann = 8, kCara = 9, kPackWolf = 500, kLoneWolf = 501;
 
 Bytes Invite(uint16_t id) {
     return ClientPacket(4, 25).U16(2, id);
@@ -124,7 +124,7 @@ TEST_F(StockParty, APartyKillHoldsItemsBackUntilTheyAreDecided) {
     Answer(Invite(kCara));
     // Loot 1 for the hero to take (item 80), 2 for the leader to give to one of the hero, Brann and Cara
     // (item 1), 3 to vote on (item 20); 60 s each, durability 100.
-    EXPECT_EQ(Answer(ActionOn(kWolf, 1)),
+    EXPECT_EQ(Answer(ActionOn(kPackWolf, 1)),
               (std::vector<std::string>{
                   "0c 35 50 00 3c 00 64 00 01 00 00 00",
                   ZeroPadded("1c 36 01 00 3c 00 64 00 02 00 00 00 07 00 08 00 09 00", 28),
@@ -201,7 +201,7 @@ TEST(StockPartyLoot, MalformedLinesAreRefused) {
 
 TEST_F(StockParty, ASecondVoteIsAFinding) {
     Answer(Invite(kBrann));
-    Answer(ActionOn(kWolf, 1));
+    Answer(ActionOn(kPackWolf, 1));
     session_.server().SetStrict(false);
     EXPECT_EQ(Answer(Vote(1, 3)), std::vector<std::string>{});
     EXPECT_EQ(Answer(Vote(2, 3)), std::vector<std::string>{});
@@ -277,7 +277,7 @@ TEST_F(LedSpawnedParty, TheHeroLeadsChecksTheSettingsAndGivesItselfAnItem) {
                              "CLP_GROUP_OPTIONS: the second and third settings are levels 0 to 5",
                              "CLP_GROUP_OPTIONS: the second and third settings are levels 0 to 5",
                          }));
-    session_.Answer(ActionOn(kWolf, 1));
+    session_.Answer(ActionOn(kPackWolf, 1));
     // Loot 2 is the leader's (item 1, durability 100): into the first bag slot, 14.
     EXPECT_EQ(session_.Answer(Assign(kSelf, 2), 25, 56),
               (std::vector<std::string>{"08 38 01 00 02 00 00 00", "08 19 01 00 01 00 0e 64"}));

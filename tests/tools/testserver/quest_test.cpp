@@ -18,12 +18,13 @@ Bytes Abandon(std::string_view quest) {
     return ClientPacket(12, 24).Put(2, quest);
 }
 
-// Two wolves that die to one blow each, and a bear; the giver wants both wolves.
+// Two wolves that die to one blow each, and a bear; the giver wants both wolves. The hero holds 12 of the
+// second money, which the gold of an award leaves alone.
 const char kQuestScenario[] =
     "option seed 5\n"
     "account tester password=secret1\n"
     "server 1 name=\"Northwind\" flag=nw online=1\n"
-    "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3\n"
+    "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 money2=12\n"
     "spawn questgiver 300 quest=wolf_hunt kills=1:2 gold=50\n"
     "spawn monster 500 type=1 location=10,10,0 cell=16,9 health=10 hit=10\n"
     "spawn monster 501 type=1 location=10,10,0 cell=16,10 health=10 hit=10\n"
@@ -66,7 +67,7 @@ TEST_F(StockQuests, AQuestIsTakenAdvancedByKillsStoredAndCompleted) {
     EXPECT_NE(session_.server().Transcript().find("< SVP_COMMAND command=5"), std::string::npos);
     // Completed: the gold of its award is paid.
     EXPECT_EQ(Answer(ActionOn(kGiver, 2)),
-              (std::vector<std::string>{Progress(kNoCounters, "fe"), "0c 21 00 00 32 00 00 00 00 00 00 00"}));
+              (std::vector<std::string>{Progress(kNoCounters, "fe"), "0c 21 00 00 32 00 00 00 0c 00 00 00"}));
     EXPECT_EQ(Answer(ActionOn(kGiver, 2)), std::vector<std::string>{});  // done
     EXPECT_TRUE(session_.server().Findings().empty()) << session_.server().Transcript();
 }

@@ -20,23 +20,11 @@ constexpr uint16_t kChest = 301;
 
 // ---- the client's packets, written from their tables
 
-Bytes Loot(uint16_t target) {
-    return ClientPacket(10, 19)
-        .U16(2, target)
-        .U8(4, 15)
-        .U8(5, 9)
-        .U8(6, kStart.x)
-        .U8(7, kStart.y)
-        .U8(8, kStart.z);
-}
 Bytes ShopSell(uint16_t count, uint16_t item_id, uint8_t inv_index) {
     return ClientPacket(8, 17).U16(2, count).U16(4, item_id).U8(6, inv_index);
 }
 Bytes ShopBuy(uint16_t item_id, uint16_t count) {
     return ClientPacket(6, 18).U16(2, item_id).U16(4, count);
-}
-Bytes LootTake(uint16_t index, uint16_t count) {
-    return ClientPacket(6, 20).U16(2, index).U16(4, count);
 }
 
 const char kShopScenario[] =

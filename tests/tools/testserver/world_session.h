@@ -66,6 +66,16 @@ inline Bytes ActionOn(uint16_t target, uint8_t kind) {
     return ClientPacket(12, 9).U16(2, target).U8(4, 16).U8(5, 9).U8(6, kind).U8(8, 10).U8(9, 10).U8(10, 0);
 }
 
+// CLP_LOOT of the target under the cursor on cell 15, 9 of location 10, 10, 0.
+inline Bytes Loot(uint16_t target) {
+    return ClientPacket(10, 19).U16(2, target).U8(4, 15).U8(5, 9).U8(6, 10).U8(7, 10).U8(8, 0);
+}
+
+// CLP_LOOT_TAKE of that many of the loot's item at the index.
+inline Bytes LootTake(uint16_t index, uint16_t count) {
+    return ClientPacket(6, 20).U16(2, index).U16(4, count);
+}
+
 // CLP_DIALOG_ANSWER with that answer.
 inline Bytes DialogAnswer(uint32_t answer) {
     return ClientPacket(8, 22).U32(4, answer);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/tools/testserver/game_client.h"
+#include "tests/tools/testserver/world_session.h"
 
 namespace testserver {
 namespace {
@@ -297,6 +298,40 @@ TEST_F(StockWorld, TheSpawnedHeroWalksLeavesAndComesBack) {
     now_ += 1000;
     EXPECT_TRUE(Settled().empty());
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
+// Bran as a friend of the viewer's: its attitude follows its description whenever it comes into view, so
+// that a client which forgets actors that leave gets it again after every lap.
+class StockWorldWithAttitude : public StockWorld {
+protected:
+    std::string Scenario() const override {
+        std::string scenario = kScenario;
+        const std::string bran = "location=10,10,0 cell=18,12\n";
+        scenario.replace(scenario.find(bran), bran.size(), "location=10,10,0 cell=18,12 attitude=2\n");
+        return scenario;
+    }
+};
+
+TEST_F(StockWorldWithAttitude, TheHerosAttitudeFollowsEveryEntryIntoView) {
+    const std::vector<std::string> bran_friend = Then(kBranAt18_12, {"06 2e 0f 00 02 00"});
+    Select();
+    EXPECT_EQ(Settled(), bran_friend);
+    for (int leg = 0; leg < 3; ++leg) {  // two legs, then it leaves
+        now_ += 1000;
+        Settled();
+    }
+    now_ += 1000;
+    EXPECT_EQ(Settled(), bran_friend);
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
+TEST(HeroAttitude, IsZeroToFour) {
+    const std::string base = "account a password=p\nhero 1 account=a name=\"Aldric\" ";
+    Server server;
+    EXPECT_NO_THROW(server.LoadText(base + "attitude=4\n"));
+    EXPECT_EQ(server.GetWorld().FindHero(1)->attitude, std::optional<uint8_t>(4));
+    EXPECT_THROW(server.LoadText(base + "attitude=5\n"), Error);
+    EXPECT_THROW(server.LoadText(base + "attitude=friend\n"), Error);
 }
 
 // Packets sent before the entry arrived still name the location left: dropped without a finding, until
@@ -619,6 +654,60 @@ TEST_F(FightWorld, UsingTheObjectTurnsItsState) {
     EXPECT_EQ(Answer(Act(600, 3, 13, 9, kStart)), std::vector<std::string>{"06 28 58 02 00 00"});
 }
 
+// The wolf of FightWorld coming back three seconds after its death.
+class ReturningWolfWorld : public FightWorld {
+protected:
+    std::string Scenario() const override {
+        return std::string(kScenario) +
+               "spawn monster 500 type=1 location=10,10,0 cell=17,9 health=20 hit=10 route=17,10,17,9 "
+               "respawn=3000 loot=80:1:0\n"
+               "spawn object 600 type=1 location=10,10,0 cell=13,9\n";
+    }
+    void Kill(uint16_t id) {
+        Answer(Act(id, 1, 17, 9, kStart));
+        Answer(Act(id, 1, 17, 9, kStart));
+    }
+};
+
+// SVP_ADD_MONSTER of the wolf under the id 50000 (0xc350) back on 17,9 with its 20 health.
+const char kWolfBackAt17_9[] =
+    "1c 18 50 c3 00 00 01 00 01 00 11 09 11 09 14 00 14 00 0a 00 0a 00 01 00 00 00 00 00";
+
+TEST_F(ReturningWolfWorld, ADeadMonsterComesBackUnderANewIdAndItsCorpseGoes) {
+    Select();
+    Settled();
+    Kill(500);
+    now_ += 2999;
+    EXPECT_TRUE(WithoutBran(Settled()).empty());
+    now_ += 1;
+    EXPECT_EQ(WithoutBran(Settled()), (std::vector<std::string>{"04 1d f4 01", kWolfBackAt17_9}));
+    // The old id is the dead wolf's: an attack on it does nothing. The new one dies and leaves its corpse.
+    EXPECT_TRUE(Answer(Act(500, 1, 17, 9, kStart)).empty());
+    Kill(50000);
+    const std::vector<std::string> again = Answer(ChangeLocation(15, 9, kStart));
+    EXPECT_NE(std::find(again.begin(), again.end(), "0c 1c 50 c3 11 09 01 00 01 00 07 00"), again.end());
+    EXPECT_EQ(std::find(again.begin(), again.end(), kWolfBackAt17_9), again.end());
+    // Its second return takes the next id and takes the second corpse away.
+    now_ += 3000;
+    EXPECT_EQ(WithoutBran(Settled()),
+              (std::vector<std::string>{
+                  "04 1d 50 c3",
+                  "1c 18 51 c3 00 00 01 00 01 00 11 09 11 09 14 00 14 00 0a 00 0a 00 01 00 00 00 00 00"}));
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
+// A corpse the hero has open stays when its monster comes back, and the looting goes on.
+TEST_F(ReturningWolfWorld, AnOpenCorpseStaysWhenItsMonsterComesBack) {
+    Select();
+    Settled();
+    Kill(500);
+    // CLP_LOOT of the corpse: its stack is shown.
+    ASSERT_FALSE(Answer(ClientPacket(10, 19).U16(2, 500).U8(4, 17).U8(5, 9).U8(6, 10).U8(7, 10)).empty());
+    now_ += 3000;
+    EXPECT_EQ(WithoutBran(Settled()), std::vector<std::string>{kWolfBackAt17_9});
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
 // A monster on the diagonal below the hero's left (the hero enters on 15,9).
 class DiagonalFightWorld : public FightWorld {
 protected:
@@ -726,6 +815,37 @@ TEST_F(NpcWorld, CharactersStandInTheirLocationsAndTheGiverTalks) {
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
 }
 
+// The wolf hunt beside a wolf that dies at one blow and comes back a second later.
+class HuntInAnyOrderWorld : public FightWorld {
+protected:
+    std::string Scenario() const override {
+        return std::string(kScenario) +
+               "spawn monster 500 type=1 location=10,10,0 cell=17,9 health=10 hit=10 respawn=1000\n"
+               "spawn questgiver 700 quest=wolf_hunt kills=1:1 gold=50 location=10,10,0 cell=13,10\n"
+               "use stock quests\n";
+    }
+    bool Noted(const std::string& line) const { return server_.Transcript().find(line) != std::string::npos; }
+};
+
+// A wolf killed before the hunt was taken counts for nothing; the one that comes back finishes it.
+TEST_F(HuntInAnyOrderWorld, AWolfKilledBeforeTheQuestLeavesOneToHuntWhenItComesBack) {
+    Select();
+    Settled();
+    Answer(Attack(500, 17, 9, kStart));
+    ASSERT_TRUE(Noted("monster 500 is killed by hero 7"));
+    Answer(Act(700, 2, 13, 10, kStart));
+    Answer(DialogAnswer(1));
+    ASSERT_TRUE(Noted("wolf_hunt at stage 1"));
+    now_ += 1000;
+    Settled();
+    ASSERT_TRUE(Noted("monster 500 comes back as 50000 at 17,9"));
+    Answer(Attack(50000, 17, 9, kStart));
+    EXPECT_TRUE(Noted("wolf_hunt at stage 2"));
+    Answer(Act(700, 2, 13, 10, kStart));
+    EXPECT_TRUE(Noted("wolf_hunt at stage 254"));
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
 struct SpawnCase {
     const char* name;
     const char* line;
@@ -748,6 +868,9 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, FightSpawn,
     testing::Values(
         SpawnCase{"hero_id", "spawn monster 15 type=1 location=10,10,0 cell=17,9", "taken by a hero"},
+        SpawnCase{"return_id", "spawn monster 50000 type=1 location=10,10,0 cell=17,9", "no id of 1..49999"},
+        SpawnCase{"respawn", "spawn monster 500 type=1 location=10,10,0 cell=17,9 respawn=0",
+                  "respawn is not a number of 1.."},
         SpawnCase{"blocked_cell", "spawn monster 500 type=1 location=10,10,0 cell=0,5", "is not free"},
         SpawnCase{"unknown_type", "spawn monster 500 type=9 location=10,10,0 cell=17,9",
                   "not in the monster"},

@@ -1,0 +1,337 @@
+#!/usr/bin/env bash
+# The demo played through in a real window: the desktop program with the demo data, on a 24-bit X screen
+# beside the test server with the demo scenario itself (tools/testserver/scenarios/demo.scn: Brann, a
+# friend, stands a while at (18, 12) and walks about; three wolves pace by the start and come back ten
+# seconds after they die; the old hunter at (12, 9) gives the wolf hunt, the road warden at (12, 11) the
+# old road). From a prepared configuration (help hints off, the terms accepted), the main menu, the login
+# demo / demo (the account's last letter typed on the on-screen keyboard, which the login window's keyboard
+# key shows and closes again), the first server and its first hero into the world at (15, 9). There the
+# hero asks Brann to trade from the players radial and takes his goods; kills a wolf before taking the wolf
+# hunt from the hunter, kills the same wolf again once it has come back, and is paid; takes the old road
+# from the warden, puts the strike on a hotkey from the skills window and strikes a wolf with it from the
+# hotkeys radial, kills a second wolf and is paid again; last invites Brann into a party from the party
+# radial. The exit radial leads back to the main menu, whose left soft key ends the program with status 0.
+# Every step waits for its packets in the test server's transcript; the log holds no error and the test
+# server has no findings. The sound kit's playback record (sounds.txt) must show the location's wind
+# starting in the world and its birds singing by the time the hero leaves it, the location's sounds freed
+# and the record closed at the program's end.
+#
+# The hero walks only where the script sends it, to cells beside whom it trades with, talks to or fights
+# (the game walks it up to a target further away), so that the view (which follows the hero and the
+# cursor) is always known: a wolf is clicked once the transcript has it standing beside the hero, Brann once
+# he stands at (18, 12).
+#
+# usage: demo.sh BUILD_FOLDER ARTEFACT_FOLDER
+# Needs xvfb-run, xauth, xdotool and ImageMagick; exits 77 (skipped) without them, or fails under CI.
+# Leaves the screenshots of every step in ARTEFACT_FOLDER; failures also leave the log, the program's
+# output and the test server's transcript there.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+port=15125
+program=duskmere-desktop
+window_size=640x480
+list_area=300x250+150+40  # as on the road
+doll_area=90x78+156+36
+changed_pixels=200
+keyboard_key="320 460"  # the login window's keyboard key
+keyboard_o="440 250"    # the letter o on the on-screen keyboard
+scale=2                # window pixels to a screen pixel
+view_w=320 view_h=240  # the screen in the game's pixels
+# The middle of the window (the screen drawn at twice its size), where a radial menu's five buttons stand.
+cross_area=200x200+220+140
+cross_pixels=2000
+# Pixels that may change in a settled world: the wolves and Brann step about, a name and a shadow with them.
+moving=6000
+# shellcheck source=common.sh
+. "$here/common.sh"
+
+own_network "$@"
+[ "${1:-}" != --own-network ] || shift
+
+if [ "${1:-}" != --inside ]; then
+    need_tools xvfb-run xauth xdotool import convert compare identify
+    run_in_xvfb "$@"
+    echo "PASS: into the demo world, a trade with Brann, a wolf killed before the wolf hunt and again after" \
+        "it came back, the hunt and the old road done, a wolf struck with the strike from the hotkeys, Brann" \
+        "invited into a party, out to the main menu and the end; screenshots in $artefacts"
+    exit 0
+fi
+
+# --- Inside the X server ---
+begin_inside "$2" "$3" "$4"
+
+prepare_returning_player
+start_testserver "$root/tools/testserver/scenarios/demo.scn"
+record_sounds
+start_program
+reach_hero_choice "$list_area" "$doll_area" "$keyboard_key" "$keyboard_o"
+enter_world
+wait_for 10 heard 'open' 'load wind' 'play [0-9]+ wind' || fail "the location's wind did not start: $(cat "$sounds")"
+echo "the location's wind plays"
+
+# count PATTERN: the transcript's lines that match the extended regular expression.
+count() {
+    grep -Ec "$1" "$transcript" || true
+}
+
+# more PATTERN N: more than N lines of the transcript match.
+more() {
+    (($(count "$1") > $2))
+}
+
+# screen: the name of the last screenshot, which the next settles against.
+screen=world
+# settle NAME: the world settles on a new screen NAME.png.
+settle() {
+    wait_for 20 settled "$1" "$screen" "$moving" || fail "the world does not settle ($1)"
+    screen=$1
+}
+
+# walk X Y: a click on free cell X, Y walks the hero there; the server has it there and the world settles.
+walk() {
+    local moves
+    moves=$(count "< SVP_MOVE actor_id=1 dest_pos=$1,$2 ")
+    wait_input_lock
+    click_cell "$1" "$2"
+    wait_for 10 more "< SVP_MOVE actor_id=1 dest_pos=$1,$2 " "$moves" || fail "the hero did not walk to $1, $2"
+    hero_x=$1 hero_y=$2
+    settle "walk-$1-$2"
+}
+
+# come_back MOVES: when the hero walked since the transcript held MOVES of its moves (a click that missed
+# its target walks it there), it walks back to where it stood.
+come_back() {
+    local x=$hero_x y=$hero_y last
+    (($(count '< SVP_MOVE actor_id=1 ') > $1)) || return 0
+    last=$(grep -E '< SVP_MOVE actor_id=1 ' "$transcript" | tail -n 1)
+    last=${last#*dest_pos=}
+    hero_x=${last%%,*}
+    last=${last#*,}
+    hero_y=${last%% *}
+    echo "the hero walked to $hero_x, $hero_y instead: back to $x, $y" >&2
+    wait_for 20 settled "walked-away" "$screen" "$moving" || true
+    screen=walked-away
+    walk "$x" "$y"
+}
+
+# stands ID X Y: the transcript's last word of monster ID puts it on cell X, Y (its arrival or its last
+# step), and it is alive.
+stands() {
+    local last
+    last=$(grep -E "< SVP_(ADD_MONSTER|MOVE|KILL_ACTOR) actor_id=$1 " "$transcript" | tail -n 1)
+    [[ $last != *SVP_KILL_ACTOR* && $last == *"dest_pos=$2,$3 "* ]]
+}
+
+# click_monster ID X Y KIND: once monster ID stands on X, Y (a second after it got there, so that the
+# window shows it there), a click on it sends CLP_ACTION of that kind on it; tried again when the monster
+# stepped away just before the click.
+click_monster() {
+    local actions moves attempt
+    actions=$(count "> CLP_ACTION target=$1 .*kind=$4 ")
+    for attempt in 1 2 3; do
+        wait_for 30 stands "$1" "$2" "$3" || fail "monster $1 does not come to $2, $3"
+        sleep 1
+        stands "$1" "$2" "$3" || continue
+        moves=$(count '< SVP_MOVE actor_id=1 ')
+        click_cell "$2" "$3"
+        wait_for 10 more "> CLP_ACTION target=$1 .*kind=$4 " "$actions" && return 0
+        echo "the click on monster $1 at $2, $3 (attempt $attempt) sent nothing" >&2
+        come_back "$moves"
+    done
+    fail "no click on monster $1 at $2, $3 sent an action of kind $4"
+}
+
+# kill ID X Y: the hero beside cell X, Y attacks monster ID there until it dies.
+kill_monster() {
+    click_monster "$1" "$2" "$3" 1
+    wait_for 30 sent "world -- monster $1 is killed by hero 1" || fail "monster $1 was not killed"
+    settle "killed-$1"
+}
+
+# brann_stands: the transcript's last word of Brann has him at (18, 12): just come back, or standing there
+# for a leg (a leg from there to there).
+brann_stands() {
+    local last
+    last=$(grep -E "< SVP_MOVE actor_id=4 |world -- hero 4 (enters|leaves)" "$transcript" | tail -n 1)
+    [[ $last == *"hero 4 enters"* || $last == *"dest_pos=18,12 second_pos=18,12 "* ]]
+}
+
+# click_brann PATTERN: once Brann stands at (18, 12), a click on him sends what PATTERN matches.
+click_brann() {
+    local sent_before moves attempt
+    sent_before=$(count "$1")
+    for attempt in 1 2 3; do
+        wait_for 40 brann_stands || fail "Brann does not come to 18, 12"
+        sleep 1
+        brann_stands || continue
+        moves=$(count '< SVP_MOVE actor_id=1 ')
+        click_cell 18 12
+        wait_for 10 more "$1" "$sent_before" && return 0
+        echo "the click on Brann (attempt $attempt) sent nothing" >&2
+        come_back "$moves"
+    done
+    fail "no click on Brann sent $1"
+}
+
+# talk ID X Y NAME: from a cell beside it, a click on the character ID at X, Y opens its quest dialog.
+talk() {
+    local talks
+    talks=$(count "> CLP_ACTION target=$1 .*kind=2 ")
+    wait_input_lock
+    click_cell "$2" "$3"
+    wait_for 10 more "> CLP_ACTION target=$1 .*kind=2 " "$talks" || fail "the click on $4 sent no talk"
+}
+
+hero_x=15 hero_y=9 cursor_x=15 cursor_y=9
+
+step="the trade"
+# Beside Brann's place, so that the hero need not walk up to him.
+walk 17 12
+open_radial radial-main "$screen" F2
+open_radial radial-players radial-main Right
+wait_input_lock
+key Up
+settle world-trade-mode
+click_brann '> CLP_ACTION target=4 .*kind=4 '
+wait_for 10 grep -q 'Brann opens a trade' "$transcript" || fail "Brann did not open a trade"
+wait_for 20 settled trade "$screen" "$moving" || fail "the trade window does not show"
+wait_input_lock
+key F2
+wait_for 20 sent '< SVP_TRADE_COMMAND command=1' || fail "Brann did not confirm the offer"
+wait_for 20 settled trade-confirm trade || fail "the confirmed trade does not show"
+wait_input_lock
+key F2
+wait_for 20 sent '< SVP_TRADE_COMMAND command=0' || fail "the trade did not end"
+sent '< SVP_MY_BAG_UPDATE item_id=22 ' || fail "Brann's helmet did not come into the bag"
+sent '< SVP_CASH_UPDATE gold=290 ' || fail "Brann's 40 gold did not come to the hero's 250"
+wait_for 20 settled trade-ended trade-confirm || fail "the ended trade does not show"
+wait_input_lock
+key F1
+screen=trade-ended
+settle world-traded
+no_errors
+echo "Brann traded his goods from the players radial"
+
+step="a wolf before the wolf hunt"
+walk 16 9
+kill_monster 500 17 9
+grep -q 'wolf_hunt at stage' "$transcript" && fail "a quest advanced before it was taken"
+no_errors
+echo "the first wolf is killed before any quest"
+
+step="the wolf hunt"
+walk 12 10
+talk 700 12 9 "the hunter"
+wait_for 10 sent '< SVP_QUEST_DIALOG_OPEN name="wolf_hunt" dialog=1 ' || fail "the hunter made no offer"
+settle hunt-offer
+wait_input_lock
+key F2
+wait_for 10 sent 'wolf_hunt at stage 1$' || fail "the wolf hunt did not start"
+settle hunt-taken
+wait_for 30 sent 'world -- monster 500 comes back as 50000 at 17,9' || fail "the wolf did not come back"
+walk 16 9
+kill_monster 50000 17 9
+wait_for 10 sent 'wolf_hunt at stage 2$' || fail "the wolf that came back did not finish the hunt's task"
+walk 12 10
+talk 700 12 9 "the hunter"
+wait_for 10 sent 'wolf_hunt at stage 254$' || fail "the wolf hunt was not completed"
+sent '< SVP_CASH_UPDATE gold=340 second_amount=12$' || fail "the hunt did not pay its 50 gold"
+settle hunt-done
+no_errors
+echo "the wolf hunt is done with the wolf that came back"
+
+step="the old road"
+talk 701 12 11 "the warden"
+wait_for 10 sent '< SVP_QUEST_DIALOG_OPEN name="old_road" dialog=1 ' || fail "the warden made no offer"
+settle road-offer
+wait_input_lock
+key F2
+wait_for 10 sent 'old_road at stage 1$' || fail "the old road did not start"
+settle road-taken
+no_errors
+echo "the old road is taken"
+
+step="the strike on a hotkey"
+open_radial radial-1 "$screen" F2
+open_radial radial-2 radial-1 F2
+wait_input_lock
+key Left
+wait_for 20 settled skills radial-2 || fail "the second radial's left button did not open the skills window"
+# The first skill (toughness, passive) has the focus; the next is the strike.
+wait_input_lock
+key Right
+wait_input_lock
+key F2
+wait_for 20 differs hotkeys skills || fail "the skills window's right soft key did not open the hotkeys window"
+wait_input_lock
+key Up
+wait_for 20 differs skills-bound hotkeys || fail "Up did not put the strike on the hotkey"
+wait_input_lock
+key F1
+screen=skills-bound
+settle world-bound
+no_errors
+echo "the strike is on the hotkeys' up button"
+
+step="the strike from the hotkeys"
+wait_for 30 sent 'world -- monster 500 comes back as 50001 at 17,9' || fail "the wolf did not come back again"
+walk 16 9
+open_radial hotkeys-radial "$screen" F1
+wait_input_lock
+key Up
+settle strike-selected
+road_steps=$(count 'old_road at stage 1$')
+click_monster 50001 17 9 0
+wait_for 10 sent '> CLP_ACTION target=50001 .*kind=0 skill=11 ' || fail "the strike was not used on the wolf"
+wait_for 10 sent '< SVP_USE_ACTION_MULTIEFFECTS caller_actor_id=1 effects_count=1 action_id=0 skill_id=11' ||
+    fail "the server did not answer the strike"
+wait_for 10 sent '< SVP_UPDATE_SKILLS_PROGRESS count=1 skills=11:' || fail "the strike's cooldown was not sent"
+# The wolf is the hero's target now: the hero fights on until it dies.
+wait_for 30 sent 'world -- monster 50001 is killed by hero 1' || fail "the struck wolf was not killed"
+settle killed-50001
+wait_for 10 more 'old_road at stage 1$' "$road_steps" || fail "the wolf did not count for the old road"
+no_errors
+echo "the strike from the hotkeys struck the wolf"
+
+step="the second wolf of the old road"
+walk 19 6
+kill_monster 501 20 6
+wait_for 10 sent 'old_road at stage 2$' || fail "the second wolf did not finish the old road's task"
+walk 16 9
+walk 12 10
+talk 701 12 11 "the warden"
+wait_for 10 sent 'old_road at stage 254$' || fail "the old road was not completed"
+wait_for 10 sent '< SVP_UPDATE_MY_REPUTATION reputation=505$' || fail "the old road did not pay its reputation"
+settle road-done
+no_errors
+echo "the old road is done"
+
+step="the party invite"
+walk 17 12
+open_radial radial-party-main "$screen" F2
+open_radial radial-party-players radial-party-main Right
+open_radial radial-party radial-party-players Right
+wait_input_lock
+key Up
+settle world-invite-mode
+click_brann '> CLP_GROUP_INVITE hero_id=4$'
+wait_for 10 sent '< SVP_GROUP_ADD_HERO hero_id=4 ' || fail "Brann did not join the party"
+wait_for 10 sent '< SVP_GROUP_UPDATE leader_id=1 ' || fail "the hero does not lead the party"
+settle world-party
+no_errors
+echo "Brann joins the party"
+
+heard 'play [0-9]+ wind' 'play [0-9]+ birds' || fail "the location's birds were not heard: $(cat "$sounds")"
+echo "the location's birds sing"
+
+leave_world "$screen"
+grep -q 'G#[0-9]* closed by the client' "$transcript" || fail "the game server's connection was not closed"
+no_errors
+echo "left the world for the main menu"
+
+end_from_main_menu
+heard 'free wind' 'close' && [ "$(tail -n 1 "$work/sounds.txt")" = close ] ||
+    fail "the sound record does not end with the location's sounds freed and the speaker closed"
+cp -f "$work/sounds.txt" "$kept/"
+echo "the sound record: $kept/sounds.txt"
