@@ -35,9 +35,38 @@ bool PaletteTinted(const DrawItem& item) {
 
 }  // namespace
 
-bool BlitPalette::RemapOnly(const DrawItem& item, const ColorTable* palette, const ColorRemap*& remap) {
-    remap = Usable(item.item_remap) ? item.item_remap : nullptr;
-    return Consistent(palette) && !PaletteTinted(item) && !Masked(item) && item.item_darkness == 0;
+bool BlitPalette::EffectsOf(const DrawItem& item, const ColorTable* palette, BlitEffects& effects) {
+    effects.remap = Usable(item.item_remap) ? item.item_remap : nullptr;
+    const bool tinted = PaletteTinted(item);
+    const ColorTable* exempt = item.item_tint_exempt;
+    effects.exempt = tinted && exempt && exempt->count > 0 ? exempt : nullptr;
+    for (int i = 0; i < 3; ++i) {
+        effects.palette_tint[i] = item.item_palette_steps[i];
+        effects.tint[i] = item.item_tint_steps[i];
+    }
+    effects.mask = static_cast<u16>(item.item_mask & 0x0FFF);
+    effects.darkness = item.item_darkness > 16 ? 16 : item.item_darkness;
+    return Consistent(palette);
+}
+
+void BlitPalette::ColorsOf(const ColorTable& palette, const BlitEffects& effects, u32 out[256]) {
+    const i32 count = palette.count;
+    const bool masked = effects.mask != 0x0FFF;
+    const bool through_work = masked || effects.darkness != 0 || palette.capacity < kFullPalette;
+    for (i32 i = 0; i < kFullPalette; ++i)
+        out[i] = i < count ? palette.colors[i] : (through_work ? 0 : palette.colors[i]);
+    const i8* steps = effects.palette_tint;
+    if (steps[0] != 0 || steps[1] != 0 || steps[2] != 0) {
+        TintColors(effects.exempt, out, count, steps[0], steps[1], steps[2]);
+        if (effects.remap)
+            RemapColorsLinear(*effects.remap, out, count);
+    } else if (effects.remap) {
+        i32 replaced[ColorRemap::kMaxColors];
+        RemapColorsSorted(out, count, *effects.remap, replaced);
+    }
+    if (masked)
+        MaskColors(effects.mask, out, count);
+    DarkenColors(effects.darkness, out, count);
 }
 
 BlitPalette::BlitPalette(Render2D& render, const DrawItem& item, ColorTable* palette)

@@ -161,6 +161,7 @@ struct AlignedWalk {
     AxisEnds down;     // the texture axis that advances from row to row
     bool rows_walk_u;  // a row samples a texture row (upright, 180) or a texture column (90, 270)
     i64 filter_margin;
+    bool runs_asked = false;  // the image's converted rows were asked for already and not given
 };
 
 using SpanFunction = void (*)(const SpanParams&);
@@ -182,14 +183,14 @@ bool Tinted(const DrawItem& item) {
 }
 
 // The record of rows that sample texture rows one texel a pixel, drawn from the image's converted rows
-// (through the remap, when not null, and the item's tint) when no row wraps around the texture; false when
-// they cannot be. Inline: it lies on the way of every unscaled piece.
+// (under the effects) when no row wraps around the texture; false when they cannot be. Inline: it lies on
+// the way of every unscaled piece.
 [[gnu::always_inline]] inline bool UnscaledRunParams(const Render2D& render, const DrawItem& item,
                                                      Image& image, const ColorTable& palette,
-                                                     const ColorRemap* remap, const ScreenClip& clip,
+                                                     const BlitEffects& effects, const ScreenClip& clip,
                                                      u32 along, bool reversed, u32 down, u32 step_down,
                                                      bool blended, RunParams& p) {
-    const RunRows* source = ImageRuns::Find(image, palette, remap, item.item_tint_steps);
+    const RunRows* source = ImageRuns::Find(image, palette, effects);
     if (!source)
         return false;
     const i32 count = clip.x1 - clip.x0;
@@ -230,11 +231,11 @@ void DrawAlignedRows(Render2D& render, const DrawItem& item, const ImageFrame& f
     const u32 along = Wrap(i64{walk.along.from} * kOne + i64{clip.x0 - walk.x} * step_along);
     u32 down = Wrap(i64{walk.down.from} * kOne + i64{clip.y0 - walk.y} * step_down);
     const u32 step = Wrap(step_down);
-    const ColorRemap* remap = nullptr;
+    BlitEffects effects;
     RunParams runs;
-    if (!filtered && walk.rows_walk_u && Abs(step_along) == kOne &&
-        BlitPalette::RemapOnly(item, palette, remap) &&
-        UnscaledRunParams(render, item, image, *palette, remap, clip, along, step_along < 0, down, step,
+    if (!filtered && walk.rows_walk_u && Abs(step_along) == kOne && !walk.runs_asked &&
+        BlitPalette::EffectsOf(item, palette, effects) &&
+        UnscaledRunParams(render, item, image, *palette, effects, clip, along, step_along < 0, down, step,
                           blended, runs)) {
         DrawRunRows(runs);
         return;
@@ -477,14 +478,10 @@ Render2D::Unscaled Render2D::PrepareUnscaled(const DrawItem& item, RunParams& p)
     const i32 x = c[0], y = c[1], w = frame.w, h = frame.h;
     Image* image = frame.image.Get();
     const ColorTable* palette = item.item_palette;
-    const i8* steps = item.item_palette_steps;
-    if (!direct_color || (item.item_flags & (kItemMirrorX | kItemMirrorY)) != 0 ||
-        (item.item_mask & 0x0FFF) != 0x0FFF || item.item_darkness != 0 ||
-        (steps[0] | steps[1] | steps[2]) != 0 || !image || !palette || palette->count > palette->capacity ||
-        frame.next_variant || c[2] - x != w || c[7] - y != h || w <= 0 || h <= 0 || force_filter != 0)
-        return Unscaled::kOther;
-    const ColorRemap* remap = item.item_remap;
-    if (remap && !BlitPalette::RemapOnly(item, palette, remap))
+    BlitEffects effects;
+    if (!direct_color || (item.item_flags & (kItemMirrorX | kItemMirrorY)) != 0 || !image ||
+        frame.next_variant || c[2] - x != w || c[7] - y != h || w <= 0 || h <= 0 || force_filter != 0 ||
+        !BlitPalette::EffectsOf(item, palette, effects))
         return Unscaled::kOther;
     ScreenClip clip;
     if (!ClipToViewport(*this, x, y, w, h, clip))
@@ -492,12 +489,12 @@ Render2D::Unscaled Render2D::PrepareUnscaled(const DrawItem& item, RunParams& p)
     const u32 along = Wrap(i64{frame.x} * kOne + i64{clip.x0 - x} * kOne);
     const u32 down = Wrap(i64{frame.y} * kOne + i64{clip.y0 - y} * kOne);
     const bool blended = (frame.flags & kFrameBlended) != 0 || LevelOf(item) < 16;
-    return UnscaledRunParams(*this, item, *image, *palette, remap, clip, along, false, down, kOne, blended, p)
+    return UnscaledRunParams(*this, item, *image, *palette, effects, clip, along, false, down, kOne, blended, p)
                ? Unscaled::kReady
-               : Unscaled::kOther;
+               : Unscaled::kSpans;
 }
 
-void Render2D::BlitPieceUpright(DrawItem& item) {
+void Render2D::BlitPieceUpright(DrawItem& item, bool runs_asked) {
     if (!item.item_frame)
         return;
     const i16* c = item.item_corners;
@@ -519,6 +516,7 @@ void Render2D::BlitPieceUpright(DrawItem& item) {
     walk.down = UprightV(*frame, (item.item_flags & kItemMirrorY) != 0, scaled);
     walk.rows_walk_u = true;
     walk.filter_margin = kUprightFilterMargin;
+    walk.runs_asked = runs_asked;
     if (direct_color)
         DrawAlignedRows(*this, item, *frame, *image, PaletteOf(item, *frame, *image), walk);
     else
