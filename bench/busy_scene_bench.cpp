@@ -25,7 +25,8 @@
 // (medians). Then the frame's flushes are drawn once more item by item (bench/flush_profile.h; they must
 // draw the same frame): us_flush_<kind> and items_<kind> for each kind of piece, us_sort for the sorts of
 // the lists, us_flush their sum, us_queue what the draw spent besides (us_draw - us_flush: the game's
-// walk over what it draws and the submissions), pixels the screen pixels the items cover, and
+// walk over what it draws and the submissions), pixels the screen pixels the items cover (pixels_<kind>
+// for each kind: their bounding boxes inside the clip), and
 // ns_per_pixel and ns_per_pixel_sdl the draw's and SDL's time per covered pixel (medians).
 // BUSY_SCENE_STEPS=PREFIX writes each step's times to PREFIX-<scene>.txt (alone, busy, crowd10, ...)
 // (microseconds of update, world, HUD, present, processor time, then the involuntary switches, the draw
@@ -714,8 +715,9 @@ void BM_Scene(benchmark::State& state) {
     const bool busy = crowd != 0;
     const bool peer = state.range(1) != 0;
     const std::string name = !busy ? "alone" : crowd == kBusyCrowd ? "busy" : "crowd" + std::to_string(crowd);
-    const std::string label =
-        !busy ? "hero alone" : crowd == kBusyCrowd ? "busy scene" : "crowd of " + std::to_string(crowd);
+    const std::string label = !busy                 ? "hero alone"
+                              : crowd == kBusyCrowd ? "busy scene"
+                                                    : "crowd of " + std::to_string(crowd);
     ResetPeakMemory();
     Scene scene(crowd);
     if (!scene.ok()) {
@@ -867,13 +869,15 @@ void BM_Scene(benchmark::State& state) {
         pixel_counts.push_back(static_cast<double>(pixels));
     }
     for (int k = 0; k < bench::FlushProfile::kKinds; ++k) {
-        std::vector<double> t, n;
+        std::vector<double> t, n, covered;
         for (const bench::FlushProfile::Times& p : profiles) {
             t.push_back(p.kind[k]);
             n.push_back(p.items[k]);
+            covered.push_back(static_cast<double>(p.pixels[k]));
         }
         state.counters[std::string("us_flush_") + bench::FlushProfile::kNames[k]] = bench::Median(t) * 1e6;
         state.counters[std::string("items_") + bench::FlushProfile::kNames[k]] = bench::Median(n);
+        state.counters[std::string("pixels_") + bench::FlushProfile::kNames[k]] = bench::Median(covered);
     }
     std::vector<double> sorts;
     for (const bench::FlushProfile::Times& p : profiles)

@@ -240,6 +240,7 @@ ImageRuns::ImageRuns() : next_(g_all_runs) {
 ImageRuns::~ImageRuns() {
     for (i32 i = 0; i < count_; ++i) {
         FreeArrays(*entries_[i]);
+        delete entries_[i]->pieces;
         delete entries_[i];
     }
     if (previous_)
@@ -281,10 +282,15 @@ void ImageRuns::Remember(Entry& entry, const Image& image, const ColorTable& pal
     entry.remap_serial = effects.remap ? effects.remap->serial : 0;
     entry.exempt_colors = effects.exempt ? effects.exempt->colors : nullptr;
     entry.exempt_count = effects.exempt ? effects.exempt->count : 0;
+    entry.asked = false;
+    entry.built = false;
+    entry.colours_ready = false;
     entry.refused = 0;
+    if (entry.pieces)
+        entry.pieces->Clear();
 }
 
-const RunRows* ImageRuns::FindOrBuild(Image& image, const ColorTable& palette, const BlitEffects& effects) {
+ImageRuns::Entry* ImageRuns::Lookup(Image& image, const ColorTable& palette, const BlitEffects& effects) {
     if (!RowsLaidOut(image))
         return nullptr;
     const u32 tint_key = static_cast<u32>(KeyOf(0, effects.tint));
@@ -301,10 +307,7 @@ const RunRows* ImageRuns::FindOrBuild(Image& image, const ColorTable& palette, c
             }
         }
     }
-    const u32 texels = static_cast<u32>(image.width) * static_cast<u32>(image.height);
-    const u32 rows = static_cast<u32>(image.height);
-    const bool current = found && Current(*found, image, palette, effects);
-    if (!current || !found->built || found->texels != texels || found->rows != rows) {
+    if (!found || !Current(*found, image, palette, effects)) {
         if (!palette.colors || palette.count < 0 || palette.count > palette.capacity ||
             palette.count > ColorTable::kMaxColors || !OwnPalette(image, palette))
             return nullptr;
@@ -321,22 +324,70 @@ const RunRows* ImageRuns::FindOrBuild(Image& image, const ColorTable& palette, c
                         found = cache.entries_[i];
             }
         }
-        if (!current) {
-            // Asked for the first time, or changed since: remembered, built when asked for again.
-            Remember(*found, image, palette, effects);
-            found->built = false;
-            cache.Use(*found);
-            return nullptr;
-        }
-        // Refused for want of room: not tried again before the next frame.
-        if (found->refused == frame_ + 1 || !Build(image, palette, effects, *found)) {
-            found->refused = frame_ + 1;
-            cache.Use(*found);
-            return nullptr;
-        }
+        Remember(*found, image, palette, effects);
     }
     image.runs->Use(*found);
+    return found;
+}
+
+const RunRows* ImageRuns::FindOrBuild(Image& image, const ColorTable& palette, const BlitEffects& effects) {
+    Entry* found = Lookup(image, palette, effects);
+    if (!found)
+        return nullptr;
+    const u32 texels = static_cast<u32>(image.width) * static_cast<u32>(image.height);
+    const u32 rows = static_cast<u32>(image.height);
+    if (found->built && found->texels == texels && found->rows == rows)
+        return &found->given;
+    // Asked for the first time since the entry was made or changed: built when asked for again. Refused for
+    // want of room: not tried again before the next frame.
+    if (!found->asked) {
+        found->asked = true;
+        return nullptr;
+    }
+    if (found->refused == frame_ + 1 || !Build(image, palette, effects, *found)) {
+        found->refused = frame_ + 1;
+        return nullptr;
+    }
     return &found->given;
+}
+
+const u32* ImageRuns::ColorsOrNull(Image& image, const ColorTable& palette, const BlitEffects& effects) {
+    Entry* found = Lookup(image, palette, effects);
+    if (!found)
+        return nullptr;
+    if (!found->colours_ready) {
+        BlitPalette::ColorsOf(palette, effects, found->colours);
+        found->colours_ready = true;
+    }
+    return found->colours;
+}
+
+PreparedPieces* ImageRuns::PiecesOf(Image& image, const ColorTable& palette, const BlitEffects& effects,
+                                    const u32*& colours) {
+    colours = Colors(image, palette, effects);
+    if (!colours)
+        return nullptr;
+    // Colors left the entry it gave the colours of as the one tried first.
+    Entry& entry = *image.runs->entries_[image.runs->last_];
+    if (!entry.pieces)
+        entry.pieces = new PreparedPieces;
+    return entry.pieces;
+}
+
+bool ImageRuns::MakePiece(PreparedPieces& pieces, PreparedPiece& piece, i32 span_count, u32 sample_count) {
+    static u32 swept = 0;  // 1 + the frame of the last sweep
+    if (pieces.Make(piece, span_count, sample_count))
+        return true;
+    if (swept == frame_ + 1)
+        return false;
+    swept = frame_ + 1;
+    for (ImageRuns* runs = g_all_runs; runs; runs = runs->next_)
+        for (i32 i = 0; i < runs->count_; ++i) {
+            Entry& entry = *runs->entries_[i];
+            if (entry.pieces && frame_ - entry.frame >= 2)
+                entry.pieces->Clear();
+        }
+    return pieces.Make(piece, span_count, sample_count);
 }
 
 void ImageRuns::Use(Entry& entry) {

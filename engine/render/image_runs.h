@@ -8,6 +8,7 @@
 #include "engine/render/color_remap.h"
 #include "engine/render/color_table.h"
 #include "engine/render/image.h"
+#include "engine/render/prepared_pieces.h"
 
 namespace lumora {
 
@@ -103,13 +104,7 @@ public:
         ImageRuns* runs = image.runs;
         if (runs) {
             Entry& entry = *runs->entries_[runs->last_];
-            if (entry.built && entry.palette == &palette && entry.remap == effects.remap &&
-                entry.key == KeyOf(image.changes, effects.tint) && entry.effects == EffectsKey(effects) &&
-                entry.exempt == effects.exempt && entry.palette_colors == palette.colors &&
-                entry.palette_count == palette.count &&
-                (!effects.remap || entry.remap_serial == effects.remap->serial) &&
-                (!effects.exempt ||
-                 (entry.exempt_colors == effects.exempt->colors && entry.exempt_count == effects.exempt->count))) {
+            if (entry.built && Matches(entry, image, palette, effects)) {
                 entry.last_use = ++runs->clock_;
                 entry.frame = frame_;
                 return &entry.given;
@@ -117,6 +112,33 @@ public:
         }
         return FindOrBuild(image, palette, effects);
     }
+
+    // The 256 colours a blit of the image under palette with the effects reads (BlitPalette::ColorsOf: all
+    // but the texels' tint), worked out at the first asking and kept with the entry of the rows for the same
+    // palette and effects (1 KiB an entry, besides the rows' bytes); asking for them is not asking for the
+    // rows. Null where Find gives null for another reason than the rows not being built: then the blit
+    // works out the colours itself (BlitPalette).
+    [[gnu::always_inline]] static const u32* Colors(Image& image, const ColorTable& palette,
+                                                    const BlitEffects& effects) {
+        ImageRuns* runs = image.runs;
+        if (runs) {
+            Entry& entry = *runs->entries_[runs->last_];
+            if (entry.colours_ready && Matches(entry, image, palette, effects)) {
+                entry.last_use = ++runs->clock_;
+                entry.frame = frame_;
+                return entry.colours;
+            }
+        }
+        return ColorsOrNull(image, palette, effects);
+    }
+
+    // The colours Colors gives and the prepared pieces kept with them (made on first use); null where
+    // Colors gives null.
+    static PreparedPieces* PiecesOf(Image& image, const ColorTable& palette, const BlitEffects& effects,
+                                    const u32*& colours);
+    // PreparedPieces::Make; when the cap leaves no room, at most once a frame the pieces kept for palettes
+    // and effects no frame drew with since the one before the last are given up first.
+    static bool MakePiece(PreparedPieces& pieces, PreparedPiece& piece, i32 span_count, u32 sample_count);
 
 private:
     struct Entry {
@@ -132,12 +154,16 @@ private:
         u64 remap_serial = 0;
         const u32* exempt_colors = nullptr;
         i32 exempt_count = 0;
-        bool built = false;  // the arrays hold the rows for all of the above
-        u32 refused = 0;     // 1 + the frame in which the cap left no room for the rows, or 0
-        u32 last_use = 0;    // the image's clock at the entry's last lookup
-        u32 frame = 0;       // the frame of its last lookup
-        u32 texels = 0;      // colors or colors16 holds this many
-        u32 rows = 0;        // extents holds this many
+        bool asked = false;                   // the rows were asked for since the entry was made or changed
+        bool built = false;                   // the arrays hold the rows for all of the above
+        bool colours_ready = false;           // colours holds what a blit reads for all of the above
+        u32 colours[ColorTable::kMaxColors];  // BlitPalette::ColorsOf the palette under the effects
+        PreparedPieces* pieces = nullptr;     // made on first use
+        u32 refused = 0;        // 1 + the frame in which the cap left no room for the rows, or 0
+        u32 last_use = 0;       // the image's clock at the entry's last lookup
+        u32 frame = 0;          // the frame of its last lookup
+        u32 texels = 0;         // colors or colors16 holds this many
+        u32 rows = 0;           // extents holds this many
         u32* colors = nullptr;  // at most one of colors and colors16 is set
         u16* colors16 = nullptr;
         u16 transparent = 0;  // colors16's value for transparent texels
@@ -147,6 +173,17 @@ private:
         RunRows given;
     };
 
+    // The entry is for the palette and effects and holds what they are now.
+    [[gnu::always_inline]] static bool Matches(const Entry& entry, const Image& image,
+                                               const ColorTable& palette, const BlitEffects& effects) {
+        return entry.palette == &palette && entry.remap == effects.remap &&
+               entry.key == KeyOf(image.changes, effects.tint) && entry.effects == EffectsKey(effects) &&
+               entry.exempt == effects.exempt && entry.palette_colors == palette.colors &&
+               entry.palette_count == palette.count &&
+               (!effects.remap || entry.remap_serial == effects.remap->serial) &&
+               (!effects.exempt || (entry.exempt_colors == effects.exempt->colors &&
+                                    entry.exempt_count == effects.exempt->count));
+    }
     // The image's change counter and the three tint steps in one word.
     static u64 KeyOf(u32 changes, const i8 tint[3]) {
         return u64{changes} << 32 | u64{static_cast<u8>(tint[0])} | u64{static_cast<u8>(tint[1])} << 8 |
@@ -169,6 +206,10 @@ private:
                image.v_mask == ((height - 1) * width) << 16 && width * height <= kMaxTexels;
     }
     static const RunRows* FindOrBuild(Image& image, const ColorTable& palette, const BlitEffects& effects);
+    static const u32* ColorsOrNull(Image& image, const ColorTable& palette, const BlitEffects& effects);
+    // The image's entry for the palette and effects, made (or changed) to hold what they are now when
+    // needed, and looked up now; null where the image cannot be converted or the palette is not its own.
+    static Entry* Lookup(Image& image, const ColorTable& palette, const BlitEffects& effects);
     // The entry holds what the rows would be made from now.
     static bool Current(const Entry& entry, const Image& image, const ColorTable& palette,
                         const BlitEffects& effects);
@@ -178,7 +219,8 @@ private:
     // Converts the image's rows into the entry's arrays, made anew when their form or size changes; false,
     // with the arrays freed, when they would take the count past the cap even after giving up rows no
     // recent frame drew from.
-    static bool Build(const Image& image, const ColorTable& palette, const BlitEffects& effects, Entry& entry);
+    static bool Build(const Image& image, const ColorTable& palette, const BlitEffects& effects,
+                      Entry& entry);
     // Gives up the rows of entries no frame drew from since the one before the last, until `bytes` more fit
     // under the cap; false when they do not.
     static bool MakeRoom(u64 bytes);

@@ -89,11 +89,12 @@ void DrawAndCompare(Render2D& render, const Picture& piece, const ColorRemap* re
         render.AddPictureItem(&piece, 0, remap);
         ASSERT_EQ(render.item_count, 1);
         std::vector<u32> expected = start;
-        reference::Blit(*render.item_ptrs[0], {&expected, 320, 240, render.vp_x0, render.vp_y0,
-                                               render.vp_x1, render.vp_y1, true, false});
+        reference::Blit(*render.item_ptrs[0], {&expected, 320, 240, render.vp_x0, render.vp_y0, render.vp_x1,
+                                               render.vp_y1, true, false});
         render.Flush();
-        if (shows)
+        if (shows) {
             ASSERT_NE(expected, start);
+        }
         for (int i = 0; i < 320 * 240; ++i)
             ASSERT_EQ(render.back_buffer[i], expected[i]) << "at " << i % 320 << "," << i / 320;
     }
@@ -200,10 +201,10 @@ INSTANTIATE_TEST_SUITE_P(
                 Effect::kPaletteTint},
         RunCase{"palette_tint_short_palette", false, false, false, false, kKeyed, 255, 0, 320, 0, 32, true,
                 false, Effect::kPaletteTint},
-        RunCase{"exempt_tint_blend_low", false, false, false, true, kBlended, 200, 0, 320, 2, 27, false, false,
-                Effect::kExempt},
-        RunCase{"exempt_compact_turn180", true, false, false, false, kKeyed, 255, 104, 121, 2, 27, false, true,
-                Effect::kExempt},
+        RunCase{"exempt_tint_blend_low", false, false, false, true, kBlended, 200, 0, 320, 2, 27, false,
+                false, Effect::kExempt},
+        RunCase{"exempt_compact_turn180", true, false, false, false, kKeyed, 255, 104, 121, 2, 27, false,
+                true, Effect::kExempt},
         RunCase{"everything", false, false, false, true, kKeyed, 255, 0, 320, 2, 27, false, false,
                 Effect::kEverything},
         RunCase{"everything_short_blend_mirrored", false, true, true, true, kBlended, 180, 101, 125, 0, 32,
