@@ -618,7 +618,8 @@ void GamePlay::QueueWorld() {
         if (it->value != local_player)
             it->value->Draw();
     }
-    if (local_player)
+    // Its death takes the local hero out of actors, though the session keeps it: drawn only while in there.
+    if (local_player && FindActor(static_cast<u32>(local_player->actor_id)) == local_player)
         local_player->Draw();
     DrawDarts();
     for (auto it = ia_objects.begin(); it != ia_objects.end(); ++it)

@@ -169,6 +169,9 @@ public:
     lumora::i32 OnUpdateRank(const lumora::u8* packet);
     lumora::i32 OnUpdateSpeed(const lumora::u8* packet);
     lumora::i32 OnArenaStatus(const lumora::u8* packet);
+    // The local hero's bag gets its 54 slots and the extra ones; the item radial menus shown for slots it
+    // no longer has close.
+    void SetBagSize(lumora::u8 extra_slots);
     // Everything of the old location but the local hero goes: corpses, objects, darts, effects, markers,
     // hit numbers, the other actors, the cursor's targets, the shared monster and object caches and the
     // appearance cache's waiting list. The local hero stands in actors under main_player_id afterwards.
@@ -208,6 +211,9 @@ public:
     // Hands the gathered action to its caller's queue, or dispatches it when the caller is not in view,
     // and clears it.
     void CompletePendingAction();
+    // Appends the effect to the action being gathered. A list past its announced count is never completed,
+    // so it keeps one effect beyond the count and no more.
+    void GatherEffect(const EffectData& effect);
 
     using PacketHandler = lumora::i32 (GamePlay::*)(const lumora::u8* packet);
 

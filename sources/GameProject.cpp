@@ -11,6 +11,7 @@
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuGame.h"
+#include "sources/GameGui/MenuServerChoose.h"
 #include "sources/GameGui/MessageSeverity.h"
 #include "sources/GamePlay.h"
 #include "sources/Network/ConnectManager.h"
@@ -166,15 +167,7 @@ lumora::i32 GameProject::Update() {
     game_gui.Update();
     // Widgets that left the GUI while one of their own calls ran (this update's or an input event's).
     Widget::DeleteQueued();
-    // A session whose step ends it takes the other session with it, the failed one deleted first.
-    if (global_data.game_play && !global_data.game_play->Update()) {
-        DestroyGamePlay(g_data);
-        DestroyConnectManager(g_data);
-    }
-    if (global_data.connect_manager && !global_data.connect_manager->Update()) {
-        DestroyConnectManager(g_data);
-        DestroyGamePlay(g_data);
-    }
+    UpdateSessions(g_data);
     if (game_gui.menu_game)  // null while the GUI is not initialised
         game_gui.menu_game->tap_pending = 0;
     return 1;
@@ -228,6 +221,29 @@ void DestroyConnectManager(GlobalData* g_data) {
 void DestroyGamePlay(GlobalData* g_data) {
     delete g_data->game_play;
     g_data->game_play = nullptr;
+}
+
+void UpdateSessions(GlobalData* g_data) {
+    // A session whose step ends it takes the other session with it, the failed one deleted first.
+    bool ended = false;
+    if (g_data->game_play && !g_data->game_play->Update()) {
+        DestroyGamePlay(g_data);
+        DestroyConnectManager(g_data);
+        ended = true;
+    }
+    if (g_data->connect_manager && !g_data->connect_manager->Update()) {
+        DestroyConnectManager(g_data);
+        DestroyGamePlay(g_data);
+        ended = true;
+    }
+    // Closed once the sessions are gone, so that nothing they do on closing reaches a session (the shop's
+    // building sounds went with the game session).
+    GameGui* gui = g_data->game_gui;
+    if (!ended || !gui || !gui->menu_game)  // no menus while the GUI is not initialised
+        return;
+    gui->CloseInteractionMenus();
+    if (gui->menu_server_choose->Visible())
+        gui->menu_server_choose->Close();
 }
 
 lumora::LMGame* CreateGame(lumora::System* system) {

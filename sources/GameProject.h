@@ -124,6 +124,10 @@ bool CreateConnectManager(GlobalData* g_data, const lumora::String& login, const
 void DestroyConnectManager(GlobalData* g_data);
 // Deletes the game session, if any, and clears its pointer.
 void DestroyGamePlay(GlobalData* g_data);
+// One step of both sessions as the game object makes it: a session whose step ends it is deleted, the other
+// with it right after, and the windows that work on a session close (the game server's windows as its
+// command closes them, and the server list); the message box the ended session showed stays.
+void UpdateSessions(GlobalData* g_data);
 
 // The game's random numbers: advances seed and returns a value in 0..n-1; 0 for n = 0.
 lumora::u32 GameRandom(lumora::u32 n, lumora::u32& seed);

@@ -133,11 +133,20 @@ void Language::SetLanguage(i32 language_id) {
     LM_ASSERT(ingame_strings.LoadTable(current_language_id, "strings"));
     LM_ASSERT(formatted_strings.LoadTable(current_language_id, "local/formatted"));
     LM_ASSERT(chat_strings.LoadTable(current_language_id, "local/chat_msgs"));
-    if (text_input) {
-        text_input->RestoreBuiltInKeypad();
-        if (text_input->HasKeyboard())
-            text_input->SetKeyboardLayout(kbd_layouts[LanguageID::LNG_ENG]);
-    }
+    ResetTextInput();
+}
+
+void Language::SetTextInput(TextInputLayouts* input) {
+    text_input = input;
+    ResetTextInput();
+}
+
+void Language::ResetTextInput() {
+    if (!text_input)
+        return;
+    text_input->RestoreBuiltInKeypad();
+    if (text_input->HasKeyboard())
+        text_input->SetKeyboardLayout(kbd_layouts[LanguageID::LNG_ENG]);
 }
 
 const char16_t* Language::GetKbdLayout(i32 lang_id) const {

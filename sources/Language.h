@@ -45,8 +45,9 @@ public:
     // an assertion, when the languages file or a keyboard layout is missing or the file lists more than two
     // languages.
     bool Init(lumora::System* owner);
-    // The text inputs that SetLanguage and ToggleInputLanguage switch; null until the GUI exists.
-    void SetTextInput(TextInputLayouts* input) { text_input = input; }
+    // Attaches the text inputs that SetLanguage and ToggleInputLanguage switch (null until the GUI exists)
+    // and gives them the English layouts at once: the language is set before the inputs exist.
+    void SetTextInput(TextInputLayouts* input);
 
     // Loads the four string tables of the language and returns text input to English. The current id
     // reloads nothing; an id that is not a language is an assertion and changes nothing.
@@ -87,4 +88,8 @@ public:
     StringTable chat_strings;                         // "local/chat_msgs"
     KeypadLayout keypad_layouts[LanguageID::kCount];  // slot 0 unused: English is built into the input
     char16_t kbd_layouts[LanguageID::kCount][kKbdCodes];
+
+private:
+    // The attached inputs back to the multi-tap input's built-in layout and the English keyboard codes.
+    void ResetTextInput();
 };

@@ -231,6 +231,11 @@ SolidMonster* MakeSolidMonster(GlobalData* g_data, const MonsterData& monster_da
 
 }  // namespace
 
+void GamePlay::GatherEffect(const EffectData& effect) {
+    if (pending_action.effects.size() <= pending_action.effects_count)
+        pending_action.effects.push_back(effect);
+}
+
 void GamePlay::CompletePendingAction() {
     if (BaseActor* caller = FindActor(pending_action.caller_actor_id))
         caller->QueueAction(pending_action);
@@ -293,7 +298,7 @@ i32 GamePlay::OnEffect(const u8* packet) {
         effects_manager.QueueEffect(effect, 0);
         return 1;
     }
-    pending_action.effects.push_back(effect);
+    GatherEffect(effect);
     if (pending_action.effects.size() == pending_action.effects_count)
         CompletePendingAction();
     return 1;
@@ -306,20 +311,16 @@ i32 GamePlay::OnEffects(const u8* packet) {
     in.ReadU16(count);
     if (!CountFits(packet, count, kEffectSize))
         return RefusePacket(g_data, packet, "more effects than the packet holds");
-    for (u16 i = 0; i < count; ++i) {
-        const EffectData effect = ReadEffect(in);
-        if (pending_action.effects_count == 0) {
-            effects_manager.QueueEffect(effect, 0);
-            continue;
-        }
-        pending_action.effects.push_back(effect);
-        if (pending_action.effects.size() < pending_action.effects_count)
-            continue;
-        CompletePendingAction();
-        if (i + 1 < count)
-            RefusePacket(g_data, packet, "effects past the count of their action");
+    if (pending_action.effects_count == 0) {
+        for (u16 i = 0; i < count; ++i)
+            effects_manager.QueueEffect(ReadEffect(in), 0);
         return 1;
     }
+    for (u16 i = 0; i < count; ++i)
+        GatherEffect(ReadEffect(in));
+    // A list that went past the announced count waits for the next action to drop it.
+    if (pending_action.effects.size() == pending_action.effects_count)
+        CompletePendingAction();
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "sources/Actors/ObjectClassID.h"
 #include "sources/GamePlay.h"
 #include "sources/Network/AccountHero.h"
+#include "sources/Network/ReceivedText.h"
 #include "sources/ServerPacketsHandlers.h"
 
 using namespace lumora;
@@ -70,7 +71,7 @@ i32 GamePlay::OnGroupAddHero(const u8* packet) {
         member->AttachPlayer(player);
     } else {
         member->SetHeroId(hero_id);
-        member->name = HeroNameText(name);
+        member->name = ReceivedName(name, kHeroNameSize);
         member->SetLevel(level);
     }
     group.AddMember(member);

@@ -7,16 +7,11 @@
 #include "engine/system/system.h"
 #include "sources/GameGui/Form.h"
 #include "sources/GameGui/GameGui.h"
-#include "sources/GameGui/MenuConfirm.h"
 #include "sources/GameGui/MenuConnect.h"
-#include "sources/GameGui/MenuContainerCrack.h"
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/MenuLoot.h"
-#include "sources/GameGui/MenuQuestDialog.h"
-#include "sources/GameGui/MenuRepair.h"
 #include "sources/GameGui/MenuShop.h"
-#include "sources/GameGui/MenuTrade.h"
 #include "sources/GameGui/MessageSeverity.h"
 #include "sources/GamePlay.h"
 #include "sources/GameProject.h"
@@ -136,14 +131,7 @@ i32 GamePlay::OnCommand(const u8* packet) {
             gui->ShowHeroChoose();
             return 1;
         case CloseInteractionMenus:
-            CloseIfShown(gui->menu_shop);
-            CloseIfShown(gui->menu_container_crack);
-            CloseIfShown(gui->menu_loot);
-            CloseIfShown(gui->menu_repair);
-            CloseIfShown(gui->menu_trade);
-            if (!gui->menu_quest_dialog->is_saved_dialog)
-                CloseIfShown(gui->menu_quest_dialog);
-            gui->menu_confirm->CloseTextQuestion();
+            gui->CloseInteractionMenus();
             return 1;
         case OpenContainerCrack:
         case OpenContainerCrackB:

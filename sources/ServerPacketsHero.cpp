@@ -16,6 +16,7 @@
 #include "sources/GamePlay.h"
 #include "sources/GlobalData.h"
 #include "sources/Language.h"
+#include "sources/Network/ReceivedText.h"
 #include "sources/ServerPacketsHandlers.h"
 #include "sources/Sound/SoundManager.h"
 #include "sources/Tables/ItemsTable.h"
@@ -63,7 +64,7 @@ static_assert(CacheRecord::kNameSize == kHeroNameSize);
 
 void CopyCacheName(const u8 name[kHeroNameSize], char out[CacheRecord::kNameSize]) {
     memset(out, 0, CacheRecord::kNameSize);
-    memcpy(out, name, HeroNameLength(name));
+    memcpy(out, name, ReceivedNameLength(name, kHeroNameSize));
 }
 
 // SVP_HERO_STATUS's fields after the header.
@@ -175,7 +176,7 @@ i32 GamePlay::OnInitHero(const u8* packet) {
 
     LocalPlayer& hero = *local_player;
     hero.actor_id = actor_id;
-    hero.SetName(HeroNameText(name));
+    hero.SetName(ReceivedName(name, kHeroNameSize));
     hero.SetCash(gold, second_cash);
     hero.SetMaxHealth(static_cast<i16>(max_health));
     hero.SetHealth(static_cast<i16>(health));
@@ -185,7 +186,7 @@ i32 GamePlay::OnInitHero(const u8* packet) {
     hero.SetFaction(faction);
     hero.gender = gender;
     hero.SetHairStyle(hair_style);
-    hero.inventory.SetSize(kBaseBagSize + extra_slots);
+    SetBagSize(extra_slots);
     hero.SetReputation(static_cast<i32>(reputation));
     hero.SetHairColor(hair_color);
     hero.SetSpeed(SpeedFromWire(speed));
@@ -194,6 +195,14 @@ i32 GamePlay::OnInitHero(const u8* packet) {
     hero.RefreshDoll();
     SetItemCooldown(cooldown);
     return 1;
+}
+
+void GamePlay::SetBagSize(u8 extra_slots) {
+    Inventory& bag = local_player->inventory;
+    const u32 old_size = bag.size;
+    bag.SetSize(kBaseBagSize + extra_slots);
+    for (u32 slot = bag.size; slot < old_size; ++slot)
+        inventory_views->CloseItemRadials(static_cast<u16>(slot));
 }
 
 i32 GamePlay::OnHeroPersistentData(const u8* packet) {
@@ -250,7 +259,7 @@ i32 GamePlay::OnHeroAppearance(const u8* packet) {
         player->SetHairColor(hair_color);
         player->RefreshDoll();
         if (player == local_player) {
-            local_player->inventory.SetSize(kBaseBagSize + extra_slots);
+            SetBagSize(extra_slots);
             if (g_data->game_gui && g_data->game_gui->menu_char)
                 g_data->game_gui->menu_char->RefreshHero();
         }
@@ -346,7 +355,7 @@ i32 GamePlay::OnHeroStatus(const u8* packet) {
     auto* hero = new RemotePlayer;
     hero->Init(g_data);
     hero->actor_id = status.actor_id;
-    hero->SetName(HeroNameText(reinterpret_cast<const u8*>(record->name)));
+    hero->SetName(ReceivedName(reinterpret_cast<const u8*>(record->name), CacheRecord::kNameSize));
     hero->SetClass(record->class_id);
     hero->SetFaction(record->faction);
     hero->gender = record->hair_style & 1;

@@ -81,16 +81,6 @@ bool IsPriceFactor(float factor) {
     return std::isfinite(factor) && factor >= 0;
 }
 
-// The packet's name field: UTF-8 up to its first zero byte or its whole size, without the control units
-// (an overlong zero included) that the decoding may give.
-WString ReadName(const u8* field, u32 size) {
-    const void* end = memchr(field, 0, size);
-    const u32 length = end ? static_cast<u32>(static_cast<const u8*>(end) - field) : size;
-    WString name = Utf8ToWStr(reinterpret_cast<const char*>(field), length);
-    DropControlUnits(name);
-    return name;
-}
-
 }  // namespace
 
 i32 GamePlay::OnMyBagUpdate(const u8* packet) {
@@ -238,7 +228,7 @@ i32 GamePlay::OnOpenRepair(const u8* packet) {
 
 i32 GamePlay::OnOpenTrade(const u8* packet) {
     CHECK_PACKET_SIZE(packet, SVP_OPEN_TRADE);
-    g_data->game_gui->ShowTrade(ReadName(packet + kPartnerNameOffset, kPartnerNameSize));
+    g_data->game_gui->ShowTrade(ReceivedName(packet + kPartnerNameOffset, kPartnerNameSize));
     return 1;
 }
 

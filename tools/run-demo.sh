@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the desktop program (or with --handheld the handheld program) with the demo data beside the local
-# test server.
+# test server. When the program ends with a failure, its status, the log's last "ERROR: " line and the
+# log's path are printed.
 #
 # usage: tools/run-demo.sh [--handheld] BUILD_FOLDER
 #            fills BUILD_FOLDER/demo with the demo pack and copies of the programs, starts dm-testserver on
@@ -122,10 +123,21 @@ if [ ! -x "$run/$program" ]; then
     echo "run-demo: $build/$program is missing; build first" >&2
     exit 1
 fi
-echo "run-demo: starting $run/$program (log: $run/Duskmere_systemlog.txt)"
+log="$run/Duskmere_systemlog.txt"
+# report_failure STATUS: the program's failed end, with the log's last error line and the log's path.
+report_failure() {
+    local last
+    echo "run-demo: $program ended with status $1" >&2
+    last=$(grep '^ERROR: ' "$log" 2>/dev/null | tail -n 1) || true
+    [ -z "$last" ] || echo "run-demo: the log's last error: $last" >&2
+    echo "run-demo: the log: $log" >&2
+}
+
+echo "run-demo: starting $run/$program (log: $log)"
 status=0
 if [ -z "$screenshot" ]; then
     "$run/$program" || status=$?
+    [ "$status" -eq 0 ] || report_failure "$status"
     exit "$status"
 fi
 
@@ -148,8 +160,9 @@ if [ -n "$window" ]; then
 fi
 kill -TERM "$program_pid" 2>/dev/null || true
 wait "$program_pid" || status=$?
+[ "$status" -eq 0 ] || report_failure "$status"
 if [ -z "$drawn" ]; then
-    echo "run-demo: the first screen did not appear; see $run/Duskmere_systemlog.txt" >&2
+    echo "run-demo: the first screen did not appear; see $log" >&2
     exit 1
 fi
 echo "run-demo: screenshot of the first screen: $screenshot"

@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "engine/core/text.h"
 #include "engine/system/assert.h"
 #include "sources/Network/ReceivedText.h"
 
@@ -26,9 +25,7 @@ WString FTextParser::DecodeBlock(const char* param_str, u32 param_str_length) {
         const void* zero = memchr(param_str + at, 0, param_str_length - at);
         const u32 end =
             zero ? static_cast<u32>(static_cast<const char*>(zero) - param_str) : param_str_length;
-        WString value = Utf8ToWStr(param_str + at, end - at);
-        DropControlUnits(value);
-        block += value;
+        block += ReceivedName(reinterpret_cast<const u8*>(param_str + at), end - at);
         if (!zero)
             break;
         block += char16_t{0};

@@ -22,8 +22,8 @@ public:
     explicit FTextParser(GlobalData* data) : g_data(data) {}
 
     // The template filled from a block of UTF-8 texts, each ended by a zero byte; param_str_length counts
-    // the block's bytes. Each text is decoded on its own and loses its control code units, so a zero byte
-    // always ends a text. Valid while the parser lives.
+    // the block's bytes. Each text is read on its own as a received name is (ReceivedName), so a zero byte
+    // always ends a text and no value keeps a control code unit. Valid while the parser lives.
     const lumora::WString* Parse(const char* param_str, lumora::u32 param_str_length,
                                  const char16_t* src_str);
     // Parse without assertions, for received blocks that must not end the program: null when the block

@@ -2,12 +2,15 @@
 #include "sources/GameGui/ChatWindowParts.h"
 
 #include "engine/math/fixed.h"
+#include "engine/system/assert.h"
+#include "sources/Console.h"
 #include "sources/GameGui/ChatTextBox.h"
 #include "sources/GameGui/EditBox.h"
 #include "sources/GameGui/Frame.h"
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/LabelBox.h"
 #include "sources/GameGui/MenuBase.h"
+#include "sources/GameGui/MenuChat.h"
 #include "sources/GameGui/MenuWindow.h"
 #include "sources/GameGui/Slider.h"
 #include "sources/GameGui/TimeBox.h"
@@ -18,6 +21,18 @@
 using namespace lumora;
 
 namespace {
+
+// Runs a typed console command; its reply, without its last line break, goes to the chat history.
+void RunConsoleLine(GlobalData* data, const WString& line) {
+    LM_ASSERT(data->console && data->game_gui && data->game_gui->menu_chat);
+    WString reply;
+    data->console->Execute(line, reply);
+    u32 length = reply.length();
+    if (length > 0 && reply[length - 1] == u'\n')
+        --length;
+    if (length > 0)
+        data->game_gui->menu_chat->AddConsoleReply(reply.substr(0, length));
+}
 
 constexpr i16 kTitleHeight = 22;
 constexpr i16 kClockWidth = 50;
@@ -109,6 +124,11 @@ WString SendChatLine(GlobalData* data, EditBox* edit) {
     GamePlay* game_play = GameSessionOrMainMenu(data);
     if (!game_play)
         return WString();
+    if (line[0] == u'/') {
+        RunConsoleLine(data, line);
+        edit->SetText(u"");
+        return WString();
+    }
     SendChatMsg(game_play->net_client, line);
     edit->SetText(u"");
     return line;

@@ -48,5 +48,7 @@ bool PlaceChatKeyboard(MenuBase* menu);
 // the sender part of a line.
 lumora::WString WithoutChatMarkers(const lumora::WString& text);
 // Sends the edit line's text without markers, when any is left, through the game session, and empties the
-// line. Returns the text sent, empty when nothing was sent.
+// line. Returns the text sent, empty when nothing was sent. A line that begins with "/" is a console command:
+// it is run here and its reply, without its last line break, goes to the chat window's history; nothing is
+// sent for it.
 lumora::WString SendChatLine(GlobalData* data, EditBox* edit);

@@ -502,6 +502,17 @@ void GameGui::CloseAllExcept(Form* spared) {
     }
 }
 
+void GameGui::CloseInteractionMenus() {
+    Form* const server_windows[] = {menu_shop, menu_container_crack, menu_loot, menu_repair, menu_trade};
+    for (Form* menu : server_windows) {
+        if (menu->Visible())
+            menu->Close();
+    }
+    if (!menu_quest_dialog->is_saved_dialog && menu_quest_dialog->Visible())
+        menu_quest_dialog->Close();
+    menu_confirm->CloseTextQuestion();
+}
+
 bool GameGui::IsGameScreenActive() const {
     return menu_game && foreground_window == menu_game && menu_game->top_form == nullptr;
 }

@@ -113,6 +113,10 @@ public:
     // Form::Close on every shown menu from the topmost down; the root form (and the spared menu) stay.
     void CloseAll();
     void CloseAllExcept(Form* menu);
+    // Closes the windows the game server opens where they are shown: the shop, the container opening, the
+    // loot, the smith, the trade, a quest dialog that is not a stored one and the server's text question.
+    // The server's command does it, and so does the end of the session that opened them.
+    void CloseInteractionMenus();
 
     Form* ForegroundWindow() const { return foreground_window; }
     void SetForegroundWindow(Form* form) { foreground_window = form; }

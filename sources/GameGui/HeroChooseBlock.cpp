@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "engine/core/text.h"
 #include "engine/math/fixed.h"
 #include "engine/render/render2d.h"
 #include "engine/system/assert.h"
@@ -11,6 +10,7 @@
 #include "sources/GameGui/MenuBase.h"
 #include "sources/GlobalData.h"
 #include "sources/Language.h"
+#include "sources/Network/ReceivedText.h"
 #include "sources/Tables/ClassData.h"
 #include "sources/Tables/DataTable.h"
 #include "sources/Tables/ItemsTable.h"
@@ -89,7 +89,7 @@ void HeroChooseBlock::SetHero(const AccountHero* record) {
     if (record) {
         hero = *record;
         has_hero = 1;
-        name = HeroNameText(hero.name);
+        name = ReceivedName(hero.name, kHeroNameSize);
         DressDoll();
     } else {
         hero = AccountHero();

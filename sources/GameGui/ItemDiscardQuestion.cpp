@@ -47,6 +47,10 @@ void ItemDiscardQuestion::Answer(GlobalData* g_data, u16 question_id, u16 answer
     asked_ = false;
     if (question_id != kQuestionId || answer != kConfirmed || !g_data->game_play)
         return;
+    // The bag may have shrunk while the question was shown.
+    const LocalPlayer* hero = g_data->game_play->local_player;
+    if (hero && slot_index_ >= hero->inventory.size)
+        return;
     const InventorySlot* islot = ItemRadialSlot(g_data, slot_index_);
     if (!islot || islot->IsEmpty() || islot->item->id != item_id_)
         return;

@@ -22,7 +22,8 @@ public:
     // a blank, the item's name in double quotation marks and a question mark. The slot must hold an item.
     void Ask(GlobalData* g_data, MenuBase* asker, lumora::u32 slot_index, const InventorySlot& islot);
     // The confirming answer (question 0, answer 0) sends CLP_DISCARD_ITEM while the slot still holds the
-    // item the question named; every other answer, or a slot emptied or refilled meanwhile, sends nothing.
+    // item the question named; every other answer, or a slot emptied, refilled or cut off by a smaller bag
+    // meanwhile, sends nothing.
     // Any answer ends the question.
     void Answer(GlobalData* g_data, lumora::u16 question_id, lumora::u16 answer);
 

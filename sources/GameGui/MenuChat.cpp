@@ -140,8 +140,13 @@ void MenuChat::Layout() {
 
 void MenuChat::FillContent() {
     lb_title.SetText(GuiString(g_data, kTitleString));
+    // The lines are drawn a line step apart from a step below the top margin: the box holds the margins
+    // and a step per line, the last line's descent included.
+    i32 drawn_height = 0;
+    if (!ctb_history.lines.empty())
+        drawn_height = ctb_history.margin_top + ctb_history.TextHeight() + ctb_history.margin_bottom;
+    ctb_history.SetHeight(static_cast<i16>(drawn_height));
     const i32 line_height = ctb_history.LineHeight();
-    ctb_history.SetHeight(static_cast<i16>(line_height * static_cast<i32>(ctb_history.lines.size())));
     i32 children_height = 0;
     for (Widget* child : w_history.Children())
         children_height += child->height;
@@ -231,8 +236,16 @@ void MenuChat::AddMessage(WString& line) {
     if (gui && gui->menu_game)
         gui->menu_game->chat_console.AddLine(line);
     ReplaceSmileys(line);
+    AppendToHistory(line);
+}
+
+void MenuChat::AddConsoleReply(const WString& reply) {
+    AppendToHistory(reply);
+}
+
+void MenuChat::AppendToHistory(const WString& text) {
     WString history = ctb_history.text;
-    history += line;
+    history += text;
     history += u'\n';
     ctb_history.SetText(history);
     const u32 n = ctb_history.lines.size();

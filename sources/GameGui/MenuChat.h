@@ -37,8 +37,9 @@ public:
     // Places the widgets on the screen less the soft keys; a keyboard shown here goes to y 33; while the
     // window is shown the history is wrapped again and refilled.
     void Layout() override;
-    // The title, the history sized to its lines, the scroll range and the slider's maximum (one step a
-    // line); the history scrolled again.
+    // The title, the history as tall as its lines are drawn (the margins and a line step per line, none
+    // without lines), the scroll range and the slider's maximum (one step a font line height); the
+    // history scrolled again.
     void FillContent() override;
     // Multi-tap entry in the edit line by the configuration's text input mode.
     void ApplyInputMode() override;
@@ -58,6 +59,9 @@ public:
     // as it is; the history takes it with its smileys replaced, ended by a line feed, and keeps its last
     // kHistoryLines wrapped lines.
     void AddMessage(lumora::WString& line);
+    // A console command's reply: to the history alone, as written (its smiley codes and brackets stay),
+    // with the same trim.
+    void AddConsoleReply(const lumora::WString& reply);
     // Sends the edit line (without line markers; nothing when empty) and adds the player's own line, the
     // hero's name before the sender marker, to the history.
     void Send();
@@ -76,4 +80,7 @@ public:
 
 private:
     void ScrollHistory();
+    // The text and a line feed appended to the history, which keeps its last kHistoryLines wrapped lines;
+    // a shown window refilled.
+    void AppendToHistory(const lumora::WString& text);
 };

@@ -218,7 +218,7 @@ void MenuGroupMembers::RemoveMember(const GroupMember* member) {
     if (!Visible())
         return;
     const auto holds = [member](const GroupMemberBlock& row) { return row.member == member; };
-    if (!TakeOutRow(this, members_blocks, &focused_index, holds))
+    if (!TakeOutRow(members_blocks, &focused_index, holds))
         return;
     Layout();
     FillContent();

@@ -201,7 +201,7 @@ void MenuIgnoreList::RemoveRow(const IgnoreRecord* member) {
     if (!Visible())
         return;
     const auto holds = [member](const IgnoreMemberBlock& row) { return row.member == member; };
-    if (!TakeOutRow(this, members_blocks, &focused_index, holds))
+    if (!TakeOutRow(members_blocks, &focused_index, holds))
         return;
     Layout();
     FillContent();

@@ -497,7 +497,9 @@ void MenuShop::OnHide() {
     purchased_goods.clear();
     sold_goods.clear();
     focused_slot_index = -1;
-    if (g_data && g_data->sound_manager)
+    // Closed after the session's end, the shop finds the building already left: the end freed its sounds
+    // and the location's, which must not come back in the menus.
+    if (g_data && g_data->sound_manager && g_data->game_play)
         g_data->sound_manager->LeaveBuilding();
 }
 

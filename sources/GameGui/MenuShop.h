@@ -50,8 +50,8 @@ public:
     // Empties the lists, takes the hero's inventory and gold, sorts the goods and opens on page 0 with the
     // page selector focused; the building's sounds start.
     void OnShow() override;
-    // Closes the information and count windows opened from this one, drops the basket and leaves the
-    // building's sounds.
+    // Closes the information and count windows opened from this one, drops the basket and, while the game
+    // session lasts, leaves the building for the location's sounds.
     void OnHide() override;
     // A count chosen for the deal on the focused slot; ignored while hidden.
     void AcceptCount(lumora::i16 count_id, lumora::u16 count) override;

@@ -180,20 +180,13 @@ void MenuTargets::RemoveActor(const BaseObject* object) {
     if (!Visible())
         return;
     const auto holds = [object](const TargetBlock& row) { return row.entry.object == object; };
-    if (!TakeOutRow(this, targets_blocks, &focused_slot_index, holds))
+    if (!TakeOutRow(targets_blocks, &focused_slot_index, holds))
         return;
     Layout();
     FillContent();
     RestoreFocus();
-    if (targets_blocks.empty()) {
+    if (targets_blocks.empty())
         Close();
-        return;
-    }
-    // A disabled window (another one over it) takes no focus: the panel follows the last row until the
-    // focus comes back.
-    const i32 last = static_cast<i32>(targets_blocks.size()) - 1;
-    if (focused_slot_index > last)
-        focused_slot_index = last;
 }
 
 void MenuTargets::RestoreFocus() {

@@ -38,31 +38,28 @@ void RestoreRowFocus(MenuBase* menu, lumora::i32 focused_index, lumora::u32 row_
 // not focusable, disabled.
 void SetupNamedRow(FocusedFrame* row, LabelBox* name, GlobalData* data, const MenuBase* menu);
 
-// Takes the last row that holds(row) out of the list, after the focus moved back when it lies before the
-// remembered row *focused_index (taken as unsigned, so also while none is remembered), so that the focus
-// stays on the row it was on; the rows after it take ids one lower. The row goes through
-// Widget::DeleteLater: the call may come from its own Click.
-// False when no row holds it. The caller lays the rows out again and gives the focus back.
+// Takes the last row that holds(row) out of the list; the rows after it take ids one lower. The remembered
+// *focused_index keeps to its row: one lower when a row before it goes; when its own row goes, the row that
+// takes its place, or the new last row. It is not moved through the focus, which a window covered by
+// another (disabled) would not move. The row goes through Widget::DeleteLater: the call may come from its
+// own Click. False when no row holds it. The caller lays the rows out again and gives the focus back.
 template <class Row, class Holds>
-bool TakeOutRow(Widget* window, lumora::Vector<Row*>& rows, lumora::i32* focused_index, Holds holds) {
-    // FocusPrev updates *focused_index through the row's FocusGained: both checks read the index the
-    // window remembered before.
-    const lumora::i32 remembered = *focused_index;
+bool TakeOutRow(lumora::Vector<Row*>& rows, lumora::i32* focused_index, Holds holds) {
     lumora::i32 removed = -1;
     for (lumora::u32 i = 0; i < rows.size(); ++i) {
-        if (holds(*rows[i])) {
-            if (i < static_cast<lumora::u32>(remembered))
-                window->FocusPrev();
-            if (i == 0 && remembered == 1)
-                *focused_index = 0;
+        if (holds(*rows[i]))
             removed = static_cast<lumora::i32>(i);
-        } else if (removed >= 0) {
+        else if (removed >= 0)
             rows[i]->id = static_cast<lumora::i16>(rows[i]->id - 1);
-        }
     }
     if (removed < 0)
         return false;
     Widget::DeleteLater(rows[static_cast<lumora::u32>(removed)]);
     rows.erase(rows.begin() + removed, rows.begin() + removed + 1);
+    const auto row_count = static_cast<lumora::i32>(rows.size());
+    if (*focused_index > removed)
+        --*focused_index;
+    else if (*focused_index == removed && removed >= row_count)
+        *focused_index = row_count - 1;
     return true;
 }

@@ -18,7 +18,7 @@ struct GlobalData;
 // The grid owns its slots: slot i has the id first_slot_id + i and the tab order i + 1. The scroll bar's
 // value counts rows from the bottom, its maximum showing the top row; the grid moves kRowHeight pixels per
 // row. A last row with fewer than five slots counts as a whole row in the grid's height and the maximum.
-// The window keeps what its own Part adds (what a slot shows, the keys at the grid's edges, the labels).
+// Each window adds its own parts: what a slot shows, the keys at the grid's edges, the labels.
 template <class Slot>
 class SlotGridOf {
 public:

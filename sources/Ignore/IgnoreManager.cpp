@@ -43,8 +43,7 @@ void IgnoreManager::Add(const u8* packet) {
     }
     IgnoreRecord record;
     record.hero_id = hero_id;
-    record.name = HeroNameText(packet + kNameOffset);
-    DropControlUnits(record.name);
+    record.name = ReceivedName(packet + kNameOffset, kHeroNameSize);
     records.push_back(record);
     RefreshWindow();
 }
@@ -52,6 +51,9 @@ void IgnoreManager::Add(const u8* packet) {
 void IgnoreManager::Remove(u16 hero_id) {
     for (u32 i = 0; i < records.size(); ++i) {
         if (records[i].hero_id == hero_id) {
+            // The window's row goes first, so that its focus keeps to the hero it was on.
+            if (g_data && g_data->game_gui && g_data->game_gui->menu_ignore_list)
+                g_data->game_gui->menu_ignore_list->RemoveRow(&records[i]);
             records.erase(&records[i], &records[i] + 1);
             break;
         }

@@ -30,9 +30,3 @@ struct AccountHero {
 
 // Reads the kAccountHeroSize bytes field by field; false (and nothing consumed) when fewer remain.
 bool ReadAccountHero(lumora::ByteReader& in, AccountHero& hero);
-
-// A hero name field of kHeroNameSize bytes: its length up to the first zero byte, never past the field,
-// and without a last UTF-8 character that the field cuts.
-lumora::u32 HeroNameLength(const lumora::u8 name[kHeroNameSize]);
-// The name field as text, read up to its first zero byte and never past the field.
-lumora::WString HeroNameText(const lumora::u8 name[kHeroNameSize]);

@@ -17,6 +17,7 @@
 #include "sources/Network/Gost.h"
 #include "sources/Network/LoginRecords.h"
 #include "sources/Network/MasterEndpoint.h"
+#include "sources/Network/ReceivedText.h"
 #include "sources/Network/Sha256.h"
 #include "sources/TextReader.h"
 
@@ -390,6 +391,7 @@ i32 ConnectManager::OnGameServerInfo(const u8* packet) {
     u8 load = 0;
     const u32 srv_id = ReadServerFields(in, online, load);
     WString name = ReadWide(in, kGameServerNameChars);
+    DropControlUnits(name);
     const String flag_name = ReadNarrow(in, kCountryFlagNameSize);
     LM_ASSERT(!FindServer(srv_id), 0);
     GameServerData* server = new GameServerData;
@@ -445,11 +447,7 @@ i32 ConnectManager::OnConnectToGame(const u8* packet) {
     in.ReadU16(ticket.port);
     const u8* code = in.Take(kSessionCodeSize);
     const u8* synchro = in.Take(kMasterSynchroSize);
-    const u8* name = in.Take(kConnectServerNameSize);
-    u32 name_length = 0;
-    while (name_length < kConnectServerNameSize && name[name_length] != 0)
-        ++name_length;
-    ticket.server_name = Utf8ToWStr(reinterpret_cast<const char*>(name), name_length);
+    ticket.server_name = ReceivedName(in.Take(kConnectServerNameSize), kConnectServerNameSize);
     String key;
     DoubleSha256(password, key);
     GostGammaCrypt(code, synchro, ticket.session_code, kSessionCodeSize,

@@ -1,5 +1,9 @@
-// ReceivedText: taking the control code units out of received texts.
+// ReceivedText: taking the control code units out of received texts, and the one reading of received names.
 #include "sources/Network/ReceivedText.h"
+
+#include <cstring>
+
+#include "engine/core/text.h"
 
 using namespace lumora;
 
@@ -18,6 +22,11 @@ void KeepOnly(WString& text, Keep keep) {
             text[kept++] = text[i];
     }
     text.resize(kept);
+}
+
+// The bytes a UTF-8 sequence takes by its lead byte (1 for a stray continuation byte).
+u32 SequenceSize(u8 lead) {
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
 }
 
 }  // namespace
@@ -39,4 +48,22 @@ void DropChatLineControlUnits(WString& text) {
         }
         return false;
     });
+}
+
+u32 ReceivedNameLength(const u8* field, u32 size) {
+    const void* end = memchr(field, 0, size);
+    u32 length = end ? static_cast<u32>(static_cast<const u8*>(end) - field) : size;
+    // A character cut off by the field's end is left out whole.
+    u32 lead = length;
+    while (lead > 0 && (field[lead - 1] & 0xC0) == 0x80)
+        --lead;
+    if (lead > 0 && length - (lead - 1) < SequenceSize(field[lead - 1]))
+        length = lead - 1;
+    return length;
+}
+
+WString ReceivedName(const u8* field, u32 size) {
+    WString name = Utf8ToWStr(reinterpret_cast<const char*>(field), ReceivedNameLength(field, size));
+    DropControlUnits(name);
+    return name;
 }

@@ -253,13 +253,13 @@ shot() {
         [ "$(identify -format '%wx%h' "$work/$1.png")" = "$window_size" ]
 }
 
-# differs NAME OTHER: a new screenshot NAME differs from OTHER.png in more than a few pixels (the caret's
-# blink alone does not count).
+# differs NAME OTHER [PIXELS]: a new screenshot NAME differs from OTHER.png in more than a few pixels (the
+# caret's blink alone does not count), or in more than PIXELS.
 differs() {
     local changed
     shot "$1" || return 1
     changed=$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1) || true
-    [ "${changed%% *}" -gt "$changed_pixels" ] 2>/dev/null
+    [ "${changed%% *}" -gt "${3:-$changed_pixels}" ] 2>/dev/null
 }
 
 # settled NAME OTHER [MOVING]: the window shows the same screen twice a third of a second apart (the
@@ -306,8 +306,10 @@ wait_input_lock() {
     keys_after_lock=()
 }
 
-# log_in PREVIOUS: from the main menu (whose screenshot is PREVIOUS.png), play, the login demo / demo typed
-# into the login window and sent.
+# log_in PREVIOUS [KEYBOARD_KEY LETTER_O]: from the main menu (whose screenshot is PREVIOUS.png), play, the
+# login demo / demo typed into the login window and sent. With the window positions "X Y" of the login
+# window's keyboard key and of the on-screen keyboard's letter o, the account's last letter is typed on the
+# on-screen keyboard (see type_on_keyboard).
 log_in() {
     step="login"
     key Return
@@ -316,11 +318,38 @@ log_in() {
     # The fields offer a login and a password of their own: erased with BackSpace before typing.
     local erase="BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace"
     key $erase
-    xdotool type --window "$window" --delay 60 demo
+    if [ $# -ge 3 ]; then
+        xdotool type --window "$window" --delay 60 dem
+        type_on_keyboard "$2" "$3"
+        step="login"
+    else
+        xdotool type --window "$window" --delay 60 demo
+    fi
     key Return $erase
     xdotool type --window "$window" --delay 60 demo
     wait_for 10 differs login-typed login || fail "the typed account does not show"
     key F2
+}
+
+# click X Y: a click of the mouse's first button (the stylus) at that position of the window.
+click() {
+    xdotool mousemove --window "$window" "$1" "$2" click 1
+}
+
+# type_on_keyboard KEYBOARD_KEY LETTER: the window's keyboard key ("X Y") shows the on-screen keyboard
+# (keyboard.png), a tap of its key at LETTER ("X Y") types into the focused field, and the keyboard key
+# closes it again (keyboard-closed.png). The keyboard's five rows of keys change far more than a typed
+# letter: twenty times the pixels of a new screen.
+type_on_keyboard() {
+    local keys=$((changed_pixels * 20))
+    step="on-screen keyboard"
+    shot keyboard-before
+    click $1
+    wait_for 10 differs keyboard keyboard-before "$keys" || fail "the keyboard key did not show the keyboard"
+    click $2
+    sleep 0.3
+    click $1
+    wait_for 10 differs keyboard-closed keyboard "$keys" || fail "the keyboard key did not close the keyboard"
 }
 
 # see_server_list LIST_AREA: the server list after the login: the test server's transcript shows the login

@@ -2,8 +2,10 @@
 # The road of a new player in a real window: the desktop program with the demo data and no configuration,
 # beside the demo test server on 127.0.0.1:15125, driven with keys on a 24-bit X screen through the
 # first-run settings (help hints switched off), the terms of use (read to the end, accepted), the main
-# menu and the login (demo / demo) to the server list. The server list counts as reached when the test
-# server's transcript shows the login and the server list request and the window shows a new screen.
+# menu and the login (demo / demo, the account's last letter typed on the on-screen keyboard that the login
+# window's keyboard key shows and closes again) to the server list. The server list counts as reached when
+# the test server's transcript shows the login and the server list request and the window shows a new
+# screen.
 # The desktop program then chooses the first server and reaches the hero choice, whose first slot must show
 # its hero's doll, enters the world with that hero and leaves it through the main radial menus to the main
 # menu. Then through the login window's register button: a new account typed into the
@@ -15,9 +17,10 @@
 #
 # usage: road.sh BUILD_FOLDER ARTEFACT_FOLDER
 # Needs xvfb-run, xauth, xdotool and ImageMagick; exits 77 (skipped) without them. Leaves the screenshots of
-# the server list, the filled registration form, the picture code window and the acceptance in
-# ARTEFACT_FOLDER (server-list.png, hero-choice.png, world.png, registration-typed.png, picture-code.png, registered.png); failures also
-# leave the log, the program's output, the test server's transcript and the screenshots there.
+# the on-screen keyboard, the server list, the filled registration form, the picture code window and the
+# acceptance in ARTEFACT_FOLDER (keyboard.png, server-list.png, hero-choice.png, world.png,
+# registration-typed.png, picture-code.png, registered.png); failures also leave the log, the program's
+# output, the test server's transcript and the screenshots there.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -27,11 +30,15 @@ window_size=640x480
 list_area=300x250+150+40  # the rows of the server list, left of its scroll bar
 doll_area=90x78+156+36    # the first slot of the hero choice, where its hero stands
 changed_pixels=200        # more than a caret's blink
+keyboard_key="320 460"    # the login window's keyboard key
+keyboard_o="440 250"      # the letter o on the on-screen keyboard, its second row's ninth key
 if [ "${DM_ROAD_HANDHELD:-}" = 1 ]; then
     program=duskmere-handheld
     window_size=240x320
     list_area=190x200+20+40
     changed_pixels=50  # the same screen at a quarter of the desktop window's pixels
+    keyboard_key="120 310"
+    keyboard_o="165 226"
     # The handheld program cannot run without sound; where the X server has no sound device, SDL's silent
     # one stands in.
     export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
@@ -102,13 +109,15 @@ wait_for 20 saved 26 6 "0 0 4 0 4 0" || fail "accepting the terms did not store 
 step="main menu"
 wait_for 20 differs main-menu terms-read || fail "the main menu did not appear"
 wait_input_lock
-log_in main-menu
+log_in main-menu "$keyboard_key" "$keyboard_o"
 see_server_list "$list_area"
+grep -q -- '-- login of demo accepted' "$transcript" ||
+    fail "the login's last letter, typed on the on-screen keyboard, did not reach the master server"
 if [ "$program" = duskmere-handheld ]; then
     grep -q '> CLP_MASTER_LOGIN .*client_kind=2' "$transcript" || fail "the handheld login does not carry client kind 2"
 fi
-cp -f "$work/server-list.png" "$kept/"
-echo "server list reached; screenshot in $kept/server-list.png"
+cp -f "$work/keyboard.png" "$work/server-list.png" "$kept/"
+echo "server list reached; screenshots in $kept/keyboard.png and $kept/server-list.png"
 
 if [ "$program" = duskmere-desktop ]; then
     choose_first_server "$doll_area"

@@ -18,6 +18,7 @@ struct Tally {
     uint64_t inputs = 0;
     uint64_t asserted_inputs = 0;
     uint32_t in_input = 0;                         // assertions of the current input
+    std::string last;                              // the current input's last assertion
     std::map<std::string, uint64_t> by_assertion;  // "file:line `expression`" -> inputs reaching it
     std::map<std::string, bool> seen_in_input;
 };
@@ -31,6 +32,7 @@ void Observe(const char* expression, const char* file, int line) {
     Tally& tally = GetTally();
     ++tally.in_input;
     const std::string key = std::string(file) + ":" + std::to_string(line) + " `" + expression + "`";
+    tally.last = key;
     if (!tally.seen_in_input[key]) {
         tally.seen_in_input[key] = true;
         ++tally.by_assertion[key];
@@ -68,6 +70,7 @@ void AssertTally::BeginInput() {
     Install();
     Tally& tally = GetTally();
     tally.in_input = 0;
+    tally.last.clear();
     tally.seen_in_input.clear();
 }
 
@@ -78,6 +81,14 @@ bool AssertTally::EndInput() {
     if (asserted)
         ++tally.asserted_inputs;
     return asserted;
+}
+
+uint32_t AssertTally::InputAssertions() {
+    return GetTally().in_input;
+}
+
+std::string AssertTally::LastAssertion() {
+    return GetTally().last;
 }
 
 }  // namespace fuzz

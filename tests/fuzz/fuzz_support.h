@@ -33,6 +33,10 @@ public:
     static void BeginInput();
     // Call at its end; true when the input reached at least one assertion.
     static bool EndInput();
+    // The assertions the current input has reached so far, and the last of them ("file:line `expression`",
+    // empty before the first).
+    static uint32_t InputAssertions();
+    static std::string LastAssertion();
 };
 
 // The input whole as a byte vector.

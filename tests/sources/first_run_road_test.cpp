@@ -1,8 +1,8 @@
 // The whole road of a new player through the real game object against the test servers in the same
-// process: the first-run settings, the terms of use, the main menu, the login typed into its fields, the
-// connection window, the server list, the chosen server's session code, the game server's login, the hero
-// choice and the chosen hero's request; and the failures on that road (a wrong game version, a refused
-// login, a dropped connection) ending at the main menu.
+// process: the first-run settings, the terms of use, the main menu, the login typed into its fields (and on
+// the on-screen keyboard in either language), the connection window, the server list, the chosen server's
+// session code, the game server's login, the hero choice and the chosen hero's request; and the failures
+// on that road (a wrong game version, a refused login, a dropped connection) ending at the main menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +29,7 @@
 #include "sources/GameGui/GroupMemberInfoBar.h"
 #include "sources/GameGui/HeroChooseBlock.h"
 #include "sources/GameGui/ItemSlot.h"
+#include "sources/GameGui/Keyboard.h"
 #include "sources/GameGui/MenuArenaRate.h"
 #include "sources/GameGui/MenuCaptcha.h"
 #include "sources/GameGui/MenuConfirm.h"
@@ -59,6 +60,7 @@
 #include "sources/GameGui/MenuRadial_ItemOperations1.h"
 #include "sources/GameGui/MenuRadial_Main1.h"
 #include "sources/GameGui/MenuRadial_Main2.h"
+#include "sources/GameGui/MenuRadial_Main3.h"
 #include "sources/GameGui/MenuRadial_PlayersOperations1.h"
 #include "sources/GameGui/MenuRadial_QuestOperations.h"
 #include "sources/GameGui/MenuRadial_Vote.h"
@@ -188,6 +190,21 @@ protected:
         event.x = static_cast<lumora::i16>(key);
         Deliver(event);
         event.type = lumora::KeyUp;
+        Deliver(event);
+        for (lumora::u32 i = 0; i <= Form::kPressDelayTicks; ++i)
+            Step();
+    }
+    // A tap of the pen in the middle of the widget, then the steps of the form's press delay.
+    void Tap(const Widget& widget) {
+        Front();
+        lumora::InputEvent event;
+        event.type = lumora::PenDown;
+        event.x = static_cast<lumora::i16>(widget.screen_x + widget.width / 2);
+        event.y = static_cast<lumora::i16>(widget.screen_y + widget.height / 2);
+        event.buttons = 1;
+        Deliver(event);
+        event.type = lumora::PenUp;
+        event.buttons = 0;
         Deliver(event);
         for (lumora::u32 i = 0; i <= Form::kPressDelayTicks; ++i)
             Step();
@@ -913,6 +930,114 @@ TEST_F(FirstRunRoadTest, TheHeroTakesQuestsInTheirWindowsCompletesOneAndAbandons
     EXPECT_FALSE(system_->IsQuitRequested());
     EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
 }
+
+// OK in the settings during a game session, the language changed: the quest log's texts and the names in
+// the world are read again in the new language, and the game screen comes back. Strict mode, no findings.
+TEST_F(FirstRunRoadTest, TheSettingsOkInTheWorldReloadsTheQuestTextsInTheNewLanguage) {
+    GamePlay* play = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EnterWorld(
+        "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2\n"
+        "spawn monster 500 type=1 location=10,10,0 cell=16,9\n"
+        "spawn questgiver 300 quest=wolf_hunt kills=1:1\n"
+        "use stock master\n"
+        "use stock game\n"
+        "use stock world\n"
+        "use stock quests\n",
+        play));
+    SendAction(play->net_client, 300, {16, 9}, CLIENT_ACTION_TALK, 0, lumora::Vector3s{10, 10, 0});
+    ASSERT_TRUE(RunUntil([&] { return gui().menu_quest_dialog->Visible(); })) << server_.Transcript();
+    Press(lumora::RightSoft);
+    const Quest* quest = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        quest = play->quests_manager.FindQuest(lumora::String("wolf_hunt"));
+        return quest && quest->stage == 1;
+    })) << server_.Transcript();
+    EXPECT_EQ(Text(quest->title), u"Wolf hunt");
+    ASSERT_EQ(quest->counter_names.size(), 1u);
+    const BaseActor* wolf = play->FindActor(500);
+    ASSERT_NE(wolf, nullptr);
+    const std::u16string english_wolf = Text(wolf->name);
+
+    // The settings from the third main radial page, the language switched to the second one. The language
+    // row stands outside the window's rows, so its change is handed to the window as the row sends it.
+    gui().root_form->ShowForm(gui().menu_radial_main3);
+    Press(lumora::Right);
+    MenuSettings* settings = gui().menu_settings;
+    ASSERT_EQ(Front(), settings);
+    settings->sel_language.Next();
+    settings->OnCommand(MenuSettings::kLanguageId, GuiCommands::Changed);
+    ASSERT_EQ(game_->language.current_language_id, 1);
+    Press(lumora::RightSoft);
+    EXPECT_FALSE(settings->Visible());
+    EXPECT_EQ(gui().ForegroundWindow(), gui().menu_game);
+    EXPECT_EQ(game_->g_data->game_config->language_id, 1);
+
+    EXPECT_EQ(Text(quest->title), u"Охота на волков");
+    EXPECT_EQ(Text(quest->stage_text).rfind(u"Прогони волков с дороги, ", 0), 0u);
+    EXPECT_EQ(Text(quest->counter_names[0]), u"Волки");
+    EXPECT_EQ(Text(wolf->name), Text(game_->language.GetIngameString(wolf->name_string_id)));
+    EXPECT_NE(Text(wolf->name), english_wolf);
+    for (int i = 0; i < 10; ++i)
+        Step();
+    server_.ReportUnfinished();
+    ExpectNoFindings();
+    EXPECT_FALSE(system_->IsQuitRequested());
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+}
+
+struct KeyboardStart {
+    const char* name;
+    lumora::u8 language_id;             // in the configuration the game starts with
+    std::u16string after_language_key;  // the first three captions then
+    char16_t typed;                     // by the second row's first key then
+};
+
+class KeyboardAtStart : public FirstRunRoadTest, public testing::WithParamInterface<KeyboardStart> {};
+
+// Start-up sets the language before the GUI exists. The login window's keyboard key, on a fresh start in
+// either language, shows the keyboard with the English codes; its language key switches it to the other
+// layout (English stays English), a key types into the focused field, and the keyboard key closes it.
+TEST_P(KeyboardAtStart, TheLoginWindowsKeyboardTypesEnglishUntilItsLanguageKey) {
+    gamedata::ConfigFile config;
+    config.language_id = GetParam().language_id;
+    config.help_hints = 0;
+    config.agreement = {0, 4, 4};
+    WriteConfig(config);
+    StartGame(kWorld);
+    ASSERT_EQ(Front(), gui().menu_main);
+    Press(lumora::Fire);
+    MenuLogin* login = gui().menu_login;
+    ASSERT_EQ(Front(), login);
+    ASSERT_TRUE(login->eb_login.IsFocused());
+    const std::u16string before = Text(login->eb_login.text);
+
+    VirtualKbd& keyboard = gui().virtual_kbd;
+    const auto captions = [this, &keyboard] {
+        std::u16string first;
+        for (i32 key = 0; key < 3; ++key)
+            first += Text(keyboard.symb_buttons[key].caption.text);
+        return first;
+    };
+    Tap(login->keyboard_key);
+    ASSERT_TRUE(keyboard.IsShownIn(login)) << Log();
+    EXPECT_EQ(captions(), u"123");
+    Tap(keyboard.func_buttons[VirtualKbd::Key_Language - VirtualKbd::kSymbKeys]);
+    EXPECT_EQ(captions(), GetParam().after_language_key);
+    Tap(keyboard.symb_buttons[12]);
+    EXPECT_EQ(Text(login->eb_login.text), before + GetParam().typed);
+    EXPECT_TRUE(login->eb_login.IsFocused());
+
+    Tap(login->keyboard_key);
+    EXPECT_FALSE(keyboard.Visible());
+    EXPECT_EQ(Front(), login);
+    EXPECT_FALSE(system_->IsQuitRequested());
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, KeyboardAtStart,
+                         testing::Values(KeyboardStart{"english", 0, u"123", u'q'},
+                                         KeyboardStart{"second_language", 1, u"йцу", u'ф'}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RoadFailure {
     const char* name;

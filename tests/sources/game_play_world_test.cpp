@@ -111,6 +111,24 @@ protected:
         return actor;
     }
 
+    // A local hero of id 2 on (10, 10) that records its draws, in place of the fixture's.
+    DrawnHero* PutDrawnLocalHero() {
+        play_.RemoveActor(kHeroId, true);
+        auto* local = new DrawnHero;
+        local->Init(&data_);
+        local->actor_id = 2;
+        local->SetCellPosition({10, 10});
+        play_.AddActor(local);
+        play_.local_player = local;
+        return local;
+    }
+    // The fixture's hero back in place of the drawn one, which has left actors.
+    void RestoreLocalHero(DrawnHero* local) {
+        delete local;
+        play_.local_player = hero_;
+        play_.AddActor(hero_);
+    }
+
     // The depth key of the cell plus the draw counter after n object draws.
     static i32 Key(Point cell, i32 draws_before) {
         return (cell.y * 28 + cell.x) * 1000000 + kDrawSequenceStart + 100 * draws_before;
@@ -120,13 +138,7 @@ protected:
 // The call order decides only among the objects of one cell: corpses, actors with the local hero last,
 // objects.
 TEST_F(GamePlayWorldTest, TheWorldIsQueuedCorpsesActorsTheLocalHeroLastThenObjects) {
-    play_.RemoveActor(kHeroId, true);
-    auto* local = new DrawnHero;
-    local->Init(&data_);
-    local->actor_id = 2;
-    local->SetCellPosition({10, 10});
-    play_.AddActor(local);
-    play_.local_player = local;
+    DrawnHero* local = PutDrawnLocalHero();
     AddDrawnActor(9, {10, 10});
     AddDrawnActor(4, {3, 20});
     play_.corpses.insert(30, new DrawnCorpse(30, &data_));
@@ -151,9 +163,20 @@ TEST_F(GamePlayWorldTest, TheWorldIsQueuedCorpsesActorsTheLocalHeroLastThenObjec
     play_.Draw();  // the overlay and the message lines only
     EXPECT_TRUE(g_drawn.empty());
     play_.RemoveActor(2, true);
-    delete local;
-    play_.local_player = hero_;
-    play_.AddActor(hero_);
+    RestoreLocalHero(local);
+}
+
+// The local hero's death takes it out of actors while the session keeps it: from then on it is not drawn.
+TEST_F(GamePlayWorldTest, TheDeadLocalHeroIsNotDrawn) {
+    DrawnHero* local = PutDrawnLocalHero();
+    AddDrawnActor(9, {10, 10});
+    play_.state = GamePlayState::InGame;
+    play_.RemoveActor(2, true);
+    ASSERT_EQ(play_.local_player, local);
+
+    play_.Draw();
+    EXPECT_EQ(g_drawn, (std::vector<Drawn>{{"a9", Key({10, 10}, 0)}}));
+    RestoreLocalHero(local);
 }
 
 TEST_F(GamePlayWorldTest, NothingIsDrawnWithoutActors) {

@@ -186,6 +186,30 @@ TEST_F(Languages, SetLanguageLoadsTheFourTablesAndTypesEnglish) {
     EXPECT_FALSE(system_.IsQuitRequested());
 }
 
+// Start-up sets the language before the GUI exists: the inputs attached afterwards type English at once,
+// whatever language is set and whatever the multi-tap input had.
+TEST_F(Languages, InputsAttachedAfterTheLanguageTypeEnglish) {
+    ASSERT_TRUE(Init(LanguageFiles()));
+    for (const lumora::i32 id : {0, 1}) {
+        SCOPED_TRACE(id);
+        language_.SetLanguage(id);
+        FakeInput input;
+        input.keypad = nullptr;
+        language_.SetTextInput(&input);
+        EXPECT_EQ(input.keyboard, language_.GetKbdLayout(LanguageID::LNG_ENG));
+        EXPECT_EQ(input.keypad, &input.built_in);
+
+        FakeInput no_keyboard;
+        no_keyboard.has_keyboard = false;
+        no_keyboard.keypad = nullptr;
+        language_.SetTextInput(&no_keyboard);
+        EXPECT_EQ(no_keyboard.keyboard, nullptr);
+        EXPECT_EQ(no_keyboard.keypad, &no_keyboard.built_in);
+        language_.SetTextInput(nullptr);
+    }
+    EXPECT_FALSE(system_.IsQuitRequested());
+}
+
 TEST_F(Languages, ForeignIdAndMissingTableAreAssertions) {
     Files files = LanguageFiles();
     files.erase("local/formatted_rus.dat");

@@ -130,17 +130,28 @@ TEST_F(ServerActors, AnActionOfThreeEffectsCompletesOnceOverAnEffectAndAnEffects
     EXPECT_TRUE(play().effects_manager.delayed_effects.empty());
 }
 
-TEST_F(ServerActors, EffectsPastTheCountAreDroppedAndTheActionCompletesWithItsOwn) {
+// A list grown past its announced count is not the action announced: it stays pending whatever follows,
+// and the next announcement drops it.
+TEST_F(ServerActors, AnActionWhoseEffectsGoPastTheCountStaysPendingUntilTheNextOneDropsIt) {
     EnterWithWolf();
+    BaseActor* wolf = play().FindActor(kWolfId);
     ASSERT_EQ(Handle(Action(kWolfId, 3, ServerActions::MonsterAttackMelee) +
                      Effects({{{kHeroId, 1, 1}}, {{kHeroId, 1, 2}}, {{kHeroId, 1, 3}}, {{kHeroId, 1, 4}}})),
               1);
-    BaseActor* wolf = play().FindActor(kWolfId);
-    ASSERT_EQ(wolf->action_queue.size(), 1u);
-    EXPECT_EQ(wolf->action_queue[0].effects.size(), 3u);
+    ASSERT_EQ(Handle(Effect(kHeroId, 1, 5) + Effects({{{kHeroId, 1, 6}}})), 1);
+    EXPECT_TRUE(wolf->action_queue.empty());
+    EXPECT_EQ(play().pending_action.effects_count, 3);
+    EXPECT_EQ(play().pending_action.caller_actor_id, kWolfId);
     EXPECT_TRUE(play().effects_manager.delayed_effects.empty());
+
+    ASSERT_EQ(Handle(Action(kWolfId, 1, ServerActions::MonsterAttackRanged) + Effect(kHeroId, 1, 7)), 1);
+    ASSERT_EQ(wolf->action_queue.size(), 1u);
+    EXPECT_EQ(wolf->action_queue[0].action_id, ServerActions::MonsterAttackRanged);
+    ASSERT_EQ(wolf->action_queue[0].effects.size(), 1u);
+    EXPECT_EQ(wolf->action_queue[0].effects[0].data[0], 7);
     EXPECT_EQ(play().pending_action.effects_count, 0);
-    EXPECT_TRUE(LoggedError());
+    EXPECT_TRUE(play().effects_manager.delayed_effects.empty());
+    EXPECT_FALSE(system_.IsQuitRequested());
 }
 
 TEST_F(ServerActors, ANewActionDropsTheOneBeingGatheredAndZeroEffectsCompleteAtOnce) {

@@ -24,6 +24,7 @@
 #include "sources/Tables/ItemsTable.h"
 #include "tests/sources/Network/hex.h"
 #include "tests/sources/game_play_fixture.h"
+#include "tests/sources/hero_packets.h"
 
 namespace game_test {
 namespace {
@@ -204,6 +205,32 @@ TEST_F(ItemPacketsTest, TheRadialMenuOfTheChangedSlotClosesAndTheLootCopyFollows
     EXPECT_EQ(Deliver(BagUpdate(0, 0, kBagSlot, 0)), 1);
     EXPECT_FALSE(gui_->menu_radial_item_operations1->Visible());
     EXPECT_TRUE(loot().inventory_copy.slots[kBagSlot].IsEmpty());
+}
+
+// The hero's description and its appearance both set the bag's size: the radials of the slots a smaller
+// bag lost close, and a larger bag closes none.
+TEST_F(ItemPacketsTest, ASmallerBagClosesTheRadialsOfTheSlotsItLost) {
+    struct Case {
+        const char* name;
+        std::string packet;  // no extra slots: 54
+    };
+    const Case cases[] = {{"appearance", Appearance(kItemsHeroId, 1, 1).U16(4, 0)},
+                          {"hero_description", InitHero(kItemsHeroId).U16(38, 0).U8(44, 0)}};
+    play().main_player_id = kItemsHeroId;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hero_->inventory.SetSize(57);
+        views_.calls.clear();
+        EXPECT_EQ(Deliver(c.packet), 1);
+        EXPECT_EQ(hero_->inventory.size, 54);
+        EXPECT_EQ(views_.calls, (std::vector<std::string>{"radials 54", "radials 55", "radials 56"}));
+        hero_->inventory.SetSize(50);
+        views_.calls.clear();
+        EXPECT_EQ(Deliver(c.packet), 1);
+        EXPECT_EQ(hero_->inventory.size, 54);
+        EXPECT_TRUE(views_.calls.empty());
+    }
+    EXPECT_FALSE(system_.IsQuitRequested());
 }
 
 TEST_F(ItemPacketsTest, CashAndDurabilityReachTheHero) {

@@ -202,6 +202,47 @@ TEST_F(SocialPacketsTest, ADialogReplacesTheOpenExitQuestion) {
     EXPECT_EQ(play().end_requested, 0u);
 }
 
+struct DialogRefusalCase {
+    const char* name;
+    std::string packet;
+    const char* assertion;  // the server's own fault: the assertion that ends the program; null: refused
+};
+
+class DialogValues : public SocialPacketsTest, public testing::WithParamInterface<DialogRefusalCase> {};
+
+// A question whose value another player chose (a name) and that was empty or cleaned to nothing is
+// refused with an error line, no box and the session going on; a block the server wrote in the wrong
+// shape keeps its assertion.
+TEST_P(DialogValues, RefuseValuesCleanedAwayAndAssertOnTheServersShape) {
+    const DialogRefusalCase& c = GetParam();
+    const lumora::i32 result = Deliver(c.packet + ChatLine(u"next"));
+    if (c.assertion) {
+        EXPECT_TRUE(Asserted(c.assertion)) << c.assertion;
+        EXPECT_TRUE(system_.IsQuitRequested());
+        return;
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_FALSE(box().Visible());
+    EXPECT_FALSE(system_.IsQuitRequested());
+    EXPECT_TRUE(LoggedLine("ERROR: Packet 52 refused: ")) << (Logged().empty() ? "" : Logged().back());
+    EXPECT_EQ(Newest(), u"next");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packets, DialogValues,
+    testing::Values(
+        DialogRefusalCase{"name_of_a_control_unit", Raw({0x06, 0x34, 0, 0, 0x01, 0}), nullptr},
+        DialogRefusalCase{"name_of_an_overlong_zero", Raw({0x07, 0x34, 0, 0, 0xC0, 0x80, 0}), nullptr},
+        DialogRefusalCase{"empty_name", Raw({0x05, 0x34, 0, 0, 0}), nullptr},
+        DialogRefusalCase{"second_value_cleaned_away", Raw({0x0A, 0x34, 3, 0, 'B', 'o', 0, 0x1F, 0x1E, 0}),
+                          nullptr},
+        DialogRefusalCase{"no_value", Raw({0x04, 0x34, 0, 0}), "param_pos.size() == param_values.size()"},
+        DialogRefusalCase{"one_value_too_many", Raw({0x08, 0x34, 0, 0, 'A', 0, 'B', 0}),
+                          "param_pos.size() == param_values.size()"},
+        DialogRefusalCase{"value_without_its_zero", Raw({0x07, 0x34, 0, 0, 'A', 'n', 'n'}),
+                          "length < param_str_length"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SocialPacketsTest, ADialogPastTheTableLogsAndFailsTheHandler) {
     EXPECT_EQ(Deliver(WithParams(52, 5, std::string("Ann\0", 4))), 0);
     const std::vector<std::string> lines = Logged();

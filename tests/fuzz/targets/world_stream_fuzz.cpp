@@ -4,18 +4,27 @@
 // handled one, of any length or the right one, the id field pointed at one of the world's ids), update
 // steps, a draw of every window, a key, a pen tap, an item window or item radial opened as the game opens
 // it, one of the quest, map, chat, ignore, targets, arena, statistics, party and party loot windows opened,
-// a character typed and a skill window opened.
+// a character typed, a skill window opened, and other players' content: names, chat lines and the values of
+// formatted lines and questions as raw bytes in packets the server gets right. Content never ends the
+// program: an assertion it reaches, or a name or line it leaves with a control unit, fails the target.
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
 #include "engine/pack/pack_dir.h"
 #include "sources/Actors/LocalPlayer.h"
+#include "sources/GameGui/ChatConsole.h"
+#include "sources/GameGui/ChatTextBox.h"
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuArenaRate.h"
+#include "sources/GameGui/MenuChar.h"
 #include "sources/GameGui/MenuCharStats.h"
 #include "sources/GameGui/MenuChatNew.h"
+#include "sources/GameGui/MenuConfirm.h"
 #include "sources/GameGui/MenuGame.h"
 #include "sources/GameGui/MenuGroupInfo.h"
 #include "sources/GameGui/MenuGroupMembers.h"
@@ -26,9 +35,13 @@
 #include "sources/GameGui/MenuQuestsList.h"
 #include "sources/GameGui/MenuRadial_Chat1.h"
 #include "sources/GameGui/MenuRadial_Chat2.h"
+#include "sources/GameGui/MenuRadial_ItemOperations1.h"
+#include "sources/GameGui/MenuTrade.h"
 #include "sources/GamePlay.h"
 #include "sources/GameProject.h"
+#include "sources/Group/GroupMember.h"
 #include "sources/Inventory.h"
+#include "sources/Language.h"
 #include "sources/Tables/DataTable.h"
 #include "sources/Tables/SkillData.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -79,6 +92,7 @@ enum Operation : u8 {
     kOpen,         // window index: see OpenWindow
     kType,         // character index in kChars
     kSkillWindow,  // window index, argument byte (SkillWindow)
+    kContent,      // content index and its bytes: see Content
     kOperationCount,
 };
 
@@ -90,7 +104,7 @@ enum ItemWindow : u8 {
     kBagWindow,        // the first main radial, its next page, the second's Up button
     kItemInfoWindow,   // inventory slot: argument
     kCountWindow,      // maximum: argument; starting at it when odd; the game screen accepts
-    kItemChoice,       // equipment slot: argument modulo 12
+    kItemChoice,       // the character window as above, its doll slot (argument modulo 12) clicked
     kBagItemRadial,    // bag index: argument, when that slot holds an item (as the bag opens it)
     kWornItemRadial,   // worn slot: argument modulo 14
     kItemWindowCount,
@@ -297,7 +311,10 @@ void OpenItemWindow(fuzz::SessionWorld& world, u8 window, u8 argument) {
             gui.ShowCountSelect(gui.menu_game, 0, argument, argument & 1, lumora::WString());
             break;
         case kItemChoice:
-            gui.ShowItems(argument % 12);
+            gui.menu_game->OnRightSoftKey();
+            world.PressKey(lumora::Up);
+            if (gui.menu_char->Visible())
+                gui.menu_char->doll_slots[argument % MenuChar::kDollSlots].Click();
             break;
         case kBagItemRadial: {
             const lumora::u32 slot = kFirstBagSlot + argument;
@@ -341,18 +358,20 @@ Bytes ReadPacket(Input& input, bool world_packet) {
 }
 
 // The skill windows the kSkillWindow operation opens: the skills window through the main radial menus'
-// buttons, the others through GameGui with the argument byte as a skill id or a bag index.
+// buttons, the others through GameGui with the argument byte as a skill id or a bag index, as the skills
+// window and the bag item radial open them.
 enum SkillWindow : u8 {
     kSkillsWindow,     // the first main radial, its next page, the second's Left button
     kSkillInfoWindow,  // skill id: argument
-    kSkillHotkeys,     // skill id: argument
-    kItemHotkeys,      // bag index: argument
+    kSkillHotkeys,     // skill id: argument, when the hero has it and it is not passive
+    kItemHotkeys,      // bag index: argument, when that slot holds an item: its radial's Right button
     kSkillWindowCount,
 };
 
 // Opens one of the skill windows; a skill the table lacks opens nothing.
 void OpenSkillWindow(fuzz::SessionWorld& world, u8 window, u8 argument) {
     GameGui& gui = *world.data().game_gui;
+    const GamePlay* play = world.data().game_play;
     const DataTable<SkillData>* skills = world.data().skills_table;
     const SkillData* skill = skills ? skills->Find(argument) : nullptr;
     switch (window % kSkillWindowCount) {
@@ -366,14 +385,17 @@ void OpenSkillWindow(fuzz::SessionWorld& world, u8 window, u8 argument) {
                 gui.ShowSkillInfo(skill);
             break;
         case kSkillHotkeys:
-            if (skill)
+            if (skill && skill->usage_type != SkillUsageTypes::Passive &&
+                play->skills_manager.skills.find(argument) != play->skills_manager.skills.end())
                 gui.ShowHotkeys(skill, nullptr);
             break;
         default: {
-            const LocalPlayer* hero = world.data().game_play->local_player;
+            const LocalPlayer* hero = play->local_player;
             const lumora::u32 slot = kFirstBagSlot + argument;
-            if (hero && slot < hero->inventory.size)
-                gui.ShowHotkeys(nullptr, &hero->inventory.slots[slot]);
+            if (hero && slot < hero->inventory.size && !hero->inventory.slots[slot].IsEmpty()) {
+                gui.ShowItemOperations(static_cast<u16>(slot));
+                gui.menu_radial_item_operations1->OnRightButton();
+            }
             break;
         }
     }
@@ -571,6 +593,266 @@ void TypeChar(fuzz::SessionWorld& world, char16_t c) {
     }
 }
 
+// What other players choose, sent by the kContent operation in packets whose structure the server gets
+// right: the names of every packet that carries one, a chat line, and the values of a formatted chat line
+// and of a question, all as the input's raw bytes. A name is 10 bytes; a value is a length byte and that
+// many bytes without their zeros (a zero would end the value: the server's structure).
+enum Content : u8 {
+    kOwnName,         // SVP_INIT_HERO repeating the hero's state under another name: the name
+    kViewedName,      // a hero brought into view from the cache (persistent data, appearance, doll and
+                      // status on the hero's cell): id index in kContentIds, the name
+    kMemberName,      // SVP_GROUP_ADD_HERO of a hero out of view: id index, the name
+    kPartnerName,     // SVP_OPEN_TRADE: the name
+    kIgnoredName,     // SVP_IGNORE_ADD: id index, the name
+    kChatLine,        // SVP_CHAT_MSG: unit count (at most 125), two bytes a unit
+    kChatValues,      // SVP_FORMATTED_CHAT_MSG: template index in ChatTemplates, its values
+    kQuestionValues,  // SVP_DLG_FORMATTED: dialog id (modulo the five), its template's values
+    kContentCount,
+};
+
+// Heroes the content names: none of them in the world at the start.
+constexpr u16 kContentIds[] = {40, 41, 42, 43};
+// The templates of the server's five questions, by dialog id.
+constexpr lumora::i32 kQuestionTemplates[] = {0, 1, 2, 4, 7};
+
+// A template's parameter count when it fills from that many values ("%1" to "%9", each placeholder read
+// as one digit, the highest number equal to their count); -1 when no count fills it.
+int TemplateValues(const char16_t* text) {
+    int count = 0;
+    int highest = 0;
+    for (const char16_t* at = text; at && *at; ++at) {
+        if (at[0] == u'%' && at[1] >= u'1' && at[1] <= u'9') {
+            ++count;
+            highest = std::max(highest, static_cast<int>(at[1] - u'0'));
+            ++at;
+        }
+    }
+    return count == highest ? count : -1;
+}
+
+struct FillableTemplate {
+    u16 id;
+    int values;
+};
+
+// The chat templates that take at least one value and fill from them, in id order.
+const std::vector<FillableTemplate>& ChatTemplates(const Language& language) {
+    static const std::vector<FillableTemplate> templates = [&language] {
+        std::vector<FillableTemplate> found;
+        for (u16 id = 0; id < 64; ++id) {
+            const int values = TemplateValues(language.GetChatString(id));
+            if (values > 0)
+                found.push_back({id, values});
+        }
+        return found;
+    }();
+    return templates;
+}
+
+// Whether a text a player's content reached holds no control unit but the chat's markers: a U+001E at its
+// start and its first U+001F when it is a chat line.
+bool Clean(const lumora::WString& text, bool chat_line = false) {
+    bool sender_ended = false;
+    for (lumora::u32 i = 0; i < text.length(); ++i) {
+        const char16_t unit = text[i];
+        if (unit >= 0x20)
+            continue;
+        if (chat_line && unit == 0x1E && i == 0)
+            continue;
+        if (chat_line && unit == 0x1F && !sender_ended) {
+            sender_ended = true;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+[[noreturn]] void ContentFault(const char* what, const std::string& detail) {
+    fprintf(stderr, "Other players' content %s%s\n", what, detail.c_str());
+    abort();
+}
+
+std::string ReadName(Input& input) {
+    std::string name(kHeroNameSize, '\0');
+    for (char& byte : name)
+        byte = static_cast<char>(input.Next());
+    return name;
+}
+
+// count values of at most (fit - count) / count bytes together, each a length byte and its bytes without
+// zeros.
+Value ReadValues(Input& input, int count, size_t fit) {
+    std::vector<Value> values;
+    if (count <= 0)
+        return Value::List(values);
+    const size_t most = (fit - static_cast<size_t>(count)) / static_cast<size_t>(count);
+    for (int i = 0; i < count; ++i) {
+        const size_t length = input.Next() % (most + 1);
+        std::string value;
+        for (size_t k = 0; k < length; ++k) {
+            if (const u8 byte = input.Next())
+                value += static_cast<char>(byte);
+        }
+        values.push_back(value);
+    }
+    return Value::List(values);
+}
+
+// SVP_CHAT_MSG of the input's units, written out: its size, its type, the unit count and the units.
+Bytes ChatLine(Input& input) {
+    const u8 units = input.Next() % 126;
+    Bytes packet(4 + 2u * units);
+    packet[0] = static_cast<u8>(packet.size());
+    packet[1] = SVP_CHAT_MSG;
+    packet[2] = units;
+    input.Take(packet.data() + 4, 2u * units);
+    return packet;
+}
+
+// The packets of one content, or none when the session is not where the server would send them; check
+// then names the text the content reached.
+Bytes ContentPackets(GamePlay& play, Input& input, Content content, std::function<bool()>& check) {
+    Bytes packets;
+    LocalPlayer* hero = play.local_player;
+    switch (content) {
+        case kOwnName: {
+            const std::string name = ReadName(input);
+            if (!hero || !hero->IsInit())
+                return {};
+            const lumora::u32 bag = hero->inventory.size;
+            Append(packets,
+                   Packet("SVP_INIT_HERO", {{"name", name},
+                                            {"speed", 32768},
+                                            {"reputation", static_cast<lumora::u32>(hero->reputation)},
+                                            {"gold", hero->gold},
+                                            {"second_amount", hero->second_cash},
+                                            {"actor_id", kHeroId},
+                                            {"health", static_cast<u16>(hero->health)},
+                                            {"max_health", static_cast<u16>(hero->max_health)},
+                                            {"energy", static_cast<u16>(hero->energy)},
+                                            {"max_energy", static_cast<u16>(hero->max_energy)},
+                                            {"hair_color", hero->hair_color_id},
+                                            {"class_id", static_cast<u8>(hero->class_id)},
+                                            {"faction", static_cast<u8>(hero->Faction())},
+                                            {"gender", static_cast<u8>(hero->gender)},
+                                            {"hair_style", hero->hair_style},
+                                            {"extra_slots", static_cast<u8>(bag > 54 ? bag - 54 : 0)},
+                                            {"item_cooldown", static_cast<u8>(play.ItemCooldownSeconds())}}));
+            check = [&play] { return !play.local_player || Clean(play.local_player->name); };
+            return packets;
+        }
+        case kViewedName: {
+            const u16 id = kContentIds[input.Next() % std::size(kContentIds)];
+            const std::string name = ReadName(input);
+            if (!hero || !play.location.IsFree(hero->CellPosition().x, hero->CellPosition().y))
+                return {};
+            if (play.FindActor(id))
+                Append(packets, Packet("SVP_REMOVE_ACTOR", {{"actor_id", id}}));
+            const Cell cell{hero->CellPosition().x, hero->CellPosition().y};
+            Append(packets, Packet("SVP_HERO_PERSISTENT_DATA", {{"hero_id", id}, {"name", name}}));
+            Append(packets,
+                   Packet("SVP_HERO_APPEARANCE",
+                          {{"actor_id", id}, {"hair_color", 1}, {"class_id", 2}, {"faction_id", 1}}));
+            Append(packets, Packet("SVP_HERO_DOLL", {{"hero_id", id}}));
+            Append(packets, Packet("SVP_HERO_STATUS", {{"actor_id", id},
+                                                       {"health", 50},
+                                                       {"max_health", 60},
+                                                       {"curr_pos", cell},
+                                                       {"dest_pos", cell},
+                                                       {"speed", 16384},
+                                                       {"attack_range", 1}}));
+            check = [&play, id] {
+                const BaseActor* actor = play.FindActor(id);
+                return !actor || Clean(actor->name);
+            };
+            return packets;
+        }
+        case kMemberName: {
+            const u16 id = kContentIds[input.Next() % std::size(kContentIds)];
+            const std::string name = ReadName(input);
+            if (play.FindActor(id))
+                return {};
+            if (play.group.FindMember(id))
+                Append(packets, Packet("SVP_GROUP_REMOVE_HERO", {{"hero_id", id}}));
+            Append(packets, Packet("SVP_GROUP_ADD_HERO", {{"hero_id", id}, {"name", name}, {"level", 3}}));
+            check = [&play, id] {
+                const GroupMember* member = play.group.FindMember(id);
+                return !member || Clean(member->Name());
+            };
+            return packets;
+        }
+        case kPartnerName:
+            Append(packets, Packet("SVP_OPEN_TRADE", {{"partner_name", ReadName(input)}}));
+            check = [&play] { return Clean(play.g_data->game_gui->menu_trade->partner_name); };
+            return packets;
+        case kIgnoredName: {
+            const u16 id = kContentIds[input.Next() % std::size(kContentIds)];
+            Append(packets, Packet("SVP_IGNORE_ADD", {{"hero_id", id}, {"name", ReadName(input)}}));
+            check = [&play] {
+                for (const IgnoreRecord& record : play.ignore_manager.records) {
+                    if (!Clean(record.name))
+                        return false;
+                }
+                return true;
+            };
+            return packets;
+        }
+        case kChatLine:
+        case kChatValues:
+            if (content == kChatLine) {
+                packets = ChatLine(input);
+            } else {
+                const std::vector<FillableTemplate>& templates = ChatTemplates(*play.g_data->language);
+                if (templates.empty())
+                    return {};
+                const FillableTemplate& chosen = templates[input.Next() % templates.size()];
+                packets =
+                    Packet("SVP_FORMATTED_CHAT_MSG",
+                           {{"string_id", chosen.id}, {"params", ReadValues(input, chosen.values, 251)}});
+            }
+            check = [&play] {
+                const ChatConsole& console = play.g_data->game_gui->menu_game->chat_console;
+                return console.lines.empty() || Clean(console.lines[0]->text, true);
+            };
+            return packets;
+        case kQuestionValues: {
+            const u16 dialog = input.Next() % std::size(kQuestionTemplates);
+            const int values =
+                TemplateValues(play.g_data->language->GetFormattedString(kQuestionTemplates[dialog]));
+            if (values < 0)
+                return {};
+            packets = Packet("SVP_DLG_FORMATTED",
+                             {{"dialog_id", dialog}, {"params", ReadValues(input, values, 251)}});
+            check = [&play] {
+                const MenuConfirm& box = *play.g_data->game_gui->menu_confirm;
+                return !box.Visible() || Clean(box.text_box.text);
+            };
+            return packets;
+        }
+        default:
+            return {};
+    }
+}
+
+// Sends one content and steps once: an assertion reached meanwhile, or a text the content reached left
+// with a control unit, fails the target.
+void SendContent(fuzz::SessionWorld& world, fuzz::FakeSocket& socket, Input& input) {
+    GamePlay& play = *world.data().game_play;
+    std::function<bool()> check;
+    const Bytes packets =
+        ContentPackets(play, input, static_cast<Content>(input.Next() % kContentCount), check);
+    if (packets.empty())
+        return;
+    const uint32_t before = fuzz::AssertTally::InputAssertions();
+    socket.Append(packets);
+    world.Step();
+    if (fuzz::AssertTally::InputAssertions() != before)
+        ContentFault("ended the program: ", fuzz::AssertTally::LastAssertion());
+    if (world.data().game_play == &play && check && !check())
+        ContentFault("left a control unit in a name or line", "");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -622,6 +904,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 OpenSkillWindow(world, window, input.Next());
                 break;
             }
+            case kContent:
+                SendContent(world, *socket, input);
+                break;
         }
     }
     world.Draw();
@@ -1380,5 +1665,28 @@ std::vector<fuzz::Seed> fuzz::Seeds() {
               Bytes{kOpen, kChatRadial1},
               Keys({kFireKey}),
               kStepsAndDraw})});
+    // Other players' content: each kind once with a plain name or text and once with an overlong zero,
+    // stray continuations and control units, then the windows it reached drawn and walked.
+    const auto name = [](const std::string& text) {
+        Bytes bytes(text.begin(), text.end());
+        bytes.resize(kHeroNameSize);
+        return bytes;
+    };
+    Bytes content;
+    for (const std::string& text : {std::string("Wynne"), std::string("A\xC0\x80n\x80\x80\x01n\x1F")}) {
+        Append(content,
+               Ops({Bytes{kContent, kOwnName}, name(text), Bytes{kContent, kViewedName, 0}, name(text),
+                    Bytes{kContent, kMemberName, 1}, name(text), Bytes{kContent, kIgnoredName, 2}, name(text),
+                    Bytes{kContent, kPartnerName}, name(text), kStepsAndDraw, Keys({kLeftSoftKey})}));
+    }
+    Append(content, Bytes{kContent, kChatLine, 4, 'A', 0, 0x1F, 0, ' ', 0, 0, 0});
+    Append(content, Bytes{kContent, kChatValues, 0, 3, 'A', 'n', 'n', 2, 'h', 'i'});
+    Append(content, Bytes{kContent, kChatValues, 1, 2, 0xC0, 0x80});
+    Append(content, Bytes{kContent, kQuestionValues, 3, 2, 'B', 'o', 2, '5', '0'});
+    Append(content, Ops({kStepsAndDraw, Keys({kRightSoftKey})}));
+    Append(content, Bytes{kContent, kQuestionValues, 0, 1, 0x01});
+    Append(content, Bytes{kContent, kQuestionValues, 4, 0});
+    Append(content, Ops({kStepsAndDraw, Bytes{kOpen, kIgnoreView}, kStepsAndDraw, Keys({kLeftSoftKey})}));
+    seeds.push_back({"content", content});
     return seeds;
 }

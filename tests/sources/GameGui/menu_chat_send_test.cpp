@@ -1,10 +1,12 @@
 // The chat windows in a game session: the line sent (against bytes laid out by hand) and the player's own
-// line in the history, lines that send nothing, and the channel window's edit line, channel and blocks.
+// line in the history, lines that send nothing, console commands typed as lines, and the channel window's
+// edit line, channel and blocks.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "sources/Chat/Chat.h"
+#include "sources/Console.h"
 #include "sources/GameGui/ChatBlock.h"
 #include "sources/GameGui/MenuChat.h"
 #include "sources/GameGui/MenuChatNew.h"
@@ -25,6 +27,7 @@ protected:
         hero_->SetName(lumora::WString(u"Aldric"));
         play_.chat.g_data = &data_;
         play_.chat.Reset();
+        console_.g_data = &data_;
     }
     void TearDown() override {
         if (gui_)
@@ -130,6 +133,86 @@ TEST_F(ChatWindowsTest, AChannelChosenWhileHiddenShowsAtTheNextShowAndTheRadialR
     channels().Close();
     Widget::DeleteQueued();
     EXPECT_TRUE(channels().blocks.empty());
+    EXPECT_FALSE(system_.IsQuitRequested());
+}
+
+struct ConsoleLineCase {
+    const char* name;
+    const char16_t* line;
+    std::u16string history;  // after the history "Ann\x1f hi\n"
+    lumora::u32 flags;       // the console's switches afterwards; 0xC0 at the start
+};
+
+class ChatConsoleLines : public ChatWindowsTest, public testing::WithParamInterface<ConsoleLineCase> {};
+
+// A line that begins with "/" is a console command, from either chat window: it runs, its reply ends the
+// chat history, and nothing goes to the server; the edit line is emptied.
+TEST_P(ChatConsoleLines, RunInTheConsoleWithTheReplyInTheHistory) {
+    for (const bool channel_window : {false, true}) {
+        SCOPED_TRACE(channel_window ? "channel window" : "chat window");
+        console_.flags = 0xC0;
+        chat().ClearHistory();
+        lumora::WString earlier(u"Ann\x1f hi");
+        chat().AddMessage(earlier);
+        EditBox& edit = channel_window ? channels().eb_message : chat().eb_message;
+        gui_->root_form->ShowForm(channel_window ? static_cast<Form*>(&channels()) : &chat());
+        edit.SetText(GetParam().line);
+        const lumora::u32 sent = total_packets;
+        if (channel_window)
+            channels().Send();
+        else
+            chat().Send();
+        EXPECT_EQ(total_packets, sent);
+        EXPECT_EQ(History(), GetParam().history);
+        EXPECT_EQ(console_.flags, GetParam().flags);
+        EXPECT_TRUE(edit.text.empty());
+        gui_->CloseAll();
+    }
+    EXPECT_FALSE(system_.IsQuitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ChatConsoleLines,
+    testing::Values(ConsoleLineCase{"switch", u"/FPS", u"Ann\x1f hi\n'Toggle' command success.\n", 0xD0},
+                    ConsoleLineCase{"unknown_word", u"/dance",
+                                    u"Ann\x1f hi\nERROR: No handler registered for this command\n", 0xC0},
+                    ConsoleLineCase{"slash_alone", u"/",
+                                    u"Ann\x1f hi\nERROR: No handler registered for this command\n", 0xC0},
+                    ConsoleLineCase{"bad_teleport", u"/tlp 10",
+                                    u"Ann\x1f hi\nERROR: bad parameters specified\n", 0xC0},
+                    ConsoleLineCase{"clear", u"/cls", u"", 0xC0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The help's lines go to the history as the console writes them: "<x>:<y>:[z]" keeps its bracket where a
+// chat line would show a smiley.
+TEST_F(ChatWindowsTest, TheConsolesHelpEndsTheHistoryAsWritten) {
+    gui_->root_form->ShowForm(&chat());
+    chat().eb_message.SetText(u"/help");
+    chat().Send();
+    lumora::WString help;
+    Console::Help(&console_, lumora::WString(), help);
+    EXPECT_EQ(History(), std::u16string(help.c_str()));
+    EXPECT_NE(History().find(u"   <x>:<y>:[z] - new location coordinates\n"), std::u16string::npos);
+}
+
+// A teleport typed into the chat asks the game server for the location change and sends no chat line; a
+// line with the slash further in is chat.
+TEST_F(ChatWindowsTest, ATeleportTypedIntoTheChatAsksForTheLocationAndAnInnerSlashIsChat) {
+    gui_->root_form->ShowForm(&chat());
+    chat().eb_message.SetText(u"/tlp 10:12");
+    chat().Send();
+    const lumora::Point cell = hero_->CellPosition();
+    // CLP_CHANGE_LOCATION: the hero's cell, then the location x, y and the current layer
+    EXPECT_EQ(Received(7), std::string({'\x07', '\x07', static_cast<char>(cell.x), static_cast<char>(cell.y),
+                                        '\x0a', '\x0c', static_cast<char>(play_.location.world_pos.z)}));
+    EXPECT_EQ(History(), u"'Teleport' command success!\n");
+
+    chat().eb_message.SetText(u" /fps");
+    chat().Send();
+    EXPECT_EQ(Received(14), std::string("\x0e\x0f\x05\x00 \x00/\x00"
+                                        "f\x00p\x00s\x00",
+                                        14));
+    EXPECT_EQ(console_.flags, 0xC0u);
     EXPECT_FALSE(system_.IsQuitRequested());
 }
 

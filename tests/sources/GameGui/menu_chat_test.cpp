@@ -1,6 +1,6 @@
 // MenuChat: the history text box in its clipping frame, wrapped again to its width when the window shows,
 // sized to its lines, and emptied by ClearHistory; the lines added to it with their smileys replaced, its
-// trim to the last wrapped lines, and its scrolling.
+// trim to the last wrapped lines, the newest one drawn whole, and its scrolling.
 #include "sources/GameGui/MenuChat.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +84,7 @@ TEST_F(MenuChatTest, ShowingWrapsTheHistoryAgainAndSizesItToItsLines) {
     EXPECT_EQ(box.width, 302);
     EXPECT_LT(box.lines.size(), narrow_lines);
     EXPECT_GE(box.lines.size(), 12u);
-    EXPECT_EQ(box.height, box.LineHeight() * static_cast<i32>(box.lines.size()));
+    EXPECT_EQ(box.height, 4 + box.line_step * static_cast<i32>(box.lines.size()) + 4);
     EXPECT_EQ(chat_->w_history.width, 320);
     EXPECT_EQ(chat_->w_history.height, box.height);
 }
@@ -179,6 +179,61 @@ TEST_F(MenuChatTest, AShortHistorySitsAtTheTopWithoutScrolling) {
     EXPECT_EQ(chat_->sl_scroll.max_value, 0);
     EXPECT_EQ(chat_->w_history.y, 0);
     EXPECT_EQ(std::u16string(chat_->lb_title.text.c_str()), std::u16string(GuiString(&data_, 80).c_str()));
+}
+
+// The pixels of the window's draw.
+std::vector<lumora::u32> Drawn(lumora::Render2D& render, Widget& window) {
+    render.SetColor(0);
+    render.Clear();
+    window.Draw(&render);
+    render.Flush();
+    return std::vector<lumora::u32>(render.back_buffer, render.back_buffer + render.width * render.height);
+}
+
+// The newest line, below count - 1 older ones, shows all of its ink: the pixels that change when its
+// letters become blanks are as many as the letters draw on an empty screen. From one line to a history
+// that scrolls.
+TEST_F(MenuChatTest, TheNewestLineIsDrawnWhole) {
+    const std::u16string newest = u"Wgjy|Qp_";
+    lumora::Font& font = *data_.font_chat;
+    i32 ink = 0;
+    {
+        std::vector<lumora::u32> alone[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            render_.SetColor(pass == 0 ? 0x1234 : 0xFEDC);
+            render_.Clear();
+            font.DrawText(newest.c_str(), 40, 40);
+            render_.Flush();
+            alone[pass].assign(render_.back_buffer, render_.back_buffer + render_.width * render_.height);
+        }
+        for (size_t i = 0; i < alone[0].size(); ++i)
+            ink += (alone[0][i] & 0xFFFF) == (alone[1][i] & 0xFFFF);
+    }
+    ASSERT_GT(ink, 20);
+
+    for (const int count : {1, 4, 7, 12, 40}) {
+        SCOPED_TRACE(count);
+        gui_->CloseAll();
+        chat_->ClearHistory();
+        for (int i = 1; i < count; ++i) {
+            lumora::WString line(u"an older line");
+            chat_->AddMessage(line);
+        }
+        lumora::WString line(newest.c_str());
+        chat_->AddMessage(line);
+        gui_->root_form->ShowForm(chat_);
+        const std::vector<lumora::u32> shown = Drawn(render_, *chat_);
+
+        std::u16string blanks = chat_->ctb_history.text.c_str();
+        blanks.replace(blanks.size() - 1 - newest.size(), newest.size(), newest.size(), u' ');
+        chat_->ctb_history.SetText(blanks.c_str());
+        chat_->FillContent();
+        const std::vector<lumora::u32> blank = Drawn(render_, *chat_);
+        i32 changed = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            changed += (shown[i] & 0xFFFF) != (blank[i] & 0xFFFF);
+        EXPECT_EQ(changed, ink);
+    }
 }
 
 TEST_F(MenuChatTest, UpAndDownScrollTwoLinesAndStopAtTheEnds) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sources/GameGui/GroupMemberBlock.h"
+#include "sources/GameGui/MenuError.h"
 #include "tests/sources/GameGui/party_windows_fixture.h"
 
 namespace game_test {
@@ -169,6 +170,23 @@ const MembersCase kCases[] = {
          EXPECT_EQ(t.window().focused_index, 1);
          ASSERT_EQ(t.Deliver(PartyRemoveHero(21) + PartyRemoveHero(22)), 1);
          EXPECT_FALSE(t.window().Visible());
+     }},
+    {"the_focus_stays_on_its_member_when_an_earlier_one_leaves_under_a_message_box",
+     [](GroupMembersTest& t) {
+         t.EnterParty();
+         ASSERT_EQ(t.Deliver(PartyAddHero(23, "Cedric")), 1);
+         t.Show(2);
+         t.Input(Key(lumora::Down));
+         t.Input(Key(lumora::Down));
+         ASSERT_EQ(t.FocusedRow(), 2);
+         t.gui_->ShowError(0, 1);
+         ASSERT_FALSE(t.window().Enabled());
+         ASSERT_EQ(t.Deliver(PartyRemoveHero(20)), 1);
+         t.gui_->menu_error->Close();
+         ASSERT_TRUE(t.window().Enabled());
+         EXPECT_EQ(t.Names(), std::vector<std::u16string>({u"Osric", u"Brann", u"Cedric"}));
+         EXPECT_EQ(t.FocusedRow(), 1);
+         EXPECT_EQ(t.window().focused_index, 1);
      }},
     {"losing_the_leadership_closes_every_mode_but_the_view",
      [](GroupMembersTest& t) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sources/GameGui/IgnoreMemberBlock.h"
+#include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuHeroIgnore.h"
 #include "sources/GameGui/MenuWindow.h"
 #include "sources/Network/NetClient.h"
@@ -161,6 +162,28 @@ const IgnoreCase kCases[] = {
          ASSERT_EQ(t.Rows(), 4u);
          EXPECT_EQ(t.Name(1), u"Bo");
          EXPECT_EQ(t.FocusedRow(), 1);
+     }},
+    {"the_focus_stays_on_its_hero_when_an_earlier_one_leaves_under_a_message_box",
+     [](IgnoreWindowsTest& t) {
+         t.Add(1, "Ann");
+         t.Add(2, "Bo");
+         t.Add(3, "Cy");
+         t.Add(4, "Dag");
+         t.ShowList(1);
+         t.Input(Key(lumora::Down));
+         t.Input(Key(lumora::Down));
+         ASSERT_EQ(t.FocusedRow(), 2);
+         t.gui().ShowError(0, 1);
+         ASSERT_FALSE(t.list().Enabled());
+         const u8 remove_ann[4] = {4, 71, 1, 0};
+         ASSERT_EQ(t.play_.OnIgnoreRemove(remove_ann), 1);
+         t.gui().menu_error->Close();
+         ASSERT_EQ(t.Rows(), 3u);
+         EXPECT_EQ(t.Name(1), u"Cy");
+         EXPECT_EQ(t.FocusedRow(), 1);
+         EXPECT_EQ(t.list().focused_index, 1);
+         t.Input(Key(lumora::Fire));
+         EXPECT_EQ(t.Received(4), Bytes({4, 36, 3, 0}));
      }},
     {"a_long_list_scrolls_by_whole_rows",
      [](IgnoreWindowsTest& t) {

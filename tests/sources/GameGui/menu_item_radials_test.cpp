@@ -282,6 +282,39 @@ TEST_F(ItemRadialsTest, ABagUpdateClosesTheRadialShownForItsSlotOnly) {
     EXPECT_FALSE(worn_radial().Visible());
 }
 
+// A smaller bag closes the radial of a slot it lost, whose buttons, cooldown seconds and discard answer
+// would read past the bag, and leaves the radial of a slot it kept.
+TEST_F(ItemRadialsTest, ABagThatShrinksClosesTheRadialOfASlotItLost) {
+    constexpr u32 kLostSlot = kFirstBagSlot + 44;
+    const ItemData& potion = PutItem(kLostSlot, 11);
+    PutInBag(kBagSlot, &potion, 1);
+    const auto regrow = [&] {
+        local_->inventory.SetSize(kFirstBagSlot + 46);
+        PutInBag(kLostSlot, &potion, 1);
+    };
+    regrow();
+    gui_->ShowItemOperations(kLostSlot);
+    play_.SetBagSize(0);
+    EXPECT_EQ(local_->inventory.size, kFirstBagSlot + 40);
+    EXPECT_FALSE(bag_radial().Visible());
+    play_.SetItemCooldown(2);
+    play_.SetItemCooldown(0);
+
+    regrow();
+    gui_->ShowItemOperations(kLostSlot);
+    Press(lumora::Down);
+    play_.SetBagSize(0);
+    const u32 sent = total_packets;
+    Answer(lumora::RightSoft);
+    EXPECT_EQ(total_packets, sent);
+
+    regrow();
+    gui_->ShowItemOperations(kBagSlot);
+    play_.SetBagSize(0);
+    EXPECT_TRUE(bag_radial().Visible());
+    EXPECT_FALSE(system_.IsQuitRequested());
+}
+
 TEST_F(ItemRadialsTest, ASlotIndexBeyondTheInventoryIsAnAssertionNotARead) {
     local_->inventory.SetSize(kFirstBagSlot + 10);
     for (u16 slot : {u16{kFirstBagSlot + 10}, u16{200}}) {

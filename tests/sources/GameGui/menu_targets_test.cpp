@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sources/Actors/SolidMonster.h"
+#include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuWindow.h"
 #include "sources/GameGui/TargetBlock.h"
 #include "tests/sources/GameGui/gui_probe.h"
@@ -98,6 +99,15 @@ public:
     int SentType(size_t size) {
         const std::string bytes = Received(size);
         return bytes.size() == size ? static_cast<u8>(bytes[1]) : -1;
+    }
+    // An information box over the window, which disables it, and the box closed again.
+    void Cover() {
+        gui_->ShowError(0, 1);
+        ASSERT_FALSE(window().Enabled());
+    }
+    void Uncover() {
+        gui_->menu_error->Close();
+        ASSERT_TRUE(window().Enabled());
     }
     void Hide(lumora::u16 id) {
         const u8 packet[6] = {6, 43, static_cast<u8>(id), static_cast<u8>(id >> 8), 1, 0};
@@ -229,6 +239,30 @@ const TargetsCase kCases[] = {
          EXPECT_EQ(t.Panel(), a);
          t.window().SetEnabled(true);
          EXPECT_EQ(t.FocusedRow(), 0);
+     }},
+    {"a_row_before_the_focused_one_leaves_under_a_message_box",
+     [](TargetsWindowTest& t) {
+         SolidMonster* a = t.Monster(300, {11, 10}, u"A");
+         SolidMonster* b = t.Monster(301, {11, 10}, u"B");
+         SolidMonster* c = t.Monster(302, {11, 10}, u"C");
+         SolidMonster* d = t.Monster(303, {11, 10}, u"D");
+         t.Open({{a, CursorActions::Attack},
+                 {b, CursorActions::Attack},
+                 {c, CursorActions::Attack},
+                 {d, CursorActions::Attack}});
+         t.Input(Key(lumora::Down));
+         t.Input(Key(lumora::Down));
+         ASSERT_EQ(t.FocusedRow(), 2);
+         t.Cover();
+         t.play_.RemoveActor(300, false);
+         t.Step();
+         EXPECT_EQ(t.Panel(), c);
+         t.Uncover();
+         ASSERT_EQ(t.Rows(), 3u);
+         EXPECT_EQ(t.FocusedRow(), 1);
+         EXPECT_EQ(t.Object(1), c);
+         t.Step();
+         EXPECT_EQ(t.Panel(), c);
      }},
     {"the_focused_monster_made_invisible_goes",
      [](TargetsWindowTest& t) {

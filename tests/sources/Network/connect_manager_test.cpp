@@ -333,6 +333,26 @@ TEST_F(ConnectManagerTest, KeepsTheWholeSessionCodeAndEndsTheExchange) {
     EXPECT_TRUE(Step());
 }
 
+// The master server's names of game servers are cleaned as hero names are: in the list (UTF-16) the
+// control units go, in the ticket (UTF-8) an overlong zero and a stray continuation go too.
+TEST_F(ConnectManagerTest, AListedServerNameKeepsNoControlUnit) {
+    StartSession(ConnectAction::ListServers);
+    EXPECT_TRUE(
+        Deliver(Record(112, 4).U32(4, 7).Wide(8, u"So\x01ut\x1Fh\x1E").Bytes(108, "nw") + Record(2, 7)));
+    ASSERT_EQ(manager().servers.size(), 1u);
+    EXPECT_EQ(U16(manager().servers[0]->name), u"South");
+}
+
+TEST_F(ConnectManagerTest, TheTicketsServerNameKeepsNoZeroOrControlUnit) {
+    StartSession(ConnectAction::ConnectToGame);
+    EXPECT_TRUE(Deliver(Record(68, 8)
+                            .Bytes(2, Raw({127, 0, 0, 1}))
+                            .U16(6, 40123)
+                            .Bytes(48, "No\xC0\x80rth\x80\x80wi\x01nd")));
+    ASSERT_TRUE(manager().has_ticket);
+    EXPECT_EQ(U16(manager().ticket.server_name), u"Northwind");
+}
+
 TEST_F(ConnectManagerTest, EndSessionThenCloseInOneStepEndsQuietly) {
     StartSession(ConnectAction::ListServers);
     peer_.Send(Record(2, 12));
