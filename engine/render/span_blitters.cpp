@@ -317,7 +317,8 @@ void SpanFilterTintBlend(const SpanParams& p) {
     FilterSpan(p, [r, g, b](u32 colour) { return packed::Tint(colour, r, g, b); });
 }
 
-void FilterSamples(const SpanParams& p, u32* out) {
+void FilterSamples(const SpanParams& p) {
+    u32* out = p.dest;
     const FilterTexture texture(p);
     const u32 du = static_cast<u32>(p.du), dv = static_cast<u32>(p.dv);
     const bool tinted = p.tint[0] != 0 || p.tint[1] != 0 || p.tint[2] != 0;
@@ -333,9 +334,11 @@ void FilterSamples(const SpanParams& p, u32* out) {
     }
 }
 
-void MixSamples(u32* dest, const u32* samples, i32 count, i32 level) {
-    const u32 l = level < 0 ? 0u : (level > 16 ? 16u : static_cast<u32>(level));
-    for (i32 i = 0; i < count; ++i) {
+void MixSamples(const SpanParams& p) {
+    u32* dest = p.dest;
+    const u32* samples = p.samples;
+    const u32 l = p.level < 0 ? 0u : (p.level > 16 ? 16u : static_cast<u32>(p.level));
+    for (i32 i = 0; i < p.count; ++i) {
         const u32 s = samples[i];
         dest[i] = MixSample(dest[i], s & packed::kSpreadMask, s >> kSampleAlphaShift, l);
     }

@@ -20,9 +20,10 @@ struct SpanParams {
     u32 u_mask = 0;
     u32 v_mask = 0;
     i32 row_shift = 0;
-    i32 level = 16;          // 0..16
-    i8 tint[3] = {0, 0, 0};  // red, green, blue steps in RGB565 units
-    u16 mask = 0xFFFF;       // plain mode: the 4444 colour mask
+    i32 level = 16;                // 0..16
+    i8 tint[3] = {0, 0, 0};        // red, green, blue steps in RGB565 units
+    u16 mask = 0xFFFF;             // plain mode: the 4444 colour mask
+    const u32* samples = nullptr;  // MixSamples: the span's FilterSamples words
 };
 
 // Direct-colour spans. A texel whose alpha byte is 0 is never written.
@@ -33,13 +34,13 @@ void SpanTintBlend(const SpanParams& p);
 void SpanFilterBlend(const SpanParams& p);
 void SpanFilterTintBlend(const SpanParams& p);
 
-// The bilinear samples of a filtered span taken apart from their mixing: FilterSamples writes for each of
-// the span's p.count pixels the word of its sample (the filtered colour, tinted when a tint step is not 0,
-// in the spread form of packed::Spread, with the sample's alpha 0..15 in bits 27-30); MixSamples mixes
-// count such words into the back-buffer words at dest at the level as SpanFilterBlend (or
-// SpanFilterTintBlend) mixes its samples. Together they draw what those spans draw.
-void FilterSamples(const SpanParams& p, u32* out);
-void MixSamples(u32* dest, const u32* samples, i32 count, i32 level);
+// The bilinear samples of a filtered span taken apart from their mixing: FilterSamples writes to p.dest,
+// for each of the span's p.count pixels, the word of its sample (the filtered colour, tinted when a tint
+// step is not 0, in the spread form of packed::Spread, with the sample's alpha 0..15 in bits 27-30);
+// MixSamples mixes p.count such words from p.samples into the back-buffer words at p.dest at p.level as
+// SpanFilterBlend (or SpanFilterTintBlend) mixes its samples. Together they draw what those spans draw.
+void FilterSamples(const SpanParams& p);
+void MixSamples(const SpanParams& p);
 constexpr u32 kSampleAlphaShift = 27;
 
 // Plain-mode spans: 4444 writes into the low half of each word; texels with alpha nibble 0 are skipped.

@@ -242,6 +242,8 @@ const u32* BlitColours(Render2D& render, const DrawItem& item, Image& image, Col
 void DrawPrepared(Render2D& render, const PreparedPiece& piece, i32 x, i32 y, i32 level) {
     const i64 x0 = Max(render.vp_x0, 0), y0 = Max(render.vp_y0, 0);
     const i64 x1 = Min(render.vp_x1, render.width), y1 = Min(render.vp_y1, render.height);
+    SpanParams p;
+    p.level = level;
     for (i32 i = 0; i < piece.span_count; ++i) {
         const PreparedSpan& span = piece.spans[i];
         const i64 row = i64{y} + span.dy;
@@ -250,9 +252,12 @@ void DrawPrepared(Render2D& render, const PreparedPiece& piece, i32 x, i32 y, i3
         const i64 from = i64{x} + span.dx;
         const i64 a = from > x0 ? from : x0;
         const i64 b = from + span.count < x1 ? from + span.count : x1;
-        if (a < b)
-            MixSamples(render.back_buffer + row * render.width + a, piece.samples + span.first + (a - from),
-                       static_cast<i32>(b - a), level);
+        if (a < b) {
+            p.dest = render.back_buffer + row * render.width + a;
+            p.samples = piece.samples + span.first + (a - from);
+            p.count = static_cast<i32>(b - a);
+            MixSamples(p);
+        }
     }
 }
 
@@ -331,7 +336,8 @@ void DrawAlignedRows(Render2D& render, const DrawItem& item, const ImageFrame& f
                 const u32 first = static_cast<u32>(row * walk.w);
                 piece.spans[row] = PreparedSpan{row, 0, walk.w, first};
                 place(left, Wrap(i64{walk.down.from} * kOne + i64{row} * step_down));
-                FilterSamples(p, piece.samples + first);
+                p.dest = piece.samples + first;
+                FilterSamples(p);
             }
         }
         if (piece.made) {
@@ -507,7 +513,8 @@ void PrepareQuad(PreparedPieces& pieces, PreparedPiece& piece, const TriangleVer
         w.params.v = span.v << shift;
         w.params.du = static_cast<i32>(span.du);
         w.params.dv = static_cast<i32>(span.dv << shift);
-        FilterSamples(w.params, w.piece->samples + w.samples);
+        w.params.dest = w.piece->samples + w.samples;
+        FilterSamples(w.params);
         w.samples += static_cast<u32>(span.count);
     };
     for (const auto& triangle : moved)

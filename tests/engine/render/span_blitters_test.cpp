@@ -81,8 +81,12 @@ void RunSpan(Kind kind, const SpanParams& p) {
             return SpanFilterTintBlend(p);
         case Kind::FilterSamples: {
             std::vector<u32> samples(static_cast<size_t>(p.count));
-            FilterSamples(p, samples.data());
-            return MixSamples(p.dest, samples.data(), p.count, p.level);
+            SpanParams sampled = p;
+            sampled.dest = samples.data();
+            FilterSamples(sampled);
+            SpanParams mixed = p;
+            mixed.samples = samples.data();
+            return MixSamples(mixed);
         }
         case Kind::Blend4444:
             return SpanBlend4444(p);
