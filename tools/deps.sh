@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the programs and the tests need, and the extra ones named as
 # arguments; does nothing when all are there.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libbz2-dev
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libbz2-dev zlib1g-dev
           bzip2 libsdl2-dev libpixman-1-dev xvfb xauth xdotool imagemagick "$@")
 missing=()
 for p in "${packages[@]}"; do

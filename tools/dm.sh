@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Developer entry: `tools/dm.sh test` builds and runs every test; `tools/dm.sh run` builds and runs the game
-# (`tools/dm.sh run handheld`: the handheld program on its emulated device).
+# (`tools/dm.sh run handheld`: the handheld program on its emulated device; `--english` after either starts
+# a first run in English, see tools/run-demo.sh). With DM_DRY_RUN=1, `run` only prints the run-demo command
+# it would end with (the README's check compares it with the README). `tools/dm.sh gallery [FOLDER]` draws
+# every window into FOLDER (build/gallery unless given) and lists what its checks find.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -21,16 +24,34 @@ test)
     ctest --preset test -j "$jobs"
     ;;
 run)
+    options=()
+    for option in "${@:2}"; do
+        case "$option" in
+            handheld) options+=(--handheld) ;;
+            --english) options+=(--english) ;;
+            *)
+                echo "usage: tools/dm.sh test | run [handheld] [--english]" >&2
+                exit 2
+                ;;
+        esac
+    done
+    if [ "${DM_DRY_RUN:-}" = 1 ]; then
+        echo tools/run-demo.sh "${options[@]}" build/release
+        exit 0
+    fi
     tools/deps.sh
     cmake --preset release >/dev/null
     cmake --build --preset release -j "$jobs"
-    if [ "${2:-}" = handheld ]; then
-        exec tools/run-demo.sh --handheld build/release
-    fi
-    exec tools/run-demo.sh build/release
+    exec tools/run-demo.sh "${options[@]}" build/release
+    ;;
+gallery)
+    tools/deps.sh
+    cmake --preset release >/dev/null
+    cmake --build --preset release -j "$jobs" --target dm-gallery
+    exec build/release/tools/dm-gallery "${2:-build/gallery}"
     ;;
 *)
-    echo "usage: tools/dm.sh test|run [handheld]" >&2
+    echo "usage: tools/dm.sh test | run [handheld] [--english] | gallery [FOLDER]" >&2
     exit 2
     ;;
 esac

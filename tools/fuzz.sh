@@ -14,7 +14,7 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(master_stream game_stream world_stream pack data_tree font hero_animation monster_animation
                                     ia_object_animation tables language
-                                    texts config cache world effects actions ftext)
+                                    texts config cache world effects actions ftext sounds)
 workers=${DM_FUZZ_WORKERS:-1}
 
 tools/deps.sh clang libclang-rt-14-dev

@@ -3,12 +3,17 @@
 # test server. When the program ends with a failure, its status, the log's last "ERROR: " line and the
 # log's path are printed.
 #
-# usage: tools/run-demo.sh [--handheld] BUILD_FOLDER
+# usage: tools/run-demo.sh [--handheld] [--english] BUILD_FOLDER
 #            fills BUILD_FOLDER/demo with the demo pack and copies of the programs, starts dm-testserver on
 #            127.0.0.1:15125 unless something listens there already, and runs the program in a window
-#        tools/run-demo.sh --prepare FOLDER BUILD_FOLDER
+#        tools/run-demo.sh --prepare [--english] FOLDER BUILD_FOLDER
 #            only fills FOLDER with the demo pack and copies of the programs and the handheld program's SMS
 #            library sms.so (the end-to-end checks use it)
+#
+# --english starts a first run in English: the settings file dm_common.cfg is written anew before the
+# start, with the English language, the other settings at their first-run values and the terms of use not
+# yet accepted, in place of whatever an earlier run saved there. Without it a first run (a folder without
+# the file) speaks the game's default language, Russian, and a folder with one keeps its settings.
 #
 # The program finds its files beside its own path, and /proc/self/exe resolves symbolic links: it runs from
 # a copy, never a link.
@@ -45,6 +50,14 @@ prepare() {
     done
 }
 
+# english_first_run FOLDER: FOLDER/dm_common.cfg of a first run in English, field by field: u32 0, version 8,
+# input mode 0, language 0 (English), volume 64, names, rank icons and help hints shown (three i32 1), no
+# terms of use accepted (version 0.0.0), and an empty login and password.
+english_first_run() {
+    printf '\0\0\0\0\10\0\0\0\0\0\0\0\0\100\1\0\0\0\1\0\0\0\1\0\0\0\0\0\0\0\0\0\0\0' >"$1/.dm_common.cfg.new"
+    mv -f "$1/.dm_common.cfg.new" "$1/dm_common.cfg"
+}
+
 # True when a TCP socket listens on the port (read from the kernel's tables, without connecting).
 listening() {
     local tables=() table
@@ -56,19 +69,31 @@ listening() {
         'substr($2, length($2) - 4) == port && $4 == "0A" { found = 1 } END { exit !found }' "${tables[@]}"
 }
 
+english=""
 if [ "${1:-}" = --prepare ]; then
-    [ $# -eq 3 ] || { echo "usage: $0 --prepare FOLDER BUILD_FOLDER" >&2; exit 2; }
-    prepare "$2" "$3"
+    shift
+    if [ "${1:-}" = --english ]; then
+        english=1
+        shift
+    fi
+    [ $# -eq 2 ] || { echo "usage: $0 --prepare [--english] FOLDER BUILD_FOLDER" >&2; exit 2; }
+    prepare "$1" "$2"
+    [ -z "$english" ] || english_first_run "$1"
     exit 0
 fi
-if [ "${1:-}" = --handheld ]; then
-    program=duskmere-handheld
+while [ $# -gt 1 ]; do
+    case "$1" in
+        --handheld) program=duskmere-handheld ;;
+        --english) english=1 ;;
+        *) break ;;
+    esac
     shift
-fi
-[ $# -eq 1 ] || { echo "usage: $0 [--handheld] BUILD_FOLDER" >&2; exit 2; }
+done
+[ $# -eq 1 ] || { echo "usage: $0 [--handheld] [--english] BUILD_FOLDER" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 run="$build/demo"
 prepare "$run" "$build"
+[ -z "$english" ] || english_first_run "$run"
 
 # Without a display the program runs under Xvfb once, long enough for a screenshot of its first screen.
 screenshot=""
@@ -77,6 +102,7 @@ if [ -n "${DM_RUN_DEMO_INSIDE_XVFB:-}" ]; then
 elif [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null; then
         echo "run-demo: there is no display (DISPLAY or WAYLAND_DISPLAY); running under Xvfb for a screenshot"
+        # The settings are written already: the run inside finds the first run's file as it is.
         args=("$1")
         [ "$program" = duskmere-desktop ] || args=(--handheld "$1")
         DM_RUN_DEMO_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "${args[@]}"

@@ -2,6 +2,7 @@
 #include "engine/render/font.h"
 
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/core/byte_stream.h"
 #include "engine/core/text.h"
@@ -231,10 +232,14 @@ i64 Font::ScaledInkWidth(i32 index) const {
     return scale_x == kFixedOne ? ink : ScaleBy(ink, scale_x);
 }
 
+Font::TextObserver Font::text_observer = nullptr;
+void* Font::text_observer_context = nullptr;
+
 template <typename Unit>
 i32 Font::DrawUnits(const Unit* text, i32 x, i32 y) {
     if (!text || !render)
         return 0;
+    const i32 first_slot = render->slots_used;
     const u32 saved_mask = render->GetColorMask();
     const ColorShift saved_tint = render->GetPaletteShift();
     const ColorTable* saved_exempt = render->tint_exempt;
@@ -278,6 +283,13 @@ i32 Font::DrawUnits(const Unit* text, i32 x, i32 y) {
 
     render->SetColorMask(saved_mask);
     render->SetPaletteShift(saved_exempt, saved_tint);
+    if (text_observer) {
+        char16_t units[kMaxDrawChars];
+        i32 length = 0;
+        for (; length < kMaxDrawChars && text[length] != 0; ++length)
+            units[length] = static_cast<char16_t>(static_cast<std::make_unsigned_t<Unit>>(text[length]));
+        text_observer(text_observer_context, *this, units, length, x, y, first_slot, render->slots_used);
+    }
     return draws;
 }
 

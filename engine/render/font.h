@@ -88,6 +88,14 @@ public:
     // Whether the code unit has a glyph index.
     static bool IsKnownChar(char16_t code) { return GlyphIndex(code) != -1; }
 
+    // Test hook: told after every DrawText and DrawChar with the code units given (up to the 0 unit, at most
+    // 255; narrow bytes widened), the text position and the renderer's item slots [first_slot, end_slot)
+    // its glyph draws took. Null in the programs.
+    using TextObserver = void (*)(void* context, const Font& font, const char16_t* text, i32 length, i32 x,
+                                  i32 y, i32 first_slot, i32 end_slot);
+    static TextObserver text_observer;
+    static void* text_observer_context;
+
     Fixed scale_x = kFixedOne;
     Fixed scale_y = kFixedOne;
     // When either is non-zero every glyph is drawn twice: first moved by this offset, then in place.

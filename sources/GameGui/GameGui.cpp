@@ -456,7 +456,7 @@ void GameGui::DrawAll(Render2D* render) {
             continue;
         if (child == foreground_window)
             render->SetColorShift(ColorShift());
-        child->Draw(render);
+        DrawObserved(child, render);
     }
     render->Flush();
     render->SetOrigin(saved_origin.x, saved_origin.y);

@@ -118,7 +118,8 @@ void MenuChatNew::Layout() {
     PlaceChatDecoration(&d[4], static_cast<i16>(w - d[4].picture_width), 4, -1, 18);
     PlaceChatDecoration(&d[5], 3, 20, static_cast<i16>(w - 6), -1);
     PlaceChatDecoration(&d[6], 0, 22, -1, static_cast<i16>(h - 39));
-    PlaceChatDecoration(&d[7], static_cast<i16>(w - 2), 22, -1, static_cast<i16>(h - 20));
+    // Down to the window's bottom edge beside the send button.
+    PlaceChatDecoration(&d[7], static_cast<i16>(w - 2), 22, -1, static_cast<i16>(h - 22));
     PlaceChatDecoration(&d[8], 13, static_cast<i16>(h - 2), static_cast<i16>(w - 14), -1);
     PlaceChatDecoration(&d[9], 13, static_cast<i16>(h - kEditHeight), static_cast<i16>(w - 14), -1);
     PlaceChatDecoration(&d[10], 0, 0, -1, -1);

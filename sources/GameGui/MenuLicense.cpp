@@ -113,7 +113,8 @@ void MenuLicense::Layout() {
     lb_title.SetSize(static_cast<i16>(w - 14), kTitleHeight);
     lb_title.SetPosition(static_cast<i16>((w - lb_title.width) >> 1), 0);
     vf_text.SetPosition(0, kTitleHeight);
-    vf_text.SetSize(static_cast<i16>(w), static_cast<i16>(h - kTitleHeight));
+    // The text ends above the bottom frame line.
+    vf_text.SetSize(static_cast<i16>(w), static_cast<i16>(h - kTitleHeight - fr_bottom.picture_height));
     sl_text.SetSize(kSliderWidth, static_cast<i16>(h - 21));
     sl_text.SetPosition(static_cast<i16>(w - kSliderWidth + kSliderOverhang), 21);
     sl_text.Layout();

@@ -18,8 +18,9 @@ constexpr i16 kIconX = 10;
 // By label in member order: its GUI string and its y.
 constexpr i32 kStrings[MenuMapLegend::kLabels] = {15, 16, 18, 17, 19, 122, 31, 32, 30, 81};
 constexpr i16 kLabelY[MenuMapLegend::kLabels] = {4, 18, 33, 48, 63, 78, 93, 108, 123, 138};
-constexpr i16 kShopY = 71;
-constexpr i16 kArenaY = 86;
+// The two houses stand beside their rows' text (a row's text starts one pixel below its top).
+constexpr i16 kShopY = kLabelY[5] + 1;
+constexpr i16 kArenaY = kLabelY[6] + 1;
 // The map's building kinds whose colours tint the icons.
 constexpr i32 kShopKind = 4;
 constexpr i32 kArenaKind = 11;

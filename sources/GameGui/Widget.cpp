@@ -18,6 +18,8 @@ bool IsKeyDown(const InputEvent& event, i32 key) {
     return event.type == KeyDown && event.x == key;
 }
 
+WidgetDrawObserver* Widget::draw_observer = nullptr;
+
 Widget::Widget() {
     SetSize(0, 0);
 }
@@ -277,9 +279,19 @@ void Widget::DrawChildren(Render2D* render) {
         Widget* child = children[i];
         if (child->flags & (WidgetFlags::Hidden | WidgetFlags::ParentHidden))
             continue;
-        child->Draw(render);
+        DrawObserved(child, render);
         i = IndexAfterCall(i, child, true);
     }
+}
+
+void Widget::DrawObserved(Widget* child, Render2D* render) {
+    if (!draw_observer) {
+        child->Draw(render);
+        return;
+    }
+    draw_observer->OnDrawBegin(*child);
+    child->Draw(render);
+    draw_observer->OnDrawEnd(*child);
 }
 
 void Widget::UpdateChildren() {

@@ -44,6 +44,19 @@ constexpr lumora::u32 Broadcast = 6;
 // True for a KeyDown event of that key code.
 bool IsKeyDown(const lumora::InputEvent& event, lumora::i32 key);
 
+class Widget;
+
+// Test hook: told around every widget's draw that DrawChildren or the GUI root makes, so that what is
+// drawn in between can be told to belong to that widget.
+class WidgetDrawObserver {
+public:
+    virtual void OnDrawBegin(const Widget& widget) = 0;
+    virtual void OnDrawEnd(const Widget& widget) = 0;
+
+protected:
+    ~WidgetDrawObserver() = default;
+};
+
 // A widget never deletes its children: they are members of their owner or owned elsewhere. The tree may
 // change while it is walked (a handler may remove, add or re-stack widgets); every walk re-checks the child
 // list after each call. A widget that must go away while its own HandleEvent or Update is on the stack is
@@ -136,6 +149,8 @@ public:
 
     void DrawChildren(lumora::Render2D* render);
     void UpdateChildren();
+    // child->Draw, told to the draw observer when there is one.
+    static void DrawObserved(Widget* child, lumora::Render2D* render);
 
     // Calls this widget's own OnCommand with its id read as an unsigned 16-bit number (-1 arrives as
     // 65535).
@@ -181,6 +196,9 @@ public:
     lumora::i16 width = 0;
     lumora::i16 height = 0;
     lumora::u16 flags = 0;  // WidgetFlags
+
+    // Null in the programs.
+    static WidgetDrawObserver* draw_observer;
 
 private:
     // Erases the child from the list without touching its links; false when it is not in the list.

@@ -27,6 +27,9 @@ changed_pixels=200
 console_area=300x64+84+376
 older_row=300x32+84+376
 newer_row=300x32+84+408
+# The chat window's history below its two lines, above its edit strip: its own ground alone, the world and
+# the game screen's chat lines hidden under it.
+history_area=560x96+20+300
 # shellcheck source=common.sh
 . "$here/common.sh"
 
@@ -92,7 +95,21 @@ count=$(bright_pixels faded "$console_area")
 ((count == 0)) || fail "faded.png: $count pixels of chat text after the lines' life"
 echo "both chat lines showed in the console and faded"
 
-leave_world faded
+step="the chat window"
+for radial_key in F2 F2 Return; do
+    wait_input_lock
+    key "$radial_key"
+done
+wait_for 20 settled chat-window faded || fail "the second radial page's centre did not open the chat window"
+colours=$(area_colours chat-window "$history_area")
+((colours <= 2)) || fail "chat-window.png: $colours colours below the history: what lies under the window shows"
+wait_input_lock
+key F1
+wait_for 20 settled world-after-chat chat-window || fail "the left soft key did not close the chat window"
+no_errors
+echo "the chat window hides the world under it"
+
+leave_world world-after-chat
 no_errors
 
 step="the end"

@@ -218,6 +218,25 @@ no_errors() {
     fi
 }
 
+# record_sounds: the programs started from here on write the sound kit's playback record to
+# $work/sounds.txt: a line per sound loaded, played, stopped, ended or freed (the environment's
+# DM_SOUND_RECORD, which only the platform layer's sound kit reads).
+record_sounds() {
+    sounds="$work/sounds.txt"
+    export DM_SOUND_RECORD="$sounds"
+}
+
+# heard PATTERN...: the playback record has lines matching the patterns (extended regular expressions, each
+# matching a whole line) in this order, each after the one matched before it.
+heard() {
+    local pattern line=0
+    for pattern in "$@"; do
+        line=$(awk -v from="$line" -v pattern="^($pattern)\$" 'NR > from && $0 ~ pattern { print NR; exit }' \
+            "$sounds" 2>/dev/null)
+        [ -n "$line" ] || return 1
+    done
+}
+
 # sent PATTERN: the transcript has a line matching it (an extended regular expression).
 sent() {
     grep -Eq "$1" "$transcript"
@@ -418,6 +437,18 @@ leave_world() {
 }
 
 # --- Checks of a run in the world ---
+
+# colour_pixels SHOT AREA COLOUR [FUZZ]: how many pixels of the area (WxH+X+Y) of SHOT.png have the colour
+# (within FUZZ, 2% unless given).
+colour_pixels() {
+    convert "$work/$1.png[$2]" -fuzz "${4:-2%}" -fill black -opaque "$3" -fill white +opaque black \
+        -format '%[fx:int((1-mean)*w*h+0.5)]' info:
+}
+
+# area_colours SHOT AREA: how many colours the area (WxH+X+Y) of SHOT.png shows.
+area_colours() {
+    convert "$work/$1.png" -crop "$2" +repage -format '%k' info:
+}
 
 # end_from_main_menu: the main menu's left soft key ends the program with status 0; the log has no error
 # and the test server no findings; the screenshots, the transcript and the log are kept.

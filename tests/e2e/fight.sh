@@ -28,9 +28,10 @@ list_area=300x250+150+40  # as on the road
 doll_area=90x78+156+36
 face_area=32x20+182+58      # the first hero's head in the hero choice
 faction_area=40x40+430+58   # its faction's icon
-# The first radial page's 40 x 40 buttons that carry an icon: right, up, down and centre (the left one has
-# none on this page).
-radial_slots="340,220 300,180 300,260 300,220"
+# The first radial page's buttons that carry an icon, 32 pixels square in a cross centred on the screen
+# (64 x 64 at twice the size): right, up, down and centre (the left one has none on this page).
+radial_slots="352,208 288,144 288,272 288,208"
+disabled_slot="224,208"  # the left one, disabled on this page
 changed_pixels=200
 scale=2                # window pixels to a screen pixel
 view_w=320 view_h=240  # the screen in the game's pixels
@@ -41,7 +42,8 @@ if [ "${DM_FIGHT_HANDHELD:-}" = 1 ]; then
     doll_area=40x40+38+58
     face_area=12x10+53+69
     faction_area=20x20+176+70
-    radial_slots="130,150 110,130 110,170 110,150"
+    radial_slots="136,144 104,112 104,176 104,144"
+    disabled_slot="72,144"
     changed_pixels=50
     scale=1 view_w=240 view_h=320
     export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
@@ -67,12 +69,6 @@ prepare_returning_player
 start_testserver "$root/tools/testserver/scenarios/fight.scn"
 start_program
 reach_hero_choice "$list_area" "$doll_area"
-
-# colour_pixels SHOT AREA COLOUR: how many pixels of the area (WxH+X+Y) of SHOT.png have the colour.
-colour_pixels() {
-    convert "$work/$1.png[$2]" -fuzz 2% -fill black -opaque "$3" -fill white +opaque black \
-        -format '%[fx:int((1-mean)*w*h+0.5)]' info:
-}
 
 # The first hero's doll shows its face (its faction's skin tone where the head stands), and the Clans'
 # own icon, a red shield, stands beside it.
@@ -229,10 +225,14 @@ wait_for 20 differs radial corpse || fail "the right soft key did not open the r
 sleep 1
 shot radial || fail "no screenshot of the radial menu"
 for slot in $radial_slots; do
-    colours=$(convert "$work/radial.png" -crop "$((12 * scale))x$((12 * scale))+$((${slot%,*} + 4 * scale))+$((${slot#*,} + 4 * scale))" +repage \
+    colours=$(convert "$work/radial.png" -crop "$((12 * scale))x$((12 * scale))+$((${slot%,*} + 10 * scale))+$((${slot#*,} + 10 * scale))" +repage \
         -format '%k' info:)
     ((colours >= 3)) || fail "radial.png: the button at $slot shows $colours colours, no icon"
 done
+# The disabled button is a dimmed button, not a black hole: its middle stays lighter than black.
+lightness=$(convert "$work/radial.png" -crop "$((12 * scale))x$((12 * scale))+$((${disabled_slot%,*} + 10 * scale))+$((${disabled_slot#*,} + 10 * scale))" \
+    +repage -colorspace Gray -format '%[fx:int(mean*255+0.5)]' info:)
+((lightness >= 24)) || fail "radial.png: the disabled button is drawn black ($lightness)"
 key F1
 wait_input_lock
 echo "the radial menu's buttons show their icons"

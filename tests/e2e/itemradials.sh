@@ -23,8 +23,8 @@ window_size=640x480
 list_area=300x250+150+40  # as on the road
 doll_area=90x78+156+36
 changed_pixels=200
-# The radial's centre button (the screen drawn at twice its size): 20 pixels square in the screen's middle.
-centre_button_area=40x40+300+220
+# The radial's centre button (the screen drawn at twice its size): 32 pixels square in the screen's middle.
+centre_button_area=64x64+288+208
 # Pixels of the area that must change for the cooldown to count as shown.
 area_pixels=40
 # shellcheck source=common.sh

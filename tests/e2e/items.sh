@@ -27,6 +27,11 @@ changed_pixels=200
 # of the name, above the slots.
 cloak_slot_area=64x64+152+152
 char_doll_area=80x116+144+32
+# The doll's stage at (4, 4) of the window (36 x 38), whose dark ground surrounds the doll below the
+# window's top edge.
+stage_area=72x76+152+40
+stage_colour='#101829'
+
 # Pixels of a rectangle that must change for a slot or a doll to count as changed; the focus frame's own
 # picture stays, so an emptied slot leaves at most a few.
 area_pixels=40
@@ -65,6 +70,8 @@ wait_for 20 differs radial world || fail "the right soft key did not open the ra
 wait_input_lock
 key Up
 wait_for 20 settled char radial || fail "the radial's up button did not open the character window"
+stage=$(colour_pixels char "$stage_area" "$stage_colour" 4%)
+((stage >= 2000)) || fail "char.png: the hero's doll stands on no stage of its own ($stage pixels)"
 no_errors
 echo "the character window shows"
 

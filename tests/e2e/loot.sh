@@ -28,6 +28,14 @@ view_w=320 view_h=240  # the screen in the game's pixels
 # The loot window (176 pixels wide) is centred at x 72, its strip of slots at its top, y 16: the first
 # stack's slot, right of the take-all slot and the left arrow, and the strip as a whole.
 strip_area=352x68+144+32
+# The loot window's bottom rim (its light line 206 rows below its top) lies on the screen, and the
+# waiting window's track (108 x 20 at (106, 110), the window centred) is the track's dark colour where the
+# sliding picture is not.
+rim_area=300x2+170+444
+rim_colour='#94AAD6'
+track_area=216x40+212+220
+track_colour='#101829'
+
 # Pixels of the strip that must change for a take to count as shown.
 strip_pixels=100
 # shellcheck source=common.sh
@@ -100,6 +108,8 @@ done
 wait_for 10 sent '< SVP_COMMAND command=4' || fail "the corpse's loot was not sent"
 wait_for 20 settled loot corpse || fail "the loot window does not show"
 (($(area_difference loot corpse "$strip_area") > strip_pixels)) || fail "loot.png: no strip of slots shows"
+rim=$(colour_pixels loot "$rim_area" "$rim_colour" 4%)
+((rim >= 500)) || fail "loot.png: the window's bottom edge is not on the screen ($rim pixels)"
 no_errors
 echo "the loot window shows the corpse's stacks"
 
@@ -128,6 +138,8 @@ wait_for 10 sent '> CLP_ACTION target=600 .*kind=3 ' || fail "the click on the c
 wait_for 10 sent '< SVP_COMMAND command=3' || fail "the chest did not start to open"
 # The waiting window's picture slides at every update: the window never settles while it shows.
 wait_for 10 differs waiting looted || fail "the waiting window does not show"
+track=$(colour_pixels waiting "$track_area" "$track_colour" 4%)
+((track >= 4000)) || fail "waiting.png: the waiting bar has no track ($track pixels)"
 wait_for 10 sent '< SVP_COMMAND command=4' || fail "the chest did not open"
 wait_for 20 settled chest waiting || fail "the chest's loot window does not show"
 (($(area_difference chest looted "$strip_area") > strip_pixels)) || fail "chest.png: no strip of slots shows"

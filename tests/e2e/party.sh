@@ -27,6 +27,8 @@ changed_pixels=200
 bar_area=80x44+4+86
 name_area=60x18+6+94  # the bar's name, above its strips
 mark_area=110x150+530+270
+# The party options window (176 x 208, centred at (72, 16)): its first two rows, captions and selectors.
+options_area=300x170+170+44
 # Pixels of a rectangle that must change for a bar or mark to count as changed; a hidden mark leaves at
 # most a few.
 area_pixels=40
@@ -110,7 +112,22 @@ done
 no_errors
 echo "the loot mark is gone with the item"
 
-leave_world unmarked-4
+step="the party's options"
+# The first main radial's right button, the players radial's right button (the party), its centre button.
+for radial_key in F2 Right Right Return; do
+    wait_input_lock
+    key "$radial_key"
+done
+wait_for 20 settled options unmarked-4 || fail "the party radial's centre button did not open the options"
+colours=$(area_colours options "$options_area")
+((colours >= 6)) || fail "options.png: the options window shows no rows ($colours colours)"
+wait_input_lock
+key F1
+wait_for 20 settled options-closed options || fail "the left soft key did not close the options"
+no_errors
+echo "the party's options show their rows"
+
+leave_world options-closed
 grep -q 'G#[0-9]* closed by the client' "$transcript" || fail "the game server's connection was not closed"
 no_errors
 echo "left the world for the main menu"

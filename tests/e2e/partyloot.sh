@@ -27,6 +27,8 @@ changed_pixels=200
 row_area=352x44+144+108
 # The window's upper part: its page title and first rows.
 page_area=352x120+144+36
+# Left of the page selector in the window's top band: the band alone, no word of a title.
+band_area=24x52+152+40
 # Pixels of an area that must change for a count, a slot or a page to count as changed.
 area_pixels=4
 # shellcheck source=common.sh
@@ -65,6 +67,7 @@ wait_for 20 differs radial-1 world || fail "the right soft key did not open the 
 wait_input_lock
 key Down
 wait_for 20 differs loot radial-1 || fail "the radial's down button did not open the party loot window"
+(($(area_colours loot "$band_area") <= 2)) || fail "loot.png: a title shows beside the page selector"
 wait_input_lock
 key Down
 sleep 0.5

@@ -32,7 +32,11 @@ view_w=320 view_h=240  # the screen in the game's pixels
 # stage marks the one south) is the square below.
 hero_mark_area=24x24+318+226
 goal_area=56x56+292+268
-hero_mark_colour='#D2AA28'
+hero_mark_colour='#FAD454'
+# The quest dialog's text area below its award row (the window centred at (72, 16)): its own ground alone.
+dialog_area=280x150+160+260
+# The map legend (176 x 158, centred at (72, 41)): the hero's mark left of its first row, below no title.
+legend_mark_area=16x16+154+92
 # The quest list's first row's check box.
 check_area=28x28+150+54
 # Pixels of the goal's square that must turn greener once it is the goal (of 3136).
@@ -87,8 +91,18 @@ hero_x=15 hero_y=9 cursor_x=15 cursor_y=9
 step="the map without a goal"
 radial world map-plain Down
 no_errors
-closed map-plain world-again
 echo "the map shows"
+
+step="the map's legend"
+wait_input_lock
+key F2
+wait_for 20 settled legend map-plain || fail "the right soft key did not open the legend"
+legend_mark=$(colour_pixels legend "$legend_mark_area" "$hero_mark_colour" 8%)
+((legend_mark >= 30)) || fail "legend.png: the hero's mark is not beside the first row ($legend_mark pixels)"
+no_errors
+closed legend map-again
+closed map-again world-again
+echo "the legend shows the map's marks"
 
 step="talking to the hunter"
 wait_input_lock
@@ -96,6 +110,7 @@ click_cell 14 9
 wait_for 10 sent '> CLP_ACTION target=700 .*kind=2 ' || fail "the click on the hunter sent no talk"
 wait_for 10 sent '< SVP_QUEST_DIALOG_OPEN name="wolf_hunt" dialog=1 ' || fail "the hunter made no offer"
 wait_for 20 settled dialog world-again 6000 || fail "the offer does not show"
+((($(area_colours dialog "$dialog_area")) <= 2)) || fail "dialog.png: the world shows through the dialog"
 no_errors
 echo "the hunter's offer shows"
 

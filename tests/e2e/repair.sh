@@ -26,10 +26,15 @@ doll_area=90x78+156+36
 changed_pixels=200
 scale=2                # window pixels to a screen pixel
 view_w=320 view_h=240  # the screen in the game's pixels
-# Window rectangles (the screen drawn at twice its size): the repair window's first slot (20 x 20 at
-# (106, 38)) and its gold (54 x 14 at (102, 190)).
-slot_area=40x40+212+76
-gold_area=108x28+204+380
+# Window rectangles (the screen drawn at twice its size): the repair window (176 x 192, centred at (72, 24))
+# has its first slot (32 x 32) at (76, 46) and its gold (54 x 14) at (102, 198).
+slot_area=64x64+152+92
+gold_area=108x28+204+396
+# The first slot's durability bar, 20 x 3 at (+6, +28) of the slot, and its colour for the sword at 80
+# (green 205, red 205 less three fifths).
+bar_area=40x6+164+148
+bar_colour='#52CF00'
+
 # shellcheck source=common.sh
 . "$here/common.sh"
 
@@ -66,6 +71,8 @@ click_cell 14 9
 wait_for 10 sent '> CLP_ACTION target=702 .*kind=2 ' || fail "the click on the smith sent no talk"
 wait_for 10 sent '< SVP_OPEN_REPAIR' || fail "the smith did not open his window"
 wait_for 20 settled repair-open world 6000 || fail "the smith's window does not show"
+bar=$(colour_pixels repair-open "$bar_area" "$bar_colour" 8%)
+((bar >= 120)) || fail "repair-open.png: the sword's durability bar is not inside its slot ($bar pixels)"
 no_errors
 echo "the smith's window shows"
 

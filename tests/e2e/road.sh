@@ -11,9 +11,12 @@
 # menu. Then through the login window's register button: a new account typed into the
 # registration form, the picture code window, its code typed back, and the master's acceptance.
 #
-# With DM_ROAD_HANDHELD=1 the handheld program takes the road up to the server list on its emulated device
-# (a 240 x 320 window; the device's key list gives Return, the arrows, F1 and F2 the same roles), and its
-# login must carry client kind 2.
+# The desktop program's first run speaks the game's default language (Russian): its first saved settings
+# must keep language 1. With DM_ROAD_HANDHELD=1 the handheld program takes the road up to the server list on
+# its emulated device (a 240 x 320 window; the device's key list gives Return, the arrows, F1 and F2 the same
+# roles) as a first run in English, its folder prepared by tools/run-demo.sh --english: the settings file it
+# finds names English (language 0, volume 64) and its first saved settings keep it; its login must carry
+# client kind 2.
 #
 # usage: road.sh BUILD_FOLDER ARTEFACT_FOLDER
 # Needs xvfb-run, xauth, xdotool and ImageMagick; exits 77 (skipped) without them. Leaves the screenshots of
@@ -38,7 +41,7 @@ if [ "${DM_ROAD_HANDHELD:-}" = 1 ]; then
     list_area=190x200+20+40
     changed_pixels=50  # the same screen at a quarter of the desktop window's pixels
     keyboard_key="120 310"
-    keyboard_o="165 226"
+    keyboard_o="165 235"
     # The handheld program cannot run without sound; where the X server has no sound device, SDL's silent
     # one stands in.
     export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
@@ -76,8 +79,15 @@ saved() {
 }
 
 step="preparing the run folder"
-"$root/tools/run-demo.sh" --prepare "$work" "$build"
-[ ! -e "$config" ] || fail "the run folder has a configuration"
+if [ "$program" = duskmere-handheld ]; then
+    "$root/tools/run-demo.sh" --prepare --english "$work" "$build"
+    saved 12 2 "0 64" || fail "the first run in English has no settings naming English"
+    language=0
+else
+    "$root/tools/run-demo.sh" --prepare "$work" "$build"
+    [ ! -e "$config" ] || fail "the run folder has a configuration"
+    language=1
+fi
 
 start_testserver "$root/tools/testserver/scenarios/demo.scn"
 start_program
@@ -90,6 +100,7 @@ key Down Down Down Down Return
 wait_for 10 differs settings-hints-off settings || fail "the settings did not change on the keys"
 key F2
 wait_for 20 saved 22 4 "0 0 0 0" || fail "the configuration was not saved with the help hints off"
+saved 12 1 "$language" || fail "the first saved settings do not keep language $language: $(config_bytes 12 1)"
 
 step="terms of use"
 wait_for 20 differs terms settings-hints-off || fail "the terms of use did not appear"
@@ -118,9 +129,18 @@ if [ "$program" = duskmere-handheld ]; then
 fi
 cp -f "$work/keyboard.png" "$work/server-list.png" "$kept/"
 echo "server list reached; screenshots in $kept/keyboard.png and $kept/server-list.png"
+if [ "$program" = duskmere-desktop ]; then
+    # No line crosses the list near the bottom of its window (at y 198, twice the size 396).
+    for shown in settings server-list; do
+        line=$(colour_pixels "$shown" 300x2+160+396 '#94AAD6' 4%)
+        ((line < 40)) || fail "$shown.png: a line crosses the window's content ($line pixels)"
+    done
+fi
 
 if [ "$program" = duskmere-desktop ]; then
     choose_first_server "$doll_area"
+    line=$(colour_pixels hero-choice 300x2+160+396 '#94AAD6' 4%)
+    ((line < 40)) || fail "hero-choice.png: a line crosses the window's content ($line pixels)"
     cp -f "$work/hero-choice.png" "$kept/"
     echo "hero choice reached; screenshot in $kept/hero-choice.png"
     enter_world

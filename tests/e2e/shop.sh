@@ -10,7 +10,10 @@
 # then the answer 0) and the server answers with the bag and cash updates; the bag then shows the bought
 # items and the new gold. The exit radial leads back to the main menu, whose left soft key ends the program
 # with status 0. Every page and the bag are screenshots that must differ from the ones before them; the log
-# holds no error and the test server has no findings.
+# holds no error and the test server has no findings. The sound kit's playback record (sounds.txt) must
+# show the location's wind starting in the world; the location's sounds freed, the shop's door sound and
+# its clock started when the shop opens; the location's sounds back with the shop's leaving sound when it
+# closes, and the shop's sounds freed once that has ended; the record closed at the program's end.
 #
 # usage: shop.sh BUILD_FOLDER ARTEFACT_FOLDER
 # Needs xvfb-run, xauth, xdotool and ImageMagick; exits 77 (skipped) without them, or fails under CI.
@@ -46,9 +49,12 @@ begin_inside "$2" "$3" "$4"
 
 prepare_returning_player
 start_testserver "$root/tools/testserver/scenarios/shop.scn"
+record_sounds
 start_program
 reach_hero_choice "$list_area" "$doll_area"
 enter_world
+wait_for 10 heard 'open' 'load wind' 'play [0-9]+ wind' || fail "the location's wind did not start: $(cat "$sounds")"
+echo "the location's wind plays"
 
 # press NAME PREVIOUS KEY...: the keys, each after the input lock; the window settles on NAME.png, which
 # differs from PREVIOUS.png.
@@ -101,6 +107,10 @@ wait_for 10 sent '< SVP_SHOP_ENTER ' || fail "the shopkeeper did not open his sh
 wait_for 20 settled shop-goods bag-before-closed 6000 || fail "the shop does not show"
 no_errors
 echo "the merchant's goods show"
+wait_for 10 heard 'play [0-9]+ wind' 'free wind' 'play [0-9]+ shop_enter' 'play [0-9]+ shop_clock' ||
+    fail "entering the shop did not change the sounds: $(cat "$sounds")"
+shop_entered=$(wc -l <"$sounds")
+echo "the shop's door and clock sound instead of the wind"
 
 step="buying"
 press shop-sword shop-goods Down F2
@@ -143,6 +153,15 @@ wait_for 10 sent '< SVP_CASH_UPDATE gold=227 ' || fail "the deal was not made"
 wait_for 20 settled world-deal shop-sales 6000 || fail "the shop did not close"
 no_errors
 echo "the deal is made"
+# From the shop's opening on: the location's sounds loaded with the leaving sound, the wind playing again,
+# and the shop's sounds freed once the leaving sound has ended.
+left_shop() {
+    tail -n +"$((shop_entered + 1))" "$work/sounds.txt" >"$work/sounds-after-shop.txt"
+    sounds="$work/sounds-after-shop.txt" heard 'load wind' 'play [0-9]+ shop_leave' 'play [0-9]+ wind' \
+        'end [0-9]+ shop_leave' 'free shop_clock' 'free shop_leave'
+}
+wait_for 10 left_shop || fail "leaving the shop did not bring the wind back: $(cat "$work/sounds.txt")"
+echo "the shop's leaving sound, then the wind again"
 
 step="the bag after"
 bag world-deal bag-after
@@ -156,3 +175,7 @@ no_errors
 echo "left the world for the main menu"
 
 end_from_main_menu
+heard 'free wind' 'close' && [ "$(tail -n 1 "$work/sounds.txt")" = close ] ||
+    fail "the sound record does not end with the location's sounds freed and the speaker closed"
+cp -f "$work/sounds.txt" "$kept/"
+echo "the sound record: $kept/sounds.txt"

@@ -23,8 +23,8 @@ window_size=640x480
 list_area=300x250+150+40  # as on the road
 doll_area=90x78+156+36
 changed_pixels=200
-# The hotkeys radial's up button (the screen drawn at twice its size): 20 pixels square above the centre.
-up_button_area=40x40+300+180
+# The hotkeys radial's up button (the screen drawn at twice its size): 32 pixels square above the centre.
+up_button_area=64x64+288+144
 # Pixels of the area that must change for an icon to count as shown.
 area_pixels=40
 # The hotkeys window's five hotkey slots flash three times a second: at most their 120 x 120 area changes

@@ -26,8 +26,8 @@ changed_pixels=200
 # Window rectangles (the screen drawn at twice its size): the count window's number, the hero's row of
 # five trade slots, and the line of the gold left and the gold given below it.
 count_area=236x24+202+287
-my_slots_area=220x44+150+218
-gold_area=280x24+200+303
+my_slots_area=336x60+152+274
+gold_area=280x30+200+352
 # Pixels of a rectangle that must change for a number or a slot to count as changed.
 area_pixels=20
 # shellcheck source=common.sh

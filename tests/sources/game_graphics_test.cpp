@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/text.h"
 #include "engine/data/dt_resource.h"
 #include "engine/render/color_remap.h"
 #include "engine/render/render2d.h"
-#include "engine/core/text.h"
 #include "sources/GlobalData.h"
 #include "sources/Tables/StringTable.h"
 #include "sources/TextReader.h"
@@ -176,13 +176,33 @@ TEST_F(GameGraphicsTest, WindowAndButtonPicturesHaveTheirLayoutSizes) {
         GuiPictureId id;
         lumora::i32 w, h;
     };
-    for (const Size& size :
-         {Size{GPI_BCK_MAIN, 16, 16}, Size{GPI_FR_MENU, 176, 208}, Size{GPI_FR_MENU_CUT_2, 176, 208},
-          Size{GPI_MNU_INVENTORY, 176, 208}, Size{GPI_MNU_LOGIN, 150, 130}, Size{GPI_MNU_CONNECT, 176, 70},
-          Size{GPI_MNU_ERROR, 160, 100}, Size{GPI_MAIN_BACK, 220, 224}, Size{GPI_BTN_MAIN, 140, 22},
-          Size{GPI_BTN_MAIN_PRESS, 140, 22}, Size{GPI_BTN_TEXT, 80, 18}, Size{GPI_BTN_SOFT, 40, 24},
-          Size{GPI_BTN_KEYBOARD, 32, 20}, Size{GPI_PROGRESS_VESK, 40, 8}, Size{GPI_ICON_OK, 16, 16},
-          Size{GPI_PX_BLACK, 1, 1}}) {
+    for (const Size& size : {Size{GPI_BCK_MAIN, 16, 16},
+                             Size{GPI_FR_MENU, 176, 208},
+                             Size{GPI_FR_MENU_CUT_2, 176, 208},
+                             Size{GPI_MNU_INVENTORY, 176, 208},
+                             Size{GPI_MNU_LOGIN, 150, 130},
+                             Size{GPI_MNU_CONNECT, 176, 70},
+                             Size{GPI_MNU_ERROR, 160, 100},
+                             Size{GPI_MAIN_BACK, 220, 224},
+                             Size{GPI_BTN_MAIN, 140, 22},
+                             Size{GPI_BTN_MAIN_PRESS, 140, 22},
+                             Size{GPI_BTN_TEXT, 80, 18},
+                             Size{GPI_BTN_SOFT, 40, 16},
+                             Size{GPI_BTN_KEYBOARD, 32, 16},
+                             Size{GPI_PROGRESS_VESK, 40, 20},
+                             Size{GPI_ICON_OK, 20, 16},
+                             Size{GPI_PX_BLACK, 1, 1},
+                             Size{GPI_FR_SLOT, 32, 32},
+                             Size{GPI_FR_SLOT_FOCUSED_DUR, 32, 32},
+                             Size{GPI_BCK_ITEM, 32, 32},
+                             Size{GPI_MNU_LOOT, 176, 33},
+                             Size{GPI_MNU_ITEM_INFO, 176, 175},
+                             Size{GPI_FR_PROGRESS, 146, 24},
+                             Size{GPI_ICON_ATTACK, 12, 14},
+                             Size{GPI_MNU_QUEST_DIALOG, 176, 208},
+                             Size{GPI_BCK_QUEST_DIALOG, 176, 208},
+                             Size{GPI_MNU_MAP_LEGEND, 176, 158},
+                             Size{GPI_FR_MAP, 136, 136}}) {
         lumora::i32 w = 0, h = 0;
         lumora::GetPictureSize(graphics_->pictures[size.id], w, h);
         EXPECT_EQ(w, size.w) << kGuiPictureSlots[size.id].name;
@@ -301,8 +321,10 @@ TEST_F(GameGraphicsTest, DemoHelpPagesNameLoadedHelpPictures) {
     gamedata::fixtures::AddHelp(pack);
     Mount(pack);
     ASSERT_TRUE(graphics_->Init(&data_));
-    const std::map<std::string, std::pair<lumora::i32, lumora::i32>> sizes = {
-        {"help_keys", {40, 30}}, {"help_radial", {40, 40}}, {"help_window", {64, 40}}, {"help_list", {80, 36}}};
+    const std::map<std::string, std::pair<lumora::i32, lumora::i32>> sizes = {{"help_keys", {40, 30}},
+                                                                              {"help_radial", {40, 40}},
+                                                                              {"help_window", {64, 40}},
+                                                                              {"help_list", {80, 36}}};
     EXPECT_EQ(graphics_->help_images.size(), sizes.size());
     for (const auto& [name, size] : sizes) {
         const auto it = graphics_->help_images.find(lumora::String(name.c_str()));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/gamedata/demo_sounds.h"
 #include "tools/gamedata/font_builder.h"
 #include "tools/gamedata/game_tables.h"
 #include "tools/gamedata/gui_art.h"
@@ -169,6 +170,15 @@ void AddSoundDescriptions(PackBuilder& pack) {
     pack.Add("sounds/env_buildings.dat", WriteEnvBuildings({}));
 }
 
+void AddSounds(PackBuilder& pack) {
+    for (NamedFile& file : DemoSoundFiles()) {
+        if (pack.Contains(file.name))
+            pack.Replace(file.name, std::move(file.bytes));
+        else
+            pack.Add(std::move(file));
+    }
+}
+
 void AddLicenses(PackBuilder& pack) {
     for (size_t language = 0; language < kDemoLanguages.size(); ++language)
         pack.Add("license/license_" + std::string(kDemoLanguages[language].short_name) + ".lic",
@@ -272,6 +282,7 @@ PackBuilder DemoPack() {
     AddHelp(pack);
     AddWorld(pack);
     AddQuests(pack);
+    AddSounds(pack);
     return pack;
 }
 

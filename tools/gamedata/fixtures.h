@@ -22,7 +22,8 @@ PackBuilder StartupPack();
 PackBuilder MainMenuPack();
 // The demo pack the programs run with ("duskmere.pak" in the build folder): MainMenuPack, the world's
 // shared pictures (AddWorldGraphics), the hero doll (AddHeroAnimations), the monsters and the object
-// (AddMonsterAnimations), the help pages (AddHelp) and the demo world (AddWorld).
+// (AddMonsterAnimations), the help pages (AddHelp), the demo world (AddWorld), the quest texts (AddQuests)
+// and the sounds (AddSounds).
 PackBuilder DemoPack();
 
 // The six fonts: "fonts/<font>.fnt" and their glyph images "fonts/<font>0.imgp", ...
@@ -41,6 +42,9 @@ void AddDataTables(PackBuilder& pack);
 void AddMonsterTrees(PackBuilder& pack);
 // "sounds/env_locations.dat" and "sounds/env_buildings.dat", both without sounds (0 bytes).
 void AddSoundDescriptions(PackBuilder& pack);
+// The demo's sounds (demo_sounds.h): their two description files, in place of empty ones the pack may
+// hold, and "sounds/<name>.wav" of each.
+void AddSounds(PackBuilder& pack);
 // "license/license_<s>.lic" of both languages.
 void AddLicenses(PackBuilder& pack);
 // The 13 help topic files "help/<stem>.top", and "ingame/gui" with the help pictures they name in place of

@@ -99,9 +99,10 @@ FntWriter BuildFont(const FontDesign& design) {
             frame = reaching;
             frame_top_row = baseline;
         }
-        int top = baseline - frame_top_row;
-        ascent = std::max(ascent, top + 1);
-        descent = std::max(descent, frame.height() - top - 1);
+        // The text position is the row below the baseline row: the rows down to the baseline are above it.
+        int top = baseline - frame_top_row + 1;
+        ascent = std::max(ascent, top);
+        descent = std::max(descent, frame.height() - top);
         font.AddGlyph(glyph.code, frame, static_cast<uint8_t>(left), static_cast<uint8_t>(top),
                       static_cast<uint8_t>(right));
     }

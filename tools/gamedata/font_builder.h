@@ -24,8 +24,10 @@ struct FontDesign {
 };
 
 // The font's glyphs with their metrics: every frame is cut to its ink (the outline included) but keeps
-// the baseline row, `left` and `right` span the letter's own ink, `top` is the frame rows above the
-// baseline row. The line spacing is the tallest ascent plus the deepest descent.
+// the baseline row, `left` and `right` span the letter's own ink, `top` is the frame rows above the text
+// position, which is the row just below the baseline row: a text drawn at y stands on row y - 1, and a
+// line of the font's line height (the tallest `top` + 1) drawn at its top + line height holds every
+// letter down to the baseline. The line spacing is the tallest ascent plus the deepest descent.
 FntWriter BuildFont(const FontDesign& design);
 
 // The six fonts the game loads at start-up, in its order.

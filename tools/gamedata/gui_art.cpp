@@ -1,76 +1,218 @@
-// The shared pictures of the demo data, drawn in code from a small theme palette.
+// The shared pictures of the demo data, drawn in code from a small theme palette and the icon drawings.
 #include "tools/gamedata/gui_art.h"
 
 #include <algorithm>
 #include <set>
 #include <string_view>
 
-#include "tools/gamedata/alphabet.h"
 #include "tools/gamedata/colors.h"
 #include "tools/gamedata/game_tables.h"
+#include "tools/gamedata/icon_art.h"
+#include "tools/gamedata/icon_glyphs.h"
+#include "tools/gamedata/pixel_art.h"
 #include "tools/gamedata/procedural_pictures.h"
 
 namespace gamedata {
 namespace {
 
-// The theme: a few panel shades and twelve accents, so that pages stay far below 256 colours.
-constexpr uint32_t kPanelFill = Rgb(40, 52, 84);
-constexpr uint32_t kPanelBorder = Rgb(150, 170, 210);
-constexpr uint32_t kTitleFill = Rgb(24, 32, 60);
+// The theme: a deep blue panel inside a light rim, darker wells for fields, values and lists, raised
+// buttons and gold for the focus.
+constexpr uint32_t kPanelFill = Rgb(38, 48, 80);
+constexpr uint32_t kRimOuter = Rgb(12, 14, 26);
+constexpr uint32_t kRimLight = Rgb(150, 170, 210);
+constexpr uint32_t kRimInner = Rgb(24, 30, 52);
+constexpr uint32_t kBandFill = Rgb(28, 36, 64);
+constexpr uint32_t kBandLine = Rgb(92, 112, 162);
+constexpr uint32_t kWellFill = Rgb(20, 26, 44);
+constexpr uint32_t kWellShadow = Rgb(10, 12, 22);
+constexpr uint32_t kWellLight = Rgb(72, 88, 128);
 constexpr uint32_t kButtonFill = Rgb(70, 90, 140);
-constexpr uint32_t kButtonBorder = Rgb(200, 210, 240);
 constexpr uint32_t kFocusFill = Rgb(110, 130, 190);
+constexpr uint32_t kKeyFill = Rgb(196, 204, 222);
 constexpr uint32_t kFocusBorder = Rgb(250, 220, 90);
-// The height of a slot of the hero choice.
-constexpr int kHeroSlotHeight = 49;
-// Side of the item panel's value icons (damage types, attack, defence and the bottom row).
-constexpr int kValueIconSize = 10;
-constexpr uint32_t kSlotFill = Rgb(28, 36, 56);
+constexpr uint32_t kTitleFill = Rgb(24, 32, 60);
+constexpr uint32_t kSlotFill = Rgb(76, 88, 122);
+constexpr uint32_t kSlotShadow = Rgb(54, 64, 94);
+constexpr uint32_t kSlotLight = Rgb(104, 116, 150);
 constexpr uint32_t kBlack = Rgb(0, 0, 0);
 constexpr uint32_t kWhite = Rgb(255, 255, 255);
+constexpr uint32_t kGold = Rgb(250, 212, 84);
 constexpr uint32_t kAccents[] = {
     Rgb(200, 60, 60),  Rgb(60, 160, 70),  Rgb(60, 100, 200), Rgb(210, 170, 40),
     Rgb(150, 70, 190), Rgb(40, 160, 170), Rgb(220, 120, 40), Rgb(120, 120, 130),
     Rgb(170, 90, 60),  Rgb(90, 170, 220), Rgb(200, 80, 150), Rgb(110, 150, 60),
 };
 
-std::u16string Wide(std::string_view text) {
-    return std::u16string(text.begin(), text.end());
+// Side of the slot frames: the windows put a slot's durability bar at (+6, +28), 20 x 3, inside it.
+constexpr int kSlotSize = 32;
+// The item panel's value icons: the values beside them are lines of the 14-row bold font; a row of five
+// damage icons with a value twice their width beside each fits the panel's 176 pixels.
+constexpr int kValueIconWidth = 12;
+constexpr int kValueIconHeight = 14;
+// The height of a slot of the hero choice.
+constexpr int kHeroSlotHeight = 49;
+// The loot strip above the item panel, and the panel: together the 208 rows of a window.
+constexpr int kLootStripHeight = 33;
+constexpr int kItemPanelHeight = kMenuHeight - kLootStripHeight;
+// Arrows of the strips of five slots: the strip's 176 pixels less five slots of 32, halved.
+constexpr int kStripArrowWidth = (kMenuWidth - 5 * kSlotSize) / 2;
+// The container and connection windows' waiting bar: the track (108 x 20 at (19, 2)) and the picture
+// that slides through it.
+constexpr int kProgressTrackWidth = 108;
+constexpr int kProgressTrackHeight = 20;
+constexpr int kProgressX = 19;
+constexpr int kProgressY = 2;
+// The world map picture (128 x 128) inside its 4-pixel rim.
+constexpr int kMapRim = 4;
+constexpr int kMapSide = 128 + 2 * kMapRim;
+// The soft keys' height, and the icons they show.
+constexpr int kSoftKeyHeight = 16;
+constexpr int kIconWidth = 20;
+// Width of a window's rim.
+constexpr int kRim = 3;
+// Side of the blocks a window's background is laid from.
+constexpr int kFillBlock = 64;
+
+PicturePiece At(const Canvas& image, int x, int y) {
+    DtBlock block;
+    block.x = static_cast<int16_t>(x);
+    block.y = static_cast<int16_t>(y);
+    return {image, block};
 }
 
-uint32_t AccentOf(std::string_view name) {
-    uint32_t hash = 2166136261u;
-    for (char c : name)
-        hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
-    return kAccents[hash % std::size(kAccents)];
+// A window picture built from pieces, so that windows of one look share their images: the background
+// (for a window whose client area shows none), then the wells, bands and drawings, then the rim.
+class WindowPicture {
+public:
+    WindowPicture(int w, int h, bool opaque) : w_(w), h_(h) {
+        if (!opaque)
+            return;
+        const int bw = std::min(kFillBlock, w - 2 * kRim), bh = std::min(kFillBlock, h - 2 * kRim);
+        const Canvas block(bw, bh, kPanelFill);
+        for (int y = kRim; y < h - kRim; y += bh)
+            for (int x = kRim; x < w - kRim; x += bw)
+                pieces_.push_back(At(block, std::min(x, w - kRim - bw), std::min(y, h - kRim - bh)));
+    }
+
+    int width() const { return w_; }
+    int height() const { return h_; }
+
+    // A recessed area for a field, a value or a list: dark inside, shadowed at the top and left.
+    WindowPicture& Well(int x, int y, int w, int h) {
+        Canvas well(w, h, kWellFill);
+        well.FillRect(0, 0, w, 1, kWellShadow);
+        well.FillRect(0, 0, 1, h, kWellShadow);
+        well.FillRect(0, h - 1, w, 1, kWellLight);
+        well.FillRect(w - 1, 0, 1, h, kWellLight);
+        pieces_.push_back(At(well, x, y));
+        return *this;
+    }
+    // A darker band across the window from its top down to row y, closed by a line below.
+    WindowPicture& Band(int y) {
+        Canvas band(w_ - 2 * kRim, y - kRim + 2, kBandFill);
+        band.FillRect(0, y - kRim, band.width(), 1, kBandLine);
+        band.FillRect(0, y - kRim + 1, band.width(), 1, kRimInner);
+        pieces_.push_back(At(band, kRim, kRim));
+        return *this;
+    }
+    // A line across the window between two parts of its content, at rows y and y + 1.
+    WindowPicture& Separator(int y) {
+        Canvas line(w_ - 2 * kRim, 2, kRimInner);
+        line.FillRect(0, 1, line.width(), 1, kBandLine);
+        pieces_.push_back(At(line, kRim, y));
+        return *this;
+    }
+    // A drawing outlined in black at (x, y): the caption of a value, instead of a word.
+    WindowPicture& Caption(int x, int y, std::string_view glyph) {
+        pieces_.push_back(At(Outlined(Glyph(glyph), kRimOuter), x, y));
+        return *this;
+    }
+    // Two amounts at row y, in wells from x 29 and 109, each captioned by its drawing at the well's left.
+    WindowPicture& Amounts(int y, std::string_view first, std::string_view second) {
+        for (const auto& [x, glyph] : {std::pair{29, first}, std::pair{109, second}}) {
+            const Canvas art = Outlined(Glyph(glyph), kRimOuter);
+            Well(x, y, 56, 16);
+            Image(art, x - 3 - art.width(), y + (16 - art.height()) / 2);
+        }
+        return *this;
+    }
+    WindowPicture& Image(const Canvas& image, int x, int y) {
+        pieces_.push_back(At(image, x, y));
+        return *this;
+    }
+    // The pieces with the window's rim on top, three pixels wide, its corners cut round; `open_bottom`
+    // leaves the bottom edge to a picture joined below.
+    std::vector<PicturePiece> Pieces(bool open_bottom = false) const {
+        std::vector<PicturePiece> pieces = pieces_;
+        Canvas top(w_, kRim);
+        Canvas side(kRim, h_ - 2 * kRim + (open_bottom ? kRim : 0));
+        for (int i = 0; i < kRim; ++i) {
+            const uint32_t colour = i == 0 ? kRimOuter : (i == 1 ? kRimLight : kRimInner);
+            top.FillRect(i, i, w_ - 2 * i, 1, colour);
+            top.FillRect(i, i, 1, kRim - i, colour);
+            top.FillRect(w_ - 1 - i, i, 1, kRim - i, colour);
+            side.FillRect(i, 0, 1, side.height(), colour);
+        }
+        top.Set(0, 0, 0);
+        top.Set(w_ - 1, 0, 0);
+        top.Set(1, 1, kRimOuter);
+        top.Set(w_ - 2, 1, kRimOuter);
+        Canvas bottom(w_, kRim);
+        for (int y = 0; y < kRim; ++y)
+            for (int x = 0; x < w_; ++x)
+                bottom.Set(x, y, top.At(x, kRim - 1 - y));
+        Canvas right(kRim, side.height());
+        for (int y = 0; y < side.height(); ++y)
+            for (int x = 0; x < kRim; ++x)
+                right.Set(x, y, side.At(kRim - 1 - x, y));
+        pieces.push_back(At(top, 0, 0));
+        pieces.push_back(At(side, 0, kRim));
+        pieces.push_back(At(right, w_ - kRim, kRim));
+        if (!open_bottom)
+            pieces.push_back(At(bottom, 0, h_ - kRim));
+        return pieces;
+    }
+
+private:
+    int w_;
+    int h_;
+    std::vector<PicturePiece> pieces_;
+};
+
+// A recessed area drawn onto a canvas.
+void DrawWell(Canvas& canvas, int x, int y, int w, int h) {
+    canvas.FillRect(x, y, w, h, kWellFill);
+    canvas.FillRect(x, y, w, 1, kWellShadow);
+    canvas.FillRect(x, y, 1, h, kWellShadow);
+    canvas.FillRect(x, y + h - 1, w, 1, kWellLight);
+    canvas.FillRect(x + w - 1, y, 1, h, kWellLight);
 }
 
-// The letter an icon shows: the first letter after the "icon_" prefix, upper-cased.
-std::u16string IconLetter(std::string_view name) {
-    std::string_view rest = name.substr(name.rfind("icon_", 0) == 0 ? 5 : 0);
-    char c = rest.empty() ? '?' : rest[0];
-    if (c >= 'a' && c <= 'z')
-        c = static_cast<char>(c - 'a' + 'A');
-    return std::u16string(1, static_cast<char16_t>(c));
-}
-
-// text centred on a w x h canvas in white ink (cut where it does not fit).
-void Label(Canvas& canvas, std::u16string_view text) {
-    int x = std::max(1, (canvas.width() - AlphabetTextWidth(text)) / 2);
-    int baseline = (canvas.height() - 1 - kBaselineRow) / 2 + kBaselineRow;
-    DrawAlphabetText(canvas, x, baseline, text, kInkColor);
-}
-
-Canvas Button(int w, int h, uint32_t fill, std::u16string_view label = {}) {
-    Canvas canvas = MakePanel(w, h, fill, kButtonBorder);
-    if (!label.empty())
-        Label(canvas, label);
+// A raised button: the fill with a light top edge and a dark bottom edge in a dark outline.
+Canvas Button(int w, int h, uint32_t fill) {
+    Canvas canvas(w, h, fill);
+    canvas.FillRect(1, 1, w - 2, 1, ShadeColor(fill, 56));
+    canvas.FillRect(1, 1, 1, h - 2, ShadeColor(fill, 32));
+    canvas.FillRect(1, h - 2, w - 2, 1, ShadeColor(fill, -32));
+    canvas.FillRect(w - 2, 1, 1, h - 2, ShadeColor(fill, -32));
+    canvas.DrawRect(0, 0, w, h, kRimOuter);
+    for (int cx : {0, w - 1})
+        for (int cy : {0, h - 1})
+            canvas.Set(cx, cy, 0);
     return canvas;
 }
 
-// An arrow head pointing up, down, left or right inside a button.
+// A button with a drawing in its middle.
+Canvas GlyphButton(int w, int h, uint32_t fill, std::string_view glyph) {
+    Canvas canvas = Button(w, h, fill);
+    Canvas art = Outlined(Glyph(glyph), kRimOuter);
+    canvas.Draw(art, (w - art.width()) / 2, (h - art.height()) / 2);
+    return canvas;
+}
+
+// A small arrow head pointing up, down, left or right inside a button.
 Canvas ArrowButton(int w, int h, char direction, uint32_t fill) {
-    Canvas canvas = MakePanel(w, h, fill, kButtonBorder);
+    Canvas canvas = Button(w, h, fill);
     int cx = w / 2, cy = h / 2;
     for (int i = 0; i < 3; ++i) {
         switch (direction) {
@@ -91,12 +233,29 @@ Canvas ArrowButton(int w, int h, char direction, uint32_t fill) {
     return canvas;
 }
 
-// The 20 x 20 frame of a slot: a rim `thickness` pixels wide around a transparent inside.
-Canvas SlotFrame(uint32_t rim, int thickness) {
-    constexpr int kSize = 20;
-    Canvas canvas(kSize, kSize);
-    for (int i = 0; i < thickness; ++i)
-        canvas.DrawRect(i, i, kSize - 2 * i, kSize - 2 * i, rim);
+// The frame of a slot, drawn over its icon: a rim of `rim` around a transparent inside; `thickness` 2
+// gives the focused look. A frame of a slot with a bar frames the bar's groove (the bar covers x 6..25,
+// rows 28..30) in dark and leaves the groove open.
+Canvas SlotFrame(uint32_t rim, int thickness, bool with_bar) {
+    Canvas canvas(kSlotSize, kSlotSize);
+    canvas.DrawRect(0, 0, kSlotSize, kSlotSize, kRimOuter);
+    for (int i = 1; i <= thickness; ++i)
+        canvas.DrawRect(i, i, kSlotSize - 2 * i, kSlotSize - 2 * i, rim);
+    if (with_bar) {
+        canvas.DrawRect(5, 27, 22, 5, kRimOuter);
+        canvas.FillRect(6, 28, 20, 3, 0);
+    }
+    return canvas;
+}
+
+// The ground of a slot: a recessed tile lighter than the window, so that a slot darkened as disabled
+// fades into the window around it.
+Canvas SlotWell() {
+    Canvas canvas(kSlotSize, kSlotSize, kSlotFill);
+    canvas.FillRect(2, 2, kSlotSize - 4, 1, kSlotShadow);
+    canvas.FillRect(2, 2, 1, kSlotSize - 4, kSlotShadow);
+    canvas.FillRect(2, kSlotSize - 3, kSlotSize - 4, 1, kSlotLight);
+    canvas.FillRect(kSlotSize - 3, 2, 1, kSlotSize - 4, kSlotLight);
     return canvas;
 }
 
@@ -107,34 +266,18 @@ Canvas Bar(int w, int h, uint32_t color) {
     return canvas;
 }
 
-// A frame that its window draws over its content: the panel's rim, open inside.
-Canvas Rim(int w, int h) {
-    Canvas rim = MakePanel(w, h, kPanelFill, kPanelBorder);
-    rim.FillRect(2, 2, w - 4, h - 4, 0);
-    return rim;
-}
-
-// A window picture: the body panel of its size (shared by every window of that size) and its title on a
-// strip drawn over the top edge as a second piece; a window without a title bar is the panel alone.
-std::vector<PicturePiece> Window(int w, int h, std::string_view title, bool title_bar) {
-    Canvas body = MakePanel(w, h, kPanelFill, kPanelBorder);
-    if (!title_bar)
-        return {{body, DtBlock{}}};
-    body.FillRect(2, 2, w - 4, 11, kTitleFill);
-    std::u16string text = Wide(title);
-    Canvas strip(std::min(w - 8, AlphabetTextWidth(text) + 4), 11, kTitleFill);
-    DrawAlphabetText(strip, 2, 1 + kBaselineRow, text, kInkColor);
-    DtBlock at;
-    at.x = 4;
-    at.y = 2;
-    return {{body, DtBlock{}}, {strip, at}};
-}
-
 // A round marker with a symbol, drawn in two frames that pulse.
-std::vector<AnimationFrame> Pulse(int size, uint32_t color, std::u16string_view symbol, uint32_t ticks) {
+std::vector<AnimationFrame> Pulse(int size, uint32_t color, std::string_view glyph, uint32_t ticks) {
     std::vector<AnimationFrame> frames;
     for (int f = 0; f < 2; ++f) {
-        Canvas canvas = MakeIcon(size, f == 0 ? color : ShadeColor(color, 50), symbol);
+        Canvas canvas(size, size);
+        int radius = (size - 1) / 2;
+        canvas.FillCircle(size / 2, size / 2, radius, kRimOuter);
+        canvas.FillCircle(size / 2, size / 2, radius - 1, f == 0 ? color : ShadeColor(color, 50));
+        if (!glyph.empty()) {
+            Canvas art = Glyph(glyph);
+            canvas.Draw(art, (size - art.width() + 1) / 2, (size - art.height() + 1) / 2);
+        }
         frames.push_back({ticks, {{canvas, DtBlock{}}}});
     }
     return frames;
@@ -168,27 +311,34 @@ Canvas Ellipse(int w, int h, uint32_t argb, bool outline) {
     return canvas;
 }
 
-void AddIcons(PictureSet& set, std::string_view path, const std::vector<std::string>& names, int size = 16) {
-    for (const std::string& name : names)
-        set.AddPicture(path, name, MakeIcon(size, AccentOf(name), IconLetter(name)));
-}
-
 void AddButtons(PictureSet& set) {
     const char* path = "palette/common/buttons";
-    set.AddPicture(path, "btn_soft", Button(40, 24, kButtonFill));
+    // The soft keys stand below the windows of 208 rows centred on the 240-row screen, and below the chat
+    // overlay that ends 18 rows above the screen's bottom.
+    set.AddPicture(path, "btn_soft", Button(40, kSoftKeyHeight, kButtonFill));
     set.AddPicture(path, "btn_text", Button(80, 18, kButtonFill));
     set.AddPicture(path, "btn_text_press", Button(80, 18, ShadeColor(kButtonFill, -30)));
-    set.AddPicture(path, "btn_send", Button(24, 16, kButtonFill, u">"));
-    set.AddPicture(path, "btn_slider", Button(8, 16, kFocusFill));
+    set.AddPicture(path, "btn_send", GlyphButton(24, 16, kButtonFill, "plane"));
+    Canvas thumb = Button(8, 16, kFocusFill);
+    thumb.FillRect(2, 6, 4, 1, ShadeColor(kFocusFill, -48));
+    thumb.FillRect(2, 9, 4, 1, ShadeColor(kFocusFill, -48));
+    set.AddPicture(path, "btn_slider", thumb);
     struct Arrow {
         const char* name;
         int w, h;
         char direction;
     };
     const Arrow arrows[] = {
-        {"btn_sl_up", 8, 8, 'u'},      {"btn_sl_down", 8, 8, 'd'},         {"btn_sel_right", 10, 16, 'r'},
-        {"btn_sel_left", 10, 16, 'l'}, {"btn_sel_big_right", 14, 22, 'r'}, {"btn_sel_big_left", 14, 22, 'l'},
-        {"btn_map_u", 16, 16, 'u'},    {"btn_map_d", 16, 16, 'd'},         {"btn_map_l", 16, 16, 'l'},
+        {"btn_sl_up", 8, 8, 'u'},
+        {"btn_sl_down", 8, 8, 'd'},
+        {"btn_sel_right", 10, 16, 'r'},
+        {"btn_sel_left", 10, 16, 'l'},
+        // The strips of five slots leave this much on each side for their arrows.
+        {"btn_sel_big_right", kStripArrowWidth, 30, 'r'},
+        {"btn_sel_big_left", kStripArrowWidth, 30, 'l'},
+        {"btn_map_u", 16, 16, 'u'},
+        {"btn_map_d", 16, 16, 'd'},
+        {"btn_map_l", 16, 16, 'l'},
         {"btn_map_r", 16, 16, 'r'},
     };
     for (const Arrow& arrow : arrows) {
@@ -199,75 +349,129 @@ void AddButtons(PictureSet& set) {
         set.AddPicture(path, pressed,
                        ArrowButton(arrow.w, arrow.h, arrow.direction, ShadeColor(kButtonFill, -30)));
     }
-    set.AddPicture(path, "btn_keyboard", Button(32, 20, kButtonFill, u"Kb"));
+    set.AddPicture(path, "btn_keyboard", GlyphButton(32, kSoftKeyHeight, kButtonFill, "keypad"));
 }
 
 void AddBackgroundsAndFrames(PictureSet& set) {
     const char* backgrounds = "palette/common/backgrounds";
-    set.AddPicture(backgrounds, "bck_main", MakePanel(16, 16, kPanelFill, kPanelFill));
-    set.AddPicture(backgrounds, "bck_slider_v", Canvas(8, 16, kSlotFill));
-    set.AddPicture(backgrounds, "bck_item", MakePanel(20, 20, kSlotFill, kPanelBorder));
-    // The actor panels: 56-pixel strips from x 29 (or 3) and a portrait need 88 pixels.
-    set.AddPicture(backgrounds, "bck_player_info", MakePanel(88, 30, kTitleFill, kPanelBorder));
-    set.AddPicture(backgrounds, "bck_enemy_info",
-                   MakePanel(88, 30, ShadeColor(kTitleFill, 20), kPanelBorder));
-    set.AddPicture(backgrounds, "bck_quest_dialog", MakePanel(160, 40, kTitleFill, kPanelBorder));
-    set.AddPicture(backgrounds, "bck_quest_dialog_req", MakePanel(160, 24, kTitleFill, kAccents[3]));
+    set.AddPicture(backgrounds, "bck_main", Canvas(16, 16, kPanelFill));
+    Canvas track(8, 16);
+    DrawWell(track, 0, 0, 8, 16);
+    track.FillRect(0, 0, 8, 1, kWellFill);
+    track.FillRect(0, 15, 8, 1, kWellFill);
+    set.AddPicture(backgrounds, "bck_slider_v", track);
+    set.AddPicture(backgrounds, "bck_item", SlotWell());
+    // The actor panels: the name row, then a 16-pixel portrait beside the strips and the rank icon, and a
+    // row of buff icons under the strips.
+    set.AddPicture(backgrounds, "bck_player_info", Canvas(88, 36, Argb(200, 20, 26, 46)));
+    set.AddPicture(backgrounds, "bck_enemy_info", Canvas(88, 36, Argb(200, 46, 22, 26)));
+    // The quest dialog's background covers its window: the title row and the text below it; a saved
+    // dialog's text stands on a greyer ground.
+    for (const auto& [name, text_ground] : {std::pair{"bck_quest_dialog", Rgb(30, 38, 62)},
+                                            std::pair{"bck_quest_dialog_req", Rgb(40, 44, 54)}}) {
+        std::vector<PicturePiece> pieces;
+        const Canvas title(kMenuWidth / 2, 21, kBandFill);
+        pieces.push_back(At(title, 0, 0));
+        pieces.push_back(At(title, kMenuWidth / 2, 0));
+        const Canvas block(kFillBlock, kFillBlock, text_ground);
+        for (int y = 21; y < kMenuHeight; y += kFillBlock)
+            for (int x = 0; x < kMenuWidth; x += kFillBlock)
+                pieces.push_back(
+                    At(block, std::min(x, kMenuWidth - kFillBlock), std::min(y, kMenuHeight - kFillBlock)));
+        set.AddPicture(backgrounds, name, pieces);
+    }
 
     const char* frames = "palette/common/frames";
-    set.AddPicture(frames, "fr_menu", MakePanel(kMenuWidth, kMenuHeight, kPanelFill, kPanelBorder));
-    // The list windows draw this one over their rows as their border: open inside.
-    Canvas cut = Rim(kMenuWidth, kMenuHeight);
-    cut.FillRect(1, kMenuHeight - 26, kMenuWidth - 2, 1, kPanelBorder);
-    set.AddPicture(frames, "fr_menu_cut_2", cut);
-    struct Sized {
-        const char* name;
-        int w, h;
-        uint32_t fill;
-    };
-    const Sized sized[] = {
-        {"fr_editor", 120, 16, kSlotFill},
-        {"fr_selector", 120, 20, kButtonFill},
-        // Behind the hero choice's dolls: no taller than a slot, which shows it centred.
-        {"fr_char", 48, kHeroSlotHeight, kSlotFill},
-        {"fr_no_char", 48, kHeroSlotHeight, ShadeColor(kSlotFill, 16)},
-        {"fr_item", 22, 22, kSlotFill},
-        {"fr_player_info", 88, 30, 0},  // outlines drawn over the panels' contents
-        {"fr_enemy_info", 88, 30, 0},
-        {"fr_target_icon", 16, 16, 0},  // a rim drawn over a target row's 16-pixel action icon
-        {"fr_progress", 42, 10, kSlotFill},
-        {"fr_map", 136, 136, 0},                // a rim around the map picture it encloses
-        {"fr_member_info", 30, 8, kTitleFill},  // under a party bar's name: its two 27-pixel strips
-        {"fr_class_icon", 18, 18, kSlotFill},
-        {"fr_population", 30, 8, kSlotFill},
-    };
-    for (const Sized& frame : sized)
-        set.AddPicture(frames, frame.name, MakePanel(frame.w, frame.h, frame.fill, kPanelBorder));
+    // Drawn over their windows' content (and under it in a few windows whose client area has the
+    // background): rims, open inside.
+    set.AddPicture(frames, "fr_menu", WindowPicture(kMenuWidth, kMenuHeight, false).Pieces());
+    set.AddPicture(frames, "fr_menu_cut_2", WindowPicture(kMenuWidth, kMenuHeight, false).Pieces());
+    Canvas editor(120, 16);
+    DrawWell(editor, 0, 0, 120, 16);
+    set.AddPicture(frames, "fr_editor", editor);
+    set.AddPicture(frames, "fr_selector", Button(120, 20, kButtonFill));
+    // Behind the hero choice's dolls: no taller than a slot, which shows it centred.
+    Canvas doll_stage(48, kHeroSlotHeight);
+    DrawWell(doll_stage, 0, 0, 48, kHeroSlotHeight);
+    set.AddPicture(frames, "fr_char", doll_stage);
+    Canvas no_doll = doll_stage;
+    no_doll.FillRect(1, 1, 46, kHeroSlotHeight - 2, ShadeColor(kWellFill, 12));
+    set.AddPicture(frames, "fr_no_char", no_doll);
+    set.AddPicture(frames, "fr_item", SlotFrame(kRimLight, 1, false));
+    // Outlines drawn over the actor panels' contents.
+    Canvas outline(88, 36);
+    outline.DrawRect(0, 0, 88, 36, kRimLight);
+    outline.DrawRect(1, 1, 86, 34, kRimOuter);
+    set.AddPicture(frames, "fr_player_info", outline);
+    set.AddPicture(frames, "fr_enemy_info", outline);
+    // A rim drawn over a target row's 16-pixel action icon.
+    Canvas target(16, 16);
+    target.DrawRect(0, 0, 16, 16, kRimLight);
+    for (int cx : {0, 15})
+        for (int cy : {0, 15})
+            target.Set(cx, cy, 0);
+    set.AddPicture(frames, "fr_target_icon", target);
+    // The waiting window: the track the sliding picture runs through.
+    set.AddPicture(
+        frames, "fr_progress",
+        WindowPicture(kProgressTrackWidth + 2 * kProgressX, kProgressTrackHeight + 2 * kProgressY, true)
+            .Well(kProgressX - 1, kProgressY, kProgressTrackWidth + 2, kProgressTrackHeight)
+            .Pieces());
+    // A rim around the map picture it encloses.
+    Canvas map(kMapSide, kMapSide);
+    for (int i = 0; i < kMapRim; ++i)
+        map.DrawRect(i, i, kMapSide - 2 * i, kMapSide - 2 * i,
+                     i == 0 || i == kMapRim - 1 ? kRimOuter : (i == 1 ? kRimLight : kRimInner));
+    map.Set(0, 0, 0);
+    map.Set(kMapSide - 1, 0, 0);
+    map.Set(0, kMapSide - 1, 0);
+    map.Set(kMapSide - 1, kMapSide - 1, 0);
+    set.AddPicture(frames, "fr_map", map);
+    // Under a party bar's name: its two 27-pixel strips at (1, 2) and (1, 5).
+    Canvas member(29, 8, kWellFill);
+    member.DrawRect(0, 0, 29, 8, kRimOuter);
+    set.AddPicture(frames, "fr_member_info", member);
+    Canvas class_frame(18, 18);
+    class_frame.DrawRect(0, 0, 18, 18, kRimLight);
+    set.AddPicture(frames, "fr_class_icon", class_frame);
+    // Around a server's population bar, which fills it less three columns and one row on each side.
+    Canvas population(34, 8, kWellFill);
+    population.DrawRect(0, 0, 34, 8, kRimOuter);
+    population.DrawRect(1, 0, 32, 8, kWellLight);
+    population.DrawRect(2, 1, 30, 6, kWellShadow);
+    set.AddPicture(frames, "fr_population", population);
     // A slot draws its frame over the icon: only the rim is painted.
-    set.AddPicture(frames, "fr_slot", SlotFrame(kPanelBorder, 1));
-    set.AddPicture(frames, "fr_slot_focused", SlotFrame(kFocusBorder, 2));
-    set.AddPicture(frames, "fr_slot_dur", SlotFrame(ShadeColor(kAccents[0], -40), 1));
-    set.AddPicture(frames, "fr_slot_focused_dur", SlotFrame(kFocusBorder, 2));
+    set.AddPicture(frames, "fr_slot", SlotFrame(kRimLight, 1, false));
+    set.AddPicture(frames, "fr_slot_focused", SlotFrame(kFocusBorder, 2, false));
+    set.AddPicture(frames, "fr_slot_dur", SlotFrame(kRimLight, 1, true));
+    set.AddPicture(frames, "fr_slot_focused_dur", SlotFrame(kFocusBorder, 2, true));
 }
 
 void AddSmallParts(PictureSet& set) {
     const char* pixels = "palette/common/pixels";
-    set.AddPicture(pixels, "px_blue_a", Canvas(2, 2, Argb(160, 40, 60, 160)));
-    set.AddPicture(pixels, "px_blue_a_2", Canvas(2, 2, Argb(110, 40, 60, 160)));
-    set.AddPicture(pixels, "px_blue_a_3", Canvas(2, 2, Argb(60, 40, 60, 160)));
+    set.AddPicture(pixels, "px_blue_a", Canvas(2, 2, Argb(160, 60, 90, 200)));
+    set.AddPicture(pixels, "px_blue_a_2", Canvas(2, 2, Argb(110, 80, 120, 230)));
+    set.AddPicture(pixels, "px_blue_a_3", Canvas(2, 2, Argb(60, 80, 120, 230)));
     set.AddPicture(pixels, "px_gray", Canvas(2, 2, Rgb(128, 128, 128)));
     // One pixel, stretched to the 20 x 3 back of a slot's bar.
     set.AddPicture(pixels, "px_black", Canvas(1, 1, kBlack));
 
     const char* checkboxes = "palette/common/checkboxes";
-    Canvas checked = MakePanel(12, 12, kSlotFill, kButtonBorder);
-    checked.DrawLine(3, 6, 5, 8, kWhite);
-    checked.DrawLine(5, 8, 9, 3, kWhite);
+    Canvas unchecked(12, 12);
+    DrawWell(unchecked, 0, 0, 12, 12);
+    Canvas checked = unchecked;
+    checked.Draw(Glyph("small_check"), 3, 3);
     set.AddPicture(checkboxes, "chk_large_chk", checked);
-    set.AddPicture(checkboxes, "chk_large_unchk", MakePanel(12, 12, kSlotFill, kButtonBorder));
+    set.AddPicture(checkboxes, "chk_large_unchk", unchecked);
 
     const char* misc = "palette/common/misc";
-    set.AddPicture(misc, "progress_vesk", Bar(40, 8, kAccents[3]));
+    // The waiting bar's moving part: a bright head with a fading tail, as high as the track.
+    Canvas comet(40, kProgressTrackHeight);
+    for (int x = 0; x < 40; ++x)
+        comet.FillRect(x, 6, 1, 8, Argb(static_cast<uint8_t>(40 + x * 5), 250, 212, 84));
+    comet.FillRect(36, 5, 3, 10, kGold);
+    comet.FillRect(37, 7, 3, 6, kWhite);
+    set.AddPicture(misc, "progress_vesk", comet);
     // Strips one pixel wide, stretched to their value (56 and 27 pixels when full).
     set.AddPicture(misc, "energy_health", Bar(1, 4, kAccents[0]));
     set.AddPicture(misc, "energy_magic", Bar(1, 4, kAccents[2]));
@@ -277,74 +481,183 @@ void AddSmallParts(PictureSet& set) {
     set.AddPicture(misc, "durability", Canvas(1, 3, kBlack));
     // Grey, so that the load colours tint the filled bar and the empty bar stays neutral.
     set.AddPicture(misc, "population", Bar(28, 6, kAccents[7]));
-    set.AddPicture(misc, "map_mark_hero", MakeIcon(7, kAccents[3], u""));
-    set.AddPicture(misc, "map_mark_quest", MakeIcon(7, kAccents[4], u""));
-    set.AddPicture(misc, "map_mark_resp", MakeIcon(7, kAccents[1], u""));
-    for (int i = 2; i <= 8; ++i)
-        set.AddPicture(misc, "map_mark_gm_" + std::to_string(i), MakeIcon(7, kAccents[i], u""));
-    set.AddPicture(misc, "map_mark_house", MakePanel(7, 7, kAccents[8], kWhite));
+    // The map's marks, each drawn with its middle on its cell.
+    const auto mark = [](const Canvas& art) {
+        DtBlock block;
+        block.x = static_cast<int16_t>(-art.width() / 2);
+        block.y = static_cast<int16_t>(-art.height() / 2);
+        return std::vector<PicturePiece>{{art, block}};
+    };
+    set.AddPicture(misc, "map_mark_hero", mark(Outlined(Glyph("mark_hero"), kRimOuter)));
+    set.AddPicture(misc, "map_mark_quest", mark(Outlined(Glyph("mark_quest"), kRimOuter)));
+    set.AddPicture(misc, "map_mark_resp", mark(Outlined(Glyph("mark_respawn"), kRimOuter)));
+    for (int i = 2; i <= 8; ++i) {
+        Canvas dot(5, 5, kRimOuter);
+        dot.FillRect(1, 1, 3, 3, kAccents[i]);
+        set.AddPicture(misc, "map_mark_gm_" + std::to_string(i), mark(dot));
+    }
+    // White, so that the building kind's tint gives it its colour; drawn from its cell down and right.
+    set.AddPicture(misc, "map_mark_house",
+                   Outlined(FromRows({"..w..", ".www.", "wwwww", ".wkw.", ".wkw."}), kRimOuter));
 
     const char* chat = "palette/common/chat";
     for (const char* corner : {"corner_main_tl", "corner_main_tr", "corner_main_bl", "corner_edit_tl",
-                               "corner_edit_tr", "corner_edit_bl", "corner_edit_br"})
-        set.AddPicture(chat, corner, MakePanel(4, 4, kTitleFill, kPanelBorder));
-    set.AddPicture(chat, "frame_title_top", Bar(16, 4, kPanelBorder));
-    set.AddPicture(chat, "frame_title_left", Canvas(4, 16, kPanelBorder));
-    set.AddPicture(chat, "frame_title_right", Canvas(4, 16, kPanelBorder));
-    set.AddPicture(chat, "frame_slim_left", Canvas(1, 16, kPanelBorder));
-    set.AddPicture(chat, "frame_slim_right", Canvas(1, 16, kPanelBorder));
-    set.AddPicture(chat, "frame_slim_top", Canvas(16, 1, kPanelBorder));
-    set.AddPicture(chat, "frame_slim_bottom", Canvas(16, 1, ShadeColor(kPanelBorder, -40)));
+                               "corner_edit_tr", "corner_edit_bl", "corner_edit_br"}) {
+        Canvas square(4, 4, kRimLight);
+        square.DrawRect(0, 0, 4, 4, kRimOuter);
+        set.AddPicture(chat, corner, square);
+    }
+    // Around the title strip (4 to 20): four pixels thick, the strip's own background inside them.
+    Canvas title_top(16, 4, kRimOuter);
+    title_top.FillRect(0, 1, 16, 1, kRimLight);
+    title_top.FillRect(0, 2, 16, 2, kRimInner);
+    Canvas title_left(4, 16, kRimOuter);
+    title_left.FillRect(1, 0, 1, 16, kRimLight);
+    title_left.FillRect(2, 0, 2, 16, kRimInner);
+    Canvas title_right(4, 16, kRimOuter);
+    title_right.FillRect(2, 0, 1, 16, kRimLight);
+    title_right.FillRect(0, 0, 2, 16, kRimInner);
+    set.AddPicture(chat, "frame_title_top", title_top);
+    set.AddPicture(chat, "frame_title_left", title_left);
+    set.AddPicture(chat, "frame_title_right", title_right);
+    // Two pixels thick: the chat and terms windows put them against their edges and between the title
+    // strip (ending at row 20) and the text (from row 22).
+    Canvas slim_left(2, 16, kRimLight);
+    slim_left.FillRect(1, 0, 1, 16, kRimInner);
+    Canvas slim_right(2, 16, kRimLight);
+    slim_right.FillRect(0, 0, 1, 16, kRimInner);
+    Canvas slim_top(16, 2, kRimLight);
+    slim_top.FillRect(0, 1, 16, 1, kRimInner);
+    Canvas slim_bottom(16, 2, kRimLight);
+    slim_bottom.FillRect(0, 0, 16, 1, kRimInner);
+    set.AddPicture(chat, "frame_slim_left", slim_left);
+    set.AddPicture(chat, "frame_slim_right", slim_right);
+    set.AddPicture(chat, "frame_slim_top", slim_top);
+    set.AddPicture(chat, "frame_slim_bottom", slim_bottom);
     set.AddPicture(chat, "bck_chat_title", Canvas(16, 10, kTitleFill));
-    set.AddPicture(chat, "bck_chat_main", Canvas(16, 16, Argb(170, 24, 32, 60)));
+    // Opaque: the game screen's chat lines must not show through the chat windows.
+    set.AddPicture(chat, "bck_chat_main", Canvas(16, 16, kWellFill));
 
     const char* keyboard = "palette/common/keyboard";
-    set.AddPicture(keyboard, "bck_key", Button(18, 18, kButtonFill));
-    set.AddPicture(keyboard, "bck_key_big", Button(24, 24, kButtonFill));
-    set.AddPicture(keyboard, "bck_space", Button(54, 18, kButtonFill));
-    set.AddPicture(keyboard, "bck_space_big", Button(72, 24, kButtonFill));
-    AddIcons(set, keyboard,
-             {"icon_language", "icon_shift", "icon_backspace", "icon_delete", "icon_home", "icon_end"}, 14);
+    // Light keys: the keyboard darkens its captions.
+    set.AddPicture(keyboard, "bck_key", Button(18, 18, kKeyFill));
+    set.AddPicture(keyboard, "bck_key_big", Button(24, 24, kKeyFill));
+    set.AddPicture(keyboard, "bck_space", Button(54, 18, kKeyFill));
+    set.AddPicture(keyboard, "bck_space_big", Button(72, 24, kKeyFill));
+    for (const IconDesign& design : KeyboardIconDesigns())
+        set.AddPicture(keyboard, design.name, ComposeIcon(14, 14, design.glyph, design.badge));
 }
 
+// A small square of a colour in a dark outline: a legend row's swatch of the map's colours.
+Canvas Swatch(uint32_t colour) {
+    Canvas swatch(11, 9, kRimOuter);
+    swatch.FillRect(1, 1, 9, 7, colour);
+    return swatch;
+}
+
+// The window pictures of "palette/windows", each made to its window's layout: no title is written on
+// them (the windows write their own titles); wells stand under fields and values, small drawings caption
+// the numbers that have no label of their own. Windows whose client area shows the background get their
+// rim and marks alone; the others are opaque.
 void AddWindows(PictureSet& set) {
-    struct WindowArt {
-        const char* name;
-        const char* title;
-        int w = kMenuWidth;
-        int h = kMenuHeight;
-        bool title_bar = true;
-    };
-    const WindowArt windows[] = {
-        {"mnu_login", "Login", 150, 130},
-        {"mnu_connect", "Connecting", kMenuWidth, 70},
-        {"mnu_error", "Message", 160, 100},
-        // Shared by the hero removal and the picture code, whose prompt starts at the top: no title bar,
-        // and just the height of the prompt, the code and the answer.
-        {"mnu_hero_remove", "", kMenuWidth, kCodeWindowHeight, false},
-        {"mnu_hero_create", "New hero"},
-        {"mnu_radial", "Menu"},
-        {"mnu_inventory", "Inventory"},
-        // The item panel writes the item's icon and name across its top itself.
-        {"mnu_item_info", "", kMenuWidth, kMenuHeight, false},
-        {"mnu_loot", "Loot"},
-        {"mnu_char", "Character"},
-        // The target rows start at the top of the window.
-        {"mnu_targets", "", kMenuWidth, kMenuHeight, false},
-        {"mnu_group_members", "Party"},
-        {"mnu_group_loot", "Party loot"},
-        {"mnu_shop", "", kMenuWidth, kMenuHeight, false},  // the page selector is its title
-        {"mnu_map_legend", "Map legend"},
-        {"mnu_repair", "Repair"},
-        {"mnu_trade", "Trade"},
-        {"mnu_help", ""},  // the help window writes its own title
-    };
-    for (const WindowArt& window : windows)
-        set.AddPicture("palette/windows", window.name,
-                       Window(window.w, window.h, window.title, window.title_bar));
-    // The quest and skills windows draw these over their content.
-    for (const char* name : {"mnu_quest_dialog", "mnu_skills"})
-        set.AddPicture("palette/windows", name, Rim(kMenuWidth, kMenuHeight));
+    const char* path = "palette/windows";
+    // Account and password fields at (20, 28) and (20, 66), 96 x 15.
+    set.AddPicture(path, "mnu_login",
+                   WindowPicture(150, 130, false).Well(18, 27, 100, 17).Well(18, 65, 100, 17).Pieces());
+    // The caption at 15, the waiting bar's track at (34, 39).
+    set.AddPicture(path, "mnu_connect",
+                   WindowPicture(kMenuWidth, 70, false)
+                       .Well(33, 39, kProgressTrackWidth + 2, kProgressTrackHeight)
+                       .Pieces());
+    set.AddPicture(path, "mnu_error", WindowPicture(160, 100, false).Pieces());
+    // The prompt (35 rows), the code (17) and the answer field at 52 with a little room below.
+    set.AddPicture(path, "mnu_hero_remove",
+                   WindowPicture(kMenuWidth, kCodeWindowHeight, false).Well(48, 52, 80, 17).Pieces());
+    // Drawn over the creation rows.
+    set.AddPicture(path, "mnu_hero_create", WindowPicture(kMenuWidth, kMenuHeight, false).Pieces());
+    set.AddPicture(path, "mnu_radial", WindowPicture(kMenuWidth, kMenuHeight, false).Pieces());
+    // The money at (30, 12) and (110, 12) in the top band, the grid from 39, the item's name at 181.
+    set.AddPicture(path, "mnu_inventory",
+                   WindowPicture(kMenuWidth, kMenuHeight, false)
+                       .Band(35)
+                       .Amounts(11, "coin", "gem")
+                       .Well(2, 180, 172, 16)
+                       .Pieces());
+    // The item panel, and the statistics, rank, skill and arena windows that show their content on it.
+    set.AddPicture(path, "mnu_item_info", WindowPicture(kMenuWidth, kItemPanelHeight, true).Pieces());
+    // The strip of five slots above the item panel, which closes it below.
+    set.AddPicture(path, "mnu_loot", WindowPicture(kMenuWidth, kLootStripHeight, true).Pieces(true));
+    // Drawn over the dialog's text: the title row (21) closed by a line.
+    set.AddPicture(path, "mnu_quest_dialog",
+                   WindowPicture(kMenuWidth, kMenuHeight, false).Separator(19).Pieces());
+    // The doll's stage at the top left, the name and class beside it; the vitals at 44 with their
+    // drawings; the powers and resistances beside the slots under their columns' drawings, with each
+    // row's damage type between them; the two statistics below.
+    {
+        WindowPicture c(kMenuWidth, kMenuHeight, false);
+        c.Well(4, 4, 36, 38).Well(40, 5, 92, 16).Well(40, 23, 92, 16);
+        c.Caption(3, 45, "heart").Caption(70, 45, "small_star").Caption(124, 45, "medal");
+        c.Caption(108, 61, "sword_small").Caption(151, 61, "shield_small");
+        static const char* const kDamageGlyphs[5] = {"b_sword", "b_flame", "b_frost", "b_bolt", "b_drop"};
+        for (int n = 0; n < 5; ++n) {
+            c.Well(100, 77 + 15 * n, 28, 13).Well(140, 77 + 15 * n, 34, 13);
+            c.Caption(129, 78 + 15 * n, kDamageGlyphs[n]);
+        }
+        c.Caption(104, 156, "small_star").Caption(104, 171, "gem");
+        c.Well(120, 156, 28, 13).Well(120, 171, 28, 13);
+        set.AddPicture(path, "mnu_char", c.Pieces());
+    }
+    // Drawn over the skill slots.
+    set.AddPicture(path, "mnu_skills", WindowPicture(kMenuWidth, kMenuHeight, false).Pieces());
+    // The target rows from the top, six rows of 17.
+    set.AddPicture(path, "mnu_targets", WindowPicture(150, 106, false).Pieces());
+    // The title (17), then rows of 20, five at a time.
+    set.AddPicture(path, "mnu_group_members", WindowPicture(160, 120, false).Band(15).Pieces());
+    // The page selector in the top band, the grid from 39, the item's name at 181.
+    set.AddPicture(path, "mnu_group_loot",
+                   WindowPicture(kMenuWidth, kMenuHeight, false).Band(36).Well(2, 180, 172, 16).Pieces());
+    // The shop's tab selector at the top, the grid from 27, the name at 158, the gold and the price at 174.
+    set.AddPicture(path, "mnu_shop",
+                   WindowPicture(kMenuWidth, 192, false)
+                       .Band(24)
+                       .Well(2, 157, 172, 16)
+                       .Amounts(173, "coins", "scales")
+                       .Pieces());
+    // The legend rows at 4, 18, 33, ... 138 from x 20: the map's marks and colours at their rows' left
+    // (the two houses are drawn by the window itself).
+    set.AddPicture(path, "mnu_map_legend",
+                   WindowPicture(kMenuWidth, 158, true)
+                       .Caption(5, 5, "mark_hero")
+                       .Caption(6, 21, "party_dots")
+                       .Caption(5, 34, "mark_quest")
+                       .Image(Swatch(Rgb(230, 200, 110)), 5, 51)
+                       .Caption(5, 64, "mark_respawn")
+                       .Image(Swatch(Rgb(200, 184, 120)), 5, 111)
+                       .Image(Swatch(Rgb(60, 64, 72)), 5, 126)
+                       .Caption(3, 140, "cross_arrows")
+                       .Pieces());
+    // The title (21), the grid from 22, the name at 156, the gold and the cost at 174.
+    set.AddPicture(path, "mnu_repair",
+                   WindowPicture(kMenuWidth, 192, false)
+                       .Band(19)
+                       .Well(2, 155, 172, 16)
+                       .Amounts(173, "coins", "hammer")
+                       .Pieces());
+    // The title (22), the partner's name and gold, the two rows of slots at 49 and 94, the gold left and
+    // the gold given at 131.
+    set.AddPicture(path, "mnu_trade",
+                   WindowPicture(kMenuWidth, 156, false)
+                       .Band(21)
+                       .Caption(96, 28, "coins")
+                       .Well(112, 27, 56, 16)
+                       .Separator(86)
+                       .Caption(12, 133, "coins")
+                       .Well(28, 133, 56, 16)
+                       .Caption(92, 132, "hand")
+                       .Well(109, 130, 58, 21)
+                       .Pieces());
+    // The help window writes its own title.
+    set.AddPicture(path, "mnu_help", WindowPicture(kMenuWidth, kMenuHeight, true).Band(19).Pieces());
 }
 
 // The four factions' emblems, each a shield of its own colour with its own sign: the Chosen's sun, the
@@ -353,10 +666,11 @@ void AddFactionIcons(PictureSet& set, const char* path) {
     constexpr int kSize = 20;
     const auto shield = [](uint32_t color) {
         Canvas canvas(kSize, kSize);
-        canvas.FillRect(2, 1, kSize - 4, 11, kBlack);
-        canvas.FillCircle(kSize / 2, 10, 8, kBlack);
+        canvas.FillRect(2, 1, kSize - 4, 11, kRimOuter);
+        canvas.FillCircle(kSize / 2, 10, 8, kRimOuter);
         canvas.FillRect(3, 2, kSize - 6, 10, color);
         canvas.FillCircle(kSize / 2, 10, 7, color);
+        canvas.FillRect(3, 2, kSize - 6, 1, ShadeColor(color, 60));
         return canvas;
     };
     Canvas chosen = shield(kAccents[3]);
@@ -378,105 +692,134 @@ void AddFactionIcons(PictureSet& set, const char* path) {
     set.AddPicture(path, "icon_faction_dark", dark);
 }
 
+// The 16-pixel portrait of a class: the drawing of its calling on the calling's colour. The demo's classes
+// are the warrior, the ranger, the mystic and the beast (the monsters' class); the classes beyond them
+// take the three callings in turn.
+Canvas ClassIcon(int class_id) {
+    struct Calling {
+        const char* glyph;
+        uint32_t colour;
+    };
+    static const Calling kCallings[4] = {
+        {"sword", kAccents[0]}, {"bow_small", kAccents[1]}, {"wand", kAccents[4]}, {"claws", kAccents[8]}};
+    const Calling& calling = kCallings[class_id == 3 ? 3 : class_id % 3];
+    Canvas icon(16, 16);
+    icon.FillRect(1, 0, 14, 16, kRimOuter);
+    icon.FillRect(0, 1, 16, 14, kRimOuter);
+    icon.FillRect(1, 1, 14, 14, ShadeColor(calling.colour, -70));
+    icon.FillRect(2, 1, 12, 1, ShadeColor(calling.colour, -20));
+    icon.Draw(Centred(Outlined(Glyph(calling.glyph), kRimOuter), 16, 16), 0, 0);
+    return icon;
+}
+
+// A rank insignia: chevrons for the lower ranks, pips over them for the middle ranks, a crown for the
+// highest, on the alliance's colour.
+Canvas RankIcon(int rank, bool alliance_one, int size) {
+    const uint32_t colour = alliance_one ? kAccents[2] : kAccents[0];
+    Canvas icon(size, size, kRimOuter);
+    icon.FillRect(1, 1, size - 2, size - 2, ShadeColor(colour, -40));
+    icon.FillRect(1, 1, size - 2, 1, ShadeColor(colour, 40));
+    const int chevrons = rank <= 4 ? rank : (rank <= 8 ? rank - 4 : 0);
+    const int step = size >= 20 ? 3 : 2;
+    const int half = size / 2 - 2;
+    int y = size - 3 - step * (chevrons - 1);
+    for (int i = 0; i < chevrons; ++i, y += step) {
+        icon.DrawLine(size / 2 - half, y - half / 2, size / 2 - 1, y, kGold);
+        icon.DrawLine(size / 2, y, size / 2 + half - 1, y - half / 2, kGold);
+    }
+    if (rank >= 5 && rank <= 10) {
+        const int pips = rank <= 8 ? 1 : rank - 7;
+        for (int p = 0; p < pips; ++p)
+            icon.FillRect(size / 2 - 1 - (pips - 1) * 2 + p * 4, 2, 2, 2, kWhite);
+    }
+    if (rank == 11) {
+        Canvas crown = Glyph("crown");
+        icon.Draw(crown, (size - crown.width()) / 2, (size - crown.height()) / 2);
+    }
+    return icon;
+}
+
 void AddIconPalette(PictureSet& set) {
     const char* path = "palette/icons";
-    AddIcons(set, path,
-             {"icon_ok",          "icon_back",           "icon_next",          "icon_cancel",
-              "icon_remove_hero", "icon_hotkeys",        "icon_menu",          "icon_set_to_hotkeys",
-              "icon_char",        "icon_exit",           "icon_swap_set",      "icon_inventory",
-              "icon_skills",      "icon_quests",         "icon_chat",          "icon_map",
-              "icon_settings"});
+    const auto add = [&](const IconDesign& design) {
+        // The target rows hold 16-pixel icons; the crown marks a panel's or a bar's leader in a corner;
+        // the item panel's value icons caption lines of the 14-row bold font; the rank, arena and quest
+        // award windows' small icons stand in lines of 15; the chat's send button holds a 14-row icon; the
+        // others are the icons of soft keys, radial buttons and rows.
+        const std::string& name = design.name;
+        if (name.rfind("icon_target_", 0) == 0)
+            set.AddPicture(path, name, ComposeIcon(16, 16, design.glyph, design.badge));
+        else if (name == "icon_crown")
+            set.AddPicture(path, name, Outlined(Glyph(design.glyph), kRimOuter));
+        else if (name == "icon_attack" || name == "icon_defence" || name == "icon_attack_delay" ||
+                 name == "icon_attack_range" || name == "icon_dodge" || name == "icon_durability")
+            set.AddPicture(path, name,
+                           Centred(Outlined(Glyph(design.glyph + "_small"), kRimOuter), kValueIconWidth,
+                                   kValueIconHeight));
+        else if (name == "icon_reputation_s" || name == "icon_a_rate" || name == "icon_a_victory" ||
+                 name == "icon_a_defeat" || name == "icon_rarity" || name == "icon_skill_level")
+            set.AddPicture(path, name, ComposeIcon(14, 14, design.glyph, design.badge));
+        else if (name == "icon_send")
+            set.AddPicture(path, name, ComposeIcon(kIconWidth, 14, design.glyph, design.badge));
+        else
+            set.AddPicture(path, name, ComposeIcon(kIconWidth, kSoftKeyHeight, design.glyph, design.badge));
+    };
+    const std::vector<IconDesign>& designs = GuiIconDesigns();
+    // In the table's order: the soft key and menu icons, the factions, classes and damage types, the
+    // value and operation icons, the ranks, then the rest.
+    auto design = designs.begin();
+    for (; design != designs.end() && design->name != "icon_attack"; ++design)
+        add(*design);
     AddFactionIcons(set, path);
     for (int i = 0; i <= 12; ++i)
-        set.AddPicture(path, "icon_class_" + std::to_string(i),
-                       MakeIcon(16, kAccents[i % std::size(kAccents)], Wide(std::to_string(i))));
-    // The item panel's value icons: a row of five damage types with a 20-pixel value beside each must fit
-    // its 176 pixels.
+        set.AddPicture(path, "icon_class_" + std::to_string(i), ClassIcon(i));
+    // The five damage types, each its own colour and sign, under the item panel's values.
+    static const char* const kDamageGlyphs[5] = {"dmg_blade", "dmg_fire", "dmg_frost", "dmg_storm",
+                                                 "dmg_venom"};
     for (int i = 0; i <= 4; ++i)
-        set.AddPicture(path, "icon_damage_" + std::to_string(i),
-                       MakeIcon(kValueIconSize, kAccents[i], Wide(std::to_string(i))));
-    AddIcons(set, path,
-             {"icon_attack", "icon_defence", "icon_attack_delay", "icon_attack_range", "icon_dodge",
-              "icon_durability"},
-             kValueIconSize);
-    AddIcons(set, path,
-             {"icon_loot_all",
-              "icon_gold",
-              "icon_reputation",
-              "icon_reputation_s",
-              "icon_quest_dialog",
-              "icon_quest_cancel",
-              "icon_quest_progress",
-              "icon_players_oper",
-              "icon_messages_oper",
-              "icon_group_oper",
-              "icon_guild_oper",
-              "icon_trade_oper",
-              "icon_target_object",
-              "icon_target_corpse",
-              "icon_target_attack",
-              "icon_target_talk",
-              "icon_target_cast",
-              "icon_target_player",
-              "icon_target_loc_exit",
-              "icon_add_to_group",
-              "icon_rem_from_group",
-              "icon_set_group_lead",
-              "icon_crown",
-              "icon_group_options",
-              "icon_group_members",
-              "icon_group_loot",
-              "icon_group_loot_mark",
-              "icon_gl_take",
-              "icon_gl_allot",
-              "icon_gl_vote",
-              "icon_vote_yes",
-              "icon_vote_no",
-              "icon_trash",
-              "icon_deal",
-              "icon_send",
-              "icon_info"});
-    set.AddPicture(path, "icon_rank_no", MakeIcon(16, kAccents[7], u"-"));
-    // Ranks of alliance 1 ("_p") in blue, of alliance 0 ("_n") in red; the big set is 20 x 20.
+        set.AddPicture(
+            path, "icon_damage_" + std::to_string(i),
+            Centred(Outlined(Glyph(kDamageGlyphs[i]), kRimOuter), kValueIconWidth, kValueIconWidth));
+    for (; design != designs.end() && design->name != "icon_equip"; ++design)
+        add(*design);
+    Canvas no_rank(10, 10, kRimOuter);
+    no_rank.FillRect(1, 1, 8, 8, Rgb(70, 74, 86));
+    set.AddPicture(path, "icon_rank_no", no_rank);
+    // Ranks of alliance 1 ("_p") in blue, of alliance 0 ("_n") in red; the small set stands beside the
+    // strips of the actor panels and over the heroes' names, the big set fills a slot.
     for (const char* prefix : {"icon_rank_", "icon_b_rank_"}) {
-        int size = prefix[5] == 'b' ? 20 : 16;
+        const int size = prefix[5] == 'b' ? 20 : 10;
         for (const char* suffix : {"_p", "_n"})
             for (int rank = 1; rank <= 11; ++rank)
-                set.AddPicture(
-                    path, prefix + std::to_string(rank) + suffix,
-                    MakeIcon(size, suffix[1] == 'p' ? kAccents[2] : kAccents[0], Wide(std::to_string(rank))));
+                set.AddPicture(path, prefix + std::to_string(rank) + suffix,
+                               RankIcon(rank, suffix[1] == 'p', size));
     }
-    AddIcons(set, path,
-             {"icon_equip",         "icon_to_hotkeys",  "icon_minimize",       "icon_chnl_common",
-              "icon_chnl_private",  "icon_chnl_party",  "icon_srv_population", "icon_srv_heroes",
-              "icon_refresh",       "icon_repair",      "icon_skill_level",    "icon_rarity",
-              "icon_char_stats",    "icon_arena_mark",  "icon_arena_rate",     "icon_a_rate",
-              "icon_a_defeat",      "icon_a_victory",   "icon_phone_num",      "icon_sms",
-              "icon_sms_price",     "icon_ignore_oper", "icon_add_to_ignore",  "icon_rem_from_ignore",
-              "icon_ignore_members"});
+    for (; design != designs.end(); ++design)
+        add(*design);
 }
 
 void AddMarkers(PictureSet& set) {
     struct Marker {
         const char* name;
-        const char16_t* symbol;
+        const char* glyph;
         uint32_t color;
     };
     const Marker markers[] = {
-        {"quest_giver", u"!", kAccents[3]},        {"quest_giver_day", u"!", kAccents[1]},
-        {"quest_giver_d", u"!", kAccents[7]},      {"quest_acceptor", u"?", kAccents[3]},
-        {"quest_acceptor_day", u"?", kAccents[1]}, {"quest_acceptor_d", u"?", kAccents[7]},
-        {"repairer", u"R", kAccents[8]},           {"arena_master", u"A", kAccents[0]},
+        {"quest_giver", "mark_exclaim", kAccents[3]},    {"quest_giver_day", "mark_exclaim", kAccents[1]},
+        {"quest_giver_d", "mark_exclaim", kAccents[7]},  {"quest_acceptor", "mark_ask", kAccents[3]},
+        {"quest_acceptor_day", "mark_ask", kAccents[1]}, {"quest_acceptor_d", "mark_ask", kAccents[7]},
+        {"repairer", "mark_hammer", kAccents[8]},        {"arena_master", "mark_swords", kAccents[0]},
     };
     for (const Marker& marker : markers)
-        set.AddAnimation("palette/markers", marker.name, Pulse(10, marker.color, marker.symbol, 8));
+        set.AddAnimation("palette/markers", marker.name, Pulse(11, marker.color, marker.glyph, 8));
 }
 
 // The pictures the help pages name: two narrower than 58 pixels (text beside them) and two wider (text
 // below them).
 void AddHelpPictures(PictureSet& set) {
     const char* path = "palette/help";
-    Canvas keys = MakePanel(40, 30, kSlotFill, kPanelBorder);
+    Canvas keys(40, 30);
+    DrawWell(keys, 0, 0, 40, 30);
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column)
             keys.FillRect(5 + column * 11, 4 + row * 8, 8, 6, kButtonFill);
@@ -491,18 +834,66 @@ void AddHelpPictures(PictureSet& set) {
         radial.FillCircle(spots[i][0], spots[i][1], 4, kAccents[i]);
     set.AddPicture(path, "help_radial", radial);
 
-    Canvas window = MakePanel(64, 40, kPanelFill, kPanelBorder);
-    window.FillRect(2, 2, 60, 8, kTitleFill);
-    window.FillRect(2, 31, 14, 7, kAccents[0]);
-    window.FillRect(48, 31, 14, 7, kAccents[1]);
+    Canvas window(64, 40, kPanelFill);
+    window.DrawRect(0, 0, 64, 40, kRimLight);
+    window.FillRect(1, 1, 62, 8, kBandFill);
+    window.FillRect(3, 30, 14, 7, kAccents[0]);
+    window.FillRect(47, 30, 14, 7, kAccents[1]);
     set.AddPicture(path, "help_window", window);
 
-    Canvas list = MakePanel(80, 36, kSlotFill, kPanelBorder);
+    Canvas list(80, 36);
+    DrawWell(list, 0, 0, 80, 36);
     for (int row = 0; row < 3; ++row) {
         list.FillRect(4, 4 + row * 10, 60, 8, row == 0 ? kFocusFill : kButtonFill);
         list.FillRect(66, 5 + row * 10, 8, 6, kAccents[(row * 4 + 1) % std::size(kAccents)]);
     }
     set.AddPicture(path, "help_list", list);
+}
+
+// The game's emblem: a crescent moon in its halo over the waves of a mere, two crossed blades behind it
+// and a few stars around.
+Canvas Emblem() {
+    constexpr int kSide = 80;
+    Canvas emblem(kSide, kSide);
+    const uint32_t steel = Rgb(206, 216, 230), steel_shade = Rgb(136, 148, 170), hilt = Rgb(196, 136, 40),
+                   grip = Rgb(94, 60, 36);
+    // Each blade from its grip at a bottom corner to its point beyond the halo's top.
+    for (int side = 0; side < 2; ++side) {
+        const int dir = side == 0 ? 1 : -1;
+        const int x0 = side == 0 ? 12 : kSide - 13, y0 = kSide - 10;
+        const int x1 = x0 + dir * 54, y1 = 8;
+        emblem.DrawLine(x0, y0, x1, y1, steel);
+        emblem.DrawLine(x0 + dir, y0, x1 + dir, y1, steel);
+        emblem.DrawLine(x0 + 2 * dir, y0, x1 + 2 * dir, y1, steel_shade);
+        emblem.DrawLine(x0 - 4 + dir, y0 - 8, x0 + 6 + dir, y0 - 2, hilt);
+        emblem.DrawLine(x0 - 4 + dir, y0 - 7, x0 + 6 + dir, y0 - 1, hilt);
+        emblem.DrawLine(x0 - dir * 3, y0 + 5, x0, y0 - 3, grip);
+        emblem.DrawLine(x0 - dir * 2, y0 + 5, x0 + dir, y0 - 3, grip);
+    }
+    const int cx = kSide / 2, cy = 34;
+    emblem.FillCircle(cx, cy, 25, Rgb(34, 46, 86));
+    emblem.FillCircle(cx, cy, 22, Rgb(44, 60, 108));
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const int dx = x - cx, dy = y - cy, ex = x - (cx + 8), ey = y - (cy - 6);
+            if (dx * dx + dy * dy <= 18 * 18 && ex * ex + ey * ey > 15 * 15)
+                emblem.Set(x, y,
+                           dx + dy < -10 ? Rgb(252, 236, 150) : (dx + dy > 12 ? Rgb(222, 176, 60) : kGold));
+        }
+    const uint32_t water[3] = {Rgb(116, 212, 232), Rgb(84, 142, 232), Rgb(40, 70, 150)};
+    for (int row = 0; row < 3; ++row) {
+        const int y = 58 + row * 5;
+        for (int x = 14 + row * 5; x < kSide - 14 - row * 5; ++x)
+            emblem.Set(x, y + ((x + row * 3) % 8 < 4 ? 0 : 1), water[row]);
+    }
+    for (const auto& [x, y] : {std::pair{8, 20}, std::pair{70, 14}, std::pair{66, 40}, std::pair{14, 44}}) {
+        emblem.Set(x, y, kWhite);
+        emblem.Set(x - 1, y, Rgb(150, 170, 210));
+        emblem.Set(x + 1, y, Rgb(150, 170, 210));
+        emblem.Set(x, y - 1, Rgb(150, 170, 210));
+        emblem.Set(x, y + 1, Rgb(150, 170, 210));
+    }
+    return emblem;
 }
 
 }  // namespace
@@ -551,6 +942,7 @@ PictureSet FlagsArt() {
         Canvas flag(16, 11, kAccents[(i * 5) % std::size(kAccents)]);
         flag.FillRect(0, 4, 16, 3, kWhite);
         flag.FillRect(0, 0, 5, 11, kAccents[(i * 5 + 2) % std::size(kAccents)]);
+        flag.DrawRect(0, 0, 16, 11, kRimOuter);
         set.AddPicture("flags", code, flag);
         ++i;
     }
@@ -559,27 +951,61 @@ PictureSet FlagsArt() {
 
 PictureSet MainWndArt() {
     PictureSet set("ingame/main_wnd");
-    Canvas back = MakePanel(220, 224, kPanelFill, kPanelBorder);
-    back.VerticalGradient(2, 2, 216, 40, kTitleFill, kPanelFill);
-    DrawAlphabetText(back, (220 - AlphabetTextWidth(u"DUSKMERE")) / 2, 20, u"DUSKMERE", kInkColor);
-    set.AddPicture("palette", "main_back", back);
+    // The main menu: a tall panel whose upper part shows the emblem above the four buttons from row 102.
+    Canvas back(220, 224, kPanelFill);
+    back.VerticalGradient(3, 3, 214, 92, Rgb(18, 24, 48), kPanelFill);
+    const Canvas emblem = Outlined(Emblem(), kRimOuter);
+    back.Draw(emblem, (220 - emblem.width()) / 2, 10);
+    back.FillRect(3, 94, 214, 1, kRimInner);
+    back.FillRect(3, 95, 214, 1, kBandLine);
+    std::vector<PicturePiece> pieces = {At(back, 0, 0)};
+    for (PicturePiece& piece : WindowPicture(220, 224, false).Pieces())
+        pieces.push_back(std::move(piece));
+    set.AddPicture("palette", "main_back", pieces);
     set.AddPicture("palette", "btn_main", Button(140, 22, kButtonFill));
-    set.AddPicture("palette", "btn_main_focused", Button(140, 22, kFocusFill));
+    Canvas focused = Button(140, 22, kFocusFill);
+    focused.DrawRect(1, 1, 138, 20, kFocusBorder);
+    set.AddPicture("palette", "btn_main_focused", focused);
     return set;
 }
 
 PictureSet InGameArt() {
     PictureSet set("ingame/ingame");
-    const char* cursors[] = {"cursor_talk",        "cursor_nothing",       "cursor_exit_u", "cursor_exit_d",
-                             "cursor_exit_l",      "cursor_exit_r",        "cursor_walk",   "cursor_cast",
-                             "cursor_interactive", "cursor_select_player", "cursor_attack"};
-    for (const char* name : cursors) {
-        Canvas cursor(16, 16);
-        cursor.DrawRect(0, 0, 16, 16, AccentOf(name));
-        cursor.DrawRect(1, 1, 14, 14, kBlack);
-        std::string_view rest = std::string_view(name).substr(7);
-        Label(cursor, Wide(rest.substr(0, 1)));
-        set.AddPicture("palette/cursors", name, cursor);
+    // The world cursor frames the cell it stands on with its corners and shows in its middle what a
+    // command there would do.
+    struct Cursor {
+        const char* name;
+        uint32_t colour;
+        const char* glyph;
+    };
+    const Cursor cursors[] = {
+        {"cursor_talk", kAccents[3], "cur_talk"},
+        {"cursor_nothing", kAccents[7], ""},
+        {"cursor_exit_u", kAccents[1], "cur_up"},
+        {"cursor_exit_d", kAccents[1], "cur_down"},
+        {"cursor_exit_l", kAccents[1], "cur_left"},
+        {"cursor_exit_r", kAccents[1], "cur_right"},
+        {"cursor_walk", kWhite, ""},
+        {"cursor_cast", kAccents[4], "cur_cast"},
+        {"cursor_interactive", kAccents[9], "cur_hand"},
+        {"cursor_select_player", kAccents[2], "cur_person"},
+        {"cursor_attack", kAccents[0], "cur_sword"},
+    };
+    for (const Cursor& cursor : cursors) {
+        Canvas corners(14, 14);
+        for (int i = 0; i < 4; ++i)
+            for (int c : {0, 13}) {
+                corners.Set(i, c, cursor.colour);
+                corners.Set(13 - i, c, cursor.colour);
+                corners.Set(c, i, cursor.colour);
+                corners.Set(c, 13 - i, cursor.colour);
+            }
+        Canvas canvas = Outlined(corners, kRimOuter);
+        if (cursor.glyph[0] != 0) {
+            Canvas art = Outlined(Glyph(cursor.glyph), kRimOuter);
+            canvas.Draw(art, (16 - art.width()) / 2, (16 - art.height()) / 2);
+        }
+        set.AddPicture("palette/cursors", cursor.name, canvas);
     }
     // Lying heroes, shadows and selection markers are drawn at an actor's feet: each is placed with its
     // middle there.
@@ -610,7 +1036,7 @@ PictureSet InGameArt() {
                               "arrow_nature", "arrow_fire",  "arrow_ice"};
     for (size_t i = 0; i < std::size(missiles); ++i)
         set.AddAnimation("palette/darts", missiles[i],
-                         Pulse(8, kAccents[(i * 2) % std::size(kAccents)], u"", 2));
+                         Pulse(8, kAccents[(i * 2) % std::size(kAccents)], "", 2));
     return set;
 }
 
@@ -642,19 +1068,17 @@ PictureSet EffectsArt() {
 PictureSet BuffIconsArt() {
     PictureSet set("icons/BuffIcons");
     for (int n = 1; n <= 28; ++n)
-        set.AddPicture("palette", std::to_string(n),
-                       MakeIcon(14, kAccents[n % std::size(kAccents)], Wide(std::to_string(n))));
+        set.AddPicture("palette", std::to_string(n), BuffIcon(n, 10));
     return set;
 }
 
 PictureSet ItemIconsArt() {
     PictureSet set("icons/item_icons");
     set.AddGroup("icons");
-    for (int id : DemoItemIconIds()) {
-        Canvas icon = MakePanel(16, 16, kSlotFill, AccentOf(std::to_string(id)));
-        Label(icon, Wide(std::to_string(id)));
-        set.AddPicture("icons", std::to_string(id), icon);
-    }
+    for (int id : DemoItemIconIds())
+        set.AddPicture("icons", std::to_string(id), ItemIcon(id, 24));
+    for (int id : DemoPortraitIconIds())
+        set.AddPicture("icons", std::to_string(id), PortraitIcon(id));
     return set;
 }
 

@@ -33,6 +33,8 @@ PictureSet MainWndArt();    // "ingame/main_wnd": "main_back", "btn_main", "btn_
 PictureSet InGameArt();     // "ingame/ingame": cursors, corpses, shadows, ground markers, missiles
 PictureSet EffectsArt();    // "fxs/effects": particles, pixels, the effect animations "0".."33"
 PictureSet BuffIconsArt();  // "icons/BuffIcons": node "palette" with "1".."28"
-PictureSet ItemIconsArt();  // "icons/item_icons": the first group holds one picture per icon id
+// "icons/item_icons": the first group holds one picture per icon id: the items', skills' and bonuses' and
+// the portraits that monster records can name (DemoPortraitIconIds).
+PictureSet ItemIconsArt();
 
 }  // namespace gamedata

@@ -34,6 +34,17 @@ constexpr uint32_t kEyes = Rgb(0x20, 0x20, 0x30);
 constexpr uint32_t kShadow = Argb(96, 0, 0, 0);
 constexpr uint32_t kBlood = Rgb(0xC0, 0x10, 0x10);
 constexpr uint32_t kSpark = Rgb(0xFF, 0xF0, 0x80);
+// The townsfolk's own colours (their items leave the tint neutral).
+constexpr uint32_t kLinen = Rgb(0xE0, 0xD8, 0xC0);
+constexpr uint32_t kLinenShade = Rgb(0xB0, 0xA8, 0x90);
+constexpr uint32_t kLeather = Rgb(0x8A, 0x5A, 0x30);
+constexpr uint32_t kLeatherShade = Rgb(0x60, 0x3C, 0x20);
+constexpr uint32_t kRobe = Rgb(0x5A, 0x4C, 0x90);
+constexpr uint32_t kRobeShade = Rgb(0x40, 0x34, 0x68);
+constexpr uint32_t kTabard = Rgb(0xB0, 0x28, 0x28);
+constexpr uint32_t kGoldTrim = Rgb(0xE8, 0xC0, 0x40);
+constexpr uint32_t kHood = Rgb(0x3C, 0x70, 0x38);
+constexpr uint32_t kHoodShade = Rgb(0x28, 0x4C, 0x24);
 
 // Where a pose puts the hands: left hand, right hand.
 struct Hands {
@@ -59,7 +70,44 @@ void DrawArms(Canvas& c, Pose pose, uint32_t color) {
     c.DrawLine(11, 10, h.rx, h.ry, color);
 }
 
+// The townsfolk's clothes: a shirt under a leather apron (shopkeeper, smith), a long robe (the elders,
+// villagers) and a guard's mail under a red tabard.
+Canvas TownsfolkBody(int id, Pose pose) {
+    Canvas c(kSpriteWidth, kSpriteHeight);
+    switch (id) {
+        case kDollApron:
+            c.FillRect(4, 9, 8, 10, kLinen);
+            c.FillRect(10, 9, 2, 10, kLinenShade);
+            c.FillRect(5, 12, 6, 9, kLeather);
+            c.FillRect(5, 12, 6, 1, kLeatherShade);
+            c.Set(4, 11, kLeatherShade);
+            c.Set(11, 11, kLeatherShade);
+            DrawArms(c, pose, kLinen);
+            break;
+        case kDollRobe:
+            // Down to the knees: the legs' layer lies over the body's.
+            c.FillRect(4, 9, 8, 12, kRobe);
+            c.FillRect(3, 17, 10, 5, kRobe);
+            c.FillRect(10, 9, 2, 13, kRobeShade);
+            c.FillRect(7, 9, 1, 13, kRobeShade);
+            c.FillRect(4, 15, 8, 1, kLeather);
+            DrawArms(c, pose, kRobe);
+            break;
+        default:  // the tabard
+            c.FillRect(4, 9, 8, 10, kSteel);
+            c.FillRect(10, 9, 2, 10, kClothDark);
+            c.FillRect(6, 9, 4, 12, kTabard);
+            c.FillRect(6, 13, 4, 1, kGoldTrim);
+            DrawArms(c, pose, kSteel);
+            break;
+    }
+    c.FillRect(7, 8, 2, 1, kSkinShade);
+    return c;
+}
+
 Canvas Body(int id, Pose pose) {
+    if (id >= kDollApron)
+        return TownsfolkBody(id, pose);
     Canvas c(kSpriteWidth, kSpriteHeight);
     const bool armour = id >= 8;
     const int narrow = !armour && id % 2 == 1 ? 1 : 0;
@@ -123,16 +171,42 @@ Canvas HairPicture(int id, Pose /*pose*/) {
     return c;
 }
 
-Canvas Helmet(int /*id*/, Pose /*pose*/) {
+Canvas Helmet(int id, Pose /*pose*/) {
     Canvas c(kSpriteWidth, kSpriteHeight);
+    if (id == kDollHood) {
+        // A hunter's hood: over the head and down the sides of the face.
+        c.FillRect(4, 0, 8, 2, kHood);
+        c.FillRect(3, 1, 2, 8, kHood);
+        c.FillRect(11, 1, 2, 8, kHood);
+        c.FillRect(4, 0, 8, 1, kHoodShade);
+        c.Set(12, 8, kHoodShade);
+        return c;
+    }
+    if (id == kDollHat) {
+        // A brimmed felt hat.
+        c.FillRect(5, 0, 6, 2, kLeather);
+        c.FillRect(5, 1, 6, 1, kGoldTrim);
+        c.FillRect(2, 2, 12, 1, kLeatherShade);
+        return c;
+    }
     c.FillRect(3, 0, 10, 2, kSteel);
     c.FillRect(3, 2, 10, 1, kClothDark);
     return c;
 }
 
-Canvas Cloak(int /*id*/, Pose pose) {
+Canvas Cloak(int id, Pose pose) {
     Canvas c(kSpriteWidth, kSpriteHeight);
     const int sway = pose == kStepA ? -1 : (pose == kStepB ? 1 : 0);
+    if (id == kDollHunterCloak) {
+        // A long green cloak that reaches the heels.
+        for (int x = 0; x < 2; ++x) {
+            c.DrawLine(4 - x, 9, 3 - x + sway, 25, kHood);
+            c.DrawLine(11 + x, 9, 12 + x + sway, 25, kHood);
+        }
+        c.FillRect(4, 9, 8, 1, kHoodShade);
+        c.Set(8, 9, kGoldTrim);
+        return c;
+    }
     c.DrawLine(4, 9, 3 + sway, 22, kCloth);
     c.DrawLine(11, 9, 12 + sway, 22, kCloth);
     c.FillRect(4, 9, 8, 1, kClothDark);
@@ -147,10 +221,23 @@ Canvas Shield(int /*id*/, Pose pose) {
     return c;
 }
 
-// A one-handed or two-handed blade, a bow or a crossbow held in the right hand.
+// A one-handed or two-handed blade, a bow, a smith's hammer or a guard's spear held in the right hand.
 Canvas Weapon(int id, Pose pose, int reach) {
     Canvas c(kSpriteWidth, kSpriteHeight);
     const Hands h = HandsOf(pose);
+    if (id == kDollHammer) {
+        const int tip = pose == kStrike ? h.ry - 6 : h.ry - 5;
+        c.DrawLine(h.rx + 1, h.ry, h.rx + 1, tip, kWood);
+        c.FillRect(h.rx - 1, tip - 2, 5, 3, kSteel);
+        return c;
+    }
+    if (id == kDollSpear) {
+        c.DrawLine(h.rx + 1, h.ry + 5, h.rx + 1, h.ry - 14, kWood);
+        c.DrawLine(h.rx + 1, h.ry - 15, h.rx + 1, h.ry - 17, kSteel);
+        c.Set(h.rx, h.ry - 15, kSteel);
+        c.Set(h.rx + 2, h.ry - 15, kSteel);
+        return c;
+    }
     if (id == 2) {
         c.DrawLine(h.rx + 1, h.ry - 6, h.rx + 3, h.ry, kWood);
         c.DrawLine(h.rx + 3, h.ry, h.rx + 1, h.ry + 6, kWood);
@@ -213,21 +300,21 @@ const std::vector<TreeArt>& Trees() {
         const Painter one_handed = [](int id, Pose pose) { return Weapon(id, pose, 8); };
         const Painter two_handed = [](int id, Pose pose) { return Weapon(id, pose, 12); };
         std::vector<int> bodies = Range(8);
-        bodies.push_back(20);  // the demo jacket
+        bodies.insert(bodies.end(), {20, kDollApron, kDollRobe, kDollTabard});  // the demo jacket, townsfolk
         return std::vector<TreeArt>{
-            {{"man/right_handed", "man/1_handedspr", 10, {1, 2}}, 90, one_handed},
-            {{"man/left_handed", "man/1_handedspr", 11, {1, 2}}, 90, one_handed},
-            {{"man/2_handed", "man/2_handedspr", 12, {1}}, 90, two_handed},
+            {{"man/right_handed", "man/1_handedspr", 10, {1, 2, kDollHammer}}, 90, one_handed},
+            {{"man/left_handed", "man/1_handedspr", 11, {1, 2, kDollHammer}}, 90, one_handed},
+            {{"man/2_handed", "man/2_handedspr", 12, {1, kDollSpear}}, 90, two_handed},
             {{"man/bow", "man/bowspr", 13, {2}}, 90, one_handed},
             {{"man/bow_fx", "man/bow_fxspr", 14, {0}}, 91, BowEffect},
             {{"man/crossbow", "man/crossbowspr", 15, {2}}, 90, Crossbow},
             {{"man/body", "man/bodyspr", 0, bodies}, 10, Body},
-            {{"man/helmet", "man/helmetspr", 3, {22}}, 80, Helmet},
+            {{"man/helmet", "man/helmetspr", 3, {22, kDollHood, kDollHat}}, 80, Helmet},
             {{"man/hands", "man/handsspr", 7, Range(8)}, 30, HandsPicture},
             {{"man/legs", "man/legsspr", 8, Range(8)}, 20, Legs},
             {{"man/head", "man/headspr", 4, Range(8)}, 50, Head},
             {{"man/shield", "man/shieldspr", 1, {21}}, 90, Shield},
-            {{"man/cloak", "man/cloakspr", 2, {23}}, 40, Cloak},
+            {{"man/cloak", "man/cloakspr", 2, {23, kDollHunterCloak}}, 40, Cloak},
             {{"man/hair", "man/hairspr", 5, Range(8)}, 70, HairPicture},
             {{"man/ears", "man/earsspr", 6, Range(3)}, 60, Ears},
             {{"man/shadow", "man/shadowspr", 16, {0}}, 1, ShadowPicture},

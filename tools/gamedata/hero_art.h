@@ -17,6 +17,19 @@ namespace gamedata {
 inline constexpr uint32_t kSkinLight = Rgb(0xE8, 0xB8, 0x90);
 inline constexpr uint32_t kSkinShade = Rgb(0xB0, 0x80, 0x60);
 
+// Doll picture ids of the townsfolk's looks, for the items that non-player characters wear: the body
+// tree's leather apron over a shirt (shopkeeper, smith), long robe (elder, villager) and red tabard over
+// mail (guard); the helmet tree's green hood (hunter) and brimmed hat (villager, shopkeeper); the cloak
+// tree's long green cloak (hunter); a one-handed smith's hammer and a two-handed guard's spear.
+inline constexpr int kDollApron = 30;
+inline constexpr int kDollRobe = 31;
+inline constexpr int kDollTabard = 32;
+inline constexpr int kDollHood = 33;
+inline constexpr int kDollHat = 34;
+inline constexpr int kDollHunterCloak = 35;
+inline constexpr int kDollHammer = 36;
+inline constexpr int kDollSpear = 37;
+
 // Skin set names by faction 1..4.
 inline constexpr const char* kSkinSetNames[4] = {"skin-human", "skin-mountain", "skin-elf", "skin-undead"};
 

@@ -14,7 +14,10 @@ namespace gamedata {
 
 namespace {
 
-constexpr int kPageGap = 1;
+// Every piece is placed with a border of one pixel that repeats its edge pixels, so that a piece drawn
+// scaled (which the renderer filters) samples its own colours at its edges rather than its neighbours' or
+// the transparent gap's.
+constexpr int kBleed = 1;
 
 std::string Lower(std::string_view text) {
     std::string result(text);
@@ -67,13 +70,16 @@ ImageAtlas PackImages(std::vector<Canvas> images) {
         const Canvas &x = atlas.images[a], &y = atlas.images[b];
         return x.height() != y.height() ? x.height() > y.height() : x.width() > y.width();
     });
-    AtlasPacker packer(PictureSet::kPageSide, PictureSet::kPageSide, kPageGap);
+    AtlasPacker packer(PictureSet::kPageSide, PictureSet::kPageSide, 0);
     atlas.slots.resize(atlas.images.size());
     std::vector<std::set<uint32_t>> page_colors;
     for (size_t index : order) {
         const Canvas& image = atlas.images[index];
         Require(image.width() >= 1 && image.height() >= 1 && image.width() <= 255 && image.height() <= 255,
                 "picture piece must be 1 to 255 pixels on each side");
+        Require(image.width() + 2 * kBleed <= PictureSet::kPageSide &&
+                    image.height() + 2 * kBleed <= PictureSet::kPageSide,
+                "picture piece must leave room for its border on a page");
         std::set<uint32_t> colors;
         for (uint32_t pixel : image.pixels())
             colors.insert(ToPaletteColor(pixel));
@@ -85,19 +91,26 @@ ImageAtlas PackImages(std::vector<Canvas> images) {
             if (merged.size() > 256)
                 packer.NewPage();
         }
-        AtlasPacker::Slot slot = packer.Place(image.width(), image.height());
+        AtlasPacker::Slot slot = packer.Place(image.width() + 2 * kBleed, image.height() + 2 * kBleed);
         if (slot.page == static_cast<int>(page_colors.size()))
             page_colors.emplace_back();
         page_colors[slot.page].insert(colors.begin(), colors.end());
-        atlas.slots[index] = slot;
+        atlas.slots[index] = {slot.page, slot.x + kBleed, slot.y + kBleed};
     }
     Require(packer.page_count() <= 256, "more than 256 image pages");
     for (int page = 0; page < packer.page_count(); ++page) {
         auto [w, h] = packer.PageSize(page);
         atlas.pages.emplace_back(w, h);
     }
-    for (size_t i = 0; i < atlas.images.size(); ++i)
-        atlas.pages[atlas.slots[i].page].Blit(atlas.images[i], atlas.slots[i].x, atlas.slots[i].y);
+    for (size_t i = 0; i < atlas.images.size(); ++i) {
+        const Canvas& image = atlas.images[i];
+        const AtlasPacker::Slot& slot = atlas.slots[i];
+        Canvas& page = atlas.pages[slot.page];
+        for (int y = -kBleed; y < image.height() + kBleed; ++y)
+            for (int x = -kBleed; x < image.width() + kBleed; ++x)
+                page.Set(slot.x + x, slot.y + y,
+                         image.At(std::clamp(x, 0, image.width() - 1), std::clamp(y, 0, image.height() - 1)));
+    }
     return atlas;
 }
 
@@ -231,6 +244,41 @@ std::vector<NamedFile> PictureSet::Build(ImageFormat format) const {
         files.push_back({image_name_ + std::to_string(page) + ImageExtension(format), std::move(bytes)});
     }
     return files;
+}
+
+PictureSet::Flat PictureSet::Flatten(std::string_view path, std::string_view name) const {
+    std::vector<std::string> parts = SplitPath(path);
+    for (const Entry& entry : entries_) {
+        if ((entry.kind != Entry::Kind::kPicture && entry.kind != Entry::Kind::kAnimation) ||
+            entry.path != parts || entry.name != name || entry.frames.empty())
+            continue;
+        const std::vector<PicturePiece>& pieces = entry.frames[0].pieces;
+        int left = pieces[0].block.x, top = pieces[0].block.y, right = left, bottom = top;
+        for (const PicturePiece& piece : pieces) {
+            left = std::min(left, static_cast<int>(piece.block.x));
+            top = std::min(top, static_cast<int>(piece.block.y));
+            right = std::max(right, piece.block.x + piece.image.width());
+            bottom = std::max(bottom, piece.block.y + piece.image.height());
+        }
+        Flat flat{Canvas(right - left, bottom - top), left, top};
+        for (const PicturePiece& piece : pieces)
+            flat.canvas.Draw(piece.image, piece.block.x - left, piece.block.y - top);
+        return flat;
+    }
+    return {};
+}
+
+std::vector<std::pair<std::string, std::string>> PictureSet::Names() const {
+    std::vector<std::pair<std::string, std::string>> names;
+    for (const Entry& entry : entries_) {
+        if (entry.kind != Entry::Kind::kPicture && entry.kind != Entry::Kind::kAnimation)
+            continue;
+        std::string path;
+        for (const std::string& part : entry.path)
+            path += (path.empty() ? "" : "/") + part;
+        names.emplace_back(path, entry.name);
+    }
+    return names;
 }
 
 }  // namespace gamedata

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tools/gamedata/canvas.h"
@@ -58,6 +59,18 @@ public:
     // hold at most 256 colours in one ascending palette; in ".imgp" pages an image with partly
     // transparent pixels gets a palette record that makes its frames blended.
     std::vector<NamedFile> Build(ImageFormat format = ImageFormat::kImgp) const;
+
+    // A picture (or an animation's first frame) as the client draws it at (0, 0): its pieces placed by
+    // their blocks' x and y inside their bounding box, whose top-left corner lies at (left, top). An
+    // empty canvas when the set has no such picture.
+    struct Flat {
+        Canvas canvas;
+        int left = 0;
+        int top = 0;
+    };
+    Flat Flatten(std::string_view path, std::string_view name) const;
+    // The path and name of every picture and animation, in the order they were added.
+    std::vector<std::pair<std::string, std::string>> Names() const;
 
 private:
     struct Entry {

@@ -33,6 +33,16 @@ RawWavChunk WavChunk(std::string_view id, Bytes data) {
     return chunk;
 }
 
+RawWavChunk WavNameChunk(std::string_view name) {
+    Bytes list = {'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M'};
+    PutU32(list, static_cast<uint32_t>(name.size() + 1));
+    list.insert(list.end(), name.begin(), name.end());
+    PutU8(list, 0);
+    if (name.size() % 2 == 0)
+        PutU8(list, 0);
+    return WavChunk("LIST", std::move(list));
+}
+
 namespace {
 
 // The fields every fmt chunk starts with.

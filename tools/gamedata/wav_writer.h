@@ -42,6 +42,10 @@ Bytes WriteRawWav(const RawWav& wav);
 // A chunk with a four-character id (its first four bytes) holding data.
 RawWavChunk WavChunk(std::string_view id, Bytes data);
 
+// The LIST chunk of type INFO that names a sound: "INFO", then the INAM entry holding the name and a zero
+// byte, padded to an even size.
+RawWavChunk WavNameChunk(std::string_view name);
+
 // The 16-byte PCM fmt chunk: block size and byte rate derived from channels and bits.
 RawWavChunk PcmFormatChunk(uint32_t rate, uint16_t channels, uint16_t bits);
 // The 50-byte MS ADPCM fmt chunk: 4 bits, the extension of 32 bytes with samples per block and the seven

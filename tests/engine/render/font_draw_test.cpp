@@ -71,7 +71,8 @@ TEST_P(FontMask, PlainFontDrawsTheAlphabetsLettersThroughTheColourMask) {
     int y = 12;
     for (const std::u16string& line : AlphabetLines(render_.GetWidth() - 2 * x)) {
         font_.DrawText(line.c_str(), x, y);
-        gamedata::DrawAlphabetText(expected, x, y, line, gamedata::kInkColor);
+        // The text position is the row below the one the letters stand on.
+        gamedata::DrawAlphabetText(expected, x, y - 1, line, gamedata::kInkColor);
         i32 width = 0, height = 0;
         font_.GetTextSize(line.c_str(), width, height);
         EXPECT_EQ(width, gamedata::AlphabetTextWidth(line));
@@ -99,6 +100,35 @@ INSTANTIATE_TEST_SUITE_P(Masks, FontMask,
                                          MaskCase{"red_only", 0xF00, 0xF800},
                                          MaskCase{"mid_grey_keeps_white", 0x888, 0xFFFF}),
                          [](const auto& info) { return info.param.name; });
+
+// A text widget draws its line at its top plus the font's line height. So drawn, every game font keeps
+// its digits and capitals inside the line, standing on its last row; only the outline reaches below.
+TEST_F(FontPixelsTest, ALineDrawnAtItsHeightHoldsTheLettersDownToTheirBaseline) {
+    const u16 white = static_cast<u16>(gamedata::ToPaletteColor(gamedata::kInkColor));
+    for (const gamedata::FontDesign& design : gamedata::GameFontDesigns()) {
+        SCOPED_TRACE(design.name);
+        Font font;
+        ASSERT_EQ(Font::Load(design.name.c_str(), &font, &render_), 1);
+        render_.Clear();
+        const i32 top = 10;
+        const i32 baseline_y = top + font.line_height;
+        EXPECT_GT(font.DrawText(design.digits_only ? u"1024" : u"HEL10", 4, baseline_y), 0);
+        render_.Flush();
+        int ink_on_last_row = 0, ink_below = 0, ink_above = 0;
+        for (int x = 0; x < 60; ++x) {
+            ink_on_last_row += Pixel(x, baseline_y - 1) == white;
+            for (int y = baseline_y; y < baseline_y + 4; ++y)
+                ink_below += Pixel(x, y) == white;
+            for (int y = 0; y < top; ++y)
+                ink_above += Pixel(x, y) == white;
+        }
+        EXPECT_GT(ink_on_last_row, 0);
+        EXPECT_EQ(ink_below, 0);
+        EXPECT_EQ(ink_above, 0);
+        font.Clear();
+        font.images.clear();
+    }
+}
 
 // Drawing scene of every game font with their colours, tints, repeat offset and scale.
 TEST_F(FontPixelsTest, SceneMatchesTheGoldenImage) {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -281,6 +282,88 @@ TEST(KitSound, TheLastChunkMayLeaveOutItsPadByte) {
     Sound sound;
     ASSERT_EQ(LoadExactly(sound, gamedata::WriteRawWav(wav)), kOk);
     EXPECT_EQ(SamplesOf(sound), (std::vector<int16_t>{256, 512, 768}));
+}
+
+// A LIST chunk of the given type holding the entries' bytes as they are.
+gamedata::RawWavChunk List(const char* type, Bytes entries) {
+    Bytes data(type, type + 4);
+    data.insert(data.end(), entries.begin(), entries.end());
+    return gamedata::WavChunk("LIST", std::move(data));
+}
+
+// A list entry: id, size field (the text's length unless given), the text's bytes and a pad byte when odd.
+Bytes Entry(const char* id, const std::string& text, std::optional<uint32_t> size = std::nullopt) {
+    Bytes out(id, id + 4);
+    gamedata::PutU32(out, size.value_or(static_cast<uint32_t>(text.size())));
+    out.insert(out.end(), text.begin(), text.end());
+    if (text.size() % 2)
+        out.push_back(0);
+    return out;
+}
+
+Bytes Joined(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct NameCase {
+    const char* name;
+    std::vector<gamedata::RawWavChunk> lists;  // put before the fmt chunk, in order
+    std::string expected;
+
+    friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class KitSoundName : public testing::TestWithParam<NameCase> {};
+
+TEST_P(KitSoundName, ComesFromTheInfoListAndNeverRefusesTheFile) {
+    RawWav wav = MonoPcm16();
+    wav.chunks.insert(wav.chunks.begin(), GetParam().lists.begin(), GetParam().lists.end());
+    Sound sound;
+    ASSERT_EQ(LoadExactly(sound, gamedata::WriteRawWav(wav)), kOk);
+    EXPECT_EQ(SamplesOf(sound), (std::vector<int16_t>{1, 2}));
+    EXPECT_EQ(std::string(sound.Name()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KitSoundName,
+    testing::Values(
+        NameCase{"written_by_the_pack_tools", {gamedata::WavNameChunk("shop_bell")}, "shop_bell"},
+        NameCase{"none", {}, ""},
+        NameCase{"another_list_type", {List("adtl", Entry("INAM", std::string("wind\0", 5)))}, ""},
+        NameCase{"after_other_entries",
+                 {List("INFO", Joined(Entry("ICMT", "gusts"), Entry("INAM", std::string("owl\0", 4))))},
+                 "owl"},
+        NameCase{"without_its_zero_byte", {List("INFO", Entry("INAM", "owl"))}, "owl"},
+        NameCase{"up_to_the_first_zero", {List("INFO", Entry("INAM", std::string("ab\0cd", 5)))}, "ab"},
+        NameCase{"odd_bytes_shown_as_question_marks",
+                 {List("INFO", Entry("INAM", std::string("a b\x01\xC3\x7F", 6)))},
+                 "a?b???"},
+        NameCase{"cut_to_its_longest", {gamedata::WavNameChunk(std::string(70, 'x'))}, std::string(63, 'x')},
+        NameCase{"an_entry_past_its_list", {List("INFO", Entry("INAM", "wind", 100))}, ""},
+        NameCase{"an_earlier_entry_past_its_list",
+                 {List("INFO", Joined(Entry("ICMT", "gust", 0xFFFFFFF0), Entry("INAM", "owl")))},
+                 ""},
+        NameCase{"a_later_list_when_the_first_has_none",
+                 {List("INFO", Entry("ICMT", "gust")), gamedata::WavNameChunk("owl"),
+                  gamedata::WavNameChunk("wind")},
+                 "owl"},
+        NameCase{"a_list_too_short_for_its_type", {gamedata::WavChunk("LIST", Bytes{'I', 'N'})}, ""}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(KitSound, ReloadingTakesTheNewFilesName) {
+    RawWav named = MonoPcm16();
+    named.chunks.push_back(gamedata::WavNameChunk("wind"));
+    Sound sound;
+    ASSERT_EQ(LoadExactly(sound, gamedata::WriteRawWav(named)), kOk);
+    ASSERT_STREQ(sound.Name(), "wind");
+    ASSERT_EQ(LoadExactly(sound, gamedata::WriteRawWav(MonoPcm16())), kOk);
+    EXPECT_STREQ(sound.Name(), "");
+    ASSERT_EQ(LoadExactly(sound, gamedata::WriteRawWav(named)), kOk);
+    RawWav broken = named;
+    broken.chunks[1].data.pop_back();  // a partial frame
+    EXPECT_EQ(LoadExactly(sound, gamedata::WriteRawWav(broken)), kErrorData);
+    EXPECT_STREQ(sound.Name(), "");
 }
 
 // Every cut of a valid file fails: as it is, and with the RIFF size rewritten to match the cut.

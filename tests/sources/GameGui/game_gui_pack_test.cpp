@@ -147,8 +147,8 @@ TEST_F(DemoGuiPictures, TheCodeWindowHoldsItsRowsAndLeavesThePromptPlain) {
     const std::vector<lumora::u32> pixels = Drawn(GPI_MNU_HERO_REMOVE, w, h);
     EXPECT_GE(h, 69);
     std::set<lumora::u32> behind_prompt;
-    for (lumora::i32 y = 2; y < 35; ++y) {
-        for (lumora::i32 x = 2; x < w - 2; ++x)
+    for (lumora::i32 y = 3; y < 35; ++y) {  // inside the window's rim of 3
+        for (lumora::i32 x = 3; x < w - 3; ++x)
             behind_prompt.insert(pixels[static_cast<size_t>(y * w + x)]);
     }
     EXPECT_EQ(behind_prompt.size(), 1u);

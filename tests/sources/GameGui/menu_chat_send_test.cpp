@@ -136,6 +136,15 @@ TEST_F(ChatWindowsTest, AChannelChosenWhileHiddenShowsAtTheNextShowAndTheRadialR
     EXPECT_FALSE(system_.IsQuitRequested());
 }
 
+// The channel window's right edge line runs down beside the send button to the window's bottom edge and
+// no further.
+TEST_F(ChatWindowsTest, TheChannelWindowsRightLineEndsAtItsBottomEdge) {
+    gui_->root_form->ShowForm(&channels());
+    const Frame& right = channels().decoration[7];
+    EXPECT_EQ(right.picture, graphics_->pictures[GPI_FRAME_SLIM_RIGHT]);
+    EXPECT_EQ(right.y + right.height, channels().window_frame.height);
+}
+
 struct ConsoleLineCase {
     const char* name;
     const char16_t* line;

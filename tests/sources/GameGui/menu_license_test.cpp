@@ -40,6 +40,8 @@ TEST_F(MenuLicenseTest, LongTextOffersAcceptOnlyAtItsEndUntilShownAgain) {
     EXPECT_EQ(license_->sl_text.max_value, license_->scroll_range / license_->tb_license_text->LineHeight());
     EXPECT_EQ(license_->sl_text.value, license_->sl_text.max_value);
     EXPECT_EQ(license_->w_text.y, 0);
+    // The text ends where the window's bottom line begins: the line covers none of it.
+    EXPECT_EQ(license_->vf_text.y + license_->vf_text.height, license_->fr_bottom.y);
     EXPECT_FALSE(license_->right_soft_key.Visible());
     EXPECT_TRUE(license_->left_soft_key.Visible());
 

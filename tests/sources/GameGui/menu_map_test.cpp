@@ -118,6 +118,10 @@ TEST_F(MapTest, TheLegendTintsTheHouseMarksLikeTheMap) {
     EXPECT_EQ(legend.fr_arena.tint, (lumora::ColorShift{127, -26, -128}));
     EXPECT_EQ(Text(legend.lb_legend_4.text), Text(language_.GetGuiString(17)));
     EXPECT_EQ(legend.lb_legend_4.y, 48);
+    // The two houses stand beside the text of their rows (the shop's and the arena's).
+    EXPECT_EQ(Text(legend.lb_legend_6.text), Text(language_.GetGuiString(122)));
+    EXPECT_EQ(legend.fr_shop.y, legend.lb_legend_6.y + 1);
+    EXPECT_EQ(legend.fr_arena.y, legend.lb_legend_7.y + 1);
     EXPECT_EQ(Text(legend.lb_legend_10.text), Text(language_.GetGuiString(81)));
     PressKey(lumora::LeftSoft);
     EXPECT_FALSE(legend.Visible());

@@ -1,10 +1,13 @@
 // The sound manager on the null output: description files, the waits of environment sounds, changing
-// location, the shop's sounds, the volume and a sound system that cannot start.
+// location, the shop's sounds, the volume, a sound system that cannot start, and the demo pack's sounds
+// played in the open, upstairs and in the shop as the sound kit's playback record tells.
 #include "sources/Sound/SoundManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -20,6 +23,8 @@
 #include "sources/GlobalData.h"
 #include "sources/Sound/EnvSound.h"
 #include "tests/engine/pack/pack_fixture.h"
+#include "tools/gamedata/demo_sounds.h"
+#include "tools/gamedata/fixtures.h"
 #include "tools/gamedata/sound_descr_writer.h"
 #include "tools/gamedata/wav_writer.h"
 
@@ -538,6 +543,101 @@ TEST_F(SoundManagerTest, WithoutOutputTheHandheldAsserts) {
     EXPECT_FALSE(Logged("WARNING: Can't init Sound System!"));
     EXPECT_TRUE(manager_.location_sounds.empty());
     EXPECT_TRUE(system_.IsQuitRequested());
+}
+
+// The game's sound manager over the null output with the demo pack, its kit writing the playback record.
+class DemoSoundsInTheGame : public lumora::pack_test::PackDirTest {
+protected:
+    void SetUp() override {
+        PackDirTest::SetUp();
+        host::test::UseNullAudio(true);
+        record_ = std::string(folder_.path()) + "sounds.txt";
+        setenv("DM_SOUND_RECORD", record_.c_str(), 1);
+        system_.SetPackDir(&dir_);
+        data_.system = &system_;
+        data_.console = &console_;
+        data_.sound_manager = &manager_;
+        ASSERT_TRUE(Open(gamedata::fixtures::DemoPack().PackBytes()));
+        ASSERT_TRUE(manager_.Init(&data_));
+    }
+    void TearDown() override {
+        manager_.StopAll();
+        system_.sound_system.Shutdown();
+        unsetenv("DM_SOUND_RECORD");
+        host::test::ResetKitHooks();
+        PackDirTest::TearDown();
+    }
+
+    // Update steps, each with its step's output pulled as the device would.
+    void Steps(int count) {
+        std::vector<int16_t> out(host::kit::kOutputRate / 30);
+        for (int i = 0; i < count; ++i) {
+            manager_.Update();
+            host::test::PullAudio(*system_.sound_system.speaker, out.data(), static_cast<int>(out.size()));
+        }
+    }
+
+    // The record's lines from the given one on (counted from 0), and how many there are now.
+    std::vector<std::string> Lines(size_t from, size_t* count = nullptr) const {
+        std::ifstream in(record_);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        if (count)
+            *count = lines.size();
+        return std::vector<std::string>(lines.begin() + static_cast<long>(std::min(from, lines.size())),
+                                        lines.end());
+    }
+
+    std::string record_;
+    Console console_;
+    SoundManager manager_;
+    GlobalData data_;
+};
+
+TEST_F(DemoSoundsInTheGame, PlayInTheOpenInTheRoomUpstairsAndInTheShop) {
+    size_t seen = 0;
+    EXPECT_EQ(Lines(0, &seen), std::vector<std::string>{"open"});
+
+    // The first location: the wind's loop at once; the birds wait six seconds at least.
+    manager_.EnterLocation(gamedata::kDemoSoundSet, 10, 10, 0);
+    Steps(3);
+    EXPECT_EQ(Lines(seen, &seen), (std::vector<std::string>{"load wind", "load birds", "play 2 wind"}));
+
+    // Upstairs the wind and the birds stay outside, and the hearth crackles.
+    manager_.EnterLocation(gamedata::kDemoSoundSet, gamedata::kDemoRoomX, gamedata::kDemoRoomY,
+                           gamedata::kDemoRoomZ);
+    Steps(3);
+    EXPECT_EQ(Lines(seen, &seen), (std::vector<std::string>{"load hearth", "stop 2 wind", "free wind",
+                                                            "free birds", "play 2 hearth"}));
+
+    // Back outside, then into the shop: the door and its bell, the clock at once.
+    manager_.EnterLocation(gamedata::kDemoSoundSet, 11, 10, 0);
+    Steps(1);
+    manager_.EnterBuilding(0);
+    Steps(1);
+    EXPECT_EQ(Lines(seen, &seen),
+              (std::vector<std::string>{"load wind", "load birds", "stop 2 hearth", "free hearth",
+                                        "play 2 wind", "stop 2 wind", "free wind", "free birds",
+                                        "load shop_enter", "load shop_leave", "load shop_clock",
+                                        "load shop_coins", "play 2 shop_enter", "play 3 shop_clock"}));
+
+    // Three seconds in the shop: the bell has rung out, the clock goes round again on the first free channel.
+    Steps(90);
+    EXPECT_EQ(Lines(seen, &seen),
+              (std::vector<std::string>{"end 2 shop_enter", "end 3 shop_clock", "play 2 shop_clock"}));
+
+    // Out again: the wind comes back with the bell and the door, and once the door has shut the shop's
+    // sounds go.
+    manager_.LeaveBuilding();
+    Steps(60);
+    EXPECT_EQ(Lines(seen, &seen),
+              (std::vector<std::string>{"load wind", "load birds", "play 3 shop_leave", "play 4 wind",
+                                        "end 2 shop_clock", "play 2 shop_clock", "end 3 shop_leave",
+                                        "stop 2 shop_clock", "free shop_clock", "free shop_coins",
+                                        "free shop_enter", "free shop_leave"}));
+    EXPECT_EQ(manager_.building_sounds.size(), 0u);
+    EXPECT_FALSE(system_.IsQuitRequested());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "tests/sources/render_data_fixture.h"
 #include "tools/gamedata/fixtures.h"
 #include "tools/gamedata/gui_art.h"
+#include "tools/gamedata/icon_art.h"
 
 namespace game_test {
 namespace {
@@ -82,9 +83,12 @@ TEST_F(IconsTableTest, DemoItemsAndSkillsHaveTheirIcons) {
     Mount(pack);
     ASSERT_TRUE(table_->Init(&data_));
     ASSERT_FALSE(gamedata::DemoItemIconIds().empty());
-    EXPECT_EQ(table_->icons.size(), gamedata::DemoItemIconIds().size());
+    EXPECT_EQ(table_->icons.size(),
+              gamedata::DemoItemIconIds().size() + gamedata::DemoPortraitIconIds().size());
     for (int id : gamedata::DemoItemIconIds())
-        EXPECT_EQ(WidthOf(static_cast<lumora::u32>(id)), 16) << id;
+        EXPECT_EQ(WidthOf(static_cast<lumora::u32>(id)), 24) << id;  // the middle of a 32-pixel slot
+    for (int id : gamedata::DemoPortraitIconIds())
+        EXPECT_EQ(WidthOf(static_cast<lumora::u32>(id)), 16) << id;  // an actor panel's portrait
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "tests/sources/game_data_fixture.h"
 #include "tests/tools/gamedata/test_bytes.h"
 #include "tools/gamedata/alphabet.h"
+#include "tools/gamedata/demo_sounds.h"
 #include "tools/gamedata/font_builder.h"
 #include "tools/gamedata/game_tables.h"
 #include "tools/gamedata/help_topics.h"
@@ -141,6 +142,8 @@ std::vector<std::string> DemoEntries() {
     for (const char* world : {"world/world_0.dat", "world/world_1.dat", "world/10x10x0.map",
                               "world/10x10x1.map", "sets/set1-1.dt", "sets/set1-2.dt", "sets/set10.imgp"})
         names.push_back(world);
+    for (const DemoSound& sound : DemoSounds())
+        names.push_back("sounds/" + sound.name + ".wav");
     return names;
 }
 

@@ -57,8 +57,8 @@ TEST_P(GameFont, RecordsFitTheirImagesAndLinesFitTheirGlyphs) {
         EXPECT_LE(glyph.x + glyph.width, image.width);
         EXPECT_LE(glyph.y + glyph.height, image.height);
         EXPECT_LE(glyph.left, glyph.right);
-        ascent = std::max(ascent, glyph.top + 1);
-        descent = std::max(descent, glyph.height - glyph.top - 1);
+        ascent = std::max(ascent, static_cast<int>(glyph.top));
+        descent = std::max(descent, glyph.height - glyph.top);
     }
     EXPECT_EQ(file.line_spacing, ascent + descent);
 }
@@ -90,20 +90,20 @@ TEST_P(GlyphMetrics, FrameAndMetricsFollowTheForm) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GlyphMetrics,
     testing::Values(
-        // Capitals: 7 rows, the bottom one on the baseline.
-        MetricsCase{"capital", {"f"}, u'A', {0, 0, 0, 0, 4, 7, 0, 6, 3, 0}},
+        // Capitals: 7 rows, the bottom one on the baseline, all of them above the text position.
+        MetricsCase{"capital", {"f"}, u'A', {0, 0, 0, 0, 4, 7, 0, 7, 3, 0}},
         // The tall form draws grid rows 1 and 5 twice.
-        MetricsCase{"tall_capital", {"f", true}, u'A', {0, 0, 0, 0, 4, 9, 0, 8, 3, 0}},
+        MetricsCase{"tall_capital", {"f", true}, u'A', {0, 0, 0, 0, 4, 9, 0, 9, 3, 0}},
         // The outline adds a column on each side; left and right stay on the letter's own ink.
-        MetricsCase{"outlined_capital", {"f", false, true}, u'A', {0, 0, 0, 0, 6, 9, 1, 7, 4, 0}},
-        MetricsCase{"descender", {"f"}, u'g', {0, 0, 0, 0, 4, 7, 0, 4, 3, 0}},
-        MetricsCase{"accented_capital", {"f"}, u'\u00C9', {0, 0, 0, 0, 4, 10, 0, 9, 3, 0}},
-        MetricsCase{"tall_accented_capital", {"f", true}, u'\u00C9', {0, 0, 0, 0, 4, 12, 0, 11, 3, 0}},
+        MetricsCase{"outlined_capital", {"f", false, true}, u'A', {0, 0, 0, 0, 6, 9, 1, 8, 4, 0}},
+        MetricsCase{"descender", {"f"}, u'g', {0, 0, 0, 0, 4, 7, 0, 5, 3, 0}},
+        MetricsCase{"accented_capital", {"f"}, u'\u00C9', {0, 0, 0, 0, 4, 10, 0, 10, 3, 0}},
+        MetricsCase{"tall_accented_capital", {"f", true}, u'\u00C9', {0, 0, 0, 0, 4, 12, 0, 12, 3, 0}},
         // The space is a blank row as wide as its advance.
         MetricsCase{"space", {"f"}, u' ', {0, 0, 0, 0, 3, 1, 0, 0, 2, 0}},
         // Below the baseline only: the frame reaches up to the baseline row.
-        MetricsCase{"underscore", {"f"}, u'_', {0, 0, 0, 0, 4, 2, 0, 0, 3, 0}},
-        MetricsCase{"smiley_keeps_its_size", {"f", true, true}, u'\uE000', {0, 0, 0, 0, 9, 9, 0, 8, 8, 0}}),
+        MetricsCase{"underscore", {"f"}, u'_', {0, 0, 0, 0, 4, 2, 0, 1, 3, 0}},
+        MetricsCase{"smiley_keeps_its_size", {"f", true, true}, u'\uE000', {0, 0, 0, 0, 9, 9, 0, 9, 8, 0}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(FontBuilder, OutlineIsTheTintExemptColour) {

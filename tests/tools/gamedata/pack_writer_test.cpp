@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "tests/tools/gamedata/test_bytes.h"
 #include "tools/gamedata/bzip2.h"
 #include "tools/gamedata/pack_cases.h"
 #include "tools/gamedata/pack_format.h"
@@ -14,10 +15,7 @@
 namespace gamedata {
 namespace {
 
-// Appends bytes given literally.
-void Put(Bytes& out, std::initializer_list<uint8_t> bytes) {
-    out.insert(out.end(), bytes);
-}
+using test::Put;
 
 // Appends a 64-byte directory entry: the nine bytes of sizes and method, the name, zeros up to 64.
 void PutEntry(Bytes& out, std::initializer_list<uint8_t> sizes_and_method, std::string_view name) {

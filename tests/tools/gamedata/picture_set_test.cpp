@@ -3,14 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/tools/gamedata/output_readers.h"
 #include "tools/gamedata/colors.h"
 
 namespace gamedata {
 namespace {
 
-using test::Tree;
 using test::Child;
+using test::Tree;
 using test::TreeNode;
 
 Canvas Filled(int w, int h, uint32_t color) {
@@ -119,6 +121,60 @@ TEST(PictureSet, PartlyTransparentPiecesAreDrawnBlended) {
     EXPECT_EQ(page.records[0].palette, 0);
     EXPECT_EQ(page.records[0].blend, 1);
     EXPECT_TRUE(std::is_sorted(page.palettes[0].begin(), page.palettes[0].end()));
+}
+
+// The renderer filters a piece drawn scaled, sampling a pixel beyond its edge: every piece is surrounded
+// on its page by a repeat of its own edge pixels, never by a neighbour's or the transparent page.
+TEST(PictureSet, PiecesCarryABorderOfTheirOwnEdgePixels) {
+    PictureSet set("ingame/gui");
+    Canvas stripes(3, 2);
+    stripes.FillRect(0, 0, 3, 1, 0xFFFF0000);
+    stripes.FillRect(0, 1, 3, 1, 0xFF0000FF);
+    set.AddPicture("p", "stripes", stripes);
+    set.AddPicture("p", "green", Filled(2, 2, 0xFF00FF00));
+    std::vector<NamedFile> files = set.Build();
+    Tree tree = test::ReadTree(files[0].bytes);
+    ImgpImage page = test::ReadImgp(files[1].bytes);
+    const auto color = [&](int x, int y) { return page.palettes[0].at(page.indices.at(y * page.width + x)); };
+    for (const DtImage& entry : tree.images) {
+        SCOPED_TRACE(entry.w);
+        ASSERT_GE(entry.x, 1);
+        ASSERT_GE(entry.y, 1);
+        for (int x = entry.x; x < entry.x + entry.w; ++x) {
+            EXPECT_EQ(color(x, entry.y - 1), color(x, entry.y));
+            EXPECT_EQ(color(x, entry.y + entry.h), color(x, entry.y + entry.h - 1));
+        }
+        for (int y = entry.y - 1; y <= entry.y + entry.h; ++y) {
+            EXPECT_EQ(color(entry.x - 1, y),
+                      color(entry.x, std::clamp<int>(y, entry.y, entry.y + entry.h - 1)));
+            EXPECT_EQ(color(entry.x + entry.w, y),
+                      color(entry.x + entry.w - 1, std::clamp<int>(y, entry.y, entry.y + entry.h - 1)));
+        }
+    }
+    EXPECT_EQ(EntryColors(tree, files, 0), PaletteColors(stripes));
+}
+
+// A picture read back whole, its pieces placed by their blocks; an animation by its first frame.
+TEST(PictureSet, FlattensAPictureByItsPieces) {
+    PictureSet set("ingame/gui");
+    DtBlock right;
+    right.x = 3;
+    right.y = -1;
+    set.AddPicture("palette/windows", "two",
+                   {{Filled(2, 2, 0xFF000000), DtBlock{}}, {Filled(1, 1, 0xFFFFFFFF), right}});
+    set.AddAnimation("palette/markers", "blink", {{4, {{Filled(1, 2, 0xFF00FF00), DtBlock{}}}}});
+    const PictureSet::Flat two = set.Flatten("palette/windows", "two");
+    EXPECT_EQ(two.left, 0);
+    EXPECT_EQ(two.top, -1);
+    EXPECT_EQ(two.canvas.width(), 4);
+    EXPECT_EQ(two.canvas.height(), 3);
+    EXPECT_EQ(two.canvas.At(0, 1), 0xFF000000u);
+    EXPECT_EQ(two.canvas.At(3, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(two.canvas.At(2, 1), 0u);
+    EXPECT_EQ(set.Flatten("palette/markers", "blink").canvas.height(), 2);
+    EXPECT_TRUE(set.Flatten("palette/windows", "none").canvas.empty());
+    EXPECT_EQ(set.Names(), (std::vector<std::pair<std::string, std::string>>{{"palette/windows", "two"},
+                                                                             {"palette/markers", "blink"}}));
 }
 
 TEST(PictureSet, StartsANewPageWhenColoursRunOut) {

@@ -17,6 +17,11 @@ inline Bytes Join(std::initializer_list<Bytes> parts) {
     return out;
 }
 
+// Appends bytes given literally.
+inline void Put(Bytes& out, std::initializer_list<uint8_t> bytes) {
+    out.insert(out.end(), bytes);
+}
+
 inline Bytes Text(std::string_view text) {
     return Bytes(text.begin(), text.end());
 }

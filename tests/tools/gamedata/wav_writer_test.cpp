@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/tools/gamedata/test_bytes.h"
+
 namespace gamedata {
 namespace {
 
-void Put(Bytes& out, std::initializer_list<uint8_t> bytes) {
-    out.insert(out.end(), bytes);
-}
+using test::Put;
 
 TEST(WavWriter, WritesPcmFileByteForByte) {
     const std::vector<int16_t> samples = {1, -2};
@@ -34,6 +34,24 @@ TEST(WavWriter, PadsOddChunksUnlessToldNotTo) {
     expected.pop_back();
     expected[4] = 39;
     EXPECT_EQ(WriteRawWav(wav), expected);
+}
+
+TEST(WavWriter, NamesASoundInAnInfoList) {
+    // The name and its zero byte: an odd size, padded inside the list; an even one needs no pad.
+    Bytes expected;
+    Put(expected, {'L', 'I', 'S', 'T', 18, 0, 0, 0, 'I', 'N', 'F', 'O'});
+    Put(expected, {'I', 'N', 'A', 'M', 5, 0, 0, 0, 'w', 'i', 'n', 'd', 0, 0});
+    RawWav wav;
+    wav.chunks.push_back(WavNameChunk("wind"));
+    Bytes file = WriteRawWav(wav);
+    EXPECT_EQ(Bytes(file.begin() + 12, file.end()), expected);
+
+    expected = {};
+    Put(expected, {'L', 'I', 'S', 'T', 16, 0, 0, 0, 'I', 'N', 'F', 'O'});
+    Put(expected, {'I', 'N', 'A', 'M', 4, 0, 0, 0, 'o', 'w', 'l', 0});
+    wav.chunks = {WavNameChunk("owl")};
+    file = WriteRawWav(wav);
+    EXPECT_EQ(Bytes(file.begin() + 12, file.end()), expected);
 }
 
 TEST(WavWriter, RawModeWritesFieldsAsGiven) {

@@ -16,7 +16,7 @@ namespace {
 constexpr uint8_t kSkillsPacket = 23;
 
 // Aldric knows skills 9 (level 1, 50 percent) and 11 (level 2, 80 percent); a slime stands beside him.
-std::string Scenario(const std::string& skills) {
+std::string SkillsScenario(const std::string& skills) {
     return "option seed 5\n"
            "account tester password=secret1\n"
            "server 1 name=\"Northwind\" flag=nw online=1\n"
@@ -30,7 +30,7 @@ std::string Scenario(const std::string& skills) {
 }
 
 TEST(HeroSkills, AreSentAfterTheInventoryAndGrowWithEveryBlow) {
-    WorldSession session(Scenario("skills=9:1:50,11:2:80"), 7);
+    WorldSession session(SkillsScenario("skills=9:1:50,11:2:80"), 7);
     const std::vector<std::string>& entry = session.Entry();
     ASSERT_EQ(entry.size(), 4u) << session.server().Transcript();
     EXPECT_EQ(entry[0].substr(0, 5), "30 08");
@@ -46,7 +46,7 @@ TEST(HeroSkills, AreSentAfterTheInventoryAndGrowWithEveryBlow) {
 }
 
 TEST(HeroSkills, AHeroWithoutSkillsGetsNoSkillsPacket) {
-    WorldSession session(Scenario(""), 7);
+    WorldSession session(SkillsScenario(""), 7);
     ASSERT_EQ(session.Entry().size(), 3u);
     EXPECT_EQ(session.Answer(ActionOn(500, 1), kSkillsPacket, kSkillsPacket), std::vector<std::string>{});
 }
@@ -55,7 +55,7 @@ TEST(HeroSkills, TheScenarioRefusesBadSkills) {
     for (const char* skills :
          {"skills=0:1:0", "skills=9:255:0", "skills=9:1:100", "skills=9:1", "skills=9:1:0,9:2:0"}) {
         Server server;
-        EXPECT_THROW(server.LoadText(Scenario(skills)), Error) << skills;
+        EXPECT_THROW(server.LoadText(SkillsScenario(skills)), Error) << skills;
     }
 }
 

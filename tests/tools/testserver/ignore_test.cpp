@@ -23,7 +23,7 @@ Bytes ListRequest() {
 Bytes Add(std::string_view name) {
     return ClientPacket(12, 35).Put(2, name);
 }
-Bytes Remove(uint16_t hero_id) {
+Bytes RemoveRequest(uint16_t hero_id) {
     return ClientPacket(4, 36).U16(2, hero_id);
 }
 
@@ -89,7 +89,7 @@ TEST_F(StockIgnore, TheListIsSentAndFollowsTheClient) {
     EXPECT_EQ(Answer(Add("Bran")), std::vector<std::string>{kBran});
     EXPECT_EQ(Answer(Add("Nobody")), std::vector<std::string>{});
     EXPECT_NE(server_.Transcript().find("ignore: no hero is named \"Nobody\""), std::string::npos);
-    EXPECT_EQ(Answer(Remove(9)), std::vector<std::string>{"04 47 09 00"});
+    EXPECT_EQ(Answer(RemoveRequest(9)), std::vector<std::string>{"04 47 09 00"});
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
 
     // The list is the account's: a new session asks again and gets what is left.
@@ -102,7 +102,7 @@ TEST_F(StockIgnore, ASecondRequestAndAnUnlistedRemovalAreFindings) {
     server_.SetStrict(false);
     Answer(ListRequest());
     EXPECT_EQ(Answer(ListRequest()), std::vector<std::string>{});
-    EXPECT_EQ(Answer(Remove(8)), std::vector<std::string>{});
+    EXPECT_EQ(Answer(RemoveRequest(8)), std::vector<std::string>{});
     const std::vector<std::string> details = FindingDetails(server_);
     ASSERT_EQ(details.size(), 2u) << server_.Transcript();
     EXPECT_NE(details[0].find("requested before"), std::string::npos) << details[0];

@@ -13,7 +13,7 @@
 namespace testserver {
 namespace {
 
-constexpr uint16_t kShopkeeper = 300;
+constexpr uint16_t kInventoryShopkeeper = 300;
 
 // ---- the client's item packets, written from their tables
 
@@ -23,7 +23,7 @@ Bytes UseItem(uint8_t slot, uint8_t target_slot, uint16_t item_id) {
 Bytes MoveItem(uint8_t slot, uint16_t item_id) {
     return ClientPacket(6, 12).U8(2, slot).U16(4, item_id);
 }
-Bytes ShopSell(uint16_t count, uint16_t item_id, uint8_t inv_index) {
+Bytes SellRequest(uint16_t count, uint16_t item_id, uint8_t inv_index) {
     return ClientPacket(8, 17).U16(2, count).U16(4, item_id).U8(6, inv_index);
 }
 Bytes DiscardItem(uint8_t slot, uint16_t item_id) {
@@ -87,9 +87,9 @@ TEST_F(HeroInventory, PutOnSwapsWithTheWornItemAndTakeOffFindsTheFirstFreeBagSlo
 }
 
 TEST_F(HeroInventory, TheShopsDealFromTheSameBag) {
-    session_.Answer(ActionOn(kShopkeeper, 2));
+    session_.Answer(ActionOn(kInventoryShopkeeper, 2));
     // Three of the 18 potions sell for trunc(5 x 0.5 + 0.5) = 3 gold each; the second money stays.
-    EXPECT_EQ(session_.Answer(ShopSell(3, 80, 17)), std::vector<std::string>{});
+    EXPECT_EQ(session_.Answer(SellRequest(3, 80, 17)), std::vector<std::string>{});
     EXPECT_EQ(session_.Answer(DialogAnswer(0)),
               (std::vector<std::string>{"08 19 50 00 0f 00 11 00", "0c 21 00 00 f1 03 00 00 07 00 00 00"}));
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();

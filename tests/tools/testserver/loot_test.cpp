@@ -12,17 +12,17 @@
 namespace testserver {
 namespace {
 
-constexpr uint16_t kWolf = 500;
+constexpr uint16_t kCorpseWolf = 500;
 constexpr uint16_t kOldCorpse = 501;
 constexpr uint16_t kLockedChest = 301;
 
-Bytes Loot(uint16_t target) {
+Bytes LootRequest(uint16_t target) {
     return ClientPacket(10, 19).U16(2, target).U8(4, 15).U8(5, 9).U8(6, 10).U8(7, 10).U8(8, 0);
 }
-Bytes Attack(uint16_t target) {
+Bytes AttackRequest(uint16_t target) {
     return ClientPacket(12, 9).U16(2, target).U8(4, 17).U8(5, 9).U8(6, 1).U8(8, 10).U8(9, 10).U8(10, 0);
 }
-Bytes LootTake(uint16_t index, uint16_t count) {
+Bytes LootTakeRequest(uint16_t index, uint16_t count) {
     return ClientPacket(6, 20).U16(2, index).U16(4, count);
 }
 
@@ -54,46 +54,46 @@ protected:
 };
 
 TEST_F(Looting, TheKilledMonstersCorpseGivesItsStacksIntoTheBag) {
-    Answer(Attack(kWolf));
+    Answer(AttackRequest(kCorpseWolf));
     const std::vector<std::string> opened = {"04 05 02 00", "0c 2f 02 00 50 00 03 64 01 00 01 3c",
                                              "04 05 04 00"};
-    EXPECT_EQ(LootAnswer(Loot(kWolf)), opened);
+    EXPECT_EQ(LootAnswer(LootRequest(kCorpseWolf)), opened);
     // One potion tops up the stack of 19, two start a new stack; the sword goes into the next free slot.
-    EXPECT_EQ(LootAnswer(LootTake(0, 3)),
+    EXPECT_EQ(LootAnswer(LootTakeRequest(0, 3)),
               (std::vector<std::string>{"08 19 50 00 14 00 0e 00", "08 19 50 00 02 00 0f 64"}));
-    EXPECT_EQ(LootAnswer(LootTake(1, 1)), std::vector<std::string>{"08 19 01 00 01 00 10 3c"});
+    EXPECT_EQ(LootAnswer(LootTakeRequest(1, 1)), std::vector<std::string>{"08 19 01 00 01 00 10 3c"});
     EXPECT_TRUE(LootAnswer(DialogAnswer(1)).empty());
     EXPECT_EQ(
-        LootAnswer(Loot(kWolf)),
+        LootAnswer(LootRequest(kCorpseWolf)),
         (std::vector<std::string>{"04 05 02 00", "0c 2f 02 00 50 00 00 64 01 00 00 3c", "04 05 04 00"}));
     EXPECT_TRUE(LootAnswer(DialogAnswer(0)).empty());
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
 }
 
 TEST_F(Looting, TheLockedContainerOpensAfterItsDelayUnlessCancelled) {
-    EXPECT_EQ(LootAnswer(Loot(kLockedChest)), std::vector<std::string>{"04 05 03 00"});
+    EXPECT_EQ(LootAnswer(LootRequest(kLockedChest)), std::vector<std::string>{"04 05 03 00"});
     EXPECT_TRUE(LootAnswer(DialogAnswer(0)).empty());
     now_ = 1000;
     EXPECT_TRUE(LootAnswer({}).empty());
 
-    EXPECT_EQ(LootAnswer(Loot(kLockedChest)), std::vector<std::string>{"04 05 03 00"});
+    EXPECT_EQ(LootAnswer(LootRequest(kLockedChest)), std::vector<std::string>{"04 05 03 00"});
     now_ = 1499;
     EXPECT_TRUE(LootAnswer({}).empty());
     now_ = 1500;
     EXPECT_EQ(LootAnswer({}),
               (std::vector<std::string>{"04 05 02 00", "08 2f 01 00 50 00 01 64", "04 05 04 00"}));
-    EXPECT_EQ(LootAnswer(LootTake(0, 1)), std::vector<std::string>{"08 19 50 00 14 00 0e 00"});
+    EXPECT_EQ(LootAnswer(LootTakeRequest(0, 1)), std::vector<std::string>{"08 19 50 00 14 00 0e 00"});
     EXPECT_TRUE(LootAnswer(DialogAnswer(1)).empty());
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
 }
 
 TEST_F(Looting, AnsweringOneWhileUnitsAreLeftAndImpossibleTakesAreFindings) {
     server_.SetStrict(false);
-    LootAnswer(Loot(kOldCorpse));
-    EXPECT_TRUE(LootAnswer(LootTake(0, 3)).empty());  // two only
-    EXPECT_EQ(LootAnswer(LootTake(0, 1)), std::vector<std::string>{"08 19 51 00 01 00 0f 00"});
+    LootAnswer(LootRequest(kOldCorpse));
+    EXPECT_TRUE(LootAnswer(LootTakeRequest(0, 3)).empty());  // two only
+    EXPECT_EQ(LootAnswer(LootTakeRequest(0, 1)), std::vector<std::string>{"08 19 51 00 01 00 0f 00"});
     LootAnswer(DialogAnswer(1));
-    LootAnswer(Loot(kLockedChest));
+    LootAnswer(LootRequest(kLockedChest));
     LootAnswer(DialogAnswer(1));  // still locked
     const std::vector<std::string> details = FindingDetails(server_);
     ASSERT_EQ(details.size(), 3u) << server_.Transcript();

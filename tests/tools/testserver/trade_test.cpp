@@ -31,7 +31,7 @@ Bytes TradeOffer(uint32_t gold, std::initializer_list<Entry> entries) {
     return packet;
 }
 
-std::string Scenario(const std::string& trader_keys, const std::string& bot_place = "") {
+std::string TradeScenario(const std::string& trader_keys, const std::string& bot_place = "") {
     return "option seed 5\n"
            "account tester password=secret1\n"
            "account wanderer password=wanderer\n"
@@ -56,7 +56,7 @@ const std::string kConfirm = "04 44 01 00";
 
 class StockTrade : public testing::Test {
 protected:
-    explicit StockTrade(const std::string& keys = "") : session_(Scenario(keys), 7) {}
+    explicit StockTrade(const std::string& keys = "") : session_(TradeScenario(keys), 7) {}
     std::vector<std::string> Answer(const Bytes& packet) { return session_.Answer(packet); }
     const Hero& Aldric() { return *server_.GetWorld().FindHero(7); }
 
@@ -102,7 +102,7 @@ TEST(StockTradeKeys, TheRefusalsComeOnceAndTheCancelEndsTheTrade) {
         {" cancel=1", {"04 44 00 00"}, {}},
     };
     for (const Case& c : cases) {
-        WorldSession session(Scenario(c.keys), 7);
+        WorldSession session(TradeScenario(c.keys), 7);
         session.server().SetStrict(false);
         EXPECT_EQ(session.Answer(ActionOn(kBot, 4)), kOpened);
         EXPECT_EQ(session.Answer(TradeOffer(10, {})), c.first) << c.keys;
@@ -114,18 +114,18 @@ TEST(StockTradeKeys, TheRefusalsComeOnceAndTheCancelEndsTheTrade) {
 }
 
 TEST(StockTradeKeys, AMarkOpensTheTradeAndABotOutOfViewDoesNot) {
-    WorldSession marked(Scenario(" open=trade") + "expect game CLP_SELECT_HERO\nmark trade\n", 7);
+    WorldSession marked(TradeScenario(" open=trade") + "expect game CLP_SELECT_HERO\nmark trade\n", 7);
     EXPECT_NE(marked.server().Transcript().find("Brann opens a trade"), std::string::npos)
         << marked.server().Transcript();
     EXPECT_EQ(marked.Answer(TradeOffer(0, {})), std::vector<std::string>{kConfirm});
 
-    WorldSession away(Scenario("", " location=11,10,0"), 7);
+    WorldSession away(TradeScenario("", " location=11,10,0"), 7);
     EXPECT_EQ(away.Answer(ActionOn(kBot, 4)), std::vector<std::string>{});
     EXPECT_NE(away.server().Transcript().find("not in view"), std::string::npos);
 }
 
 TEST(StockTradeKeys, AnInviteOfAHeroWhoDoesNotTradeIsNotedAndOfNoOtherHeroAFinding) {
-    WorldSession session(Scenario("") + "hero 5 account=wanderer server=1 name=\"Cara\" class=0 faction=3\n",
+    WorldSession session(TradeScenario("") + "hero 5 account=wanderer server=1 name=\"Cara\" class=0 faction=3\n",
                          7);
     session.server().SetStrict(false);
     EXPECT_EQ(session.Answer(ActionOn(5, 4)), std::vector<std::string>{});

@@ -26,7 +26,7 @@ Bytes MasterLogin(int client_kind = 1) {
 Bytes GameLogin(const char* account = "tester") {
     return Encode("CLP_LOGIN", {{"login_hash", Value::Raw(Hash(account))}});
 }
-Bytes Move(int x = 12) {
+Bytes MoveRequest(int x = 12) {
     return Encode("CLP_MOVE", {{"dest", Cell{x, 7}}, {"start", Cell{12, 7}}, {"loc", Location{128, 128, 0}}});
 }
 Bytes Action(int kind, int skill) {
@@ -40,7 +40,7 @@ Bytes Chat(size_t units, size_t declared) {
         bytes[i] = 0;
     return bytes;
 }
-Bytes TradeOffer(size_t items) {
+Bytes TradeOfferRequest(size_t items) {
     FieldValues fields = {{"gold", 5}};
     std::vector<Value> entries(std::min<size_t>(items, 5), Value::List({20, 1}));
     fields.push_back({"items", Value::List(entries)});
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadPacket{"world_before_location",
                   G,
                   kAfterGameLogin,
-                  {GameLogin(), Move()},
+                  {GameLogin(), MoveRequest()},
                   "state",
                   "CLP_MOVE before SVP_ENTER_LOCATION"},
         BadPacket{"hero_outside_choice",
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kInWorld,
                   {GameLogin(),
                    [] {
-                       Bytes move = Move();
+                       Bytes move = MoveRequest();
                        move.push_back(0);
                        move[0] = 10;
                        return move;
@@ -227,10 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadPacket{"trade_entry_padding",
                   G,
                   kInWorld,
-                  {GameLogin(), With(TradeOffer(1), 11, 1)},
+                  {GameLogin(), With(TradeOfferRequest(1), 11, 1)},
                   "schema",
                   "byte 11 (items element 0) must be zero"},
-        BadPacket{"trade_six_entries", G, kInWorld, {GameLogin(), TradeOffer(6)}, "schema", "6 elements"},
+        BadPacket{"trade_six_entries", G, kInWorld, {GameLogin(), TradeOfferRequest(6)}, "schema", "6 elements"},
         BadPacket{"name_not_utf8",
                   G,
                   kInWorld,
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadPacket{"cell_outside_grid",
                   G,
                   kInWorld,
-                  {GameLogin(), Move(28)},
+                  {GameLogin(), MoveRequest(28)},
                   "semantics",
                   "dest=28,7 is outside 0..27"},
         BadPacket{"pong_value",
@@ -330,7 +330,7 @@ TEST_F(Validation, WithoutStrictModeTheSessionGoesOn) {
     server_.SetStrict(false);
     server_.LoadText(std::string(kInWorld) + "expect game CLP_MOVE\nmark moved\n");
     Connect(SessionKind::kGame);
-    Write({GameLogin(), With(Action(1, 0), 11, 1), Move()});
+    Write({GameLogin(), With(Action(1, 0), 11, 1), MoveRequest()});
     ASSERT_TRUE(PumpUntil(server_, client_, [&] { return server_.Reached("moved"); }))
         << server_.Transcript();
     ASSERT_EQ(server_.Findings().size(), 1u);
@@ -342,7 +342,7 @@ TEST_F(Validation, WithoutStrictModeTheSessionGoesOn) {
 TEST_F(Validation, AllowedPacketsNeedNoRuleOrExpectation) {
     server_.LoadText(std::string(kInWorld) + "allow game CLP_CANCEL_ACTION\nexpect game CLP_MOVE\n");
     Connect(SessionKind::kGame);
-    Write({GameLogin(), ParseHex("020a"), ParseHex("020a"), Move()});
+    Write({GameLogin(), ParseHex("020a"), ParseHex("020a"), MoveRequest()});
     ASSERT_TRUE(PumpUntil(server_, client_, [&] { return server_.StepsDone(); })) << server_.Transcript();
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
 }
@@ -355,7 +355,7 @@ TEST_F(Validation, ChecksAddedInCodeRunAfterTheBuiltInOnes) {
     server_.On(SessionSelector::Game(), "CLP_MOVE", {}, [](Session&, const Packet&) {});
     Connect(SessionKind::kGame);
     Write(
-        {GameLogin(), Move(),
+        {GameLogin(), MoveRequest(),
          Encode("CLP_MOVE", {{"dest", Cell{1, 1}}, {"start", Cell{1, 1}}, {"loc", Location{128, 128, 1}}})});
     ASSERT_TRUE(AwaitFinding());
     EXPECT_EQ(server_.Findings()[0].rule, "semantics");

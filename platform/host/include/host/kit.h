@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 namespace host::test {
 class KitProbe;
@@ -21,6 +22,9 @@ constexpr int kChannels = kMusicChannels + kSoundChannels;
 
 // Sound volumes and the master volume run from 0 (silent) to kMaxVolume (as loaded).
 constexpr int kMaxVolume = 64;
+
+// Longest sound name kept from a file, in bytes.
+constexpr size_t kMaxSoundName = 63;
 
 // Largest WAV file Sound::Load takes, in bytes.
 constexpr size_t kMaxWavBytes = 0x100000;
@@ -71,7 +75,8 @@ public:
     // Reads a whole WAV file from memory: PCM of 8 or 16 bits or MS ADPCM, mono or stereo (mixed down to
     // mono), any sample rate (resampled linearly to frames × 22050 / rate frames, rounded down). The bytes
     // are not kept. Channels playing an earlier load are stopped first. Returns kOk, or an error with the
-    // sound left empty.
+    // sound left empty. The file's name for the sound (the INAM entry of its LIST INFO chunk, when it has
+    // one) is kept as Name().
     int Load(const void* wav, size_t size);
 
     // Sets the sound's volume, clamped to 0..kMaxVolume; playing channels follow at once.
@@ -81,6 +86,9 @@ public:
     // The samples at the output rate; null and 0 when empty.
     const int16_t* Samples() const { return samples_; }
     uint32_t Frames() const { return frames_; }
+    // The name the file gives the sound: at most kMaxSoundName printable ASCII characters other than the
+    // blank, each other byte shown as '?'; empty when the file names none or nothing is loaded.
+    const char* Name() const { return name_.c_str(); }
 
 private:
     friend class Mixer;
@@ -89,6 +97,7 @@ private:
 
     int16_t* samples_ = nullptr;
     uint32_t frames_ = 0;
+    std::string name_;
     std::atomic<int> volume_{kMaxVolume};
 };
 
@@ -103,16 +112,19 @@ public:
     bool Stopped() const { return stopped_.load(); }
     // Holds or releases the sound where it is; a stopped channel stays stopped.
     void SetPaused(bool paused) { paused_.store(paused); }
-    // Ends the sound; the channel becomes free. The paused flag is left as it is.
-    void Stop() { stopped_.store(true); }
+    // Ends the sound; the channel becomes free. The paused flag is left as it is. Called from the control
+    // thread (or by the mixer under its lock).
+    void Stop();
 
 private:
     friend class Mixer;
 
+    int index_ = 0;  // the combined index in its mixer
     std::atomic<bool> paused_{false};
     std::atomic<bool> stopped_{true};
-    // Guarded by the mixer's lock.
+    // Written under the mixer's lock by the control thread only.
     const Sound* sound_ = nullptr;
+    // Guarded by the mixer's lock.
     uint32_t position_ = 0;  // next frame of the sound
 };
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "host/kit.h"
+#include "kit/playback_record.h"
 
 namespace host::kit {
 
@@ -23,7 +24,14 @@ constexpr int kBlockFrames = 256;
 
 }  // namespace
 
+void Channel::Stop() {
+    if (!stopped_.exchange(true))
+        detail::Record(detail::RecordEvent::kStop, index_, sound_);
+}
+
 Mixer::Mixer() {
+    for (int index = 0; index < kChannels; ++index)
+        channels_[index].index_ = index;
     MixerList& list = LiveMixers();
     std::lock_guard<std::mutex> lock(list.mutex);
     next_ = list.first;
@@ -59,8 +67,8 @@ void Mixer::Render(int16_t* out, int frames) {
             for (int i = 0; i < count; ++i)
                 sum[i] += samples[i] * volume;
             channel.position_ += static_cast<uint32_t>(count);
-            if (channel.position_ >= sound->frames_)
-                channel.stopped_.store(true);
+            if (channel.position_ >= sound->frames_ && !channel.stopped_.exchange(true))
+                detail::Record(detail::RecordEvent::kEnd, channel.index_, sound);
         }
         for (int i = 0; i < block; ++i)
             out[i] = static_cast<int16_t>(std::clamp<int32_t>(sum[i] >> 12, INT16_MIN, INT16_MAX));
@@ -81,6 +89,7 @@ int Mixer::Start(const Sound* sound, int first, int count) {
         channel.position_ = 0;
         channel.paused_.store(false);
         channel.stopped_.store(false);
+        detail::Record(detail::RecordEvent::kPlay, index, sound);
         return index;
     }
     return -1;
@@ -106,7 +115,8 @@ void Mixer::DetachEverywhere(const Sound* sound) {
         for (Channel& channel : mixer->channels_) {
             if (channel.sound_ != sound)
                 continue;
-            channel.stopped_.store(true);
+            if (!channel.stopped_.exchange(true))
+                detail::Record(detail::RecordEvent::kStop, channel.index_, sound);
             channel.sound_ = nullptr;
             channel.position_ = 0;
         }

@@ -4,6 +4,7 @@
 
 #include "host/kit.h"
 #include "kit/backend.h"
+#include "kit/playback_record.h"
 #include "kit/wav_layout.h"
 
 namespace host::kit {
@@ -35,6 +36,14 @@ private:
     const detail::DecodedWav& wav_;
 };
 
+// The name as kept: printable ASCII but the blank, at most kMaxSoundName bytes.
+std::string SoundName(const uint8_t* text, uint32_t size) {
+    std::string name;
+    for (uint32_t i = 0; i < size && name.size() < kMaxSoundName; ++i)
+        name += text[i] > ' ' && text[i] < 0x7F ? static_cast<char>(text[i]) : '?';
+    return name;
+}
+
 // Linear interpolation from rate to the output rate; out has ResampledFrames(frames, rate) samples.
 void Resample(const MonoReader& in, uint32_t frames, uint32_t rate, int16_t* out, uint32_t out_frames) {
     for (uint32_t i = 0; i < out_frames; ++i) {
@@ -55,9 +64,12 @@ Sound::~Sound() {
 
 void Sound::Unload() {
     Mixer::DetachEverywhere(this);
+    if (frames_ > 0)
+        detail::Record(detail::RecordEvent::kFree, -1, this);
     delete[] samples_;
     samples_ = nullptr;
     frames_ = 0;
+    name_.clear();
 }
 
 int Sound::Load(const void* wav, size_t size) {
@@ -87,6 +99,8 @@ int Sound::Load(const void* wav, size_t size) {
         if (samples_) {
             Resample(MonoReader(decoded), layout.frames, layout.rate, samples_, frames);
             frames_ = frames;
+            name_ = SoundName(layout.name, layout.name_size);
+            detail::Record(detail::RecordEvent::kLoad, -1, this);
         } else {
             result = kErrorMemory;
         }

@@ -5,6 +5,7 @@
 #include "host/kit.h"
 #include "kit/backend.h"
 #include "kit/kit_hooks.h"
+#include "kit/playback_record.h"
 
 namespace host::kit {
 
@@ -60,6 +61,8 @@ int Speaker::Open(const OutputConfig& config) {
     driver_.paused_ = false;
     driver_.null_output_ = hooks.null_output;
     mixer_.Refuse(false);
+    detail::OpenRecord();
+    detail::Record(detail::RecordEvent::kOpen);
     if (!hooks.null_output)
         driver_.StartOpening(&mixer_);
     return kOk;
@@ -70,6 +73,8 @@ void Speaker::Close() {
         return;
     mixer_.StopRange(0, kChannels);
     driver_.Close();
+    detail::Record(detail::RecordEvent::kClose);
+    detail::CloseRecord();
 }
 
 int Speaker::PlaySound(Sound* sound) {

@@ -74,6 +74,29 @@ int CheckMsAdpcm(const Span& fmt, const Span& data, WavLayout* out) {
     return kOk;
 }
 
+// The INAM entry of a LIST chunk's body when the list is of type INFO; an empty span otherwise.
+Span FindName(const Span& list) {
+    if (list.size < 4 || memcmp(list.data, "INFO", 4) != 0)
+        return {};
+    uint32_t position = 4;
+    while (list.size - position >= 8) {
+        const uint8_t* id = list.data + position;
+        const uint32_t length = U32(id + 4);
+        const uint32_t body = position + 8;
+        if (length > list.size - body)
+            return {};
+        if (memcmp(id, "INAM", 4) == 0) {
+            const uint8_t* text = list.data + body;
+            const void* zero = memchr(text, 0, length);
+            return {text, zero ? static_cast<uint32_t>(static_cast<const uint8_t*>(zero) - text) : length};
+        }
+        position = body + length + (length & 1);
+        if (position > list.size)
+            return {};
+    }
+    return {};
+}
+
 }  // namespace
 
 int CheckWav(const uint8_t* bytes, size_t size, WavLayout* out) {
@@ -86,7 +109,7 @@ int CheckWav(const uint8_t* bytes, size_t size, WavLayout* out) {
         return kErrorData;
     const uint32_t end = 8 + riff_size;
 
-    Span fmt, data;
+    Span fmt, data, name;
     bool have_fmt = false, have_data = false;
     uint32_t position = 12;
     while (position < end) {
@@ -105,6 +128,8 @@ int CheckWav(const uint8_t* bytes, size_t size, WavLayout* out) {
         } else if (memcmp(id, "data", 4) == 0 && !have_data) {
             data = {bytes + body, length};
             have_data = true;
+        } else if (memcmp(id, "LIST", 4) == 0 && !name.data) {
+            name = FindName({bytes + body, length});
         }
         // Odd-sized chunks are followed by a pad byte, which the last chunk may leave out.
         position = body + length + (length & 1);
@@ -118,6 +143,8 @@ int CheckWav(const uint8_t* bytes, size_t size, WavLayout* out) {
     layout.rate = U32(fmt.data + 4);
     layout.bits = U16(fmt.data + 14);
     layout.riff_end = end;
+    layout.name = name.data;
+    layout.name_size = name.size;
     if (layout.format_tag != kWavPcm && layout.format_tag != kWavMsAdpcm)
         return kErrorFormat;
     if (layout.channels != 1 && layout.channels != 2)

@@ -1,0 +1,63 @@
+// The checks of a drawn frame: every window on the screen, every text and picture inside its window and
+// inside the widget that draws it, no text cut by its widget, covered by what its window draws after it or
+// standing on nothing of its window, and no word that the string tables do not hold, neither in a text
+// nor drawn into a picture.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "tools/gallery/draw_record.h"
+
+namespace lumora {
+struct ImageFrame;
+}
+
+namespace gallery {
+
+class CaptionWords;
+class CoverPainter;
+class PictureWordCache;
+
+struct CheckedWindow {
+    std::string name;
+    lumora::Rect rect;  // where the window lies on the screen
+};
+
+// Where an element belongs.
+struct ElementPlace {
+    int window = -1;     // index into the checked windows; -1: an element of no checked window
+    lumora::Rect limit;  // the area it must keep to: its window, or the screen for what a window puts
+                         // beside itself (the soft keys at the screen's corners)
+};
+
+struct Finding {
+    std::string window;
+    std::string what;
+};
+
+struct FrameUnderCheck {
+    const DrawRecord* record = nullptr;
+    std::vector<CheckedWindow> windows;
+    std::vector<ElementPlace> places;  // one per element of the record
+    lumora::Rect screen;
+    const CaptionWords* captions = nullptr;  // the shown language's
+    // Every language's, for the words drawn into pictures: a word every language spells alike (a name)
+    // may stay in a picture.
+    std::vector<const CaptionWords*> all_captions;
+    // Whether an owner shows chat lines, which are the players' own texts and never captions (a line of the
+    // server's arrives in the language of its time and stays so). Null: none does.
+    std::function<bool(const Widget* owner)> shows_chat;
+    // How a finding names a picture.
+    std::function<std::string(const lumora::ImageFrame*)> picture_name;
+};
+
+// Paints with the painter's renderer, whose back buffer holds nothing useful afterwards.
+std::vector<Finding> CheckFrame(const FrameUnderCheck& frame, CoverPainter& painter, PictureWordCache& words);
+
+// "(x,y wxh)".
+std::string RectText(const lumora::Rect& rect);
+
+}  // namespace gallery
