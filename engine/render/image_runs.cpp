@@ -324,7 +324,11 @@ ImageRuns::Entry* ImageRuns::Lookup(Image& image, const ColorTable& palette, con
                         found = cache.entries_[i];
             }
         }
+        // Rows drawn from again after they were built, now out of date (the image, palette or remap changed
+        // in place): built again at this asking, as they will most likely be drawn from again.
+        const bool drawn_again = found->built && found->last_use != found->built_use;
         Remember(*found, image, palette, effects);
+        found->asked = drawn_again;
     }
     image.runs->Use(*found);
     return found;
@@ -348,6 +352,7 @@ const RunRows* ImageRuns::FindOrBuild(Image& image, const ColorTable& palette, c
         found->refused = frame_ + 1;
         return nullptr;
     }
+    found->built_use = found->last_use;
     return &found->given;
 }
 

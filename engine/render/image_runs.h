@@ -53,9 +53,10 @@ inline u32 WidenTexel(u16 texel, u16 key) {
 // of them, the least recently used one given up for a new one. Rows are built the second time the same
 // palette and effects are asked for unchanged, so that a set of effects drawn once (a tint that moves at
 // every draw) costs no conversion of the whole image; until then Find gives null and the blit reads the
-// palette through the spans. Rows are given up and built again (on their second asking) when the image's
-// change counter, the palette's colour array or its count, the remap's serial, or the colour array or
-// count of the table of colours the palette tint leaves alone has moved since they were made (the colours
+// palette through the spans. Rows are given up and built again when the image's change counter, the
+// palette's colour array or its count, the remap's serial, or the colour array or count of the table of
+// colours the palette tint leaves alone has moved since they were made: at once where the old rows were
+// drawn from after they were built, else on their second asking (the colours
 // of those tables are read when the rows are built: whoever changes them in place marks the image changed).
 // Rows whose visible colours are all opaque RGB565 words are kept compact (RunRows::colors16). The bytes
 // all images keep converted are counted; rows that would take the count past the cap first take the place
@@ -161,6 +162,7 @@ private:
         PreparedPieces* pieces = nullptr;     // made on first use
         u32 refused = 0;        // 1 + the frame in which the cap left no room for the rows, or 0
         u32 last_use = 0;       // the image's clock at the entry's last lookup
+        u32 built_use = 0;      // the image's clock when the rows were last built
         u32 frame = 0;          // the frame of its last lookup
         u32 texels = 0;         // colors or colors16 holds this many
         u32 rows = 0;           // extents holds this many

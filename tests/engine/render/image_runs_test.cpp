@@ -446,6 +446,33 @@ TEST_F(RunCacheTest, MarkedChangesAreDrawn) {
     EXPECT_EQ(DrawRow(), (std::vector<u32>{0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000}));
 }
 
+// Rows drawn from after they were built are built again at the first draw after a change (an image, palette
+// or remap changed in place between frames is drawn from again); rows only built, never drawn from again,
+// wait for the second asking as new ones do.
+TEST_F(RunCacheTest, RowsDrawnFromAreBuiltAgainAtOnceAfterAChange) {
+    auto draw_once = [&] {
+        Picture piece = UprightPiece(&frame_, 10, 10, 4, 1);
+        render_.AddPictureItem(&piece, 0, nullptr);
+        render_.Flush();
+        return std::vector<u32>(&At(10, 10), &At(14, 10));
+    };
+    EXPECT_EQ(DrawRow(), (std::vector<u32>{0x1234, 0xFF0001, 0xFF0002, 0xFF0003}));
+    draw_once();
+    image_->palettes[0].colors[2] = 0xFF0022;
+    image_->MarkChanged();
+    u64 builds = ImageRuns::Builds();
+    EXPECT_EQ(draw_once(), (std::vector<u32>{0x1234, 0xFF0001, 0xFF0022, 0xFF0003}));
+    EXPECT_EQ(ImageRuns::Builds(), builds + 1) << "drawn from after its build: built again at once";
+
+    image_->palettes[0].colors[2] = 0xFF0032;
+    image_->MarkChanged();
+    builds = ImageRuns::Builds();
+    EXPECT_EQ(draw_once(), (std::vector<u32>{0x1234, 0xFF0001, 0xFF0032, 0xFF0003}));
+    EXPECT_EQ(ImageRuns::Builds(), builds) << "only built: waits for the second asking";
+    EXPECT_EQ(draw_once(), (std::vector<u32>{0x1234, 0xFF0001, 0xFF0032, 0xFF0003}));
+    EXPECT_EQ(ImageRuns::Builds(), builds + 1);
+}
+
 // Converted rows are read by the layout they were built for: an image grown in place without its change
 // being marked (a caller's fault) draws from the one row it has, inside that row's arrays, and nothing
 // past the piece.
