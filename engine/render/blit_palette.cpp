@@ -14,16 +14,6 @@ namespace {
 
 constexpr i32 kFullPalette = ColorTable::kMaxColors;
 
-bool Consistent(const ColorTable* palette) {
-    return palette && palette->colors && palette->count >= 0 && palette->count <= palette->capacity &&
-           palette->count <= kFullPalette;
-}
-
-bool Usable(const ColorRemap* remap) {
-    return remap && remap->from && remap->to && remap->count > 0 && remap->count <= remap->capacity &&
-           remap->count <= kFullPalette;
-}
-
 bool Masked(const DrawItem& item) {
     return (item.item_mask & 0x0FFF) != 0x0FFF;
 }
@@ -34,20 +24,6 @@ bool PaletteTinted(const DrawItem& item) {
 }
 
 }  // namespace
-
-bool BlitPalette::EffectsOf(const DrawItem& item, const ColorTable* palette, BlitEffects& effects) {
-    effects.remap = Usable(item.item_remap) ? item.item_remap : nullptr;
-    const bool tinted = PaletteTinted(item);
-    const ColorTable* exempt = item.item_tint_exempt;
-    effects.exempt = tinted && exempt && exempt->count > 0 ? exempt : nullptr;
-    for (int i = 0; i < 3; ++i) {
-        effects.palette_tint[i] = item.item_palette_steps[i];
-        effects.tint[i] = item.item_tint_steps[i];
-    }
-    effects.mask = static_cast<u16>(item.item_mask & 0x0FFF);
-    effects.darkness = item.item_darkness > 16 ? 16 : item.item_darkness;
-    return Consistent(palette);
-}
 
 void BlitPalette::ColorsOf(const ColorTable& palette, const BlitEffects& effects, u32 out[256]) {
     const i32 count = palette.count;
@@ -71,10 +47,10 @@ void BlitPalette::ColorsOf(const ColorTable& palette, const BlitEffects& effects
 
 BlitPalette::BlitPalette(Render2D& render, const DrawItem& item, ColorTable* palette)
     : render_(render), palette_(palette) {
-    if (!Consistent(palette))
+    if (!BlitPalette::Consistent(palette))
         return;
     const i8* steps = item.item_palette_steps;
-    remap_ = Usable(item.item_remap) ? item.item_remap : nullptr;
+    remap_ = BlitPalette::Usable(item.item_remap) ? item.item_remap : nullptr;
     if (PaletteTinted(item)) {
         CopyPalette(*palette, render.saved_palette);
         undo_ = Undo::kCopyBack;

@@ -2,13 +2,13 @@
 #pragma once
 
 #include "engine/core/types.h"
+#include "engine/render/color_remap.h"
+#include "engine/render/color_table.h"
+#include "engine/render/draw_item.h"
 
 namespace lumora {
 
-class ColorRemap;
-class ColorTable;
 class Render2D;
-struct DrawItem;
 
 // What a direct-colour blit does to the colours of its palette: the remap, the palette tint with the colours
 // it leaves alone, the colour mask and the darkness (BlitPalette's work), then the tint the spans add to
@@ -37,7 +37,33 @@ public:
     const u32* Colors() const { return colors_; }
     // The effects a blit of the item applies; false when the palette is missing or inconsistent (a
     // BlitPalette made for it would draw nothing).
-    static bool EffectsOf(const DrawItem& item, const ColorTable* palette, BlitEffects& effects);
+    // Inline: it lies on the way of every unscaled piece.
+    [[gnu::always_inline]] static bool EffectsOf(const DrawItem& item, const ColorTable* palette,
+                                                 BlitEffects& effects) {
+        effects.remap = Usable(item.item_remap) ? item.item_remap : nullptr;
+        const i8* steps = item.item_palette_steps;
+        const ColorTable* exempt = item.item_tint_exempt;
+        effects.exempt = (steps[0] != 0 || steps[1] != 0 || steps[2] != 0) && exempt && exempt->count > 0
+                             ? exempt
+                             : nullptr;
+        for (int i = 0; i < 3; ++i) {
+            effects.palette_tint[i] = steps[i];
+            effects.tint[i] = item.item_tint_steps[i];
+        }
+        effects.mask = static_cast<u16>(item.item_mask & 0x0FFF);
+        effects.darkness = item.item_darkness > 16 ? 16 : item.item_darkness;
+        return Consistent(palette);
+    }
+    // The palette is there and its count within its colours and a full palette.
+    static bool Consistent(const ColorTable* palette) {
+        return palette && palette->colors && palette->count >= 0 && palette->count <= palette->capacity &&
+               palette->count <= ColorTable::kMaxColors;
+    }
+    // The remap is there and has colours to replace, within its arrays and a full palette.
+    static bool Usable(const ColorRemap* remap) {
+        return remap && remap->from && remap->to && remap->count > 0 && remap->count <= remap->capacity &&
+               remap->count <= ColorTable::kMaxColors;
+    }
     // The 256 colours the spans of a blit read from the palette under the effects (all but the texels'
     // tint), as a BlitPalette made for such an item gives them, without touching the palette. The palette
     // must be consistent.
