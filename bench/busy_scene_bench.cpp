@@ -10,7 +10,10 @@
 // and adds a chat line now and then, untimed, before the timed step. Counters (microseconds over the timed
 // steps): us_median / us_p99: update plus draw without the present; us_median_present / us_p99_present:
 // with it (goal: p99 under 1000); us_update, us_world, us_hud, us_present: the medians of the four parts;
-// items: draw items per step (median); actors, effects: what the scene held on average; mb_peak: the
+// items: draw items per step (median); row_builds: conversions of an image's rows (ImageRuns builds) per
+// step on average, and row_builds_late over the second half of the steps (0 when the row caches hold
+// every palette, remap and effects a frame draws its images with); actors, effects: what the scene held
+// on average; mb_peak: the
 // process's peak resident memory from the scene's start to its last step (goal: under 32 for the busy
 // scene).
 // Steadiness: p99_over_median (us_p99 / us_median; goal: at most 1.25); preempted: the steps during which
@@ -52,6 +55,7 @@
 #include "engine/net/socket_manager.h"
 #include "engine/net/tcp_socket.h"
 #include "engine/pack/pack_dir.h"
+#include "engine/render/image_runs.h"
 #include "engine/render/render2d.h"
 #include "engine/render/screen.h"
 #include "engine/shell/desktop_display.h"
@@ -743,7 +747,7 @@ void BM_Scene(benchmark::State& state) {
     std::vector<StepTimes> steps;
     steps.reserve(kSteps);
     double actors = 0, effects = 0, items = 0;
-    std::vector<double> item_counts;
+    std::vector<double> item_counts, row_builds;
     for (auto _ : state) {
         state.PauseTiming();
         scene.Refill();
@@ -751,8 +755,10 @@ void BM_Scene(benchmark::State& state) {
         effects += scene.effect_count();
         const u32 items_before = scene.render().items_flushed;
         state.ResumeTiming();
+        const lumora::u64 builds_before = lumora::ImageRuns::Builds();
         const StepTimes times = scene.Step();
         state.SetIterationTime(times.Frame() + times.present);
+        row_builds.push_back(static_cast<double>(lumora::ImageRuns::Builds() - builds_before));
         steps.push_back(times);
         item_counts.push_back(scene.render().items_flushed - items_before);
         items += item_counts.back();
@@ -837,6 +843,16 @@ void BM_Scene(benchmark::State& state) {
     state.counters["us_hud"] = bench::Median(hud) * 1e6;
     state.counters["us_present"] = bench::Median(present) * 1e6;
     state.counters["items"] = bench::Median(item_counts);
+    const size_t half = row_builds.size() / 2;
+    double builds = 0, late_builds = 0;
+    for (size_t i = 0; i < row_builds.size(); ++i) {
+        builds += row_builds[i];
+        if (i >= half)
+            late_builds += row_builds[i];
+    }
+    state.counters["row_builds"] = builds / n;
+    state.counters["row_builds_late"] =
+        row_builds.size() > half ? late_builds / double(row_builds.size() - half) : 0;
     state.counters["actors"] = actors / n;
     state.counters["effects"] = effects / n;
     if (!replay) {
