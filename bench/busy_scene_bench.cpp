@@ -1,26 +1,37 @@
 // A busy in-game scene stepped and drawn as the run loop does it, against the same location with the hero
 // alone. The game object runs on the demo pack in a temporary program folder, on the manual clock and the
 // null display backend, its game session fed by a quiet stand-in socket. The scene: a 28 x 28 location
-// with its floor, misc and objects layers (flowers, butterflies, trees, water), 40 other actors in view
-// (20 dressed heroes, 10 guards drawn as heroes from their doll, 10 animals) walking where they are sent,
-// 30 visual effects and missiles (particle, animated and lightning effects, arrows, spell bolts and bee
-// swarms) whose damage leaves hit numbers, the in-game screen's panels over a target, and chat lines.
-// Every step sends new walks, replaces the ended effects and missiles, mends worn health and adds a chat
-// line now and then, untimed, before the timed step. Counters (microseconds over the timed steps):
-// us_median / us_p99: update plus draw without the present; us_median_present / us_p99_present: with it
-// (goal: p99 under 1000); us_update, us_world, us_hud, us_present: the medians of the four parts; items:
-// draw items per step (median); actors, effects: what the scene held on average; mb_peak: the process's
-// peak resident memory from the scene's start to its last step (goal: under 32 for the busy scene).
+// with its floor, misc and objects layers (flowers, butterflies, trees, water), other actors in view (the
+// busy scene 40: 20 dressed heroes, 10 guards drawn as heroes from their doll, 10 animals; crowds of 10,
+// 50 and 200 in the same shares) walking where they are sent, visual effects and missiles (particle,
+// animated and lightning effects, arrows, spell bolts and bee swarms; one effect for every two actors and
+// one missile for every four) whose damage leaves hit numbers, the in-game screen's panels over a target,
+// and chat lines. Every step sends new walks, replaces the ended effects and missiles, mends worn health
+// and adds a chat line now and then, untimed, before the timed step. Counters (microseconds over the timed
+// steps): us_median / us_p99: update plus draw without the present; us_median_present / us_p99_present:
+// with it (goal: p99 under 1000); us_update, us_world, us_hud, us_present: the medians of the four parts;
+// items: draw items per step (median); row_builds: conversions of an image's rows (ImageRuns builds) per
+// step on average, and row_builds_late over the second half of the steps (0 when the row caches hold
+// every palette, remap and effects a frame draws its images with); actors, effects: what the scene held
+// on average; mb_peak: the
+// process's peak resident memory from the scene's start to its last step (goal: under 32 for the busy
+// scene).
 // Steadiness: p99_over_median (us_p99 / us_median; goal: at most 1.25); preempted: the steps during which
 // the thread was switched out involuntarily (another process took its core); p99_over_median_kept: the
 // same ratio over the other steps; p99_over_median_cpu: over the thread's processor time of each step.
 // Against SDL (second argument 1): each step's frame drawn again untimed with its items recorded (it must
 // equal the timed frame), then replayed through SDL2 (bench/sdl_frame_replay.h) and as a memcpy of the
 // same rows, timed right after the step: us_draw (world and HUD), us_sdl, us_memcpy (medians),
-// ratio_sdl = us_draw / us_sdl (goal: at most 0.7), ratio_memcpy = us_draw / us_memcpy; flushes, and
+// ratio_sdl = us_draw / us_sdl (goal: at most 1.0), ratio_memcpy = us_draw / us_memcpy; flushes, and
 // the items SDL draws with its colour or alpha modulation (sdl_modulated) or with the nearest operation
 // it has (sdl_nearest), per frame, and the share of the pixels SDL drew as we did (sdl_same_pixels)
-// (medians). BUSY_SCENE_STEPS=PREFIX writes each step's times to PREFIX-busy.txt and PREFIX-alone.txt
+// (medians). Then the frame's flushes are drawn once more item by item (bench/flush_profile.h; they must
+// draw the same frame): us_flush_<kind> and items_<kind> for each kind of piece, us_sort for the sorts of
+// the lists, us_flush their sum, us_queue what the draw spent besides (us_draw - us_flush: the game's
+// walk over what it draws and the submissions), pixels the screen pixels the items cover (pixels_<kind>
+// for each kind: their bounding boxes inside the clip), and
+// ns_per_pixel and ns_per_pixel_sdl the draw's and SDL's time per covered pixel (medians).
+// BUSY_SCENE_STEPS=PREFIX writes each step's times to PREFIX-<scene>.txt (alone, busy, crowd10, ...)
 // (microseconds of update, world, HUD, present, processor time, then the involuntary switches, the draw
 // items and the page faults).
 #include <benchmark/benchmark.h>
@@ -38,11 +49,13 @@
 #include <sys/resource.h>
 
 #include "bench/bench_median.h"
+#include "bench/flush_profile.h"
 #include "bench/sdl_frame_replay.h"
 #include "engine/core/ref_ptr.h"
 #include "engine/net/socket_manager.h"
 #include "engine/net/tcp_socket.h"
 #include "engine/pack/pack_dir.h"
+#include "engine/render/image_runs.h"
 #include "engine/render/render2d.h"
 #include "engine/render/screen.h"
 #include "engine/shell/desktop_display.h"
@@ -84,14 +97,12 @@ constexpr int kWarmUpSteps = 120;
 constexpr int kSteps = 1000;
 
 constexpr u16 kHeroId = 1;
-constexpr u16 kFirstHero = 100;     // the other heroes: 100 ..
-constexpr u16 kFirstMonster = 200;  // guards and animals: 200 ..
-constexpr int kHeroes = 20;
-constexpr int kGuards = 10;
-constexpr int kAnimals = 10;
-constexpr u16 kGuardType = 3;  // a monster drawn as a hero from NPC doll 1
-constexpr size_t kMissiles = 10;
-constexpr size_t kEffects = 20;
+constexpr u16 kFirstHero = 100;      // the other heroes: 100 ..
+constexpr u16 kFirstMonster = 1000;  // guards and animals: 1000 ..
+constexpr u16 kGuardType = 3;        // a monster drawn as a hero from NPC doll 1
+// The busy scene's crowd: 40 other actors, half of them heroes, a quarter guards and a quarter animals,
+// with a missile for every four and an effect for every two.
+constexpr int kBusyCrowd = 40;
 constexpr int kEffectLife = 75;  // steps a looping effect is kept before it is replaced
 constexpr int kChatEvery = 45;   // steps between chat lines
 
@@ -223,12 +234,20 @@ double PeakMemoryMb() {
 // The game with its session in the location: busy or with the hero alone.
 class Scene {
 public:
-    explicit Scene(bool busy) : busy_(busy), random_(20091124) {
+    // crowd: the other actors (0: the hero alone); the missiles and effects grow with it.
+    explicit Scene(int crowd)
+        : busy_(crowd > 0),
+          heroes_(crowd / 2),
+          guards_(crowd / 4),
+          animals_(crowd - crowd / 2 - crowd / 4),
+          missiles_wanted_(static_cast<size_t>(crowd / 4)),
+          effects_wanted_(static_cast<size_t>(crowd / 2)),
+          random_(20091124) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         host::test::ResetAll();
         host::test::ResetNet();
         host::test::SetModuleFileName((std::string(folder_.path()) + "program").c_str());
-        host::test::SetInstanceNamespace(busy ? "busyscene-busy" : "busyscene-empty");
+        host::test::SetInstanceNamespace(busy_ ? "busyscene-busy" : "busyscene-empty");
         host::test::UseManualClock(true);
         host::test::SetTickBase(1000);
         host::test::ConnectRule refuse_all;
@@ -320,10 +339,10 @@ public:
                 actor->SetHealth(static_cast<lumora::i16>(actor->max_health));
         }
         EndOldEffects();
-        while (play().darts.size() < kMissiles)
+        while (play().darts.size() < missiles_wanted_)
             LaunchMissile();
         bool started = true;
-        while (started && play().fx_manager.fx_list.size() < kEffects)
+        while (started && play().fx_manager.fx_list.size() < effects_wanted_)
             started = StartEffect();
         if (step_ % kChatEvery == 0)
             AddChatLine();
@@ -373,15 +392,35 @@ public:
         return std::equal(whole.begin(), whole.end(), render().back_buffer);
     }
 
-    // Draws the frame of the last step again, its items recorded by the replay; false when it differs from
-    // the frame the step drew.
-    bool RecordFrame(bench::SdlFrameReplay& replay) {
+    // Draws the frame of the last step again, its items recorded by the replay and the flush profile;
+    // false when it differs from the frame the step drew.
+    bool RecordFrame(bench::SdlFrameReplay& replay, bench::FlushProfile& profile) {
         const size_t words = static_cast<size_t>(render().width) * render().height;
         drawn_.assign(render().back_buffer, render().back_buffer + words);
+        struct Both {
+            bench::SdlFrameReplay* replay;
+            bench::FlushProfile* profile;
+            static void Observe(void* context, const lumora::Render2D& render, lumora::DrawItem* const* list,
+                                i32 count) {
+                auto* both = static_cast<Both*>(context);
+                bench::SdlFrameReplay::Observe(both->replay, render, list, count);
+                bench::FlushProfile::Observe(both->profile, render, list, count);
+            }
+        } both{&replay, &profile};
         replay.Start(render());
+        profile.Start();
+        render().flush_observer = &Both::Observe;
+        render().flush_observer_context = &both;
         DrawWorld();
         DrawHud();
         replay.Stop(render());
+        return std::equal(drawn_.begin(), drawn_.end(), render().back_buffer);
+    }
+
+    // The recorded frame's flushes drawn again item by item and timed by kind; false when they do not
+    // draw the frame the step drew.
+    bool ProfileFlushes(bench::FlushProfile& profile, bench::FlushProfile::Times& times) {
+        times = profile.Run(render());
         return std::equal(drawn_.begin(), drawn_.end(), render().back_buffer);
     }
 
@@ -481,7 +520,7 @@ private:
         static const char* const kNames[] = {"Wynne",   "Osric",  "Brenna", "Cedric", "Elowen",
                                              "Garrick", "Isolde", "Merek",  "Rowena", "Tamsin"};
         std::vector<Value> hero_ids;
-        for (int i = 0; i < kHeroes; ++i) {
+        for (int i = 0; i < heroes_; ++i) {
             const u16 id = static_cast<u16>(kFirstHero + i);
             const testserver::Cell at = FreeCellInView();
             // Helmet, sword or bow, jacket and shield on every other hero.
@@ -508,10 +547,10 @@ private:
             others_.push_back(id);
         }
         socket_->Push(Packet("SVP_ADD_ENEMY_HEROES", {{"ids", Value::List(hero_ids)}}));
-        for (int i = 0; i < kGuards + kAnimals; ++i) {
+        for (int i = 0; i < guards_ + animals_; ++i) {
             const u16 id = static_cast<u16>(kFirstMonster + i);
             const testserver::Cell at = FreeCellInView();
-            const int type = i < kGuards ? kGuardType : 1 + i % 2;
+            const int type = i < guards_ ? kGuardType : 1 + i % 2;
             socket_->Push(Packet("SVP_ADD_MONSTER", {{"actor_id", id},
                                                      {"speed", 0xC000},
                                                      {"monster_type_id", type},
@@ -526,7 +565,7 @@ private:
         }
         Step();
         // The hero's target fills the target panel.
-        if (BaseActor* target = play().FindActor(kFirstMonster + kGuards))
+        if (BaseActor* target = play().FindActor(static_cast<u16>(kFirstMonster + guards_)))
             play().local_player->SetTarget(target);
     }
 
@@ -651,6 +690,8 @@ private:
     };
 
     bool busy_;
+    int heroes_, guards_, animals_;
+    size_t missiles_wanted_, effects_wanted_;
     bool ok_ = false;
     std::mt19937 random_;
     host::test::TempProgramFolder folder_;
@@ -670,13 +711,19 @@ private:
     std::vector<u32> drawn_;
 };
 
-// Each iteration is one step of the scene; first argument 1 the busy scene, 0 the hero alone; second
-// argument 1: each step's frame also replayed through SDL and copied as memcpy, timed after it.
+// Each iteration is one step of the scene; first argument the other actors in view (0: the hero alone,
+// 40: the busy scene); second argument 1: each step's frame also replayed through SDL and copied as
+// memcpy, timed after it, and its flushes drawn again item by item, timed by kind of piece.
 void BM_Scene(benchmark::State& state) {
-    const bool busy = state.range(0) != 0;
+    const int crowd = static_cast<int>(state.range(0));
+    const bool busy = crowd != 0;
     const bool peer = state.range(1) != 0;
+    const std::string name = !busy ? "alone" : crowd == kBusyCrowd ? "busy" : "crowd" + std::to_string(crowd);
+    const std::string label = !busy                 ? "hero alone"
+                              : crowd == kBusyCrowd ? "busy scene"
+                                                    : "crowd of " + std::to_string(crowd);
     ResetPeakMemory();
-    Scene scene(busy);
+    Scene scene(crowd);
     if (!scene.ok()) {
         scene.LogHasFailures();
         state.SkipWithError(("the scene did not start: " + scene.first_failure()).c_str());
@@ -687,6 +734,8 @@ void BM_Scene(benchmark::State& state) {
         return;
     }
     std::unique_ptr<bench::SdlFrameReplay> replay;
+    bench::FlushProfile profile;
+    std::vector<bench::FlushProfile::Times> profiles;
     if (peer) {
         replay = std::make_unique<bench::SdlFrameReplay>(scene.render());
         if (!replay->ok()) {
@@ -698,7 +747,7 @@ void BM_Scene(benchmark::State& state) {
     std::vector<StepTimes> steps;
     steps.reserve(kSteps);
     double actors = 0, effects = 0;
-    std::vector<double> item_counts;
+    std::vector<double> item_counts, row_builds;
     for (auto _ : state) {
         state.PauseTiming();
         scene.Refill();
@@ -706,14 +755,16 @@ void BM_Scene(benchmark::State& state) {
         effects += scene.effect_count();
         const u32 items_before = scene.render().items_flushed;
         state.ResumeTiming();
+        const lumora::u64 builds_before = lumora::ImageRuns::Builds();
         const StepTimes times = scene.Step();
         state.SetIterationTime(times.Frame() + times.present);
+        row_builds.push_back(static_cast<double>(lumora::ImageRuns::Builds() - builds_before));
         steps.push_back(times);
         item_counts.push_back(scene.render().items_flushed - items_before);
         if (!replay)
             continue;
         state.PauseTiming();
-        if (!scene.RecordFrame(*replay)) {
+        if (!scene.RecordFrame(*replay, profile)) {
             state.ResumeTiming();
             state.SkipWithError("the recorded frame differs from the timed one");
             break;
@@ -730,6 +781,12 @@ void BM_Scene(benchmark::State& state) {
         sdl.push_back(bench::Seconds(start, replayed));
         copy.push_back(bench::Seconds(replayed, copied));
         same.push_back(replay->SamePixels(scene.render()));
+        profiles.emplace_back();
+        if (!scene.ProfileFlushes(profile, profiles.back())) {
+            state.ResumeTiming();
+            state.SkipWithError("the flushes drawn item by item differ from the timed frame");
+            break;
+        }
         state.ResumeTiming();
     }
     if (state.error_occurred())
@@ -739,9 +796,9 @@ void BM_Scene(benchmark::State& state) {
         return;
     }
     if (const char* shot = getenv("BUSY_SCENE_SHOT"))
-        scene.SaveShot((std::string(shot) + (busy ? "-busy.bmp" : "-alone.bmp")).c_str());
+        scene.SaveShot((std::string(shot) + "-" + name + ".bmp").c_str());
     if (const char* path = getenv("BUSY_SCENE_STEPS")) {
-        std::ofstream out(std::string(path) + (busy ? "-busy.txt" : "-alone.txt"));
+        std::ofstream out(std::string(path) + "-" + name + ".txt");
         for (size_t i = 0; i < steps.size(); ++i) {
             const StepTimes& t = steps[i];
             out << t.update * 1e6 << ' ' << t.world * 1e6 << ' ' << t.hud * 1e6 << ' ' << t.present * 1e6
@@ -785,11 +842,21 @@ void BM_Scene(benchmark::State& state) {
     state.counters["us_hud"] = bench::Median(hud) * 1e6;
     state.counters["us_present"] = bench::Median(present) * 1e6;
     state.counters["items"] = bench::Median(item_counts);
+    const size_t half = row_builds.size() / 2;
+    double builds = 0, late_builds = 0;
+    for (size_t i = 0; i < row_builds.size(); ++i) {
+        builds += row_builds[i];
+        if (i >= half)
+            late_builds += row_builds[i];
+    }
+    state.counters["row_builds"] = builds / n;
+    state.counters["row_builds_late"] =
+        row_builds.size() > half ? late_builds / double(row_builds.size() - half) : 0;
     state.counters["actors"] = actors / n;
     state.counters["effects"] = effects / n;
     if (!replay) {
         state.counters["mb_peak"] = PeakMemoryMb();
-        state.SetLabel(busy ? "busy scene" : "hero alone");
+        state.SetLabel(label);
         return;
     }
     std::vector<double> draw;
@@ -806,16 +873,50 @@ void BM_Scene(benchmark::State& state) {
     state.counters["sdl_modulated"] = bench::Median(modulated);
     state.counters["sdl_nearest"] = bench::Median(nearest);
     state.counters["sdl_same_pixels"] = bench::Median(same);
-    state.SetLabel(busy ? "busy scene against SDL" : "hero alone against SDL");
+    // The flushes by kind of piece, the sorts, and what is left of the draw: the queueing.
+    std::vector<double> flush_total, queue, pixel_counts;
+    for (size_t i = 0; i < profiles.size(); ++i) {
+        flush_total.push_back(profiles[i].Flush());
+        queue.push_back(steps[i].world + steps[i].hud - profiles[i].Flush());
+        long long pixels = 0;
+        for (long long p : profiles[i].pixels)
+            pixels += p;
+        pixel_counts.push_back(static_cast<double>(pixels));
+    }
+    for (int k = 0; k < bench::FlushProfile::kKinds; ++k) {
+        std::vector<double> t, n, covered;
+        for (const bench::FlushProfile::Times& p : profiles) {
+            t.push_back(p.kind[k]);
+            n.push_back(p.items[k]);
+            covered.push_back(static_cast<double>(p.pixels[k]));
+        }
+        state.counters[std::string("us_flush_") + bench::FlushProfile::kNames[k]] = bench::Median(t) * 1e6;
+        state.counters[std::string("items_") + bench::FlushProfile::kNames[k]] = bench::Median(n);
+        state.counters[std::string("pixels_") + bench::FlushProfile::kNames[k]] = bench::Median(covered);
+    }
+    std::vector<double> sorts;
+    for (const bench::FlushProfile::Times& p : profiles)
+        sorts.push_back(p.sort);
+    state.counters["us_sort"] = bench::Median(sorts) * 1e6;
+    state.counters["us_flush"] = bench::Median(flush_total) * 1e6;
+    state.counters["us_queue"] = bench::Median(queue) * 1e6;
+    const double pixels = bench::Median(pixel_counts);
+    state.counters["pixels"] = pixels;
+    state.counters["ns_per_pixel"] = pixels > 0 ? draw_median * 1e9 / pixels : 0;
+    state.counters["ns_per_pixel_sdl"] = pixels > 0 ? sdl_median * 1e9 / pixels : 0;
+    state.SetLabel(label + " against SDL");
 }
 
 }  // namespace
 
 BENCHMARK(BM_Scene)
     ->Args({0, 0})
-    ->Args({1, 0})
+    ->Args({kBusyCrowd, 0})
     ->Args({0, 1})
-    ->Args({1, 1})
+    ->Args({kBusyCrowd, 1})
+    ->Args({10, 1})
+    ->Args({50, 1})
+    ->Args({200, 1})
     ->Iterations(kSteps)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

@@ -121,6 +121,18 @@ public:
             std::count_if(ops_.begin(), ops_.end(), [](const Op& op) { return op.nearest; }));
     }
 
+    // The flush observer Start sets: records the flush's items into the frame.
+    static void Observe(void* context, const lumora::Render2D& render, lumora::DrawItem* const* list,
+                        lumora::i32 count) {
+        auto& self = *static_cast<SdlFrameReplay*>(context);
+        ++self.flushes_;
+        const SDL_Rect clip{render.clip_rect.x0, render.clip_rect.y0,
+                            render.clip_rect.x1 - render.clip_rect.x0,
+                            render.clip_rect.y1 - render.clip_rect.y0};
+        for (lumora::i32 i = 0; i < count; ++i)
+            self.Record(*list[i], clip);
+    }
+
 private:
     // How a surface's texels are laid out against the frame's rectangle.
     enum class Turn : lumora::u8 { kNone, kRot90, kRot180, kRot270 };
@@ -144,17 +156,6 @@ private:
         bool scaled = false;
         bool nearest = false;
     };
-
-    static void Observe(void* context, const lumora::Render2D& render, lumora::DrawItem* const* list,
-                        lumora::i32 count) {
-        auto& self = *static_cast<SdlFrameReplay*>(context);
-        ++self.flushes_;
-        const SDL_Rect clip{render.clip_rect.x0, render.clip_rect.y0,
-                            render.clip_rect.x1 - render.clip_rect.x0,
-                            render.clip_rect.y1 - render.clip_rect.y0};
-        for (lumora::i32 i = 0; i < count; ++i)
-            self.Record(*list[i], clip);
-    }
 
     void Record(const lumora::DrawItem& item, const SDL_Rect& clip) {
         if (item.kind == lumora::kItemLine) {

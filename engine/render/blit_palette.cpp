@@ -14,16 +14,6 @@ namespace {
 
 constexpr i32 kFullPalette = ColorTable::kMaxColors;
 
-bool Consistent(const ColorTable* palette) {
-    return palette && palette->colors && palette->count >= 0 && palette->count <= palette->capacity &&
-           palette->count <= kFullPalette;
-}
-
-bool Usable(const ColorRemap* remap) {
-    return remap && remap->from && remap->to && remap->count > 0 && remap->count <= remap->capacity &&
-           remap->count <= kFullPalette;
-}
-
 bool Masked(const DrawItem& item) {
     return (item.item_mask & 0x0FFF) != 0x0FFF;
 }
@@ -35,17 +25,32 @@ bool PaletteTinted(const DrawItem& item) {
 
 }  // namespace
 
-bool BlitPalette::RemapOnly(const DrawItem& item, const ColorTable* palette, const ColorRemap*& remap) {
-    remap = Usable(item.item_remap) ? item.item_remap : nullptr;
-    return Consistent(palette) && !PaletteTinted(item) && !Masked(item) && item.item_darkness == 0;
+void BlitPalette::ColorsOf(const ColorTable& palette, const BlitEffects& effects, u32 out[256]) {
+    const i32 count = palette.count;
+    const bool masked = effects.mask != 0x0FFF;
+    const bool through_work = masked || effects.darkness != 0 || palette.capacity < kFullPalette;
+    for (i32 i = 0; i < kFullPalette; ++i)
+        out[i] = i < count ? palette.colors[i] : (through_work ? 0 : palette.colors[i]);
+    const i8* steps = effects.palette_tint;
+    if (steps[0] != 0 || steps[1] != 0 || steps[2] != 0) {
+        TintColors(effects.exempt, out, count, steps[0], steps[1], steps[2]);
+        if (effects.remap)
+            RemapColorsLinear(*effects.remap, out, count);
+    } else if (effects.remap) {
+        i32 replaced[ColorRemap::kMaxColors];
+        RemapColorsSorted(out, count, *effects.remap, replaced);
+    }
+    if (masked)
+        MaskColors(effects.mask, out, count);
+    DarkenColors(effects.darkness, out, count);
 }
 
 BlitPalette::BlitPalette(Render2D& render, const DrawItem& item, ColorTable* palette)
     : render_(render), palette_(palette) {
-    if (!Consistent(palette))
+    if (!BlitPalette::Consistent(palette))
         return;
     const i8* steps = item.item_palette_steps;
-    remap_ = Usable(item.item_remap) ? item.item_remap : nullptr;
+    remap_ = BlitPalette::Usable(item.item_remap) ? item.item_remap : nullptr;
     if (PaletteTinted(item)) {
         CopyPalette(*palette, render.saved_palette);
         undo_ = Undo::kCopyBack;

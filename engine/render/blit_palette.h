@@ -2,13 +2,25 @@
 #pragma once
 
 #include "engine/core/types.h"
+#include "engine/render/color_remap.h"
+#include "engine/render/color_table.h"
+#include "engine/render/draw_item.h"
 
 namespace lumora {
 
-class ColorRemap;
-class ColorTable;
 class Render2D;
-struct DrawItem;
+
+// What a direct-colour blit does to the colours of its palette: the remap, the palette tint with the colours
+// it leaves alone, the colour mask and the darkness (BlitPalette's work), then the tint the spans add to
+// every texel. Normalised, so that blits that draw the same colours carry the same values.
+struct BlitEffects {
+    const ColorRemap* remap = nullptr;   // a usable remap, or null
+    const ColorTable* exempt = nullptr;  // with a palette tint only: a non-empty table, or null
+    i8 palette_tint[3] = {0, 0, 0};
+    i8 tint[3] = {0, 0, 0};  // the texels' tint
+    u16 mask = 0x0FFF;       // colour nibbles 0xRGB; 0x0FFF masks nothing
+    u8 darkness = 0;         // 0..16
+};
 
 // The item's palette tint and colour remap are applied to the frame's palette in place and undone when
 // the object goes out of scope, so the image's palette is changed only while one blit draws. The colour
@@ -23,9 +35,39 @@ public:
     // The colours the spans read: 256 entries, so that every 8-bit index stays inside (entries past the
     // palette's count are transparent). Null when the palette is missing or inconsistent: draw nothing.
     const u32* Colors() const { return colors_; }
-    // A BlitPalette made for the item would apply no effect but the remap it returns in remap (null when
-    // none applies): the palette is consistent, and no palette tint, colour mask or darkness applies.
-    static bool RemapOnly(const DrawItem& item, const ColorTable* palette, const ColorRemap*& remap);
+    // The effects a blit of the item applies; false when the palette is missing or inconsistent (a
+    // BlitPalette made for it would draw nothing).
+    // Inline: it lies on the way of every unscaled piece.
+    [[gnu::always_inline]] static bool EffectsOf(const DrawItem& item, const ColorTable* palette,
+                                                 BlitEffects& effects) {
+        effects.remap = Usable(item.item_remap) ? item.item_remap : nullptr;
+        const i8* steps = item.item_palette_steps;
+        const ColorTable* exempt = item.item_tint_exempt;
+        effects.exempt = (steps[0] != 0 || steps[1] != 0 || steps[2] != 0) && exempt && exempt->count > 0
+                             ? exempt
+                             : nullptr;
+        for (int i = 0; i < 3; ++i) {
+            effects.palette_tint[i] = steps[i];
+            effects.tint[i] = item.item_tint_steps[i];
+        }
+        effects.mask = static_cast<u16>(item.item_mask & 0x0FFF);
+        effects.darkness = item.item_darkness > 16 ? 16 : item.item_darkness;
+        return Consistent(palette);
+    }
+    // The palette is there and its count within its colours and a full palette.
+    static bool Consistent(const ColorTable* palette) {
+        return palette && palette->colors && palette->count >= 0 && palette->count <= palette->capacity &&
+               palette->count <= ColorTable::kMaxColors;
+    }
+    // The remap is there and has colours to replace, within its arrays and a full palette.
+    static bool Usable(const ColorRemap* remap) {
+        return remap && remap->from && remap->to && remap->count > 0 && remap->count <= remap->capacity &&
+               remap->count <= ColorTable::kMaxColors;
+    }
+    // The 256 colours the spans of a blit read from the palette under the effects (all but the texels'
+    // tint), as a BlitPalette made for such an item gives them, without touching the palette. The palette
+    // must be consistent.
+    static void ColorsOf(const ColorTable& palette, const BlitEffects& effects, u32 out[256]);
 
 private:
     enum class Undo : u8 { kNone, kCopyBack, kUnmap };

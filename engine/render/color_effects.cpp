@@ -50,12 +50,16 @@ void CopyPalette(const ColorTable& source, ColorTable& target) {
 }
 
 void DarkenPalette(i32 level, ColorTable& palette) {
+    DarkenColors(level, palette.colors, palette.count);
+}
+
+void DarkenColors(i32 level, u32* colours, i32 count) {
     if (level <= 0)
         return;
     const u32 keep = static_cast<u32>(16 - (level > 16 ? 16 : level));
-    for (i32 i = 0; i < palette.count; ++i) {
-        const u32 c = palette.colors[i];
-        palette.colors[i] = (c & 0xFFFF0000) | packed::Pack(packed::Scale(packed::Spread(c), keep));
+    for (i32 i = 0; i < count; ++i) {
+        const u32 c = colours[i];
+        colours[i] = (c & 0xFFFF0000) | packed::Pack(packed::Scale(packed::Spread(c), keep));
     }
 }
 
@@ -64,18 +68,26 @@ u32 MaskFrom4444(u32 red, u32 green, u32 blue) {
 }
 
 void MaskPalette(u32 mask, ColorTable& palette) {
+    MaskColors(mask, palette.colors, palette.count);
+}
+
+void MaskColors(u32 mask, u32* colours, i32 count) {
     const u32 and_mask = MaskFrom4444(mask >> 8, mask >> 4, mask);
-    for (i32 i = 0; i < palette.count; ++i)
-        palette.colors[i] &= and_mask;
+    for (i32 i = 0; i < count; ++i)
+        colours[i] &= and_mask;
 }
 
 void TintPalette(const ColorTable* exempt, ColorTable& palette, i32 r, i32 g, i32 b) {
+    TintColors(exempt, palette.colors, palette.count, r, g, b);
+}
+
+void TintColors(const ColorTable* exempt, u32* colours, i32 count, i32 r, i32 g, i32 b) {
     r = ClampStep(r);
     g = ClampStep(g);
     b = ClampStep(b);
     const bool any_exempt = exempt != nullptr && exempt->count > 0;
-    for (i32 i = 0; i < palette.count; ++i) {
-        u32& c = palette.colors[i];
+    for (i32 i = 0; i < count; ++i) {
+        u32& c = colours[i];
         if (!any_exempt || !Contains(*exempt, c))
             c = packed::Tint(c, r, g, b);
     }
@@ -124,12 +136,16 @@ void RemapColorsSorted(u32* colours, i32 count, const ColorRemap& remap, i32* in
 }
 
 void RemapPaletteLinear(const ColorRemap& remap, ColorTable& palette) {
+    RemapColorsLinear(remap, palette.colors, palette.count);
+}
+
+void RemapColorsLinear(const ColorRemap& remap, u32* colours, i32 count) {
     for (i32 i = 0; i < remap.count; ++i) {
         const u32 from = remap.from[i];
         const u32 to = remap.to[i];
-        for (i32 k = 0; k < palette.count; ++k) {
-            if (palette.colors[k] == from)
-                palette.colors[k] = to;
+        for (i32 k = 0; k < count; ++k) {
+            if (colours[k] == from)
+                colours[k] = to;
         }
     }
 }

@@ -22,6 +22,11 @@ u32 MaskFrom4444(u32 red, u32 green, u32 blue);
 void MaskPalette(u32 mask, ColorTable& palette);
 // Tints every colour not found in exempt (every colour when exempt is null or empty).
 void TintPalette(const ColorTable* exempt, ColorTable& palette, i32 r, i32 g, i32 b);
+// The same effects on the first count colours of an array.
+void DarkenColors(i32 level, u32* colours, i32 count);
+void MaskColors(u32 mask, u32* colours, i32 count);
+void TintColors(const ColorTable* exempt, u32* colours, i32 count, i32 r, i32 g, i32 b);
+void RemapColorsLinear(const ColorRemap& remap, u32* colours, i32 count);
 // Binary search for colour in the ascending colours[first..last] (both inclusive); its index or -1.
 i32 FindColorSorted(i32 first, i32 last, const u32* colours, u32 colour);
 // Replaces each remap.from colour found in the palette by its remap.to colour, recording the replaced

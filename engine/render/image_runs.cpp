@@ -5,6 +5,7 @@
 #include <immintrin.h>
 #endif
 
+#include "engine/render/blit_palette.h"
 #include "engine/render/color_effects.h"
 #include "engine/render/color_remap.h"
 #include "engine/render/color_table.h"
@@ -177,7 +178,16 @@ u16 UnusedRgb565(const u32* colours, i32 count) {
     return key;
 }
 
+u64 g_builds = 0;
+ImageRuns* g_all_runs = nullptr;  // the first of every ImageRuns, linked through previous_ and next_
+
 }  // namespace
+
+u32 ImageRuns::frame_ = 0;
+
+u64 ImageRuns::Builds() {
+    return g_builds;
+}
 
 u64 ImageRuns::TotalBytes() {
     return g_total_bytes;
@@ -186,8 +196,8 @@ u64 ImageRuns::TotalBytes() {
 u64 ImageRuns::BytesOf(const Image& image) {
     u64 bytes = 0;
     if (image.runs)
-        for (const Entry& entry : image.runs->entries_)
-            bytes += BytesOf(entry);
+        for (i32 i = 0; i < image.runs->count_; ++i)
+            bytes += BytesOf(*image.runs->entries_[i]);
     return bytes;
 }
 
@@ -199,79 +209,205 @@ u64 ImageRuns::ByteCap() {
     return g_byte_cap;
 }
 
+void ImageRuns::NextFrame() {
+    ++frame_;
+}
+
 u64 ImageRuns::BytesOf(const Entry& entry) {
     return entry.colors || entry.colors16 ? EntryBytes(entry.texels, entry.rows, entry.colors16 != nullptr)
                                           : 0;
 }
 
-void ImageRuns::Free(Entry& entry) {
+void ImageRuns::FreeArrays(Entry& entry) {
     g_total_bytes -= BytesOf(entry);
     delete[] entry.colors;
     delete[] entry.colors16;
     delete[] entry.extents;
-    entry = Entry{};
+    entry.colors = nullptr;
+    entry.colors16 = nullptr;
+    entry.extents = nullptr;
+    entry.texels = entry.rows = 0;
+    entry.built = false;
+    entry.given = RunRows{};
+}
+
+ImageRuns::ImageRuns() : next_(g_all_runs) {
+    if (next_)
+        next_->previous_ = this;
+    g_all_runs = this;
 }
 
 ImageRuns::~ImageRuns() {
-    for (Entry& entry : entries_)
-        Free(entry);
+    for (i32 i = 0; i < count_; ++i) {
+        FreeArrays(*entries_[i]);
+        delete entries_[i]->pieces;
+        delete entries_[i];
+    }
+    if (previous_)
+        previous_->next_ = next_;
+    else
+        g_all_runs = next_;
+    if (next_)
+        next_->previous_ = previous_;
+}
+
+bool ImageRuns::MakeRoom(u64 bytes) {
+    for (ImageRuns* runs = g_all_runs; runs && g_total_bytes + bytes > g_byte_cap; runs = runs->next_)
+        for (i32 i = 0; i < runs->count_ && g_total_bytes + bytes > g_byte_cap; ++i) {
+            Entry& entry = *runs->entries_[i];
+            if ((entry.colors || entry.colors16) && frame_ - entry.frame >= 2)
+                FreeArrays(entry);
+        }
+    return g_total_bytes + bytes <= g_byte_cap;
 }
 
 bool ImageRuns::Current(const Entry& entry, const Image& image, const ColorTable& palette,
-                        const ColorRemap* remap) {
+                        const BlitEffects& effects) {
     return static_cast<u32>(entry.key >> 32) == image.changes && entry.palette_colors == palette.colors &&
-           entry.palette_count == palette.count && (!remap || entry.remap_serial == remap->serial);
+           entry.palette_count == palette.count &&
+           (!effects.remap || entry.remap_serial == effects.remap->serial) &&
+           (!effects.exempt ||
+            (entry.exempt_colors == effects.exempt->colors && entry.exempt_count == effects.exempt->count));
 }
 
-const RunRows* ImageRuns::FindOrBuild(Image& image, const ColorTable& palette, const ColorRemap* remap,
-                                      const i8 tint[3]) {
-    const u32 tint_key = static_cast<u32>(KeyOf(0, tint));
+void ImageRuns::Remember(Entry& entry, const Image& image, const ColorTable& palette,
+                         const BlitEffects& effects) {
+    entry.palette = &palette;
+    entry.remap = effects.remap;
+    entry.exempt = effects.exempt;
+    entry.key = KeyOf(image.changes, effects.tint);
+    entry.effects = EffectsKey(effects);
+    entry.palette_colors = palette.colors;
+    entry.palette_count = palette.count;
+    entry.remap_serial = effects.remap ? effects.remap->serial : 0;
+    entry.exempt_colors = effects.exempt ? effects.exempt->colors : nullptr;
+    entry.exempt_count = effects.exempt ? effects.exempt->count : 0;
+    entry.asked = false;
+    entry.built = false;
+    entry.colours_ready = false;
+    entry.refused = 0;
+    if (entry.pieces)
+        entry.pieces->Clear();
+}
+
+ImageRuns::Entry* ImageRuns::Lookup(Image& image, const ColorTable& palette, const BlitEffects& effects) {
     if (!RowsLaidOut(image))
         return nullptr;
-    const u32 texels = static_cast<u32>(image.width) * static_cast<u32>(image.height);
-    const u32 rows = static_cast<u32>(image.height);
+    const u32 tint_key = static_cast<u32>(KeyOf(0, effects.tint));
+    const u64 effects_key = EffectsKey(effects);
     Entry* found = nullptr;
     if (image.runs) {
-        for (Entry& entry : image.runs->entries_)
-            if (entry.palette == &palette && entry.remap == remap &&
-                static_cast<u32>(entry.key) == tint_key) {
+        ImageRuns& cache = *image.runs;
+        for (i32 i = 0; i < cache.count_; ++i) {
+            Entry& entry = *cache.entries_[i];
+            if (entry.palette == &palette && entry.remap == effects.remap && entry.exempt == effects.exempt &&
+                static_cast<u32>(entry.key) == tint_key && entry.effects == effects_key) {
                 found = &entry;
                 break;
             }
+        }
     }
-    if (!found || !Current(*found, image, palette, remap) || found->texels != texels || found->rows != rows) {
+    if (!found || !Current(*found, image, palette, effects)) {
         if (!palette.colors || palette.count < 0 || palette.count > palette.capacity ||
             palette.count > ColorTable::kMaxColors || !OwnPalette(image, palette))
             return nullptr;
         if (!image.runs)
             image.runs = new ImageRuns;
+        ImageRuns& cache = *image.runs;
         if (!found) {
-            found = &image.runs->entries_[0];
-            for (Entry& entry : image.runs->entries_)
-                if (entry.last_use < found->last_use)
-                    found = &entry;
+            if (cache.count_ < kMaxEntries) {
+                found = cache.entries_[cache.count_++] = new Entry;
+            } else {
+                found = cache.entries_[0];
+                for (i32 i = 1; i < cache.count_; ++i)
+                    if (cache.entries_[i]->last_use < found->last_use)
+                        found = cache.entries_[i];
+            }
         }
-        if (!Build(image, palette, remap, tint, *found))
-            return nullptr;
+        // Rows drawn from again after they were built, now out of date (the image, palette or remap changed
+        // in place): built again at this asking, as they will most likely be drawn from again.
+        const bool drawn_again = found->built && found->last_use != found->built_use;
+        Remember(*found, image, palette, effects);
+        found->asked = drawn_again;
     }
-    ImageRuns& cache = *image.runs;
-    found->last_use = ++cache.clock_;
-    cache.last_ = static_cast<u32>(found - cache.entries_);
+    image.runs->Use(*found);
+    return found;
+}
+
+const RunRows* ImageRuns::FindOrBuild(Image& image, const ColorTable& palette, const BlitEffects& effects) {
+    Entry* found = Lookup(image, palette, effects);
+    if (!found)
+        return nullptr;
+    const u32 texels = static_cast<u32>(image.width) * static_cast<u32>(image.height);
+    const u32 rows = static_cast<u32>(image.height);
+    if (found->built && found->texels == texels && found->rows == rows)
+        return &found->given;
+    // Asked for the first time since the entry was made or changed: built when asked for again. Refused for
+    // want of room: not tried again before the next frame.
+    if (!found->asked) {
+        found->asked = true;
+        return nullptr;
+    }
+    if (found->refused == frame_ + 1 || !Build(image, palette, effects, *found)) {
+        found->refused = frame_ + 1;
+        return nullptr;
+    }
+    found->built_use = found->last_use;
     return &found->given;
 }
 
-bool ImageRuns::Build(const Image& image, const ColorTable& palette, const ColorRemap* remap,
-                      const i8 tint[3], Entry& entry) {
-    // As the blits read them: a full colour array as it is, a shorter one transparent past its count; the
-    // remap drawn into the colours up to the count, then every colour tinted (its alpha byte kept).
-    const i32 readable = palette.capacity >= ColorTable::kMaxColors ? ColorTable::kMaxColors : palette.count;
-    u32 colours[ColorTable::kMaxColors];
-    for (i32 i = 0; i < ColorTable::kMaxColors; ++i)
-        colours[i] = i < readable ? palette.colors[i] : 0;
-    if (remap) {
-        i32 replaced[ColorRemap::kMaxColors];
-        RemapColorsSorted(colours, palette.count, *remap, replaced);
+const u32* ImageRuns::ColorsOrNull(Image& image, const ColorTable& palette, const BlitEffects& effects) {
+    Entry* found = Lookup(image, palette, effects);
+    if (!found)
+        return nullptr;
+    if (!found->colours_ready) {
+        BlitPalette::ColorsOf(palette, effects, found->colours);
+        found->colours_ready = true;
     }
+    return found->colours;
+}
+
+PreparedPieces* ImageRuns::PiecesOf(Image& image, const ColorTable& palette, const BlitEffects& effects,
+                                    const u32*& colours) {
+    colours = Colors(image, palette, effects);
+    if (!colours)
+        return nullptr;
+    // Colors left the entry it gave the colours of as the one tried first.
+    Entry& entry = *image.runs->entries_[image.runs->last_];
+    if (!entry.pieces)
+        entry.pieces = new PreparedPieces;
+    return entry.pieces;
+}
+
+bool ImageRuns::MakePiece(PreparedPieces& pieces, PreparedPiece& piece, i32 span_count, u32 sample_count) {
+    static u32 swept = 0;  // 1 + the frame of the last sweep
+    if (pieces.Make(piece, span_count, sample_count))
+        return true;
+    if (swept == frame_ + 1)
+        return false;
+    swept = frame_ + 1;
+    for (ImageRuns* runs = g_all_runs; runs; runs = runs->next_)
+        for (i32 i = 0; i < runs->count_; ++i) {
+            Entry& entry = *runs->entries_[i];
+            if (entry.pieces && frame_ - entry.frame >= 2)
+                entry.pieces->Clear();
+        }
+    return pieces.Make(piece, span_count, sample_count);
+}
+
+void ImageRuns::Use(Entry& entry) {
+    entry.last_use = ++clock_;
+    entry.frame = frame_;
+    last_ = 0;
+    while (entries_[last_] != &entry)
+        ++last_;
+}
+
+bool ImageRuns::Build(const Image& image, const ColorTable& palette, const BlitEffects& effects,
+                      Entry& entry) {
+    u32 colours[ColorTable::kMaxColors];
+    BlitPalette::ColorsOf(palette, effects, colours);
+    const i8* tint = effects.tint;
     if (tint[0] != 0 || tint[1] != 0 || tint[2] != 0)
         for (u32& colour : colours)
             colour = packed::Tint(colour, tint[0], tint[1], tint[2]);
@@ -282,8 +418,9 @@ bool ImageRuns::Build(const Image& image, const ColorTable& palette, const Color
     const bool compact = OpaqueRgb565(colours, ColorTable::kMaxColors);
     if (entry.texels != texels || entry.rows != rows || !entry.extents ||
         (entry.colors16 != nullptr) != compact) {
-        Free(entry);
-        if (g_total_bytes + EntryBytes(texels, rows, compact) > g_byte_cap)
+        FreeArrays(entry);
+        const u64 bytes = EntryBytes(texels, rows, compact);
+        if (g_total_bytes + bytes > g_byte_cap && !MakeRoom(bytes))
             return false;
         if (compact)
             entry.colors16 = new u16[texels];
@@ -310,12 +447,9 @@ bool ImageRuns::Build(const Image& image, const ColorTable& palette, const Color
         MarkShownTexels(entry.colors, entry.extents, width, rows,
                         [](u32 colour) { return (colour & 0x00FF0000) != 0; });
     }
-    entry.palette = &palette;
-    entry.palette_colors = palette.colors;
-    entry.palette_count = palette.count;
-    entry.remap = remap;
-    entry.remap_serial = remap ? remap->serial : 0;
-    entry.key = KeyOf(image.changes, tint);
+    Remember(entry, image, palette, effects);
+    entry.built = true;
+    ++g_builds;
     entry.given = RunRows{.colors = entry.colors,
                           .colors16 = entry.colors16,
                           .key = entry.transparent,

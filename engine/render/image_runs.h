@@ -1,11 +1,14 @@
-// ImageRuns: a direct-colour image's texels converted to colours under one of its palettes, with the
-// extent of each row's visible texels, so that unscaled rows are drawn straight from the colours.
+// ImageRuns: a direct-colour image's texels converted to colours under one of its palettes and the effects
+// of a blit, with the extent of each row's visible texels, so that unscaled rows are drawn straight from
+// the colours.
 #pragma once
 
 #include "engine/core/types.h"
+#include "engine/render/blit_palette.h"
 #include "engine/render/color_remap.h"
 #include "engine/render/color_table.h"
 #include "engine/render/image.h"
+#include "engine/render/prepared_pieces.h"
 
 namespace lumora {
 
@@ -21,11 +24,12 @@ struct RowExtent {
     u16 shown = 0;  // rows of at most kNarrowRowWidth texels: bit k set when texel k is visible; else 0
 };
 
-// The converted rows of one palette (with a remap and a tint), laid out like the image's indices (row r,
+// The converted rows of one palette under one set of effects, laid out like the image's indices (row r,
 // column c at r * width + c), in one of two forms.
 struct RunRows {
-    // The colour of each texel as the blits read it: its palette entry; 0 (transparent) for indices at or
-    // past the count of a palette whose array holds fewer than 256 colours. Null when colors16 holds them.
+    // The colour of each texel as the blits read it: its entry of the colours a blit of the palette under
+    // the effects reads (BlitPalette::ColorsOf), tinted as the spans tint it. Null when colors16 holds
+    // them.
     const u32* colors = nullptr;
     // When every visible colour is an opaque RGB565 word (0x00FF0000 | rgb): the rgb of each texel, `key`
     // standing for the transparent ones; half the bytes for the rows to read.
@@ -45,17 +49,25 @@ inline u32 WidenTexel(u16 texel, u16 key) {
 }
 
 // Owned by its Image, so it goes with the image and a new image made at the same address starts without
-// one; keeps the rows of the last few palette, remap and tint triples it was asked for, the least recently
-// used one given up for a new one. Rows are rebuilt when the image's change counter, the palette's colour
-// array or its count, or the remap's serial has moved since they were made. Palettes changed by other
-// effects (palette tint, colour mask, darkness) are not converted: the blitters read them through the
-// spans. Rows whose visible colours are all opaque RGB565 words are kept compact (RunRows::colors16). The
-// bytes all images keep converted are counted, and no rows are built that could take the count past the
-// cap.
+// one. Keeps the rows of every palette and set of effects a frame draws the image with, up to kMaxEntries
+// of them, the least recently used one given up for a new one. Rows are built the second time the same
+// palette and effects are asked for unchanged, so that a set of effects drawn once (a tint that moves at
+// every draw) costs no conversion of the whole image; until then Find gives null and the blit reads the
+// palette through the spans. Rows are given up and built again when the image's change counter, the
+// palette's colour array or its count, the remap's serial, or the colour array or count of the table of
+// colours the palette tint leaves alone has moved since they were made: at once where the old rows were
+// drawn from after they were built, else on their second asking (the colours
+// of those tables are read when the rows are built: whoever changes them in place marks the image changed).
+// Rows whose visible colours are all opaque RGB565 words are kept compact (RunRows::colors16). The bytes
+// all images keep converted are counted; rows that would take the count past the cap first take the place
+// of rows no frame has drawn from since the one before the last (NextFrame), and are not built when that
+// does not make room.
 class ImageRuns {
 public:
-    static constexpr i32 kEntries = 4;
-    // Larger images are not converted (each palette's rows take 4 bytes a texel, 2 when compact, and 6 a
+    // Palettes and sets of effects one image keeps rows for at most. More than Render2D::Flush looks up
+    // ahead of drawing, so that a lookup never gives up rows that an earlier one of its window handed out.
+    static constexpr i32 kMaxEntries = 32;
+    // Larger images are not converted (each palette's rows take 4 bytes a texel, 2 when compact, and 8 a
     // row).
     static constexpr u32 kMaxTexels = 1u << 18;
     // The cap on the converted bytes of all images unless SetByteCap changed it.
@@ -68,48 +80,93 @@ public:
     // The cap on TotalBytes for rows built from now on.
     static void SetByteCap(u64 bytes);
     static u64 ByteCap();
+    // Rows built so far (each conversion of an image's rows), for measurements.
+    static u64 Builds();
+    // A frame was presented: rows not drawn from in this frame or the one before become free to give up
+    // for others when the cap is reached.
+    static void NextFrame();
 
-    ImageRuns() = default;
+    ImageRuns();
     ~ImageRuns();
     ImageRuns(const ImageRuns&) = delete;
     ImageRuns& operator=(const ImageRuns&) = delete;
 
-    // The rows of image under palette with the remap (when not null) drawn into it as a blit draws it and
-    // each colour tinted by the red, green and blue steps of tint (RGB565 units, as SpanTint), built when
-    // needed (image.runs is created on first use); valid until the next call for the image or its end.
-    // Null, with nothing built, when the image has no indices, is not laid out in whole power-of-two rows
-    // addressed by its masks, is larger than kMaxTexels, or the palette is not one of its own.
+    // The rows of image under palette with the effects applied as a blit applies them, built when needed
+    // (image.runs is created on first use); valid until the next call for the image or its end. Null when
+    // the rows are not built yet (see above), when the image has no indices, is not laid out in whole
+    // power-of-two rows addressed by its masks, is larger than kMaxTexels, the palette is not one of its
+    // own, or the cap leaves no room.
     // The rows give their own layout (width, row shift and mask), so that they are read within their
     // arrays whatever the image's fields say now; an image whose layout changes moves its change counter.
     // The entry the image's last call returned is tried first, inline: a sprite is mostly drawn again
     // the way it was drawn last.
     [[gnu::always_inline]] static const RunRows* Find(Image& image, const ColorTable& palette,
-                                                      const ColorRemap* remap, const i8 tint[3]) {
+                                                      const BlitEffects& effects) {
         ImageRuns* runs = image.runs;
         if (runs) {
-            Entry& entry = runs->entries_[runs->last_];
-            if (entry.palette == &palette && entry.remap == remap &&
-                entry.key == KeyOf(image.changes, tint) && entry.palette_colors == palette.colors &&
-                entry.palette_count == palette.count && (!remap || entry.remap_serial == remap->serial)) {
+            Entry& entry = *runs->entries_[runs->last_];
+            if (entry.built && Matches(entry, image, palette, effects)) {
                 entry.last_use = ++runs->clock_;
+                entry.frame = frame_;
                 return &entry.given;
             }
         }
-        return FindOrBuild(image, palette, remap, tint);
+        return FindOrBuild(image, palette, effects);
     }
+
+    // The 256 colours a blit of the image under palette with the effects reads (BlitPalette::ColorsOf: all
+    // but the texels' tint), worked out at the first asking and kept with the entry of the rows for the same
+    // palette and effects (1 KiB an entry, besides the rows' bytes); asking for them is not asking for the
+    // rows. Null where Find gives null for another reason than the rows not being built: then the blit
+    // works out the colours itself (BlitPalette).
+    [[gnu::always_inline]] static const u32* Colors(Image& image, const ColorTable& palette,
+                                                    const BlitEffects& effects) {
+        ImageRuns* runs = image.runs;
+        if (runs) {
+            Entry& entry = *runs->entries_[runs->last_];
+            if (entry.colours_ready && Matches(entry, image, palette, effects)) {
+                entry.last_use = ++runs->clock_;
+                entry.frame = frame_;
+                return entry.colours;
+            }
+        }
+        return ColorsOrNull(image, palette, effects);
+    }
+
+    // The colours Colors gives and the prepared pieces kept with them (made on first use); null where
+    // Colors gives null.
+    static PreparedPieces* PiecesOf(Image& image, const ColorTable& palette, const BlitEffects& effects,
+                                    const u32*& colours);
+    // PreparedPieces::Make; when the cap leaves no room, at most once a frame the pieces kept for palettes
+    // and effects no frame drew with since the one before the last are given up first.
+    static bool MakePiece(PreparedPieces& pieces, PreparedPiece& piece, i32 span_count, u32 sample_count);
 
 private:
     struct Entry {
+        // What the rows are for.
         const ColorTable* palette = nullptr;
+        const ColorRemap* remap = nullptr;
+        const ColorTable* exempt = nullptr;
+        u64 key = 0;      // KeyOf the image's change counter and the texels' tint
+        u64 effects = 0;  // EffectsKey of the palette tint, colour mask and darkness
+        // What they were made from.
         const u32* palette_colors = nullptr;
         i32 palette_count = 0;
-        const ColorRemap* remap = nullptr;
         u64 remap_serial = 0;
-        u64 key = 0;  // KeyOf the image's change counter and the tint
-        u32 last_use = 0;
+        const u32* exempt_colors = nullptr;
+        i32 exempt_count = 0;
+        bool asked = false;                   // the rows were asked for since the entry was made or changed
+        bool built = false;                   // the arrays hold the rows for all of the above
+        bool colours_ready = false;           // colours holds what a blit reads for all of the above
+        u32 colours[ColorTable::kMaxColors];  // BlitPalette::ColorsOf the palette under the effects
+        PreparedPieces* pieces = nullptr;     // made on first use
+        u32 refused = 0;        // 1 + the frame in which the cap left no room for the rows, or 0
+        u32 last_use = 0;       // the image's clock at the entry's last lookup
+        u32 built_use = 0;      // the image's clock when the rows were last built
+        u32 frame = 0;          // the frame of its last lookup
         u32 texels = 0;         // colors or colors16 holds this many
         u32 rows = 0;           // extents holds this many
-        u32* colors = nullptr;  // one of colors and colors16 is set
+        u32* colors = nullptr;  // at most one of colors and colors16 is set
         u16* colors16 = nullptr;
         u16 transparent = 0;  // colors16's value for transparent texels
         RowExtent* extents = nullptr;
@@ -118,10 +175,27 @@ private:
         RunRows given;
     };
 
+    // The entry is for the palette and effects and holds what they are now.
+    [[gnu::always_inline]] static bool Matches(const Entry& entry, const Image& image,
+                                               const ColorTable& palette, const BlitEffects& effects) {
+        return entry.palette == &palette && entry.remap == effects.remap &&
+               entry.key == KeyOf(image.changes, effects.tint) && entry.effects == EffectsKey(effects) &&
+               entry.exempt == effects.exempt && entry.palette_colors == palette.colors &&
+               entry.palette_count == palette.count &&
+               (!effects.remap || entry.remap_serial == effects.remap->serial) &&
+               (!effects.exempt || (entry.exempt_colors == effects.exempt->colors &&
+                                    entry.exempt_count == effects.exempt->count));
+    }
     // The image's change counter and the three tint steps in one word.
     static u64 KeyOf(u32 changes, const i8 tint[3]) {
         return u64{changes} << 32 | u64{static_cast<u8>(tint[0])} | u64{static_cast<u8>(tint[1])} << 8 |
                u64{static_cast<u8>(tint[2])} << 16;
+    }
+    // The palette tint, the colour mask and the darkness in one word.
+    static u64 EffectsKey(const BlitEffects& effects) {
+        const i8* steps = effects.palette_tint;
+        return u64{static_cast<u8>(steps[0])} | u64{static_cast<u8>(steps[1])} << 8 |
+               u64{static_cast<u8>(steps[2])} << 16 | u64{effects.mask} << 24 | u64{effects.darkness} << 40;
     }
     // The image's rows are whole power-of-two rows that its masks address exactly.
     static bool RowsLaidOut(const Image& image) {
@@ -133,21 +207,40 @@ private:
         return width == 1u << image.row_shift && image.u_mask == (width - 1) << 16 &&
                image.v_mask == ((height - 1) * width) << 16 && width * height <= kMaxTexels;
     }
-    static const RunRows* FindOrBuild(Image& image, const ColorTable& palette, const ColorRemap* remap,
-                                      const i8 tint[3]);
+    static const RunRows* FindOrBuild(Image& image, const ColorTable& palette, const BlitEffects& effects);
+    static const u32* ColorsOrNull(Image& image, const ColorTable& palette, const BlitEffects& effects);
+    // The image's entry for the palette and effects, made (or changed) to hold what they are now when
+    // needed, and looked up now; null where the image cannot be converted or the palette is not its own.
+    static Entry* Lookup(Image& image, const ColorTable& palette, const BlitEffects& effects);
+    // The entry holds what the rows would be made from now.
     static bool Current(const Entry& entry, const Image& image, const ColorTable& palette,
-                        const ColorRemap* remap);
+                        const BlitEffects& effects);
+    // Takes what the rows are made from into the entry.
+    static void Remember(Entry& entry, const Image& image, const ColorTable& palette,
+                         const BlitEffects& effects);
     // Converts the image's rows into the entry's arrays, made anew when their form or size changes; false,
-    // with the entry freed, when they would take the count past the cap.
-    static bool Build(const Image& image, const ColorTable& palette, const ColorRemap* remap,
-                      const i8 tint[3], Entry& entry);
+    // with the arrays freed, when they would take the count past the cap even after giving up rows no
+    // recent frame drew from.
+    static bool Build(const Image& image, const ColorTable& palette, const BlitEffects& effects,
+                      Entry& entry);
+    // Gives up the rows of entries no frame drew from since the one before the last, until `bytes` more fit
+    // under the cap; false when they do not.
+    static bool MakeRoom(u64 bytes);
     static u64 BytesOf(const Entry& entry);
-    // Frees the entry's arrays (and takes their bytes off the count).
-    static void Free(Entry& entry);
+    // Marks the entry as looked up now and the one the next Find tries first.
+    void Use(Entry& entry);
+    // Frees the entry's arrays (and takes their bytes off the count); the entry stays as it was asked for.
+    static void FreeArrays(Entry& entry);
 
-    Entry entries_[kEntries];
+    static u32 frame_;
+
+    Entry* entries_[kMaxEntries] = {};
+    i32 count_ = 0;  // entries_[0..count_) are made
     u32 clock_ = 0;
-    u32 last_ = 0;  // the entry the last Find returned
+    u32 last_ = 0;  // the entry the last Find returned or made
+    // Every ImageRuns, for MakeRoom.
+    ImageRuns* previous_ = nullptr;
+    ImageRuns* next_ = nullptr;
 };
 
 }  // namespace lumora

@@ -71,7 +71,8 @@ u32 FractionStep(i64 gradient, i64 fraction) {
 
 }  // namespace
 
-void RasterTriangle(const TriangleVertex vertices[3], const TriangleTarget& target, const i8 tint[3]) {
+void TriangleSpans(const TriangleVertex vertices[3], const TriangleClip& clip, TriangleSpanVisitor visit,
+                   void* context) {
     const TriangleVertex& p0 = vertices[0];
     const TriangleVertex& p1 = vertices[1];
     const TriangleVertex& p2 = vertices[2];
@@ -107,49 +108,38 @@ void RasterTriangle(const TriangleVertex vertices[3], const TriangleTarget& targ
     if (!left.NextEdge(true) || !right.NextEdge(false))
         return;
 
-    const bool tinted = tint[0] != 0 || tint[1] != 0 || tint[2] != 0;
-    void (*const span)(const SpanParams&) = tinted ? SpanFilterTintBlend : SpanFilterBlend;
-    SpanParams params;
-    params.palette = target.palette;
-    params.indices = target.indices;
-    params.du = static_cast<i32>(static_cast<u32>(du_dx));
-    params.dv = static_cast<i32>(static_cast<u32>(dv_dx) << (target.row_shift & 15));
-    params.u_mask = target.u_mask;
-    params.v_mask = target.v_mask;
-    params.row_shift = target.row_shift;
-    params.level = target.level;
-    params.tint[0] = tint[0];
-    params.tint[1] = tint[1];
-    params.tint[2] = tint[2];
-
+    TriangleSpan span;
+    span.du = static_cast<u32>(du_dx);
+    span.dv = static_cast<u32>(dv_dx);
     i64 y = vertices[top].y;
-    while (y < target.vp_y1) {
+    while (y < clip.y1) {
         i64 step = 1;
-        if (y < target.vp_y0) {
+        if (y < clip.y0) {
             // Rows above the viewport are stepped over in one go.
             step = left.edge.rows < right.edge.rows ? left.edge.rows : right.edge.rows;
-            if (target.vp_y0 - y < step)
-                step = target.vp_y0 - y;
+            if (clip.y0 - y < step)
+                step = clip.y0 - y;
         } else {
             i64 x_start = (left.edge.x + 0xFFFF) >> 16;
             i64 x_end = (right.edge.x + 0xFFFF) >> 16;
             const i64 fraction = x_start * 65536 - left.edge.x;
             u32 u = left.edge.u + FractionStep(du_dx, fraction);
             u32 v = left.edge.v + FractionStep(dv_dx, fraction);
-            if (x_start < target.vp_x0) {
-                const u32 cut = static_cast<u32>(target.vp_x0 - x_start);
+            if (x_start < clip.x0) {
+                const u32 cut = static_cast<u32>(clip.x0 - x_start);
                 u += static_cast<u32>(du_dx) * cut;
                 v += static_cast<u32>(dv_dx) * cut;
-                x_start = target.vp_x0;
+                x_start = clip.x0;
             }
-            if (x_end > target.vp_x1)
-                x_end = target.vp_x1;
+            if (x_end > clip.x1)
+                x_end = clip.x1;
             if (x_start < x_end) {
-                params.dest = target.buffer + y * target.pitch + x_start;
-                params.count = static_cast<i32>(x_end - x_start);
-                params.u = u;
-                params.v = v << (target.row_shift & 15);
-                span(params);
+                span.y = y;
+                span.x = x_start;
+                span.count = static_cast<i32>(x_end - x_start);
+                span.u = u;
+                span.v = v;
+                visit(context, span);
             }
         }
         left.edge.Advance(step);
@@ -160,6 +150,41 @@ void RasterTriangle(const TriangleVertex vertices[3], const TriangleTarget& targ
         if (right.edge.rows == 0 && !right.NextEdge(false))
             break;
     }
+}
+
+void RasterTriangle(const TriangleVertex vertices[3], const TriangleTarget& target, const i8 tint[3]) {
+    struct Draw {
+        const TriangleTarget& target;
+        void (*span)(const SpanParams&);
+        SpanParams params;
+    };
+    const bool tinted = tint[0] != 0 || tint[1] != 0 || tint[2] != 0;
+    Draw draw{target, tinted ? SpanFilterTintBlend : SpanFilterBlend, SpanParams{}};
+    SpanParams& params = draw.params;
+    params.palette = target.palette;
+    params.indices = target.indices;
+    params.u_mask = target.u_mask;
+    params.v_mask = target.v_mask;
+    params.row_shift = target.row_shift;
+    params.level = target.level;
+    params.tint[0] = tint[0];
+    params.tint[1] = tint[1];
+    params.tint[2] = tint[2];
+    const TriangleClip clip{target.vp_x0, target.vp_y0, target.vp_x1, target.vp_y1};
+    TriangleSpans(
+        vertices, clip,
+        [](void* context, const TriangleSpan& span) {
+            Draw& d = *static_cast<Draw*>(context);
+            const u32 shift = static_cast<u32>(d.target.row_shift) & 15;
+            d.params.dest = d.target.buffer + span.y * d.target.pitch + span.x;
+            d.params.count = span.count;
+            d.params.u = span.u;
+            d.params.v = span.v << shift;
+            d.params.du = static_cast<i32>(span.du);
+            d.params.dv = static_cast<i32>(span.dv << shift);
+            d.span(d.params);
+        },
+        &draw);
 }
 
 }  // namespace lumora

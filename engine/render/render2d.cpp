@@ -248,6 +248,7 @@ void Render2D::Clear() {
 }
 
 void Render2D::Present() {
+    ImageRuns::NextFrame();
     if (!back_buffer)
         return;
     const Rect viewport{static_cast<i16>(vp_x0), static_cast<i16>(vp_y0), static_cast<i16>(vp_x1),
@@ -426,9 +427,10 @@ void Render2D::Flush() {
         flush_observer(flush_observer_context, *this, item_ptrs, item_count);
     // A few items at a time: the unscaled pieces among them are looked up first (item, frame, image,
     // converted rows) and drawn after, in order with the others, so that the processor overlaps their
-    // lookups instead of waiting for each in turn behind the rows before it. No more of them than an image
+    // lookups instead of waiting for each in turn behind the rows before it. Fewer of them than an image
     // keeps converted rows for: no lookup of a window gives up rows that one before it handed out.
-    constexpr i32 kWindow = ImageRuns::kEntries;
+    constexpr i32 kWindow = 4;
+    static_assert(kWindow < ImageRuns::kMaxEntries, "a window's lookups keep each other's rows");
     RunParams runs[kWindow];
     Unscaled prepared[kWindow];
     for (i32 first = 0; back_buffer && first < item_count; first += kWindow) {
@@ -443,6 +445,8 @@ void Render2D::Flush() {
                 DrawRunRows(runs[i]);
             else if (prepared[i] == Unscaled::kHidden)
                 continue;
+            else if (prepared[i] == Unscaled::kSpans)
+                BlitPieceUpright(item, true);
             else if (item.kind == kItemLine)
                 RasterLine(item);
             else

@@ -183,15 +183,17 @@ private:
     void RasterLine(const DrawItem& item);
     // Draws one picture-piece item with the blitter its layout needs.
     void DrawPieceItem(DrawItem& item);
-    void BlitPieceUpright(DrawItem& item);
+    // runs_asked: the image's converted rows were asked for the piece already and not given.
+    void BlitPieceUpright(DrawItem& item, bool runs_asked = false);
     // What PrepareUnscaled found for an item.
     enum class Unscaled : u8 {
         kOther,   // not such a piece, or its rows cannot be drawn straight: DrawPieceItem draws it
         kHidden,  // such a piece outside the viewport: nothing to draw
         kReady,   // such a piece: the record holds its rows, for DrawRunRows
+        kSpans,   // such a piece whose image has no converted rows for it (yet): drawn through the spans
     };
-    // An upright piece drawn unmirrored at its frame's size with no palette effect but a remap, straight from
-    // the image's converted rows: the record of those rows.
+    // An upright piece drawn unmirrored at its frame's size, straight from the image's rows converted under
+    // its palette effects: the record of those rows.
     Unscaled PrepareUnscaled(const DrawItem& item, RunParams& p);
     void BlitPieceRot90(DrawItem& item);
     void BlitPieceRot180(DrawItem& item);

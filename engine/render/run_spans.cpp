@@ -1,10 +1,11 @@
 // Run spans: copied rows trimmed to their visible texels, blended rows mixed texel by texel over the whole
 // span in loops that carry no branches so that the compiler vectorises them (built for AVX2 as well).
 // Where the machine has AVX2 or AVX-512, copied rows are written without a call into the library: solid
-// rows by a few unmasked copies of fixed sizes that overlap, rows with holes and mirrored rows by masked
-// stores of their visible texels, 8 (16) at a time. Compact RGB565 rows are widened in the same copies
-// (with AVX2, rows with holes and mirrored rows texel by texel). With AVX-512, rows of at most 16 texels
-// that follow one another are each one masked copy under the mask of their visible texels.
+// rows by a few unmasked copies of fixed sizes that overlap; rows with holes and mirrored rows with AVX-512
+// by masked stores of their visible texels, 16 at a time, with AVX2 by blends of 8 (or 4) texels over the
+// back-buffer words they fall on, stored whole (AVX2's masked stores are slow on some processors). Compact
+// RGB565 rows are widened in the same copies. With AVX-512, rows of at most 16 texels that follow one
+// another are each one masked copy under the mask of their visible texels.
 #include "engine/render/run_spans.h"
 
 #include <cstring>
@@ -506,69 +507,104 @@ LM_AVX512 __attribute__((noinline)) void CopyTrimmed512(const RunParams& p) {
     CopyEachRow512(TrimmedRows<u32>(p), p.rows, p.reversed);
 }
 
-// The lanes of c to write: its visible ones among `lanes`.
-LM_AVX2_INLINE __m256i VisibleLanes(__m256i c, __m256i lanes) {
-    const __m256i hidden = _mm256_cmpeq_epi32(
-        _mm256_and_si256(c, _mm256_set1_epi32(static_cast<int>(kOpaque))), _mm256_setzero_si256());
-    return _mm256_andnot_si256(hidden, lanes);
+// Texels of a row as colours in 256-bit lanes (8) and 128-bit lanes (4): full colours as they are, compact
+// ones widened, their transparent ones 0.
+LM_AVX2_INLINE __m256i Colours8(const u32* src, __m256i) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+}
+LM_AVX2_INLINE __m256i Colours8(const u16* src, __m256i key) {
+    const __m256i t = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
+    return _mm256_andnot_si256(_mm256_cmpeq_epi32(t, key),
+                               _mm256_or_si256(t, _mm256_set1_epi32(static_cast<int>(kOpaque))));
+}
+LM_AVX2_INLINE __m128i Colours4(const u32* src, __m128i) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+}
+LM_AVX2_INLINE __m128i Colours4(const u16* src, __m128i key) {
+    const __m128i t = _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src)));
+    return _mm_andnot_si128(_mm_cmpeq_epi32(t, key), _mm_or_si128(t, _mm_set1_epi32(static_cast<int>(kOpaque))));
 }
 
-// As CopyEachRow512, 8 texels at a time.
-template <typename Rows>
-LM_AVX2_INLINE void CopyEachRow256(Rows rows, i32 count, bool reversed) {
-    const __m256i iota = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
-    const __m256i all = _mm256_set1_epi32(-1);
-    for (i32 row = count; row > 0; --row) {
-        const auto t = rows.Next();
-        if (t.n == 0)
-            continue;
-        if (!reversed && t.solid) {
-            if (t.n >= 8)
-                CopyLong(t.out, t.src, t.n);
-            else
-                CopyShort(t.out, t.src, t.n);
-            continue;
-        }
-        int* to = reinterpret_cast<int*>(t.out);
-        const int* from = reinterpret_cast<const int*>(t.src);
-        u32 n = t.n;
-        if (!reversed) {
-            for (; n > 8; n -= 8, from += 8, to += 8) {
-                const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
-                _mm256_maskstore_epi32(to, VisibleLanes(c, all), c);
-            }
-            const __m256i left = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(n)), iota);
-            const __m256i c = _mm256_maskload_epi32(from, left);
-            _mm256_maskstore_epi32(to, VisibleLanes(c, left), c);
-            continue;
-        }
-        u32 j = 0;
-        for (; n - j > 8; j += 8) {
-            const __m256i c = _mm256_permutevar8x32_epi32(
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + n - j - 8)), backwards);
-            _mm256_maskstore_epi32(to + j, VisibleLanes(c, all), c);
-        }
-        const u32 rest = n - j;
-        const __m256i left = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(rest)), iota);
-        const __m256i turn = _mm256_sub_epi32(_mm256_set1_epi32(static_cast<int>(rest - 1)), iota);
-        const __m256i c = _mm256_permutevar8x32_epi32(_mm256_maskload_epi32(from, left), turn);
-        _mm256_maskstore_epi32(to + j, VisibleLanes(c, left), c);
+// The colours over the back-buffer words at out, each word kept where its colour is transparent.
+LM_AVX2_INLINE void Put8(u32* out, __m256i c) {
+    __m256i* at = reinterpret_cast<__m256i*>(out);
+    const __m256i hidden = _mm256_cmpeq_epi32(_mm256_and_si256(c, _mm256_set1_epi32(static_cast<int>(kOpaque))),
+                                              _mm256_setzero_si256());
+    _mm256_storeu_si256(at, _mm256_blendv_epi8(c, _mm256_loadu_si256(at), hidden));
+}
+LM_AVX2_INLINE void Put4(u32* out, __m128i c) {
+    __m128i* at = reinterpret_cast<__m128i*>(out);
+    const __m128i hidden =
+        _mm_cmpeq_epi32(_mm_and_si128(c, _mm_set1_epi32(static_cast<int>(kOpaque))), _mm_setzero_si128());
+    _mm_storeu_si128(at, _mm_blendv_epi8(c, _mm_loadu_si128(at), hidden));
+}
+
+// Texels j..j + 7 (j..j + 3) of a part of n written: forward from src[j..], reversed from src[n - j - 8..]
+// (src[n - j - 4..]) turned.
+template <bool kReversed, typename Texel>
+LM_AVX2_INLINE void Put8At(u32* out, const Texel* src, u32 n, u32 j, __m256i key) {
+    if constexpr (kReversed)
+        Put8(out + j, _mm256_permutevar8x32_epi32(Colours8(src + n - j - 8, key),
+                                                  _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0)));
+    else
+        Put8(out + j, Colours8(src + j, key));
+}
+template <bool kReversed, typename Texel>
+LM_AVX2_INLINE void Put4At(u32* out, const Texel* src, u32 n, u32 j, __m128i key) {
+    if constexpr (kReversed)
+        Put4(out + j, _mm_shuffle_epi32(Colours4(src + n - j - 4, key), _MM_SHUFFLE(0, 1, 2, 3)));
+    else
+        Put4(out + j, Colours4(src + j, key));
+}
+
+// The n texels of a part with holes, or of a reversed part (out[k] taking src[n - 1 - k]), 8 or 4 at a time
+// by loads of the back-buffer words they fall on, blends and whole stores; the last 8 (4) overlap the ones
+// before, which writes the same words again. Parts of fewer than 4 texels go texel by texel.
+template <bool kReversed, typename Texel>
+LM_AVX2_INLINE void CopyBlended256(u32* out, const Texel* src, u32 n, u16 key16) {
+    if (n >= 8) {
+        const __m256i key = _mm256_set1_epi32(key16);
+        for (u32 j = 0; j + 8 < n; j += 8)
+            Put8At<kReversed>(out, src, n, j, key);
+        Put8At<kReversed>(out, src, n, n - 8, key);
+    } else if (n >= 4) {
+        const __m128i key = _mm_set1_epi32(key16);
+        Put4At<kReversed>(out, src, n, 0, key);
+        Put4At<kReversed>(out, src, n, n - 4, key);
+    } else {
+        EachTexel<kReversed>(out, src, static_cast<i32>(n), CopiedTexel{key16});
     }
 }
 
-// Compact rows: solid forward parts widened 8 at a time, the others texel by texel.
+// Solid forward parts by unmasked copies of fixed sizes; parts with holes and reversed parts blended.
 template <typename Rows>
-LM_AVX2_INLINE void CopyEachCompactRow256(Rows rows, i32 count, bool reversed, u16 key) {
-    const CopiedTexel visible{key};
+LM_AVX2_INLINE void CopyEachRow256(Rows rows, i32 count, bool reversed) {
     for (i32 row = count; row > 0; --row) {
         const auto t = rows.Next();
         if (t.n == 0)
             continue;
         if (reversed)
-            EachTexel<true>(t.out, t.src, static_cast<i32>(t.n), visible);
+            CopyBlended256<true>(t.out, t.src, t.n, 0);
         else if (!t.solid)
-            EachTexel<false>(t.out, t.src, static_cast<i32>(t.n), visible);
+            CopyBlended256<false>(t.out, t.src, t.n, 0);
+        else if (t.n >= 8)
+            CopyLong(t.out, t.src, t.n);
+        else
+            CopyShort(t.out, t.src, t.n);
+    }
+}
+
+// Compact rows: solid forward parts widened 8 at a time, the others widened and blended.
+template <typename Rows>
+LM_AVX2_INLINE void CopyEachCompactRow256(Rows rows, i32 count, bool reversed, u16 key) {
+    for (i32 row = count; row > 0; --row) {
+        const auto t = rows.Next();
+        if (t.n == 0)
+            continue;
+        if (reversed)
+            CopyBlended256<true>(t.out, t.src, t.n, key);
+        else if (!t.solid)
+            CopyBlended256<false>(t.out, t.src, t.n, key);
         else
             CopySolidCompact256(t.out, t.src, t.n);
     }

@@ -95,6 +95,30 @@ struct FilterTexture {
     u32 fv_shift;  // v's fraction sixteenths lie above this bit
 };
 
+// The sample's alpha (0..15) at (u, v) of the four texels.
+inline u32 SampleAlpha(const FilterTexels& t, u32 fu, u32 fv) {
+    const u32 top = (AlphaOf(t.b) * fu + AlphaOf(t.a) * (16 - fu)) >> 4;
+    const u32 bottom = (AlphaOf(t.d) * fu + AlphaOf(t.c) * (16 - fu)) >> 4;
+    return (bottom * fv + top * (16 - fv)) >> 8;
+}
+
+// The filtered RGB565 colour of the four texels.
+inline u32 SampleColour(const FilterTexels& t, u32 fu, u32 fv) {
+    const u32 top_colour = packed::Mix(packed::Spread(t.a), 16 - fu, packed::Spread(t.b), fu);
+    const u32 bottom_colour = packed::Mix(packed::Spread(t.c), 16 - fu, packed::Spread(t.d), fu);
+    return packed::Pack(packed::Mix(top_colour, 16 - fv, bottom_colour, fv));
+}
+
+// A back-buffer word with a sample of alpha a and spread colour mixed in at the level; the word itself when
+// the sample is too faint.
+inline u32 MixSample(u32 dest, u32 spread_colour, u32 a, u32 level) {
+    const u32 weight = level * a;
+    if (weight <= 15)
+        return dest;
+    const u32 w = weight >> 4;
+    return kOpaque | packed::Pack(packed::Mix(packed::Spread(dest), 15 - w, spread_colour, w + 1));
+}
+
 // Bilinear spans: Shade turns the filtered RGB565 colour into the colour that is mixed in.
 template <typename Shade>
 inline void FilterSpan(const SpanParams& p, Shade shade) {
@@ -104,19 +128,12 @@ inline void FilterSpan(const SpanParams& p, Shade shade) {
     const u32 level = Level(p);
     u32 u = p.u, v = p.v;
     for (i32 n = p.count; n > 0; --n, ++dest, u += du, v += dv) {
-        const auto [a, b, c, d] = texture.Read(u, v);
+        const FilterTexels t = texture.Read(u, v);
         const u32 fu = (u >> 12) & 0xF, fv = (v >> texture.fv_shift) & 0xF;
-        const u32 top = (AlphaOf(b) * fu + AlphaOf(a) * (16 - fu)) >> 4;
-        const u32 bottom = (AlphaOf(d) * fu + AlphaOf(c) * (16 - fu)) >> 4;
-        const u32 weight = level * ((bottom * fv + top * (16 - fv)) >> 8);
-        if (weight <= 15)
+        const u32 a = SampleAlpha(t, fu, fv);
+        if (level * a <= 15)
             continue;
-        const u32 top_colour = packed::Mix(packed::Spread(a), 16 - fu, packed::Spread(b), fu);
-        const u32 bottom_colour = packed::Mix(packed::Spread(c), 16 - fu, packed::Spread(d), fu);
-        const u32 colour = shade(packed::Pack(packed::Mix(top_colour, 16 - fv, bottom_colour, fv)));
-        const u32 w = weight >> 4;
-        *dest =
-            kOpaque | packed::Pack(packed::Mix(packed::Spread(*dest), 15 - w, packed::Spread(colour), w + 1));
+        *dest = MixSample(*dest, packed::Spread(shade(SampleColour(t, fu, fv))), a, level);
     }
 }
 
@@ -148,7 +165,8 @@ LM_AVX2_INLINE __m256i Alpha8(__m256i c) {
 
 // SpanFilterBlend eight pixels at a time: the texels are read one by one, the weights and colours worked
 // out for all eight together, and each pixel whose weight is too small keeps its word. The last block
-// reads and writes only the pixels of the span (its other lanes read transparent texels).
+// reads and writes only the pixels of the span (its other lanes read transparent texels), through a copy
+// of its words: AVX2's masked loads and stores are slow on some processors.
 LM_AVX2 __attribute__((noinline)) void FilterBlendAvx2(const SpanParams& p) {
     const FilterTexture texture(p);
     u32* dest = p.dest;
@@ -160,6 +178,7 @@ LM_AVX2 __attribute__((noinline)) void FilterBlendAvx2(const SpanParams& p) {
     const i32 count = p.count;
     u32 u = p.u, v = p.v;
     alignas(32) u32 a[8], b[8], c[8], d[8];
+    alignas(32) u32 words[8] = {};
     for (i32 k = 0; k < count; k += 8, dest += 8) {
         const i32 n = count - k < 8 ? count - k : 8;
         const __m256i us = _mm256_add_epi32(Set(u), _mm256_mullo_epi32(lane, Set(du)));
@@ -170,7 +189,6 @@ LM_AVX2 __attribute__((noinline)) void FilterBlendAvx2(const SpanParams& p) {
         }
         for (int i = n; i < 8; ++i)
             a[i] = b[i] = c[i] = d[i] = 0;
-        const __m256i lanes = _mm256_cmpgt_epi32(Set(static_cast<u32>(n)), lane);
         const __m256i ta = _mm256_load_si256(reinterpret_cast<const __m256i*>(a));
         const __m256i tb = _mm256_load_si256(reinterpret_cast<const __m256i*>(b));
         const __m256i tc = _mm256_load_si256(reinterpret_cast<const __m256i*>(c));
@@ -189,13 +207,22 @@ LM_AVX2 __attribute__((noinline)) void FilterBlendAvx2(const SpanParams& p) {
         const __m256i bottom_colour = Mix8(Spread8(tc), rest_u, Spread8(td), fu);
         const __m256i colour = Pack8(Mix8(top_colour, rest_v, bottom_colour, fv));
         const __m256i w = _mm256_srli_epi32(weight, 4);
-        const __m256i old = _mm256_maskload_epi32(reinterpret_cast<const int*>(dest), lanes);
+        u32* at = dest;
+        if (n < 8) {
+            for (int i = 0; i < n; ++i)
+                words[i] = dest[i];
+            at = words;
+        }
+        const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
         const __m256i mixed =
             _mm256_or_si256(Set(kOpaque), Pack8(Mix8(Spread8(old), _mm256_sub_epi32(Set(15), w),
                                                      Spread8(colour), _mm256_add_epi32(w, Set(1)))));
         // weight <= 15 keeps the old word; weight stays below 2^31, so the signed comparison holds.
         const __m256i keep = _mm256_cmpgt_epi32(Set(16), weight);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(dest), lanes, _mm256_blendv_epi8(mixed, old, keep));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), _mm256_blendv_epi8(mixed, old, keep));
+        if (n < 8)
+            for (int i = 0; i < n; ++i)
+                dest[i] = words[i];
     }
 }
 
@@ -288,6 +315,33 @@ void SpanFilterBlend(const SpanParams& p) {
 void SpanFilterTintBlend(const SpanParams& p) {
     const i32 r = p.tint[0], g = p.tint[1], b = p.tint[2];
     FilterSpan(p, [r, g, b](u32 colour) { return packed::Tint(colour, r, g, b); });
+}
+
+void FilterSamples(const SpanParams& p) {
+    u32* out = p.dest;
+    const FilterTexture texture(p);
+    const u32 du = static_cast<u32>(p.du), dv = static_cast<u32>(p.dv);
+    const bool tinted = p.tint[0] != 0 || p.tint[1] != 0 || p.tint[2] != 0;
+    const i32 r = p.tint[0], g = p.tint[1], b = p.tint[2];
+    u32 u = p.u, v = p.v;
+    for (i32 n = p.count; n > 0; --n, ++out, u += du, v += dv) {
+        const FilterTexels t = texture.Read(u, v);
+        const u32 fu = (u >> 12) & 0xF, fv = (v >> texture.fv_shift) & 0xF;
+        u32 colour = SampleColour(t, fu, fv);
+        if (tinted)
+            colour = packed::Tint(colour, r, g, b);
+        *out = SampleAlpha(t, fu, fv) << kSampleAlphaShift | packed::Spread(colour);
+    }
+}
+
+void MixSamples(const SpanParams& p) {
+    u32* dest = p.dest;
+    const u32* samples = p.samples;
+    const u32 l = p.level < 0 ? 0u : (p.level > 16 ? 16u : static_cast<u32>(p.level));
+    for (i32 i = 0; i < p.count; ++i) {
+        const u32 s = samples[i];
+        dest[i] = MixSample(dest[i], s & packed::kSpreadMask, s >> kSampleAlphaShift, l);
+    }
 }
 
 void SpanBlend4444(const SpanParams& p) {

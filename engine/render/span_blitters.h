@@ -20,9 +20,10 @@ struct SpanParams {
     u32 u_mask = 0;
     u32 v_mask = 0;
     i32 row_shift = 0;
-    i32 level = 16;          // 0..16
-    i8 tint[3] = {0, 0, 0};  // red, green, blue steps in RGB565 units
-    u16 mask = 0xFFFF;       // plain mode: the 4444 colour mask
+    i32 level = 16;                // 0..16
+    i8 tint[3] = {0, 0, 0};        // red, green, blue steps in RGB565 units
+    u16 mask = 0xFFFF;             // plain mode: the 4444 colour mask
+    const u32* samples = nullptr;  // MixSamples: the span's FilterSamples words
 };
 
 // Direct-colour spans. A texel whose alpha byte is 0 is never written.
@@ -32,6 +33,15 @@ void SpanTint(const SpanParams& p);
 void SpanTintBlend(const SpanParams& p);
 void SpanFilterBlend(const SpanParams& p);
 void SpanFilterTintBlend(const SpanParams& p);
+
+// The bilinear samples of a filtered span taken apart from their mixing: FilterSamples writes to p.dest,
+// for each of the span's p.count pixels, the word of its sample (the filtered colour, tinted when a tint
+// step is not 0, in the spread form of packed::Spread, with the sample's alpha 0..15 in bits 27-30);
+// MixSamples mixes p.count such words from p.samples into the back-buffer words at p.dest at p.level as
+// SpanFilterBlend (or SpanFilterTintBlend) mixes its samples. Together they draw what those spans draw.
+void FilterSamples(const SpanParams& p);
+void MixSamples(const SpanParams& p);
+constexpr u32 kSampleAlphaShift = 27;
 
 // Plain-mode spans: 4444 writes into the low half of each word; texels with alpha nibble 0 are skipped.
 // SpanBlend4444 steps u only (v fixed for the row); SpanBlend4444UV steps both.
@@ -55,6 +65,27 @@ struct TriangleTarget {
     i32 row_shift = 0;
     i32 level = 16;
 };
+
+// The edges a triangle's spans are cut to, maximum exclusive.
+struct TriangleClip {
+    i64 x0, y0, x1, y1;
+};
+
+// One span of a triangle: its row, first pixel and length, the 16.16 texture coordinates at that pixel (v
+// not shifted by the row shift) and their steps per pixel.
+struct TriangleSpan {
+    i64 y = 0, x = 0;
+    i32 count = 0;
+    u32 u = 0, v = 0;
+    u32 du = 0, dv = 0;
+};
+using TriangleSpanVisitor = void (*)(void* context, const TriangleSpan& span);
+
+// Hands visit the spans RasterTriangle covers with the vertices inside the clip, row by row in its order.
+// A span's values do not depend on the clip but for its cut: vertices moved by whole pixels give the same
+// spans moved alike.
+void TriangleSpans(const TriangleVertex vertices[3], const TriangleClip& clip, TriangleSpanVisitor visit,
+                   void* context);
 
 // Covers one triangle with filtered, blended spans (tinted when any tint step is non-zero). The chain of
 // edges that follows the vertex order forwards from the top vertex is the left side, so a piece's

@@ -1,13 +1,17 @@
 // Sprite blitters of picture-piece items: upright, turned by 90, 180 or 270 degrees, and any other quad.
 // Render2D::Flush picks one by the item's corner layout.
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
+#include <optional>
 
 #include "engine/core/ref_ptr.h"
 #include "engine/render/blit_palette.h"
 #include "engine/render/image.h"
 #include "engine/render/image_frame.h"
 #include "engine/render/image_runs.h"
+#include "engine/render/prepared_pieces.h"
 #include "engine/render/render2d.h"
 #include "engine/render/run_spans.h"
 #include "engine/render/span_blitters.h"
@@ -161,6 +165,7 @@ struct AlignedWalk {
     AxisEnds down;     // the texture axis that advances from row to row
     bool rows_walk_u;  // a row samples a texture row (upright, 180) or a texture column (90, 270)
     i64 filter_margin;
+    bool runs_asked = false;  // the image's converted rows were asked for already and not given
 };
 
 using SpanFunction = void (*)(const SpanParams&);
@@ -182,14 +187,14 @@ bool Tinted(const DrawItem& item) {
 }
 
 // The record of rows that sample texture rows one texel a pixel, drawn from the image's converted rows
-// (through the remap, when not null, and the item's tint) when no row wraps around the texture; false when
-// they cannot be. Inline: it lies on the way of every unscaled piece.
+// (under the effects) when no row wraps around the texture; false when they cannot be. Inline: it lies on
+// the way of every unscaled piece.
 [[gnu::always_inline]] inline bool UnscaledRunParams(const Render2D& render, const DrawItem& item,
                                                      Image& image, const ColorTable& palette,
-                                                     const ColorRemap* remap, const ScreenClip& clip,
+                                                     const BlitEffects& effects, const ScreenClip& clip,
                                                      u32 along, bool reversed, u32 down, u32 step_down,
                                                      bool blended, RunParams& p) {
-    const RunRows* source = ImageRuns::Find(image, palette, remap, item.item_tint_steps);
+    const RunRows* source = ImageRuns::Find(image, palette, effects);
     if (!source)
         return false;
     const i32 count = clip.x1 - clip.x0;
@@ -212,6 +217,50 @@ bool Tinted(const DrawItem& item) {
     return true;
 }
 
+// The colours the spans of a blit of the item read: kept with the image's converted rows where it keeps
+// them for the palette and effects (with them, in *pieces when asked for, the prepared pieces kept for the
+// same), else worked out by `prepared` (whose end undoes its changes to the palette). Null when the palette
+// is missing or inconsistent: nothing is drawn.
+const u32* BlitColours(Render2D& render, const DrawItem& item, Image& image, ColorTable* palette,
+                       std::optional<BlitPalette>& prepared, PreparedPieces** pieces = nullptr) {
+    BlitEffects effects;
+    if (!BlitPalette::EffectsOf(item, palette, effects))
+        return nullptr;
+    const u32* kept = nullptr;
+    if (pieces)
+        *pieces = ImageRuns::PiecesOf(image, *palette, effects, kept);
+    else
+        kept = ImageRuns::Colors(image, *palette, effects);
+    if (kept)
+        return kept;
+    prepared.emplace(render, item, palette);
+    return prepared->Colors();
+}
+
+// The spans of a prepared piece whose anchor lies at (x, y), each cut to the viewport and its samples mixed
+// in at the level.
+void DrawPrepared(Render2D& render, const PreparedPiece& piece, i32 x, i32 y, i32 level) {
+    const i64 x0 = Max(render.vp_x0, 0), y0 = Max(render.vp_y0, 0);
+    const i64 x1 = Min(render.vp_x1, render.width), y1 = Min(render.vp_y1, render.height);
+    SpanParams p;
+    p.level = level;
+    for (i32 i = 0; i < piece.span_count; ++i) {
+        const PreparedSpan& span = piece.spans[i];
+        const i64 row = i64{y} + span.dy;
+        if (row < y0 || row >= y1)
+            continue;
+        const i64 from = i64{x} + span.dx;
+        const i64 a = from > x0 ? from : x0;
+        const i64 b = from + span.count < x1 ? from + span.count : x1;
+        if (a < b) {
+            p.dest = render.back_buffer + row * render.width + a;
+            p.samples = piece.samples + span.first + (a - from);
+            p.count = static_cast<i32>(b - a);
+            MixSamples(p);
+        }
+    }
+}
+
 // Direct-colour rows of an axis-aligned piece, one span per row.
 void DrawAlignedRows(Render2D& render, const DrawItem& item, const ImageFrame& frame, Image& image,
                      ColorTable* palette, const AlignedWalk& walk) {
@@ -230,22 +279,27 @@ void DrawAlignedRows(Render2D& render, const DrawItem& item, const ImageFrame& f
     const u32 along = Wrap(i64{walk.along.from} * kOne + i64{clip.x0 - walk.x} * step_along);
     u32 down = Wrap(i64{walk.down.from} * kOne + i64{clip.y0 - walk.y} * step_down);
     const u32 step = Wrap(step_down);
-    const ColorRemap* remap = nullptr;
+    BlitEffects effects;
     RunParams runs;
-    if (!filtered && walk.rows_walk_u && Abs(step_along) == kOne &&
-        BlitPalette::RemapOnly(item, palette, remap) &&
-        UnscaledRunParams(render, item, image, *palette, remap, clip, along, step_along < 0, down, step,
+    if (!filtered && walk.rows_walk_u && Abs(step_along) == kOne && !walk.runs_asked &&
+        BlitPalette::EffectsOf(item, palette, effects) &&
+        UnscaledRunParams(render, item, image, *palette, effects, clip, along, step_along < 0, down, step,
                           blended, runs)) {
         DrawRunRows(runs);
         return;
     }
-    BlitPalette prepared(render, item, palette);
-    if (!prepared.Colors())
+    // A filtered piece is drawn from its prepared samples once made.
+    const bool prepare =
+        filtered && u64{static_cast<u32>(walk.w)} * static_cast<u32>(walk.h) <= PreparedPieces::kMaxSamples;
+    std::optional<BlitPalette> prepared;
+    PreparedPieces* pieces = nullptr;
+    const u32* colours = BlitColours(render, item, image, palette, prepared, prepare ? &pieces : nullptr);
+    if (!colours)
         return;
     const SpanFunction span = ChooseSpan(Tinted(item), filtered, blended);
     SpanParams p;
     p.count = clip.x1 - clip.x0;
-    p.palette = prepared.Colors();
+    p.palette = colours;
     p.indices = image.indices;
     p.u_mask = image.u_mask;
     p.v_mask = image.v_mask;
@@ -256,20 +310,45 @@ void DrawAlignedRows(Render2D& render, const DrawItem& item, const ImageFrame& f
 
     const i32 shift = image.row_shift;
     if (walk.rows_walk_u) {
-        p.u = along;
         p.du = static_cast<i32>(Wrap(step_along));
         p.dv = 0;
     } else {
-        p.v = along << shift;
         p.dv = static_cast<i32>(Wrap(step_along) << shift);
         p.du = 0;
     }
+    // The texture coordinates of the row at `down` from its pixel at `along`.
+    auto place = [&p, shift, &walk](u32 at_along, u32 at_down) {
+        p.u = walk.rows_walk_u ? at_along : at_down;
+        p.v = (walk.rows_walk_u ? at_down : at_along) << shift;
+    };
+    if (pieces) {
+        PreparedKey key;
+        const i32 words[] = {1,      walk.along.from, walk.along.to,           walk.down.from, walk.down.to,
+                             walk.w, walk.h,          walk.rows_walk_u ? 1 : 0};
+        std::copy(std::begin(words), std::end(words), key.words);
+        bool make = false;
+        PreparedPiece& piece = pieces->Find(key, make);
+        if (make && ImageRuns::MakePiece(*pieces, piece, walk.h, static_cast<u32>(walk.w * walk.h))) {
+            // Every pixel of the whole piece, from its top-left one.
+            const u32 left = Wrap(i64{walk.along.from} * kOne);
+            p.count = walk.w;
+            for (i32 row = 0; row < walk.h; ++row) {
+                const u32 first = static_cast<u32>(row * walk.w);
+                piece.spans[row] = PreparedSpan{row, 0, walk.w, first};
+                place(left, Wrap(i64{walk.down.from} * kOne + i64{row} * step_down));
+                p.dest = piece.samples + first;
+                FilterSamples(p);
+            }
+        }
+        if (piece.made) {
+            DrawPrepared(render, piece, walk.x, walk.y, level);
+            return;
+        }
+    }
+    p.count = clip.x1 - clip.x0;
     for (i32 y = clip.y0; y < clip.y1; ++y, down += step) {
         p.dest = render.back_buffer + i64{y} * render.width + clip.x0;
-        if (walk.rows_walk_u)
-            p.v = down << shift;
-        else
-            p.u = down;
+        place(along, down);
         span(p);
     }
 }
@@ -385,6 +464,63 @@ struct QuadCorner {
     i32 x, y, u, v;
 };
 
+// Makes the prepared piece of a quad's two triangles from their spans with the vertices moved by
+// (-x, -y), the piece's anchor then being (x, y): first counted, then sampled.
+void PrepareQuad(PreparedPieces& pieces, PreparedPiece& piece, const TriangleVertex first[3],
+                 const TriangleVertex second[3], i32 x, i32 y, const u32* colours, const Image& image,
+                 const i8 tint[3]) {
+    struct Walk {
+        PreparedPiece* piece = nullptr;
+        SpanParams params;
+        i32 spans = 0;
+        u32 samples = 0;
+    } walk;
+    constexpr i64 kFar = i64{1} << 21;
+    const TriangleClip everywhere{-kFar, -kFar, kFar, kFar};
+    TriangleVertex moved[2][3];
+    for (int i = 0; i < 3; ++i) {
+        moved[0][i] = {first[i].x - x, first[i].y - y, first[i].u, first[i].v};
+        moved[1][i] = {second[i].x - x, second[i].y - y, second[i].u, second[i].v};
+    }
+    auto count = [](void* context, const TriangleSpan& span) {
+        Walk& w = *static_cast<Walk*>(context);
+        ++w.spans;
+        w.samples += static_cast<u32>(span.count);
+    };
+    for (const auto& triangle : moved)
+        TriangleSpans(triangle, everywhere, count, &walk);
+    if (walk.samples > PreparedPieces::kMaxSamples ||
+        !ImageRuns::MakePiece(pieces, piece, walk.spans, walk.samples))
+        return;
+    walk.piece = &piece;
+    SpanParams& p = walk.params;
+    p.palette = colours;
+    p.indices = image.indices;
+    p.u_mask = image.u_mask;
+    p.v_mask = image.v_mask;
+    p.row_shift = image.row_shift;
+    for (int i = 0; i < 3; ++i)
+        p.tint[i] = tint[i];
+    walk.spans = 0;
+    walk.samples = 0;
+    auto sample = [](void* context, const TriangleSpan& span) {
+        Walk& w = *static_cast<Walk*>(context);
+        const u32 shift = static_cast<u32>(w.params.row_shift) & 15;
+        w.piece->spans[w.spans++] =
+            PreparedSpan{static_cast<i32>(span.y), static_cast<i32>(span.x), span.count, w.samples};
+        w.params.count = span.count;
+        w.params.u = span.u;
+        w.params.v = span.v << shift;
+        w.params.du = static_cast<i32>(span.du);
+        w.params.dv = static_cast<i32>(span.dv << shift);
+        w.params.dest = w.piece->samples + w.samples;
+        FilterSamples(w.params);
+        w.samples += static_cast<u32>(span.count);
+    };
+    for (const auto& triangle : moved)
+        TriangleSpans(triangle, everywhere, sample, &walk);
+}
+
 // Plain-mode quad: the edges are walked into the span records (16.16 x, u and v at each row's left and
 // right end), then each row is written from its left to its right end with the middle row's steps.
 void DrawPlainQuad(Render2D& render, const DrawItem& item, const ImageFrame& frame, const Image& image,
@@ -477,14 +613,10 @@ Render2D::Unscaled Render2D::PrepareUnscaled(const DrawItem& item, RunParams& p)
     const i32 x = c[0], y = c[1], w = frame.w, h = frame.h;
     Image* image = frame.image.Get();
     const ColorTable* palette = item.item_palette;
-    const i8* steps = item.item_palette_steps;
-    if (!direct_color || (item.item_flags & (kItemMirrorX | kItemMirrorY)) != 0 ||
-        (item.item_mask & 0x0FFF) != 0x0FFF || item.item_darkness != 0 ||
-        (steps[0] | steps[1] | steps[2]) != 0 || !image || !palette || palette->count > palette->capacity ||
-        frame.next_variant || c[2] - x != w || c[7] - y != h || w <= 0 || h <= 0 || force_filter != 0)
-        return Unscaled::kOther;
-    const ColorRemap* remap = item.item_remap;
-    if (remap && !BlitPalette::RemapOnly(item, palette, remap))
+    BlitEffects effects;
+    if (!direct_color || (item.item_flags & (kItemMirrorX | kItemMirrorY)) != 0 || !image ||
+        frame.next_variant || c[2] - x != w || c[7] - y != h || w <= 0 || h <= 0 || force_filter != 0 ||
+        !BlitPalette::EffectsOf(item, palette, effects))
         return Unscaled::kOther;
     ScreenClip clip;
     if (!ClipToViewport(*this, x, y, w, h, clip))
@@ -492,12 +624,13 @@ Render2D::Unscaled Render2D::PrepareUnscaled(const DrawItem& item, RunParams& p)
     const u32 along = Wrap(i64{frame.x} * kOne + i64{clip.x0 - x} * kOne);
     const u32 down = Wrap(i64{frame.y} * kOne + i64{clip.y0 - y} * kOne);
     const bool blended = (frame.flags & kFrameBlended) != 0 || LevelOf(item) < 16;
-    return UnscaledRunParams(*this, item, *image, *palette, remap, clip, along, false, down, kOne, blended, p)
+    return UnscaledRunParams(*this, item, *image, *palette, effects, clip, along, false, down, kOne, blended,
+                             p)
                ? Unscaled::kReady
-               : Unscaled::kOther;
+               : Unscaled::kSpans;
 }
 
-void Render2D::BlitPieceUpright(DrawItem& item) {
+void Render2D::BlitPieceUpright(DrawItem& item, bool runs_asked) {
     if (!item.item_frame)
         return;
     const i16* c = item.item_corners;
@@ -519,6 +652,7 @@ void Render2D::BlitPieceUpright(DrawItem& item) {
     walk.down = UprightV(*frame, (item.item_flags & kItemMirrorY) != 0, scaled);
     walk.rows_walk_u = true;
     walk.filter_margin = kUprightFilterMargin;
+    walk.runs_asked = runs_asked;
     if (direct_color)
         DrawAlignedRows(*this, item, *frame, *image, PaletteOf(item, *frame, *image), walk);
     else
@@ -562,9 +696,39 @@ void Render2D::BlitPiece(DrawItem& item) {
     }
     if (!Addressable(*image, image->indices))
         return;
-    BlitPalette prepared(*this, item, PaletteOf(item, *frame, *image));
-    if (!prepared.Colors())
+    // A piece of a few pixels is drawn from its prepared samples once made.
+    i32 box_x0 = c[0], box_x1 = c[0], box_y0 = c[1], box_y1 = c[1];
+    for (int i = 1; i < 4; ++i) {
+        box_x0 = Min(box_x0, c[2 * i]), box_x1 = Max(box_x1, c[2 * i]);
+        box_y0 = Min(box_y0, c[2 * i + 1]), box_y1 = Max(box_y1, c[2 * i + 1]);
+    }
+    const bool prepare = u64{static_cast<u32>(box_x1 - box_x0 + 1)} * static_cast<u32>(box_y1 - box_y0 + 1) <=
+                         PreparedPieces::kMaxSamples;
+    std::optional<BlitPalette> prepared;
+    PreparedPieces* pieces = nullptr;
+    const u32* colours = BlitColours(*this, item, *image, PaletteOf(item, *frame, *image), prepared,
+                                     prepare ? &pieces : nullptr);
+    if (!colours)
         return;
+    auto vertex = [&](int i) {
+        return TriangleVertex{corners[i].x, corners[i].y, corners[i].u, corners[i].v};
+    };
+    const TriangleVertex first[3] = {vertex(0), vertex(2), vertex(1)};
+    const TriangleVertex second[3] = {vertex(2), vertex(0), vertex(3)};
+    if (pieces) {
+        PreparedKey key;
+        const i32 words[] = {2,           u0,          u1,          v0,          v1,         c[2] - c[0],
+                             c[3] - c[1], c[4] - c[0], c[5] - c[1], c[6] - c[0], c[7] - c[1]};
+        std::copy(std::begin(words), std::end(words), key.words);
+        bool make = false;
+        PreparedPiece& piece = pieces->Find(key, make);
+        if (make)
+            PrepareQuad(*pieces, piece, first, second, c[0], c[1], colours, *image, item.item_tint_steps);
+        if (piece.made) {
+            DrawPrepared(*this, piece, c[0], c[1], LevelOf(item));
+            return;
+        }
+    }
     TriangleTarget target;
     target.vp_x0 = Max(vp_x0, 0);
     target.vp_y0 = Max(vp_y0, 0);
@@ -573,16 +737,11 @@ void Render2D::BlitPiece(DrawItem& item) {
     target.buffer = back_buffer;
     target.pitch = width;
     target.indices = image->indices;
-    target.palette = prepared.Colors();
+    target.palette = colours;
     target.u_mask = image->u_mask;
     target.v_mask = image->v_mask;
     target.row_shift = image->row_shift;
     target.level = LevelOf(item);
-    auto vertex = [&](int i) {
-        return TriangleVertex{corners[i].x, corners[i].y, corners[i].u, corners[i].v};
-    };
-    const TriangleVertex first[3] = {vertex(0), vertex(2), vertex(1)};
-    const TriangleVertex second[3] = {vertex(2), vertex(0), vertex(3)};
     RasterTriangle(first, target, item.item_tint_steps);
     RasterTriangle(second, target, item.item_tint_steps);
 }

@@ -1,5 +1,7 @@
-// Unscaled rows drawn run by run from an image's converted rows: every write mode against the per-pixel
-// reference with runs cut by clipping and mirroring, and converted rows given up when the image changes.
+// Unscaled rows drawn run by run from an image's converted rows: every write mode and palette effect against
+// the per-pixel reference with runs cut by clipping and mirroring, each piece drawn first through the spans
+// (rows are built at the second asking) and then from the rows; converted rows given up when the image
+// changes, kept for every palette and set of effects a frame draws, and given up for others at the cap.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,6 +51,16 @@ RefPtr<Image> RunImage(std::mt19937& rng, bool short_palette, bool opaque = fals
     return MakeIndexedImage(32, 8, {palette}, [&](int x, int y) { return indices[y * 32 + x]; });
 }
 
+// Palette effects a case draws with besides the texels' tint.
+enum class Effect {
+    kNone,
+    kMask,         // a colour mask
+    kDark,         // darkness
+    kPaletteTint,  // a palette tint
+    kExempt,       // a palette tint that leaves some colours alone
+    kEverything,   // all of the above with a remap
+};
+
 struct RunCase {
     const char* name;
     bool turned;  // by 180 degrees
@@ -60,7 +72,33 @@ struct RunCase {
     int frame_x, frame_w;
     bool short_palette;
     bool opaque = false;  // every visible colour an opaque RGB565 word: the rows are kept compact
+    Effect effect = Effect::kNone;
 };
+
+// The piece drawn twice over random words with the remap (through the spans, then from the rows built at
+// the second asking), each compared with the reference blit of the same item, which draws something when
+// `shows` says so.
+void DrawAndCompare(Render2D& render, const Picture& piece, const ColorRemap* remap, std::mt19937& rng,
+                    bool shows = false) {
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "first draw" : "second draw");
+        std::vector<u32> start(320 * 240);
+        for (u32& word : start)
+            word = rng();
+        std::copy(start.begin(), start.end(), render.back_buffer);
+        render.AddPictureItem(&piece, 0, remap);
+        ASSERT_EQ(render.item_count, 1);
+        std::vector<u32> expected = start;
+        reference::Blit(*render.item_ptrs[0], {&expected, 320, 240, render.vp_x0, render.vp_y0, render.vp_x1,
+                                               render.vp_y1, true, false});
+        render.Flush();
+        if (shows) {
+            ASSERT_NE(expected, start);
+        }
+        for (int i = 0; i < 320 * 240; ++i)
+            ASSERT_EQ(render.back_buffer[i], expected[i]) << "at " << i % 320 << "," << i / 320;
+    }
+}
 
 class RunRowsTest : public RendererTest, public testing::WithParamInterface<RunCase> {};
 
@@ -84,19 +122,42 @@ TEST_P(RunRowsTest, MatchesTheReference) {
     piece.scale_x = c.mirror_x ? -kFixedOne : kFixedOne;
     piece.scale_y = c.mirror_y ? -kFixedOne : kFixedOne;
 
-    std::vector<u32> start(320 * 240);
-    for (u32& word : start)
-        word = rng();
-    std::copy(start.begin(), start.end(), render_.back_buffer);
-    render_.AddPictureItem(&piece, 0, nullptr);
-    ASSERT_EQ(render_.item_count, 1);
-    std::vector<u32> expected = start;
-    reference::Blit(*render_.item_ptrs[0], {&expected, 320, 240, render_.vp_x0, render_.vp_y0, render_.vp_x1,
-                                            render_.vp_y1, true, false});
-    render_.Flush();
-    ASSERT_NE(expected, start);
-    for (int i = 0; i < 320 * 240; ++i)
-        ASSERT_EQ(render_.back_buffer[i], expected[i]) << "at " << i % 320 << "," << i / 320;
+    const u32* colours = image->palettes[0].colors;
+    ColorTable exempt;
+    exempt.Resize(3);
+    exempt.colors[0] = colours[3], exempt.colors[1] = colours[120], exempt.colors[2] = colours[170];
+    ColorRemap remap;
+    remap.Resize(2);
+    remap.count = 2;
+    remap.from[0] = colours[5], remap.to[0] = 0xFF07E0;
+    remap.from[1] = colours[160], remap.to[1] = 0x400841;
+    remap.MarkChanged();
+    ColorShift palette_tint;
+    palette_tint.Set(-100, 70, 30);
+    switch (c.effect) {
+        case Effect::kNone:
+            break;
+        case Effect::kMask:
+            render_.SetColorMask(0x8F4);
+            break;
+        case Effect::kDark:
+            piece.darkness = 5;
+            break;
+        case Effect::kPaletteTint:
+            render_.SetPaletteShift(nullptr, palette_tint);
+            break;
+        case Effect::kExempt:
+            render_.SetPaletteShift(&exempt, palette_tint);
+            break;
+        case Effect::kEverything:
+            render_.SetColorMask(0xF3F);
+            piece.darkness = 9;
+            render_.SetPaletteShift(&exempt, palette_tint);
+            break;
+    }
+    const ColorRemap* with = c.effect == Effect::kEverything ? &remap : nullptr;
+
+    DrawAndCompare(render_, piece, with, rng, true);
     const u64 bytes_per_texel = c.opaque ? 2 : 4;
     EXPECT_EQ(ImageRuns::BytesOf(*image), 32 * 8 * bytes_per_texel + 8 * sizeof(RowExtent));
 }
@@ -128,24 +189,29 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"compact_blend_low_level", false, false, true, false, kKeyed, 200, 102, 320, 2, 27, false,
                 true},
         RunCase{"compact_tint", false, false, false, true, kKeyed, 255, 0, 320, 2, 27, false, true},
-        RunCase{"compact_wraps", false, false, false, false, kKeyed, 255, 0, 320, 20, 20, false, true}),
+        RunCase{"compact_wraps", false, false, false, false, kKeyed, 255, 0, 320, 20, 20, false, true},
+        RunCase{"mask", false, false, false, false, kKeyed, 255, 0, 320, 2, 27, false, false, Effect::kMask},
+        RunCase{"mask_compact_cut", false, false, false, false, kKeyed, 255, 104, 121, 2, 27, false, true,
+                Effect::kMask},
+        RunCase{"dark_blend", false, false, false, false, kBlended, 255, 0, 320, 2, 27, false, false,
+                Effect::kDark},
+        RunCase{"dark_mirrored_compact", false, true, false, false, kKeyed, 255, 103, 118, 2, 27, false, true,
+                Effect::kDark},
+        RunCase{"palette_tint", false, false, false, false, kKeyed, 255, 0, 320, 2, 27, false, false,
+                Effect::kPaletteTint},
+        RunCase{"palette_tint_short_palette", false, false, false, false, kKeyed, 255, 0, 320, 0, 32, true,
+                false, Effect::kPaletteTint},
+        RunCase{"exempt_tint_blend_low", false, false, false, true, kBlended, 200, 0, 320, 2, 27, false,
+                false, Effect::kExempt},
+        RunCase{"exempt_compact_turn180", true, false, false, false, kKeyed, 255, 104, 121, 2, 27, false,
+                true, Effect::kExempt},
+        RunCase{"everything", false, false, false, true, kKeyed, 255, 0, 320, 2, 27, false, false,
+                Effect::kEverything},
+        RunCase{"everything_short_blend_mirrored", false, true, true, true, kBlended, 180, 101, 125, 0, 32,
+                true, false, Effect::kEverything},
+        RunCase{"everything_compact", false, false, false, false, kKeyed, 255, 0, 320, 2, 27, false, true,
+                Effect::kEverything}),
     [](const auto& info) { return info.param.name; });
-
-// The piece drawn over random words with the remap, compared with the reference blit of the same item.
-void DrawAndCompare(Render2D& render, const Picture& piece, const ColorRemap* remap, std::mt19937& rng) {
-    std::vector<u32> start(320 * 240);
-    for (u32& word : start)
-        word = rng();
-    std::copy(start.begin(), start.end(), render.back_buffer);
-    render.AddPictureItem(&piece, 0, remap);
-    ASSERT_EQ(render.item_count, 1);
-    std::vector<u32> expected = start;
-    reference::Blit(*render.item_ptrs[0], {&expected, 320, 240, render.vp_x0, render.vp_y0, render.vp_x1,
-                                           render.vp_y1, true, false});
-    render.Flush();
-    for (int i = 0; i < 320 * 240; ++i)
-        ASSERT_EQ(render.back_buffer[i], expected[i]) << "at " << i % 320 << "," << i / 320;
-}
 
 // Compact rows of every width, narrower and wider than a step of the converter: texels of all 256
 // indices, runs of transparency that begin and end anywhere, a row without a visible texel and rows whose
@@ -272,10 +338,11 @@ TEST_F(RendererTest, RemappedDrawsFollowEveryRemap) {
 // One flush draws what a flush of each item in turn draws. The flush looks up a few unscaled pieces ahead
 // of drawing them: here overlapping pieces of one image under more palettes than it keeps converted rows
 // for, first in a row of their own, then among mirrored and turned pieces, pieces outside the viewport and
-// lines, so that every kind of item falls at every place of those few.
+// lines, so that every kind of item falls at every place of those few. Twice: the first flush asks for the
+// rows, the second draws from the rows built at the second asking.
 TEST_F(RendererTest, OneFlushDrawsWhatAFlushPerItemDraws) {
     std::mt19937 rng(77);
-    constexpr int kPalettes = ImageRuns::kEntries + 2;
+    constexpr int kPalettes = ImageRuns::kMaxEntries + 2;
     std::vector<std::vector<u32>> palettes;
     for (int p = 0; p < kPalettes; ++p)
         palettes.push_back(RunPalette(rng, p % 2 == 0));
@@ -291,7 +358,7 @@ TEST_F(RendererTest, OneFlushDrawsWhatAFlushPerItemDraws) {
     }
     render_.SetViewport(10, 10, 200, 100);
 
-    constexpr int kItems = 40;
+    constexpr int kItems = 2 * kPalettes + 40;
     std::vector<Picture> pieces(kItems);
     for (int k = 0; k < kItems; ++k) {
         const int x = 20 + static_cast<int>(rng() % 40), y = 20 + static_cast<int>(rng() % 20);
@@ -312,17 +379,20 @@ TEST_F(RendererTest, OneFlushDrawsWhatAFlushPerItemDraws) {
             render_.AddPictureItem(&pieces[k], k, nullptr);
     };
 
-    Fill(0x1234);
-    for (int k = 0; k < kItems; ++k)
-        add(k);
-    render_.Flush();
-    const std::vector<u32> together = Buffer();
-    Fill(0x1234);
-    for (int k = 0; k < kItems; ++k) {
-        add(k);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Fill(0x1234);
+        for (int k = 0; k < kItems; ++k)
+            add(k);
         render_.Flush();
+        const std::vector<u32> together = Buffer();
+        Fill(0x1234);
+        for (int k = 0; k < kItems; ++k) {
+            add(k);
+            render_.Flush();
+        }
+        EXPECT_EQ(Buffer(), together);
     }
-    EXPECT_EQ(Buffer(), together);
 }
 
 // Pieces of one 4 x 1 image, index = column, drawn at their size.
@@ -336,11 +406,24 @@ protected:
         Fill(0x1234);
     }
 
+    // The row drawn twice (the second time from rows built at the second asking); what the second draw
+    // shows, after checking that the first showed the same.
     std::vector<u32> DrawRow() {
-        Picture piece = UprightPiece(&frame_, 10, 10, 4, 1);
-        render_.AddPictureItem(&piece, 0, nullptr);
-        render_.Flush();
-        return {&At(10, 10), &At(14, 10)};
+        std::vector<u32> first;
+        for (int pass = 0; pass < 2; ++pass) {
+            const std::vector<u32> before(&At(10, 10), &At(14, 10));
+            Picture piece = UprightPiece(&frame_, 10, 10, 4, 1);
+            render_.AddPictureItem(&piece, 0, nullptr);
+            render_.Flush();
+            std::vector<u32> shown(&At(10, 10), &At(14, 10));
+            if (pass == 0) {
+                first = shown;
+                std::copy(before.begin(), before.end(), &At(10, 10));
+            } else {
+                EXPECT_EQ(shown, first) << "drawn through the spans and from the rows";
+            }
+        }
+        return first;
     }
 
     RefPtr<Image> image_;
@@ -361,6 +444,33 @@ TEST_F(RunCacheTest, MarkedChangesAreDrawn) {
     // A blank image replaces the contents, and with them the converted rows.
     Image::InitBlank(image_.Get(), &render_, "blank");
     EXPECT_EQ(DrawRow(), (std::vector<u32>{0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000}));
+}
+
+// Rows drawn from after they were built are built again at the first draw after a change (an image, palette
+// or remap changed in place between frames is drawn from again); rows only built, never drawn from again,
+// wait for the second asking as new ones do.
+TEST_F(RunCacheTest, RowsDrawnFromAreBuiltAgainAtOnceAfterAChange) {
+    auto draw_once = [&] {
+        Picture piece = UprightPiece(&frame_, 10, 10, 4, 1);
+        render_.AddPictureItem(&piece, 0, nullptr);
+        render_.Flush();
+        return std::vector<u32>(&At(10, 10), &At(14, 10));
+    };
+    EXPECT_EQ(DrawRow(), (std::vector<u32>{0x1234, 0xFF0001, 0xFF0002, 0xFF0003}));
+    draw_once();
+    image_->palettes[0].colors[2] = 0xFF0022;
+    image_->MarkChanged();
+    u64 builds = ImageRuns::Builds();
+    EXPECT_EQ(draw_once(), (std::vector<u32>{0x1234, 0xFF0001, 0xFF0022, 0xFF0003}));
+    EXPECT_EQ(ImageRuns::Builds(), builds + 1) << "drawn from after its build: built again at once";
+
+    image_->palettes[0].colors[2] = 0xFF0032;
+    image_->MarkChanged();
+    builds = ImageRuns::Builds();
+    EXPECT_EQ(draw_once(), (std::vector<u32>{0x1234, 0xFF0001, 0xFF0032, 0xFF0003}));
+    EXPECT_EQ(ImageRuns::Builds(), builds) << "only built: waits for the second asking";
+    EXPECT_EQ(draw_once(), (std::vector<u32>{0x1234, 0xFF0001, 0xFF0032, 0xFF0003}));
+    EXPECT_EQ(ImageRuns::Builds(), builds + 1);
 }
 
 // Converted rows are read by the layout they were built for: an image grown in place without its change
@@ -385,7 +495,7 @@ TEST_F(RunCacheTest, RowsKeepTheirOwnLayout) {
 
 // More palettes than the rows kept for them, each drawn twice in one flush: every piece shows its own.
 TEST_F(RunCacheTest, EveryPaletteOfAnImageKeepsItsColours) {
-    constexpr int kPalettes = ImageRuns::kEntries + 2;
+    constexpr int kPalettes = ImageRuns::kMaxEntries + 2;
     std::vector<std::vector<u32>> palettes;
     for (u32 p = 0; p < kPalettes; ++p)
         palettes.push_back({0, 0xFF0000u | p << 4 | 1, 0xFF0000u | p << 4 | 2, 0xFF0000u | p << 4 | 3});
@@ -436,12 +546,94 @@ TEST_F(RunCacheTest, ConvertedRowsGoWithTheirImageAndAreCounted) {
     const u64 cap = ImageRuns::ByteCap();
     ImageRuns::SetByteCap(ImageRuns::TotalBytes());
     Picture piece = UprightPiece(&other_frame, 10, 11, 4, 1);
-    render_.AddPictureItem(&piece, 0, nullptr);
-    render_.Flush();
+    for (int pass = 0; pass < 2; ++pass) {
+        render_.AddPictureItem(&piece, 0, nullptr);
+        render_.Flush();
+    }
     ImageRuns::SetByteCap(cap);
     EXPECT_EQ((std::vector<u32>{&At(10, 11), &At(14, 11)}),
               (std::vector<u32>{0xFF000A, 0xFF0009, 0xFF0008, 0x1234}));
     EXPECT_EQ(ImageRuns::BytesOf(*other), 0u);
+}
+
+// Skin remaps of one image, more than a few, drawn in one frame: each builds its rows once, and the next
+// frame draws them all again without building any.
+TEST_F(RunCacheTest, EveryRemapAFrameDrawsIsKept) {
+    constexpr int kRemaps = 12;
+    std::vector<ColorRemap> remaps(kRemaps);
+    for (int r = 0; r < kRemaps; ++r) {
+        remaps[r].Resize(1);
+        remaps[r].count = 1;
+        remaps[r].from[0] = 0xFF0002u;
+        remaps[r].to[0] = 0xFF0100u | static_cast<u32>(r);
+        remaps[r].MarkChanged();
+    }
+    auto draw_frame = [&] {
+        for (int pass = 0; pass < 2; ++pass)
+            for (int r = 0; r < kRemaps; ++r) {
+                Picture piece = UprightPiece(&frame_, 10, 10 + r, 4, 1);
+                render_.AddPictureItem(&piece, 0, &remaps[r]);
+                render_.Flush();
+                EXPECT_EQ(At(12, 10 + r), 0xFF0100u | static_cast<u32>(r)) << "remap " << r;
+            }
+        ImageRuns::NextFrame();
+    };
+    const u64 before = ImageRuns::Builds();
+    draw_frame();
+    EXPECT_EQ(ImageRuns::Builds() - before, u64{kRemaps});
+    draw_frame();
+    EXPECT_EQ(ImageRuns::Builds() - before, u64{kRemaps});
+}
+
+// A tint that moves at every draw asks for rows it never asks for again: none are built, and every draw
+// shows its own tint.
+TEST_F(RunCacheTest, ATintThatMovesAtEveryDrawBuildsNoRows) {
+    const u64 before = ImageRuns::Builds();
+    for (int step = 1; step <= 10; ++step) {
+        ColorShift tint;
+        tint.Set(0, 0, step * 9);
+        render_.SetColorShift(tint);
+        Picture piece = UprightPiece(&frame_, 10, 10, 4, 1);
+        render_.AddPictureItem(&piece, 0, nullptr);
+        render_.Flush();
+        EXPECT_EQ(At(11, 10), 0xFF0001u + static_cast<u32>(step * 9 * 31 / 255)) << "step " << step;
+    }
+    EXPECT_EQ(ImageRuns::Builds(), before);
+    EXPECT_EQ(ImageRuns::BytesOf(*image_), 0u);
+}
+
+// At the cap, rows of an image no frame drew from since the one before the last give way to another
+// image's; rows drawn from in the last frame do not.
+TEST_F(RunCacheTest, RowsUnusedForTwoFramesGiveWayAtTheCap) {
+    RefPtr<Image> other = MakeIndexedImage(4, 1, {{0x000000u, 0xFF0008u, 0xFF0009u, 0xFF000Au}},
+                                           [](int x, int) { return static_cast<u8>(3 - x); });
+    ImageFrame other_frame;
+    SetFrame(other_frame, other, 0, 0, 4, 1, kKeyed);
+    auto draw_other = [&] {
+        for (int pass = 0; pass < 2; ++pass) {
+            Picture piece = UprightPiece(&other_frame, 10, 11, 4, 1);
+            render_.AddPictureItem(&piece, 0, nullptr);
+            render_.Flush();
+            EXPECT_EQ((std::vector<u32>{&At(10, 11), &At(14, 11)}),
+                      (std::vector<u32>{0xFF000A, 0xFF0009, 0xFF0008, 0x1234}));
+        }
+    };
+    EXPECT_EQ(DrawRow(), (std::vector<u32>{0x1234, 0xFF0001, 0xFF0002, 0xFF0003}));
+    const u64 held = ImageRuns::BytesOf(*image_);
+    ASSERT_GT(held, 0u);
+    const u64 cap = ImageRuns::ByteCap();
+    ImageRuns::SetByteCap(ImageRuns::TotalBytes());
+    ImageRuns::NextFrame();
+    draw_other();
+    EXPECT_EQ(ImageRuns::BytesOf(*other), 0u) << "the first image's rows were drawn from in the last frame";
+    EXPECT_EQ(ImageRuns::BytesOf(*image_), held);
+    ImageRuns::NextFrame();
+    draw_other();
+    ImageRuns::SetByteCap(cap);
+    EXPECT_EQ(ImageRuns::BytesOf(*other), held);
+    EXPECT_EQ(ImageRuns::BytesOf(*image_), 0u);
+    Fill(0x1234);
+    EXPECT_EQ(DrawRow(), (std::vector<u32>{0x1234, 0xFF0001, 0xFF0002, 0xFF0003}));
 }
 
 }  // namespace

@@ -23,7 +23,19 @@ using reference::Rgb;
 using reference::Split;
 using reference::Texture;
 
-enum class Kind { Copy, Blend, Tint, TintBlend, FilterBlend, FilterTintBlend, Blend4444, Blend4444UV };
+// FilterSamples: FilterSamples then MixSamples over the same pixels, which must draw what FilterTintBlend
+// draws (tinted when a tint step is not 0).
+enum class Kind {
+    Copy,
+    Blend,
+    Tint,
+    TintBlend,
+    FilterBlend,
+    FilterTintBlend,
+    FilterSamples,
+    Blend4444,
+    Blend4444UV
+};
 
 const char* KindName(Kind kind) {
     switch (kind) {
@@ -39,6 +51,8 @@ const char* KindName(Kind kind) {
             return "filter_blend";
         case Kind::FilterTintBlend:
             return "filter_tint_blend";
+        case Kind::FilterSamples:
+            return "filter_samples";
         case Kind::Blend4444:
             return "blend4444";
         case Kind::Blend4444UV:
@@ -65,6 +79,15 @@ void RunSpan(Kind kind, const SpanParams& p) {
             return SpanFilterBlend(p);
         case Kind::FilterTintBlend:
             return SpanFilterTintBlend(p);
+        case Kind::FilterSamples: {
+            std::vector<u32> samples(static_cast<size_t>(p.count));
+            SpanParams sampled = p;
+            sampled.dest = samples.data();
+            FilterSamples(sampled);
+            SpanParams mixed = p;
+            mixed.samples = samples.data();
+            return MixSamples(mixed);
+        }
         case Kind::Blend4444:
             return SpanBlend4444(p);
         case Kind::Blend4444UV:
@@ -125,7 +148,7 @@ uint32_t ExpectedPixel(Kind kind, const Source& s, uint32_t u, uint32_t v, uint3
     }
     if (kind == Kind::FilterBlend)
         return reference::FilterPixel(tex, u, v, dest, level, nullptr);
-    if (kind == Kind::FilterTintBlend)
+    if (kind == Kind::FilterTintBlend || kind == Kind::FilterSamples)
         return reference::FilterPixel(tex, u, v, dest, level, tint);
     const uint32_t t = tex.At(u, v);
     if (Alpha(t) == 0)
@@ -220,14 +243,16 @@ TEST_P(SpanMatchesReference, OverLevelsTintsAndMasks) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Spans, SpanMatchesReference,
-    testing::Combine(testing::Values(Kind::Copy, Kind::Blend, Kind::Tint, Kind::TintBlend, Kind::FilterBlend,
-                                     Kind::FilterTintBlend, Kind::Blend4444, Kind::Blend4444UV),
-                     testing::ValuesIn(kWalks)),
-    [](const auto& info) {
-        return std::string(KindName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Spans, SpanMatchesReference,
+                         testing::Combine(testing::Values(Kind::Copy, Kind::Blend, Kind::Tint,
+                                                          Kind::TintBlend, Kind::FilterBlend,
+                                                          Kind::FilterTintBlend, Kind::FilterSamples,
+                                                          Kind::Blend4444, Kind::Blend4444UV),
+                                          testing::ValuesIn(kWalks)),
+                         [](const auto& info) {
+                             return std::string(KindName(std::get<0>(info.param))) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 // A span over a 2 x 2 texture whose texels all hold one colour (palette colour and 4444 texel), drawn
 // over a row of one back-buffer word; every pixel must end as the expected word.
@@ -275,7 +300,8 @@ INSTANTIATE_TEST_SUITE_P(TransparentIsNeverWritten, UniformTexture,
                          testing::Values(Transparent(Kind::Copy), Transparent(Kind::Blend),
                                          Transparent(Kind::Tint), Transparent(Kind::TintBlend),
                                          Transparent(Kind::FilterBlend), Transparent(Kind::FilterTintBlend),
-                                         Transparent(Kind::Blend4444), Transparent(Kind::Blend4444UV)),
+                                         Transparent(Kind::FilterSamples), Transparent(Kind::Blend4444),
+                                         Transparent(Kind::Blend4444UV)),
                          [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,10 +1,13 @@
 // Sprite blitters: every layout and mode against the per-pixel reference over seeded random scenes
-// (sizes, clip edges, mirrorings, scales, tints, alphas, remaps, darkness, colour masks), and the cases
+// (sizes, clip edges, mirrorings, scales, tints, alphas, remaps, darkness, colour masks), each drawn three
+// times so that converted rows and prepared samples are made and drawn from, and the cases
 // that pin single rules: mirroring, the choice of span, filtering thresholds, palette effects and their
 // undoing, size variants, and pieces that must draw nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <random>
 #include <set>
 #include <sstream>
@@ -200,8 +203,7 @@ std::vector<u32> RandomPalette(Rng& rng, int count) {
 
 class SpriteSweep : public RendererTest, public testing::WithParamInterface<std::tuple<Layout, bool>> {
 protected:
-    // Draws the scene through the renderer and through the reference; false (with a failure) when they
-    // differ or the palette was not given back.
+    // Draws the scene through the renderer and through the reference, three times (see below).
     void Check(const Scene& s, Rng& rng) {
         const bool direct = std::get<1>(GetParam());
         render_.direct_color = direct ? 1 : 0;
@@ -252,33 +254,51 @@ protected:
         for (int v : corners)
             if (v < INT16_MIN || v > INT16_MAX)
                 return;
-        Picture piece = PieceAt(&frame, corners);
-        piece.alpha = static_cast<u8>(s.alpha);
-        piece.darkness = static_cast<u8>(s.darkness);
-        piece.color_mask = s.mask;
-        piece.scale_x = s.mirror_x ? -kFixedOne : kFixedOne;
-        piece.scale_y = s.mirror_y ? -kFixedOne : kFixedOne;
         render_.SetColorShift(s.tint);
         render_.SetPaletteShift(s.exempt ? &exempt : nullptr, s.palette_tint);
+        // Three draws: the first asks for the image's converted rows or prepared samples, the second makes
+        // them, the third draws from them somewhere else.
+        const int moves[3][2] = {{0, 0}, {0, 0}, {Between(rng, -40, 40), Between(rng, -40, 40)}};
+        for (const auto& move : moves) {
+            int moved[8];
+            for (int i = 0; i < 8; ++i)
+                moved[i] = corners[i] + move[i % 2];
+            if (std::any_of(std::begin(moved), std::end(moved),
+                            [](int v) { return v < INT16_MIN || v > INT16_MAX; }))
+                break;
+            Picture piece = PieceAt(&frame, moved);
+            piece.alpha = static_cast<u8>(s.alpha);
+            piece.darkness = static_cast<u8>(s.darkness);
+            piece.color_mask = s.mask;
+            piece.scale_x = s.mirror_x ? -kFixedOne : kFixedOne;
+            piece.scale_y = s.mirror_y ? -kFixedOne : kFixedOne;
+            if (!Draw(s, *image, piece, s.remap ? &remap : nullptr, rng))
+                break;
+        }
+    }
 
+    // Draws the piece over noise through the renderer and through the reference; false (with a failure)
+    // when they differ or the palette was not given back.
+    bool Draw(const Scene& s, const Image& image, const Picture& piece, const ColorRemap* remap, Rng& rng) {
         u32 noise = rng() | 1;
         for (u32& word : start_) {
             noise ^= noise << 13, noise ^= noise >> 17, noise ^= noise << 5;
             word = noise;
         }
         std::copy(start_.begin(), start_.end(), render_.back_buffer);
-        render_.AddPictureItem(&piece, 0, s.remap ? &remap : nullptr);
+        render_.AddPictureItem(&piece, 0, remap);
         expected_ = start_;
         if (render_.item_count == 1) {
             const DrawItem item = *render_.item_ptrs[0];
-            reference::BlitTarget target{&expected_,    320,           240,    render_.vp_x0, render_.vp_y0,
-                                         render_.vp_x1, render_.vp_y1, direct, s.force_filter};
+            reference::BlitTarget target{
+                &expected_,    320,           240,           render_.vp_x0,
+                render_.vp_y0, render_.vp_x1, render_.vp_y1, render_.direct_color != 0,
+                s.force_filter};
             reference::Blit(item, target);
         }
         std::vector<std::vector<u32>> before;
-        for (int i = 0; i < image->palette_count; ++i)
-            before.emplace_back(image->palettes[i].colors,
-                                image->palettes[i].colors + image->palettes[i].count);
+        for (int i = 0; i < image.palette_count; ++i)
+            before.emplace_back(image.palettes[i].colors, image.palettes[i].colors + image.palettes[i].count);
         render_.Flush();
 
         const u32* got = render_.back_buffer;
@@ -291,14 +311,18 @@ protected:
                           << diffs << " pixels differ, first at " << first % 320 << "," << first / 320
                           << ": got " << std::hex << got[first] << " want " << expected_[first] << " (was "
                           << start_[first] << ")";
+            return false;
         }
         if (expected_ != start_)
             ++drawn_;
-        for (int i = 0; i < image->palette_count; ++i) {
-            const ColorTable& p = image->palettes[i];
-            if (std::vector<u32>(p.colors, p.colors + p.count) != before[i])
+        for (int i = 0; i < image.palette_count; ++i) {
+            const ColorTable& p = image.palettes[i];
+            if (std::vector<u32>(p.colors, p.colors + p.count) != before[i]) {
                 ADD_FAILURE() << s.Describe() << "\npalette " << i << " not restored";
+                return false;
+            }
         }
+        return true;
     }
 
     std::vector<u32> start_ = std::vector<u32>(320 * 240);
@@ -320,7 +344,7 @@ TEST_P(SpriteSweep, MatchesTheReference) {
     if (turned_plain)
         EXPECT_EQ(drawn_, 0);  // turned pieces are skipped in plain mode
     else
-        EXPECT_GT(drawn_, 200);  // the sweep is not vacuous
+        EXPECT_GT(drawn_, 500);  // the sweep is not vacuous
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -20,7 +20,7 @@ struct LocalTime {
 // The local date and time of day.
 LocalTime GetLocalTime();
 
-// Available physical memory in bytes, clamped to 0xFFFFFFFF.
+// Free physical memory in bytes (free pages and buffers, from one system call), clamped to 0xFFFFFFFF.
 uint32_t AvailablePhysicalMemory();
 
 // Stops in an attached debugger; does nothing when none is attached.

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/sysinfo.h>
 #include <time.h>
 #include <unistd.h>
 #include <wctype.h>
@@ -48,9 +49,11 @@ bool ReadProcNumber(const char* file, const char* key, unsigned long long* value
 uint32_t AvailablePhysicalMemory() {
     auto& hooks = detail::Hooks();
     if (hooks.fixed_memory) return hooks.memory;
-    unsigned long long kib = 0;
-    if (!ReadProcNumber("/proc/meminfo", "MemAvailable:", &kib)) return 0;
-    unsigned long long bytes = kib * 1024ull;
+    // One system call, no file: the free pages and the buffers the kernel can give back at once.
+    struct sysinfo info {};
+    if (sysinfo(&info) != 0) return 0;
+    unsigned long long bytes = (static_cast<unsigned long long>(info.freeram) + info.bufferram) *
+                               (info.mem_unit ? info.mem_unit : 1);
     return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(bytes);
 }
 
