@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "build_settings.h"
+#include "engine/pack/pack_dir.h"
 #include "engine/render/render2d.h"
 #include "engine/system/assert.h"
 #include "engine/system/system.h"
@@ -33,6 +34,9 @@ bool StepFailed(const char* expression, int line) {
 GameProject::GameProject(lumora::System* system) : system(system), render(new lumora::Render2D) {
     random_seed = win::GetTickCount() * static_cast<lumora::u32>(reinterpret_cast<uintptr_t>(&random_seed));
     system->render = render;
+    if (lumora::PackDir* pack = system->GetPackDir())
+        pack->SetPrefetchFirst(
+            {"fonts/", "ingame/gui", "sounds/env_", "local/", "*.dat", "icons/item_icons"});
     lumora::InitSinCosTables(&sin_cos_tables);
     global_data.system = system;
     global_data.render = render;

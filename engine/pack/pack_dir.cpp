@@ -81,6 +81,22 @@ bool ReadDirectory(File& file, u8* buffer, u32& count) {
     return true;
 }
 
+// Whether name begins as pattern does, a '*' in the pattern standing for any run of characters but '/'.
+bool StartsLike(const char* name, const char* pattern) {
+    for (; *pattern != '*'; ++name, ++pattern) {
+        if (*pattern == 0)
+            return true;
+        if (*name != *pattern)
+            return false;
+    }
+    for (;; ++name) {
+        if (StartsLike(name, pattern + 1))
+            return true;
+        if (*name == 0 || *name == '/')
+            return false;
+    }
+}
+
 bool NameLess(const PackEntry& entry, const char* name) {
     return strcmp(entry.name, name) < 0;
 }
@@ -265,12 +281,32 @@ bool PackDir::LoadFile(const char* name, ByteStream& stream) {
     return index >= 0 && LoadFile(index, stream);
 }
 
+void PackDir::SetPrefetchFirst(std::initializer_list<const char*> patterns) {
+    prefetch_first.assign(patterns.begin(), patterns.end());
+}
+
+std::vector<u32> PackDir::PrefetchOrder() const {
+    std::vector<u32> order(entries.size());
+    std::vector<size_t> rank(entries.size());
+    for (u32 i = 0; i < order.size(); ++i) {
+        order[i] = i;
+        rank[i] = prefetch_first.size();
+        for (size_t p = 0; p < prefetch_first.size() && rank[i] == prefetch_first.size(); ++p) {
+            if (StartsLike(entries[i].name, prefetch_first[p].c_str()))
+                rank[i] = p;
+        }
+    }
+    std::stable_sort(order.begin(), order.end(), [&rank](u32 a, u32 b) { return rank[a] < rank[b]; });
+    return order;
+}
+
 void PackDir::StartPrefetch(u32 byte_cap, u32 threads) {
     delete prefetch;
     prefetch = nullptr;
     std::vector<PackPrefetch::Job> jobs;
     u64 bytes = 0;
-    for (const PackEntry& entry : entries) {
+    for (const u32 index : PrefetchOrder()) {
+        const PackEntry& entry = entries[index];
         if (entry.method != PackBzip2 || entry.unpacked_size == 0 || !entry.file->IsOpen())
             continue;
         bytes += entry.unpacked_size;

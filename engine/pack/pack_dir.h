@@ -1,6 +1,10 @@
 // Pack directory: merges pack files and reads their entries, stored or bzip2-compressed.
 #pragma once
 
+#include <initializer_list>
+#include <string>
+#include <vector>
+
 #include "engine/core/byte_stream.h"
 #include "engine/core/string.h"
 #include "engine/core/types.h"
@@ -70,7 +74,14 @@ public:
     // Closes and deletes every pack file and empties the directory, whose entries pointed into them; a
     // prefetch is waited for and deleted first.
     void CloseFiles();
-    // Starts unpacking the bzip2 entries, in directory order while their unpacked sizes add up to at most
+    // The name patterns of what start-up reads, in the order it reads them, for the prefetch to unpack first.
+    // A pattern matches the names that begin as it does; a '*' in it stands for any run of characters
+    // without a '/' (so "*.dat" matches the top-level .dat files).
+    void SetPrefetchFirst(std::initializer_list<const char*> patterns);
+    // The indices of the entries in the order the prefetch queues them: those matching the first pattern
+    // given to SetPrefetchFirst, then the second's, and so on, then the rest; each group in name order.
+    std::vector<u32> PrefetchOrder() const;
+    // Starts unpacking the bzip2 entries, in PrefetchOrder while their unpacked sizes add up to at most
     // byte_cap, on `threads` worker threads, so that their loads find them unpacked; loads behave and log
     // as without it. Their packed bytes are read here. Replaces an earlier prefetch.
     void StartPrefetch(u32 byte_cap, u32 threads);
@@ -79,10 +90,11 @@ public:
     void EndPrefetch();
 
     System* system;
-    Vector<File*> files;               // the open packs, owned
-    Vector<PackEntry> entries;         // sorted by name
-    u32 log_missing = 1;               // nonzero: Find logs the names it cannot find
-    PackPrefetch* prefetch = nullptr;  // owned; null when no prefetch runs
+    Vector<File*> files;                      // the open packs, owned
+    Vector<PackEntry> entries;                // sorted by name
+    u32 log_missing = 1;                      // nonzero: Find logs the names it cannot find
+    PackPrefetch* prefetch = nullptr;         // owned; null when no prefetch runs
+    std::vector<std::string> prefetch_first;  // SetPrefetchFirst's patterns
 };
 
 }  // namespace lumora

@@ -307,13 +307,14 @@ int RunShell(win::HINSTANCE instance, GetAppInfoFunction get_app_info, CreateGam
 
     PackDir* pack_dir = new PackDir(system);
     pack_dir->OpenPack(info.pack_name);
-    pack_dir->StartPrefetch(kPrefetchBytes, kPrefetchThreads);
     system->SetPackDir(pack_dir);
 
     LogAppInfo(system, info);
 
+    // The game names what its start-up reads (SetPrefetchFirst) when it is made, before any load.
     LMGame* game = create_game(system);
     g_shell.game = game;
+    pack_dir->StartPrefetch(kPrefetchBytes, kPrefetchThreads);
     memset(g_shell.input.key_down, 0, sizeof g_shell.input.key_down);
 
     bool renderer_ready = false;

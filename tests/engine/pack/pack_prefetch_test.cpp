@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -112,6 +113,42 @@ TEST_F(PackPrefetchTest, AReplacedEntryLoadsTheNewData) {
     EXPECT_TRUE(Load("e/text.dat") == replaced);
     EXPECT_TRUE(Load("f/last.dat") == files_[5].second);
     EXPECT_EQ(system_.pool_used, 0);
+}
+
+// What start-up reads is queued first, pattern by pattern, and the byte cap goes to it before the rest.
+TEST_F(PackPrefetchTest, StartUpEntriesAreUnpackedFirst) {
+    const std::vector<std::string> first = {"fonts/chat.fnt",     "ingame/gui0.imgp", "sounds/env_a.dat",
+                                            "local/menu.dat",     "armors.dat",       "z.dat",
+                                            "icons/item_icons.dt"};
+    const std::vector<std::string> rest = {"ingame/hud.imgp", "man/a.dat", "sounds/hit.dat", "world/map.dat"};
+    gamedata::PackWriter writer;
+    u32 i = 0;
+    for (const auto* names : {&first, &rest}) {
+        for (const std::string& name : *names)
+            writer.Add(name, NoiseText(1000, ++i), Compression::kBzip2IfSmaller);
+    }
+    ASSERT_TRUE(Open(writer.Write()));
+    dir_.SetPrefetchFirst({"fonts/", "ingame/gui", "sounds/env_", "local/", "*.dat", "icons/item_icons"});
+
+    std::vector<std::string> order;
+    for (const u32 index : dir_.PrefetchOrder())
+        order.push_back(dir_.entries[index].name);
+    std::vector<std::string> expected = first;
+    expected.insert(expected.end(), rest.begin(), rest.end());
+    EXPECT_EQ(order, expected);
+
+    dir_.StartPrefetch(static_cast<u32>(first.size()) * 1000, 1);
+    ASSERT_NE(dir_.prefetch, nullptr);
+    dir_.prefetch->WaitIdle();
+    for (const std::string& name : expected) {
+        const PackEntry& entry = dir_.entries[static_cast<size_t>(dir_.Find(name.c_str()))];
+        ASSERT_EQ(entry.method, PackBzip2) << name;
+        Vector<u8> out;
+        const bool is_first = std::find(first.begin(), first.end(), name) != first.end();
+        EXPECT_EQ(dir_.prefetch->Take(entry.file, entry.data_offset, out),
+                  is_first ? PackPrefetch::Taken::kUnpacked : PackPrefetch::Taken::kNone)
+            << name;
+    }
 }
 
 }  // namespace
