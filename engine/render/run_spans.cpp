@@ -559,7 +559,7 @@ LM_AVX2_INLINE void Put4At(u32* out, const Texel* src, u32 n, u32 j, __m128i key
 
 // The n texels of a part with holes, or of a reversed part (out[k] taking src[n - 1 - k]), 8 or 4 at a time
 // by loads of the back-buffer words they fall on, blends and whole stores; the last 8 (4) overlap the ones
-// before, which writes the same words again. Parts of fewer than 4 texels go texel by texel.
+// before, which writes the same words again. Stretches of fewer than 4 texels go texel by texel.
 template <bool kReversed, typename Texel>
 LM_AVX2_INLINE void CopyBlended256(u32* out, const Texel* src, u32 n, u16 key16) {
     if (n >= 8) {

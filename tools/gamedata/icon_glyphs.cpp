@@ -16,7 +16,7 @@ using Rows = std::vector<std::string_view>;
 // clang-format off
 const std::map<std::string, Rows, std::less<>>& Drawings() {
     static const std::map<std::string, Rows, std::less<>> drawings = {
-        // Items, drawn larger for the 24-pixel item icons. Parts that the item's colour tints are grey.
+        // Items, drawn larger for the 24-pixel item icons. Areas that the item's colour tints are grey.
         {"item_sword", {
             "................ww",
             "...............wwl",
