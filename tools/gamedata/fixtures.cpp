@@ -21,6 +21,14 @@
 namespace gamedata::fixtures {
 namespace {
 
+// The files of a generator, made at the first call of each call site and kept for the process: the
+// generators depend on nothing that changes, and the tests build the same packs many times.
+template <typename Make>
+const std::vector<NamedFile>& MadeOnce(Make make) {
+    static const std::vector<NamedFile> files = make();
+    return files;
+}
+
 // Rows of 12 keys, unshifted rows first.
 KbdCodes Keyboard(const std::u16string& keys) {
     if (keys.size() != KbdCodes().size())
@@ -113,7 +121,7 @@ Bytes LicenseFile(size_t language) {
 }
 
 void AddFonts(PackBuilder& pack) {
-    pack.Add(BuildGameFonts(ImageFormat::kImgp));
+    pack.Add(MadeOnce([] { return BuildGameFonts(ImageFormat::kImgp); }));
 }
 
 void AddFont(PackBuilder& pack, std::string_view name) {
@@ -171,11 +179,11 @@ void AddSoundDescriptions(PackBuilder& pack) {
 }
 
 void AddSounds(PackBuilder& pack) {
-    for (NamedFile& file : DemoSoundFiles()) {
+    for (const NamedFile& file : MadeOnce([] { return DemoSoundFiles(); })) {
         if (pack.Contains(file.name))
-            pack.Replace(file.name, std::move(file.bytes));
+            pack.Replace(file.name, file.bytes);
         else
-            pack.Add(std::move(file));
+            pack.Add(file);
     }
 }
 
@@ -186,51 +194,51 @@ void AddLicenses(PackBuilder& pack) {
 }
 
 void AddHelp(PackBuilder& pack) {
-    pack.Add(HelpTopicFiles());
-    for (const NamedFile& file : GuiArt().Build())
+    pack.Add(MadeOnce([] { return HelpTopicFiles(); }));
+    for (const NamedFile& file : MadeOnce([] { return GuiArt().Build(); }))
         pack.Remove(file.name);
-    pack.Add(GuiArt(true).Build());
+    pack.Add(MadeOnce([] { return GuiArt(true).Build(); }));
 }
 
 void AddQuests(PackBuilder& pack) {
-    pack.Add(QuestFiles());
+    pack.Add(MadeOnce([] { return QuestFiles(); }));
 }
 
 void AddGuiGraphics(PackBuilder& pack) {
-    pack.Add(GuiArt().Build());
+    pack.Add(MadeOnce([] { return GuiArt().Build(); }));
 }
 
 void AddCountryFlags(PackBuilder& pack) {
-    pack.Add(FlagsArt().Build());
+    pack.Add(MadeOnce([] { return FlagsArt().Build(); }));
 }
 
 void AddItemIcons(PackBuilder& pack) {
-    pack.Add(ItemIconsArt().Build());
+    pack.Add(MadeOnce([] { return ItemIconsArt().Build(); }));
 }
 
 void AddMainWndGraphics(PackBuilder& pack) {
-    pack.Add(MainWndArt().Build());
+    pack.Add(MadeOnce([] { return MainWndArt().Build(); }));
 }
 
 void AddWorldGraphics(PackBuilder& pack) {
-    pack.Add(InGameArt().Build());
-    pack.Add(EffectsArt().Build());
-    pack.Add(BuffIconsArt().Build());
+    pack.Add(MadeOnce([] { return InGameArt().Build(); }));
+    pack.Add(MadeOnce([] { return EffectsArt().Build(); }));
+    pack.Add(MadeOnce([] { return BuffIconsArt().Build(); }));
 }
 
 void AddHeroAnimations(PackBuilder& pack) {
-    pack.Add(HeroAnimationFiles());
+    pack.Add(MadeOnce([] { return HeroAnimationFiles(); }));
     pack.Add("man/description.dat", HeroDescriptionFile());
     pack.Add("man/skin_plt.dat", HeroSkinFile());
 }
 
 void AddMonsterAnimations(PackBuilder& pack) {
-    pack.Add(MonsterFiles());
-    pack.Add(IaObjectFiles());
+    pack.Add(MadeOnce([] { return MonsterFiles(); }));
+    pack.Add(MadeOnce([] { return IaObjectFiles(); }));
 }
 
 void AddWorld(PackBuilder& pack) {
-    pack.Add(WorldFiles(DemoWorld()));
+    pack.Add(MadeOnce([] { return WorldFiles(DemoWorld()); }));
 }
 
 void AddChannelFile(PackBuilder& pack) {

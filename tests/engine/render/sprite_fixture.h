@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -27,21 +28,28 @@ inline void SetImageSize(Image& image, int w, int h) {
     image.row_shift = shift;
 }
 
-// A w x h image (powers of two) of palette indices with the given palettes.
-inline RefPtr<Image> MakeIndexedImage(int w, int h, const std::vector<std::vector<u32>>& palettes,
-                                      const std::function<u8(int, int)>& index) {
+// A w x h image (powers of two) of palette index `fill` with the given palettes.
+inline RefPtr<Image> MakeIndexedImage(int w, int h, const std::vector<std::vector<u32>>& palettes, u8 fill) {
     RefPtr<Image> image = Image::Create();
     SetImageSize(*image, w, h);
     image->indices = new u8[w * h];
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            image->indices[y * w + x] = index(x, y);
+    std::fill(image->indices, image->indices + w * h, fill);
     image->palettes = new ColorTable[palettes.size()];
     image->palette_count = static_cast<i32>(palettes.size());
     for (size_t p = 0; p < palettes.size(); ++p) {
         image->palettes[p].Resize(static_cast<i32>(palettes[p].size()));
         std::copy(palettes[p].begin(), palettes[p].end(), image->palettes[p].colors);
     }
+    return image;
+}
+
+// A w x h image (powers of two) of palette indices with the given palettes.
+inline RefPtr<Image> MakeIndexedImage(int w, int h, const std::vector<std::vector<u32>>& palettes,
+                                      const std::function<u8(int, int)>& index) {
+    RefPtr<Image> image = MakeIndexedImage(w, h, palettes, u8{0});
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image->indices[y * w + x] = index(x, y);
     return image;
 }
 

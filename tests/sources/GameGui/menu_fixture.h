@@ -182,7 +182,7 @@ protected:
         lumora::ImageFrame& frame = frames_.emplace_back();
         lumora::test::SetFrame(
             frame,
-            lumora::test::MakeIndexedImage(side_w, side_h, {{color}}, [](int, int) { return lumora::u8{0}; }),
+            lumora::test::MakeIndexedImage(side_w, side_h, {{color}}, lumora::u8{0}),
             0, 0, w, h);
         lumora::Picture& picture = pictures_.emplace_back();
         picture.frame = &frame;
