@@ -22,7 +22,9 @@
 // Against SDL (second argument 1): each step's frame drawn again untimed with its items recorded (it must
 // equal the timed frame), then replayed through SDL2 (bench/sdl_frame_replay.h) and as a memcpy of the
 // same rows, timed right after the step: us_draw (world and HUD), us_sdl, us_memcpy (medians),
-// ratio_sdl = us_draw / us_sdl (goal: at most 1.0), ratio_memcpy = us_draw / us_memcpy; flushes, and
+// ratio_sdl = us_draw / us_sdl (goal: at most 1.0), ratio_memcpy = us_draw / us_memcpy;
+// p99_over_median_draw and p99_over_median_sdl, the steadiness of our draw and of SDL's replay of the same
+// frames (what the frames' own variation and the machine give a drawer that does no more); flushes, and
 // the items SDL draws with its colour or alpha modulation (sdl_modulated) or with the nearest operation
 // it has (sdl_nearest), per frame, and the share of the pixels SDL drew as we did (sdl_same_pixels)
 // (medians). Then the frame's flushes are drawn once more item by item (bench/flush_profile.h; they must
@@ -869,6 +871,8 @@ void BM_Scene(benchmark::State& state) {
     state.counters["us_memcpy"] = copy_median * 1e6;
     state.counters["ratio_sdl"] = sdl_median > 0 ? draw_median / sdl_median : 0;
     state.counters["ratio_memcpy"] = copy_median > 0 ? draw_median / copy_median : 0;
+    state.counters["p99_over_median_draw"] = steadiness(draw);
+    state.counters["p99_over_median_sdl"] = steadiness(sdl);
     state.counters["flushes"] = bench::Median(flushes);
     state.counters["sdl_modulated"] = bench::Median(modulated);
     state.counters["sdl_nearest"] = bench::Median(nearest);
