@@ -27,13 +27,13 @@ bool PaletteTinted(const DrawItem& item) {
 
 void BlitPalette::ColorsOf(const ColorTable& palette, const BlitEffects& effects, u32 out[256]) {
     const i32 count = palette.count;
-    const bool masked = effects.mask != 0x0FFF;
-    const bool through_work = masked || effects.darkness != 0 || palette.capacity < kFullPalette;
+    const bool masked = effects.Mask() != 0x0FFF;
+    const bool through_work = masked || effects.Darkness() != 0 || palette.capacity < kFullPalette;
     for (i32 i = 0; i < kFullPalette; ++i)
         out[i] = i < count ? palette.colors[i] : (through_work ? 0 : palette.colors[i]);
-    const i8* steps = effects.palette_tint;
-    if (steps[0] != 0 || steps[1] != 0 || steps[2] != 0) {
-        TintColors(effects.exempt, out, count, steps[0], steps[1], steps[2]);
+    if (effects.PaletteTinted()) {
+        TintColors(effects.exempt, out, count, effects.PaletteTint(0), effects.PaletteTint(1),
+                   effects.PaletteTint(2));
         if (effects.remap)
             RemapColorsLinear(*effects.remap, out, count);
     } else if (effects.remap) {
@@ -41,8 +41,8 @@ void BlitPalette::ColorsOf(const ColorTable& palette, const BlitEffects& effects
         RemapColorsSorted(out, count, *effects.remap, replaced);
     }
     if (masked)
-        MaskColors(effects.mask, out, count);
-    DarkenColors(effects.darkness, out, count);
+        MaskColors(effects.Mask(), out, count);
+    DarkenColors(effects.Darkness(), out, count);
 }
 
 BlitPalette::BlitPalette(Render2D& render, const DrawItem& item, ColorTable* palette)

@@ -16,10 +16,17 @@ class Render2D;
 struct BlitEffects {
     const ColorRemap* remap = nullptr;   // a usable remap, or null
     const ColorTable* exempt = nullptr;  // with a palette tint only: a non-empty table, or null
-    i8 palette_tint[3] = {0, 0, 0};
-    i8 tint[3] = {0, 0, 0};  // the texels' tint
-    u16 mask = 0x0FFF;       // colour nibbles 0xRGB; 0x0FFF masks nothing
-    u8 darkness = 0;         // 0..16
+    // The texels' tint steps (red, green, blue) as bytes 0..2.
+    u32 tint_key = 0;
+    // The palette tint steps as bytes 0..2, the colour mask (nibbles 0xRGB; 0x0FFF masks nothing) in bits
+    // 24..39 and the darkness (0..16) in bits 40..47: the words the converted rows are looked up by.
+    u64 effects_key = u64{0x0FFF} << 24;
+
+    i8 Tint(int channel) const { return static_cast<i8>(tint_key >> (8 * channel)); }
+    i8 PaletteTint(int channel) const { return static_cast<i8>(effects_key >> (8 * channel)); }
+    bool PaletteTinted() const { return (effects_key & 0xFFFFFF) != 0; }
+    u16 Mask() const { return static_cast<u16>(effects_key >> 24); }
+    u8 Darkness() const { return static_cast<u8>(effects_key >> 40); }
 };
 
 // The item's palette tint and colour remap are applied to the frame's palette in place and undone when
@@ -42,16 +49,15 @@ public:
                                                  BlitEffects& effects) {
         effects.remap = Usable(item.item_remap) ? item.item_remap : nullptr;
         const i8* steps = item.item_palette_steps;
+        const i8* tint = item.item_tint_steps;
         const ColorTable* exempt = item.item_tint_exempt;
-        effects.exempt = (steps[0] != 0 || steps[1] != 0 || steps[2] != 0) && exempt && exempt->count > 0
-                             ? exempt
-                             : nullptr;
-        for (int i = 0; i < 3; ++i) {
-            effects.palette_tint[i] = steps[i];
-            effects.tint[i] = item.item_tint_steps[i];
-        }
-        effects.mask = static_cast<u16>(item.item_mask & 0x0FFF);
-        effects.darkness = item.item_darkness > 16 ? 16 : item.item_darkness;
+        const u64 palette_tint = u64{static_cast<u8>(steps[0])} | u64{static_cast<u8>(steps[1])} << 8 |
+                                 u64{static_cast<u8>(steps[2])} << 16;
+        effects.exempt = palette_tint != 0 && exempt && exempt->count > 0 ? exempt : nullptr;
+        effects.tint_key = u32{static_cast<u8>(tint[0])} | u32{static_cast<u8>(tint[1])} << 8 |
+                           u32{static_cast<u8>(tint[2])} << 16;
+        const u64 darkness = item.item_darkness > 16 ? 16 : item.item_darkness;
+        effects.effects_key = palette_tint | u64{item.item_mask & 0x0FFFu} << 24 | darkness << 40;
         return Consistent(palette);
     }
     // The palette is there and its count within its colours and a full palette.

@@ -275,8 +275,8 @@ void ImageRuns::Remember(Entry& entry, const Image& image, const ColorTable& pal
     entry.palette = &palette;
     entry.remap = effects.remap;
     entry.exempt = effects.exempt;
-    entry.key = KeyOf(image.changes, effects.tint);
-    entry.effects = EffectsKey(effects);
+    entry.key = u64{image.changes} << 32 | effects.tint_key;
+    entry.effects = effects.effects_key;
     entry.palette_colors = palette.colors;
     entry.palette_count = palette.count;
     entry.remap_serial = effects.remap ? effects.remap->serial : 0;
@@ -293,15 +293,13 @@ void ImageRuns::Remember(Entry& entry, const Image& image, const ColorTable& pal
 ImageRuns::Entry* ImageRuns::Lookup(Image& image, const ColorTable& palette, const BlitEffects& effects) {
     if (!RowsLaidOut(image))
         return nullptr;
-    const u32 tint_key = static_cast<u32>(KeyOf(0, effects.tint));
-    const u64 effects_key = EffectsKey(effects);
     Entry* found = nullptr;
     if (image.runs) {
         ImageRuns& cache = *image.runs;
         for (i32 i = 0; i < cache.count_; ++i) {
             Entry& entry = *cache.entries_[i];
             if (entry.palette == &palette && entry.remap == effects.remap && entry.exempt == effects.exempt &&
-                static_cast<u32>(entry.key) == tint_key && entry.effects == effects_key) {
+                static_cast<u32>(entry.key) == effects.tint_key && entry.effects == effects.effects_key) {
                 found = &entry;
                 break;
             }
@@ -407,10 +405,9 @@ bool ImageRuns::Build(const Image& image, const ColorTable& palette, const BlitE
                       Entry& entry) {
     u32 colours[ColorTable::kMaxColors];
     BlitPalette::ColorsOf(palette, effects, colours);
-    const i8* tint = effects.tint;
-    if (tint[0] != 0 || tint[1] != 0 || tint[2] != 0)
+    if (effects.tint_key != 0)
         for (u32& colour : colours)
-            colour = packed::Tint(colour, tint[0], tint[1], tint[2]);
+            colour = packed::Tint(colour, effects.Tint(0), effects.Tint(1), effects.Tint(2));
 
     const u32 width = static_cast<u32>(image.width);
     const u32 rows = static_cast<u32>(image.height);

@@ -147,8 +147,8 @@ private:
         const ColorTable* palette = nullptr;
         const ColorRemap* remap = nullptr;
         const ColorTable* exempt = nullptr;
-        u64 key = 0;      // KeyOf the image's change counter and the texels' tint
-        u64 effects = 0;  // EffectsKey of the palette tint, colour mask and darkness
+        u64 key = 0;      // the image's change counter (high word) and BlitEffects::tint_key
+        u64 effects = 0;  // BlitEffects::effects_key
         // What they were made from.
         const u32* palette_colors = nullptr;
         i32 palette_count = 0;
@@ -179,23 +179,12 @@ private:
     [[gnu::always_inline]] static bool Matches(const Entry& entry, const Image& image,
                                                const ColorTable& palette, const BlitEffects& effects) {
         return entry.palette == &palette && entry.remap == effects.remap &&
-               entry.key == KeyOf(image.changes, effects.tint) && entry.effects == EffectsKey(effects) &&
-               entry.exempt == effects.exempt && entry.palette_colors == palette.colors &&
-               entry.palette_count == palette.count &&
+               entry.key == (u64{image.changes} << 32 | effects.tint_key) &&
+               entry.effects == effects.effects_key && entry.exempt == effects.exempt &&
+               entry.palette_colors == palette.colors && entry.palette_count == palette.count &&
                (!effects.remap || entry.remap_serial == effects.remap->serial) &&
                (!effects.exempt || (entry.exempt_colors == effects.exempt->colors &&
                                     entry.exempt_count == effects.exempt->count));
-    }
-    // The image's change counter and the three tint steps in one word.
-    static u64 KeyOf(u32 changes, const i8 tint[3]) {
-        return u64{changes} << 32 | u64{static_cast<u8>(tint[0])} | u64{static_cast<u8>(tint[1])} << 8 |
-               u64{static_cast<u8>(tint[2])} << 16;
-    }
-    // The palette tint, the colour mask and the darkness in one word.
-    static u64 EffectsKey(const BlitEffects& effects) {
-        const i8* steps = effects.palette_tint;
-        return u64{static_cast<u8>(steps[0])} | u64{static_cast<u8>(steps[1])} << 8 |
-               u64{static_cast<u8>(steps[2])} << 16 | u64{effects.mask} << 24 | u64{effects.darkness} << 40;
     }
     // The image's rows are whole power-of-two rows that its masks address exactly.
     static bool RowsLaidOut(const Image& image) {

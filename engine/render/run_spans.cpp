@@ -4,8 +4,8 @@
 // rows by a few unmasked copies of fixed sizes that overlap; rows with holes and mirrored rows with AVX-512
 // by masked stores of their visible texels, 16 at a time, with AVX2 by blends of 8 (or 4) texels over the
 // back-buffer words they fall on, stored whole (AVX2's masked stores are slow on some processors). Compact
-// RGB565 rows are widened in the same copies. With AVX-512, rows of at most 16 texels that follow one
-// another are each one masked copy under the mask of their visible texels.
+// RGB565 rows are widened in the same copies. Rows of at most 16 texels that follow one another are each
+// one masked copy under the mask of their visible texels with AVX-512, with AVX2 their whole span blended.
 #include "engine/render/run_spans.h"
 
 #include <cstring>
@@ -266,6 +266,7 @@ private:
 
 #define LM_AVX2 __attribute__((target("avx2,bmi2")))
 #define LM_AVX2_INLINE __attribute__((target("avx2,bmi2"), always_inline)) inline
+#define LM_AVX2_LAMBDA __attribute__((target("avx2,bmi2"), always_inline))
 #define LM_AVX512 __attribute__((target("avx512f,avx512vl,avx512bw,bmi2")))
 #define LM_AVX512_INLINE __attribute__((target("avx512f,avx512vl,avx512bw,bmi2"), always_inline)) inline
 
@@ -525,55 +526,70 @@ LM_AVX2_INLINE __m128i Colours4(const u16* src, __m128i key) {
     return _mm_andnot_si128(_mm_cmpeq_epi32(t, key), _mm_or_si128(t, _mm_set1_epi32(static_cast<int>(kOpaque))));
 }
 
-// The colours over the back-buffer words at out, each word kept where its colour is transparent.
-LM_AVX2_INLINE void Put8(u32* out, __m256i c) {
-    __m256i* at = reinterpret_cast<__m256i*>(out);
+// The colours over the back-buffer words `under`, each word kept where its colour is transparent.
+LM_AVX2_INLINE __m256i Over(__m256i c, __m256i under) {
     const __m256i hidden = _mm256_cmpeq_epi32(_mm256_and_si256(c, _mm256_set1_epi32(static_cast<int>(kOpaque))),
                                               _mm256_setzero_si256());
-    _mm256_storeu_si256(at, _mm256_blendv_epi8(c, _mm256_loadu_si256(at), hidden));
+    return _mm256_blendv_epi8(c, under, hidden);
 }
-LM_AVX2_INLINE void Put4(u32* out, __m128i c) {
-    __m128i* at = reinterpret_cast<__m128i*>(out);
+LM_AVX2_INLINE __m128i Over(__m128i c, __m128i under) {
     const __m128i hidden =
         _mm_cmpeq_epi32(_mm_and_si128(c, _mm_set1_epi32(static_cast<int>(kOpaque))), _mm_setzero_si128());
-    _mm_storeu_si128(at, _mm_blendv_epi8(c, _mm_loadu_si128(at), hidden));
+    return _mm_blendv_epi8(c, under, hidden);
 }
 
-// Texels j..j + 7 (j..j + 3) of a part of n written: forward from src[j..], reversed from src[n - j - 8..]
-// (src[n - j - 4..]) turned.
+// The colours of texels j..j + 7 (j..j + 3) of a part of n: forward from src[j..], reversed from
+// src[n - j - 8..] (src[n - j - 4..]) turned.
 template <bool kReversed, typename Texel>
-LM_AVX2_INLINE void Put8At(u32* out, const Texel* src, u32 n, u32 j, __m256i key) {
+LM_AVX2_INLINE __m256i Colours8At(const Texel* src, u32 n, u32 j, __m256i key) {
     if constexpr (kReversed)
-        Put8(out + j, _mm256_permutevar8x32_epi32(Colours8(src + n - j - 8, key),
-                                                  _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0)));
+        return _mm256_permutevar8x32_epi32(Colours8(src + n - j - 8, key),
+                                           _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
     else
-        Put8(out + j, Colours8(src + j, key));
+        return Colours8(src + j, key);
 }
 template <bool kReversed, typename Texel>
-LM_AVX2_INLINE void Put4At(u32* out, const Texel* src, u32 n, u32 j, __m128i key) {
+LM_AVX2_INLINE __m128i Colours4At(const Texel* src, u32 n, u32 j, __m128i key) {
     if constexpr (kReversed)
-        Put4(out + j, _mm_shuffle_epi32(Colours4(src + n - j - 4, key), _MM_SHUFFLE(0, 1, 2, 3)));
+        return _mm_shuffle_epi32(Colours4(src + n - j - 4, key), _MM_SHUFFLE(0, 1, 2, 3));
     else
-        Put4(out + j, Colours4(src + j, key));
+        return Colours4(src + j, key);
 }
 
-// The n texels of a part with holes, or of a reversed part (out[k] taking src[n - 1 - k]), 8 or 4 at a time
-// by loads of the back-buffer words they fall on, blends and whole stores; the last 8 (4) overlap the ones
-// before, which writes the same words again. Stretches of fewer than 4 texels go texel by texel.
+// The n texels of a part with holes, or of a reversed part (out[k] taking src[n - 1 - k]), 8 at a time
+// (n >= 8) over the back-buffer words they fall on, stored whole; the last 8 overlap the ones before,
+// which writes the same words again, and are mixed over the words before any is stored, so that their
+// load does not wait for the stores before it.
+template <bool kReversed, typename Texel>
+LM_AVX2_INLINE void CopyBlendedLong(u32* out, const Texel* src, u32 n, __m256i key) {
+    __m256i* last = reinterpret_cast<__m256i*>(out + n - 8);
+    const __m256i tail = Over(Colours8At<kReversed>(src, n, n - 8, key), _mm256_loadu_si256(last));
+    for (u32 j = 0; j + 8 < n; j += 8) {
+        __m256i* at = reinterpret_cast<__m256i*>(out + j);
+        _mm256_storeu_si256(at, Over(Colours8At<kReversed>(src, n, j, key), _mm256_loadu_si256(at)));
+    }
+    _mm256_storeu_si256(last, tail);
+}
+// The same for 4 <= n < 8, by two steps of 4.
+template <bool kReversed, typename Texel>
+LM_AVX2_INLINE void CopyBlendedShort(u32* out, const Texel* src, u32 n, __m128i key) {
+    __m128i* first = reinterpret_cast<__m128i*>(out);
+    __m128i* last = reinterpret_cast<__m128i*>(out + n - 4);
+    const __m128i head = Over(Colours4At<kReversed>(src, n, 0, key), _mm_loadu_si128(first));
+    const __m128i tail = Over(Colours4At<kReversed>(src, n, n - 4, key), _mm_loadu_si128(last));
+    _mm_storeu_si128(first, head);
+    _mm_storeu_si128(last, tail);
+}
+
+// Any n: stretches of fewer than 4 texels go texel by texel.
 template <bool kReversed, typename Texel>
 LM_AVX2_INLINE void CopyBlended256(u32* out, const Texel* src, u32 n, u16 key16) {
-    if (n >= 8) {
-        const __m256i key = _mm256_set1_epi32(key16);
-        for (u32 j = 0; j + 8 < n; j += 8)
-            Put8At<kReversed>(out, src, n, j, key);
-        Put8At<kReversed>(out, src, n, n - 8, key);
-    } else if (n >= 4) {
-        const __m128i key = _mm_set1_epi32(key16);
-        Put4At<kReversed>(out, src, n, 0, key);
-        Put4At<kReversed>(out, src, n, n - 4, key);
-    } else {
+    if (n >= 8)
+        CopyBlendedLong<kReversed>(out, src, n, _mm256_set1_epi32(key16));
+    else if (n >= 4)
+        CopyBlendedShort<kReversed>(out, src, n, _mm_set1_epi32(key16));
+    else
         EachTexel<kReversed>(out, src, static_cast<i32>(n), CopiedTexel{key16});
-    }
 }
 
 // Solid forward parts by unmasked copies of fixed sizes; parts with holes and reversed parts blended.
@@ -610,6 +626,43 @@ LM_AVX2_INLINE void CopyEachCompactRow256(Rows rows, i32 count, bool reversed, u
     }
 }
 
+// Calls copy(out, src) for the span of each row of at most 16 texels, the rows following one another, that
+// shows a visible texel inside the span; src is the row's texel at the span's first column.
+template <typename Texel, typename Copy>
+LM_AVX2_INLINE void EachNarrowSpan(const RunParams& p, Copy copy) {
+    const u32 first = FirstRow(p), lo = p.column;
+    const u32 span = (0xFFFFu >> (16 - static_cast<u32>(p.count))) << lo;
+    const i64 width = p.source->width, pitch = p.pitch;
+    const RowExtent* extent = p.source->rows + first;
+    const Texel* src = RowTexels(*p.source, first, static_cast<u32>(p.source->row_shift) & 15, Texel{}) + lo;
+    u32* dest = p.dest;
+    for (i32 row = p.rows; row > 0; --row, ++extent, src += width, dest += pitch)
+        if ((extent->shown & span) != 0)
+            copy(dest, src);
+}
+
+// Rows of at most 16 texels that follow one another: the whole span of each row that shows a visible texel
+// inside it, blended over the back-buffer words it covers as CopyBlended256 does, its choice by the span's
+// length made once for the piece, without working out the row's ends.
+template <typename Texel>
+LM_AVX2 __attribute__((noinline)) void CopyNarrow256(const RunParams& p) {
+    const u32 n = static_cast<u32>(p.count);
+    const u16 key16 = p.source->key;
+    if (n >= 8) {
+        const __m256i key = _mm256_set1_epi32(key16);
+        EachNarrowSpan<Texel>(p, [n, key](u32* out, const Texel* src)
+                                     LM_AVX2_LAMBDA { CopyBlendedLong<false>(out, src, n, key); });
+    } else if (n >= 4) {
+        const __m128i key = _mm_set1_epi32(key16);
+        EachNarrowSpan<Texel>(p, [n, key](u32* out, const Texel* src)
+                                     LM_AVX2_LAMBDA { CopyBlendedShort<false>(out, src, n, key); });
+    } else {
+        EachNarrowSpan<Texel>(p, [n, key16](u32* out, const Texel* src) LM_AVX2_LAMBDA {
+            EachTexel<false>(out, src, static_cast<i32>(n), CopiedTexel{key16});
+        });
+    }
+}
+
 LM_AVX2 __attribute__((noinline)) void CopyConsecutiveCompact256(const RunParams& p) {
     CopyEachCompactRow256(ConsecutiveRows<u16>(p), p.rows, false, p.source->key);
 }
@@ -639,6 +692,7 @@ void CopyRowsBy(const RunParams& p) {
 
 #undef LM_AVX2
 #undef LM_AVX2_INLINE
+#undef LM_AVX2_LAMBDA
 #undef LM_AVX512
 #undef LM_AVX512_INLINE
 
@@ -662,9 +716,8 @@ RowsFunction CopierFunction(RunCopier copier) {
             return CopyRowsBy<CopyNarrow512<u16>, CopyConsecutiveCompact512, CopyTrimmedCompact512,
                               CopyNarrow512<u32>, CopyConsecutive512, CopyTrimmed512>;
         case RunCopier::kAvx2:
-            // AVX2's masked stores are slow on some processors: narrow rows take the general walk.
-            return CopyRowsBy<CopyConsecutiveCompact256, CopyConsecutiveCompact256, CopyTrimmedCompact256,
-                              CopyConsecutive256, CopyConsecutive256, CopyTrimmed256>;
+            return CopyRowsBy<CopyNarrow256<u16>, CopyConsecutiveCompact256, CopyTrimmedCompact256,
+                              CopyNarrow256<u32>, CopyConsecutive256, CopyTrimmed256>;
         case RunCopier::kPortable:
             break;
     }
