@@ -285,7 +285,7 @@ void PackDir::SetPrefetchFirst(std::initializer_list<const char*> patterns) {
     prefetch_first.assign(patterns.begin(), patterns.end());
 }
 
-std::vector<u32> PackDir::PrefetchOrder() const {
+std::vector<u32> PackDir::PrefetchOrder(u32* named_count) const {
     std::vector<u32> order(entries.size());
     std::vector<size_t> rank(entries.size());
     for (u32 i = 0; i < order.size(); ++i) {
@@ -297,6 +297,9 @@ std::vector<u32> PackDir::PrefetchOrder() const {
         }
     }
     std::stable_sort(order.begin(), order.end(), [&rank](u32 a, u32 b) { return rank[a] < rank[b]; });
+    if (named_count)
+        *named_count = static_cast<u32>(
+            std::count_if(rank.begin(), rank.end(), [this](size_t r) { return r < prefetch_first.size(); }));
     return order;
 }
 
@@ -305,7 +308,11 @@ void PackDir::StartPrefetch(u32 byte_cap, u32 threads) {
     prefetch = nullptr;
     std::vector<PackPrefetch::Job> jobs;
     u64 bytes = 0;
-    for (const u32 index : PrefetchOrder()) {
+    u32 named = 0;
+    std::vector<u32> order = PrefetchOrder(&named);
+    if (!prefetch_first.empty())
+        order.resize(named);
+    for (const u32 index : order) {
         const PackEntry& entry = entries[index];
         if (entry.method != PackBzip2 || entry.unpacked_size == 0 || !entry.file->IsOpen())
             continue;

@@ -27,8 +27,8 @@ constexpr win::WPARAM kKeyIgnored = 0x84;
 constexpr win::WPARAM kKeyRotate = 0x74;  // F5
 constexpr u32 kSleepMs = 10;
 constexpr i32 kMaxStepsPerPass = 11;
-// The pack's bzip2 entries are unpacked on worker threads while the window opens and the game starts,
-// up to this many unpacked bytes (the start-up loads about a megabyte of the demo pack).
+// The bzip2 entries the game names as start-up's reads are unpacked on worker threads while the window
+// opens and the game starts, up to this many unpacked bytes (about 630 KB of the demo pack).
 constexpr u32 kPrefetchBytes = 4u << 20;
 constexpr u32 kPrefetchThreads = 2;
 
