@@ -303,7 +303,7 @@ std::vector<u32> PackDir::PrefetchOrder(u32* named_count) const {
     return order;
 }
 
-void PackDir::StartPrefetch(u32 byte_cap, u32 threads) {
+void PackDir::StartPrefetch(u32 byte_cap, u32 threads, bool lowest_priority) {
     delete prefetch;
     prefetch = nullptr;
     std::vector<PackPrefetch::Job> jobs;
@@ -330,7 +330,7 @@ void PackDir::StartPrefetch(u32 byte_cap, u32 threads) {
             jobs.push_back(std::move(job));
     }
     if (!jobs.empty() && threads > 0)
-        prefetch = new PackPrefetch(std::move(jobs), threads);
+        prefetch = new PackPrefetch(std::move(jobs), threads, lowest_priority);
 }
 
 void PackDir::EndPrefetch() {

@@ -44,12 +44,15 @@ protected:
     };
 };
 
+// Also from workers at the lowest priority, which run only on processors nothing else wants.
 TEST_F(PackPrefetchTest, FinishedEntriesLoadTheirBytes) {
     OpenFiles();
-    dir_.StartPrefetch(4u << 20, 2);
-    ASSERT_NE(dir_.prefetch, nullptr);
-    dir_.prefetch->WaitIdle();
-    ExpectEveryEntry();
+    for (const bool lowest_priority : {false, true}) {
+        dir_.StartPrefetch(4u << 20, 2, lowest_priority);
+        ASSERT_NE(dir_.prefetch, nullptr);
+        dir_.prefetch->WaitIdle();
+        ExpectEveryEntry();
+    }
 }
 
 // One stream reused for every entry, the largest first, holds each entry's bytes and size exactly.

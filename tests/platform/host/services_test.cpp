@@ -2,10 +2,12 @@
 #include "host/services.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <string.h>
 #include <sys/stat.h>
 
 #include <string>
+#include <thread>
 
 #include "host/testing.h"
 #include "host/win_user.h"
@@ -179,6 +181,20 @@ TEST_F(HostServices, FixedTimeAndMemory) {
     EXPECT_EQ(AvailablePhysicalMemory(), 12345u);
     test::ClearAvailablePhysicalMemory();
     EXPECT_GT(AvailablePhysicalMemory(), 0u);
+}
+
+// The lowered thread is scheduled only when nothing else wants a processor; other threads keep theirs.
+TEST_F(HostServices, LowerThreadPriorityLowersOnlyTheCallingThread) {
+    int lowered = -1;
+    bool refused = false;
+    std::thread worker([&] {
+        refused = !LowerThreadPriority();
+        lowered = sched_getscheduler(0);
+    });
+    worker.join();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(lowered, SCHED_IDLE);
+    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Local time, available memory, debugger signal, the program's path and Unicode lower-casing on Linux.
 #include <locale.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
@@ -55,6 +57,11 @@ uint32_t AvailablePhysicalMemory() {
     unsigned long long bytes = (static_cast<unsigned long long>(info.freeram) + info.bufferram) *
                                (info.mem_unit ? info.mem_unit : 1);
     return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(bytes);
+}
+
+bool LowerThreadPriority() {
+    sched_param parameters{};
+    return pthread_setschedparam(pthread_self(), SCHED_IDLE, &parameters) == 0;
 }
 
 void SignalDebugger() {
