@@ -58,8 +58,8 @@ bool IsValidEntry(const PackEntry& entry) {
     return entry.name[kPackNameField - 1] == 0 && entry.name[0] != 0;
 }
 
-// Reads and checks the header and the directory into buffer (room for kPackMaxEntries entries); every
-// entry's data must lie inside the file.
+// Reads and checks the header and the directory (in one read) into buffer (room for kPackMaxEntries
+// entries); every entry's data must lie inside the file.
 bool ReadDirectory(File& file, u8* buffer, u32& count) {
     u8 header[kPackHeaderSize];
     if (file.Read(header, kPackHeaderSize) != kPackHeaderSize || memcmp(header, kPackMagic, 4) != 0)
@@ -68,12 +68,12 @@ bool ReadDirectory(File& file, u8* buffer, u32& count) {
     if (count >= kPackMaxEntries)
         return false;
     const u64 file_size = file.GetSize();
-    u64 end = kPackHeaderSize + u64{kPackEntrySize} * count;
+    const u32 directory_size = kPackEntrySize * count;
+    if (file.Read(buffer, directory_size) != directory_size)
+        return false;
+    u64 end = kPackHeaderSize + u64{directory_size};
     for (u32 i = 0; i < count; ++i) {
-        u8* raw = buffer + kPackEntrySize * i;
-        if (file.Read(raw, kPackEntrySize) != kPackEntrySize)
-            return false;
-        PackEntry entry = ParseEntry(raw);
+        PackEntry entry = ParseEntry(buffer + kPackEntrySize * i);
         end += entry.packed_size;
         if (end > file_size || !IsValidEntry(entry))
             return false;
