@@ -85,8 +85,8 @@ public:
     // Starts unpacking the bzip2 entries, in PrefetchOrder while their unpacked sizes add up to at most
     // byte_cap, on `threads` worker threads, so that their loads find them unpacked; loads behave and log
     // as without it. Once SetPrefetchFirst named what start-up reads, only the entries it names are
-    // unpacked: the rest is left to its loads. With lowest_priority the workers run only on processors
-    // nothing else wants. Their packed bytes are read here. Replaces an earlier prefetch.
+    // unpacked: the rest is left to its loads. With lowest_priority the workers have the lowest priority
+    // of ordinary threads. Their packed bytes are read here. Replaces an earlier prefetch.
     void StartPrefetch(u32 byte_cap, u32 threads, bool lowest_priority = false);
     // Ends the prefetch without waiting for it: entries not unpacked yet load as without it, unpacked ones
     // nobody loaded are freed. The workers are waited for when the files close.

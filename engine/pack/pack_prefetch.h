@@ -36,8 +36,8 @@ public:
         kFailed,    // the stream was refused; out holds what it produced
     };
 
-    // Starts the workers on the jobs in their order; with lowest_priority they run only on processors
-    // nothing else wants.
+    // Starts the workers on the jobs in their order; with lowest_priority they have the lowest priority of
+    // ordinary threads.
     PackPrefetch(std::vector<Job> jobs, u32 threads, bool lowest_priority = false);
     // Stops and waits for the workers.
     ~PackPrefetch();

@@ -275,6 +275,15 @@ int RunShell(win::HINSTANCE instance, GetAppInfoFunction get_app_info, CreateGam
     Event() = InputEvent{};
     const u32 asserts_before = FailedAssertCount();
     DesktopDisplay::SetScreenSize(kScreenWidth, kScreenHeight);
+    g_shell.desktop_width = win::GetSystemMetrics(win::SM_CXSCREEN);
+    g_shell.desktop_height = win::GetSystemMetrics(win::SM_CYSCREEN);
+
+    if (!Screen::ReadFormat())
+        return kExitFailure;
+    const win::GXDisplayProperties properties = Screen::GetProperties();
+    g_shell.display_width = static_cast<i32>(properties.width);
+    g_shell.display_height = static_cast<i32>(properties.height);
+    SetChannelWidths(properties.format);
 
     AppInfo info;
     get_app_info(info);
@@ -290,12 +299,8 @@ int RunShell(win::HINSTANCE instance, GetAppInfoFunction get_app_info, CreateGam
         return 0;
     }
 
-    // The System, the pack and the game come before the window system starts (at the first question to it,
-    // below), so that the prefetch's workers unpack start-up's reads while it starts. The display's size
-    // is the logical screen's, which is what the display properties give.
     System* system = new System;
-    const u32 pool = info.pool_size + static_cast<u32>(DesktopDisplay::GetScreenWidth() *
-                                                       DesktopDisplay::GetScreenHeight() * 4);
+    const u32 pool = info.pool_size + static_cast<u32>(g_shell.display_width * g_shell.display_height * 4);
     system->Init(info.log_name.c_str(), static_cast<i32>(pool));
     system->log_level = static_cast<i32>(info.log_level);
     g_shell.system = system;
@@ -306,24 +311,16 @@ int RunShell(win::HINSTANCE instance, GetAppInfoFunction get_app_info, CreateGam
 
     LogAppInfo(system, info);
 
-    // The game names what its start-up reads (SetPrefetchFirst) when it is made, before any load.
+    // The game names what its start-up reads (SetPrefetchFirst) when it is made, before any load. The workers
+    // start after the window system: its start forks a helper, and a fork while a worker holds an allocator
+    // lock can leave the child stuck (seen with the sanitizers' allocator).
     LMGame* game = create_game(system);
     g_shell.game = game;
     pack_dir->StartPrefetch(kPrefetchBytes, kPrefetchThreads, true);
     memset(g_shell.input.key_down, 0, sizeof g_shell.input.key_down);
 
-    g_shell.desktop_width = win::GetSystemMetrics(win::SM_CXSCREEN);
-    g_shell.desktop_height = win::GetSystemMetrics(win::SM_CYSCREEN);
-    const bool format_read = Screen::ReadFormat() != 0;
-    if (format_read) {
-        const win::GXDisplayProperties properties = Screen::GetProperties();
-        g_shell.display_width = static_cast<i32>(properties.width);
-        g_shell.display_height = static_cast<i32>(properties.height);
-        SetChannelWidths(properties.format);
-    }
-
     bool renderer_ready = false;
-    if (system->render && format_read)
+    if (system->render)
         renderer_ready = system->render->Init(g_shell.red_bits, g_shell.green_bits, g_shell.blue_bits);
 
     UpdateDisplayRotation();
@@ -336,9 +333,9 @@ int RunShell(win::HINSTANCE instance, GetAppInfoFunction get_app_info, CreateGam
     window_class.cursor = win::LoadCursorW(nullptr, win::IDC_ARROW);
     window_class.class_name = class_name;
     bool window_ready = false;
-    if (format_read && !win::RegisterClassW(&window_class)) {
+    if (!win::RegisterClassW(&window_class)) {
         system->Log("ERROR: Can't register window class!");
-    } else if (format_read) {
+    } else {
         const i32 frame = 2 * win::GetSystemMetrics(win::SM_CYDLGFRAME);
         const i32 caption = win::GetSystemMetrics(win::SM_CYCAPTION);
         g_shell.window = win::CreateWindowExW(0, class_name, title, kWindowStyle, win::CW_USEDEFAULT,

@@ -44,7 +44,7 @@ protected:
     };
 };
 
-// Also from workers at the lowest priority, which run only on processors nothing else wants.
+// Also from workers at the lowest priority.
 TEST_F(PackPrefetchTest, FinishedEntriesLoadTheirBytes) {
     OpenFiles();
     for (const bool lowest_priority : {false, true}) {

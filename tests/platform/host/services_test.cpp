@@ -2,7 +2,8 @@
 #include "host/services.h"
 
 #include <gtest/gtest.h>
-#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <string.h>
 #include <sys/stat.h>
 
@@ -183,18 +184,19 @@ TEST_F(HostServices, FixedTimeAndMemory) {
     EXPECT_GT(AvailablePhysicalMemory(), 0u);
 }
 
-// The lowered thread is scheduled only when nothing else wants a processor; other threads keep theirs.
+// The lowered thread gets the lowest ordinary priority; other threads keep theirs.
 TEST_F(HostServices, LowerThreadPriorityLowersOnlyTheCallingThread) {
-    int lowered = -1;
+    const int before = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    int lowered = -100;
     bool refused = false;
     std::thread worker([&] {
         refused = !LowerThreadPriority();
-        lowered = sched_getscheduler(0);
+        lowered = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
     });
     worker.join();
     ASSERT_FALSE(refused);
-    EXPECT_EQ(lowered, SCHED_IDLE);
-    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
+    EXPECT_EQ(lowered, 19);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), before);
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 // Local time, available memory, debugger signal, the program's path and Unicode lower-casing on Linux.
 #include <locale.h>
-#include <pthread.h>
-#include <sched.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/sysinfo.h>
 #include <time.h>
 #include <unistd.h>
@@ -60,8 +59,9 @@ uint32_t AvailablePhysicalMemory() {
 }
 
 bool LowerThreadPriority() {
-    sched_param parameters{};
-    return pthread_setschedparam(pthread_self(), SCHED_IDLE, &parameters) == 0;
+    // Nice 19 rather than the idle class: an idle thread holding a lock (the allocator's, taken by a fork)
+    // could keep it for as long as the processors are busy.
+    return setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19) == 0;
 }
 
 void SignalDebugger() {
