@@ -58,8 +58,8 @@ bool IsValidEntry(const PackEntry& entry) {
     return entry.name[kPackNameField - 1] == 0 && entry.name[0] != 0;
 }
 
-// Reads and checks the header and the directory into buffer (room for kPackMaxEntries entries); every
-// entry's data must lie inside the file.
+// Reads and checks the header and the directory (in one read) into buffer (room for kPackMaxEntries
+// entries); every entry's data must lie inside the file.
 bool ReadDirectory(File& file, u8* buffer, u32& count) {
     u8 header[kPackHeaderSize];
     if (file.Read(header, kPackHeaderSize) != kPackHeaderSize || memcmp(header, kPackMagic, 4) != 0)
@@ -68,12 +68,12 @@ bool ReadDirectory(File& file, u8* buffer, u32& count) {
     if (count >= kPackMaxEntries)
         return false;
     const u64 file_size = file.GetSize();
-    u64 end = kPackHeaderSize + u64{kPackEntrySize} * count;
+    const u32 directory_size = kPackEntrySize * count;
+    if (file.Read(buffer, directory_size) != directory_size)
+        return false;
+    u64 end = kPackHeaderSize + u64{directory_size};
     for (u32 i = 0; i < count; ++i) {
-        u8* raw = buffer + kPackEntrySize * i;
-        if (file.Read(raw, kPackEntrySize) != kPackEntrySize)
-            return false;
-        PackEntry entry = ParseEntry(raw);
+        PackEntry entry = ParseEntry(buffer + kPackEntrySize * i);
         end += entry.packed_size;
         if (end > file_size || !IsValidEntry(entry))
             return false;
@@ -285,7 +285,7 @@ void PackDir::SetPrefetchFirst(std::initializer_list<const char*> patterns) {
     prefetch_first.assign(patterns.begin(), patterns.end());
 }
 
-std::vector<u32> PackDir::PrefetchOrder() const {
+std::vector<u32> PackDir::PrefetchOrder(u32* named_count) const {
     std::vector<u32> order(entries.size());
     std::vector<size_t> rank(entries.size());
     for (u32 i = 0; i < order.size(); ++i) {
@@ -297,15 +297,22 @@ std::vector<u32> PackDir::PrefetchOrder() const {
         }
     }
     std::stable_sort(order.begin(), order.end(), [&rank](u32 a, u32 b) { return rank[a] < rank[b]; });
+    if (named_count)
+        *named_count = static_cast<u32>(
+            std::count_if(rank.begin(), rank.end(), [this](size_t r) { return r < prefetch_first.size(); }));
     return order;
 }
 
-void PackDir::StartPrefetch(u32 byte_cap, u32 threads) {
+void PackDir::StartPrefetch(u32 byte_cap, u32 threads, bool lowest_priority) {
     delete prefetch;
     prefetch = nullptr;
     std::vector<PackPrefetch::Job> jobs;
     u64 bytes = 0;
-    for (const u32 index : PrefetchOrder()) {
+    u32 named = 0;
+    std::vector<u32> order = PrefetchOrder(&named);
+    if (!prefetch_first.empty())
+        order.resize(named);
+    for (const u32 index : order) {
         const PackEntry& entry = entries[index];
         if (entry.method != PackBzip2 || entry.unpacked_size == 0 || !entry.file->IsOpen())
             continue;
@@ -323,7 +330,7 @@ void PackDir::StartPrefetch(u32 byte_cap, u32 threads) {
             jobs.push_back(std::move(job));
     }
     if (!jobs.empty() && threads > 0)
-        prefetch = new PackPrefetch(std::move(jobs), threads);
+        prefetch = new PackPrefetch(std::move(jobs), threads, lowest_priority);
 }
 
 void PackDir::EndPrefetch() {

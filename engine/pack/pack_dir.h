@@ -78,13 +78,16 @@ public:
     // A pattern matches the names that begin as it does; a '*' in it stands for any run of characters
     // without a '/' (so "*.dat" matches the top-level .dat files).
     void SetPrefetchFirst(std::initializer_list<const char*> patterns);
-    // The indices of the entries in the order the prefetch queues them: those matching the first pattern
-    // given to SetPrefetchFirst, then the second's, and so on, then the rest; each group in name order.
-    std::vector<u32> PrefetchOrder() const;
+    // The indices of the entries in prefetch order: those matching the first pattern given to
+    // SetPrefetchFirst, then the second's, and so on, then the rest; each group in name order. Sets
+    // named_count, when given, to the number of entries some pattern matches (they come first).
+    std::vector<u32> PrefetchOrder(u32* named_count = nullptr) const;
     // Starts unpacking the bzip2 entries, in PrefetchOrder while their unpacked sizes add up to at most
     // byte_cap, on `threads` worker threads, so that their loads find them unpacked; loads behave and log
-    // as without it. Their packed bytes are read here. Replaces an earlier prefetch.
-    void StartPrefetch(u32 byte_cap, u32 threads);
+    // as without it. Once SetPrefetchFirst named what start-up reads, only the entries it names are
+    // unpacked: the rest is left to its loads. With lowest_priority the workers have the lowest priority
+    // of ordinary threads. Their packed bytes are read here. Replaces an earlier prefetch.
+    void StartPrefetch(u32 byte_cap, u32 threads, bool lowest_priority = false);
     // Ends the prefetch without waiting for it: entries not unpacked yet load as without it, unpacked ones
     // nobody loaded are freed. The workers are waited for when the files close.
     void EndPrefetch();

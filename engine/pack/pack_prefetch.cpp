@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/pack/bunzip.h"
+#include "host/services.h"
 
 namespace lumora {
 namespace {
@@ -33,12 +34,12 @@ bool Unpack(const PackPrefetch::Job& job, u8* window, Vector<u8>& out) {
 
 }  // namespace
 
-PackPrefetch::PackPrefetch(std::vector<Job> jobs, u32 threads) {
+PackPrefetch::PackPrefetch(std::vector<Job> jobs, u32 threads, bool lowest_priority) {
     slots_.resize(jobs.size());
     for (size_t i = 0; i < jobs.size(); ++i)
         slots_[i].job = std::move(jobs[i]);
     for (u32 i = 0; i < threads && !slots_.empty(); ++i)
-        threads_.emplace_back(&PackPrefetch::Work, this);
+        threads_.emplace_back(&PackPrefetch::Work, this, lowest_priority);
 }
 
 PackPrefetch::~PackPrefetch() {
@@ -112,7 +113,9 @@ void PackPrefetch::Stop() {
     }
 }
 
-void PackPrefetch::Work() {
+void PackPrefetch::Work(bool lowest_priority) {
+    if (lowest_priority)
+        host::LowerThreadPriority();
     std::vector<u8> window(kBunzipWindowSize);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {

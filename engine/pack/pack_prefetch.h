@@ -36,8 +36,9 @@ public:
         kFailed,    // the stream was refused; out holds what it produced
     };
 
-    // Starts the workers on the jobs in their order.
-    PackPrefetch(std::vector<Job> jobs, u32 threads);
+    // Starts the workers on the jobs in their order; with lowest_priority they have the lowest priority of
+    // ordinary threads.
+    PackPrefetch(std::vector<Job> jobs, u32 threads, bool lowest_priority = false);
     // Stops and waits for the workers.
     ~PackPrefetch();
     PackPrefetch(const PackPrefetch&) = delete;
@@ -69,7 +70,7 @@ private:
 
     // The slot of the entry once its result is there, marked taken; null when there is none.
     Slot* Claim(const File* file, u32 offset);
-    void Work();
+    void Work(bool lowest_priority);
 
     std::vector<Slot> slots_;
     std::mutex mutex_;

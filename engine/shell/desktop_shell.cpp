@@ -27,8 +27,8 @@ constexpr win::WPARAM kKeyIgnored = 0x84;
 constexpr win::WPARAM kKeyRotate = 0x74;  // F5
 constexpr u32 kSleepMs = 10;
 constexpr i32 kMaxStepsPerPass = 11;
-// The pack's bzip2 entries are unpacked on worker threads while the window opens and the game starts,
-// up to this many unpacked bytes (the start-up loads about a megabyte of the demo pack).
+// The bzip2 entries the game names as start-up's reads are unpacked on worker threads while the window
+// opens and the game starts, up to this many unpacked bytes (about 630 KB of the demo pack).
 constexpr u32 kPrefetchBytes = 4u << 20;
 constexpr u32 kPrefetchThreads = 2;
 
@@ -311,10 +311,12 @@ int RunShell(win::HINSTANCE instance, GetAppInfoFunction get_app_info, CreateGam
 
     LogAppInfo(system, info);
 
-    // The game names what its start-up reads (SetPrefetchFirst) when it is made, before any load.
+    // The game names what its start-up reads (SetPrefetchFirst) when it is made, before any load. The workers
+    // start after the window system: its start forks a helper, and a fork while a worker holds an allocator
+    // lock can leave the child stuck (seen with the sanitizers' allocator).
     LMGame* game = create_game(system);
     g_shell.game = game;
-    pack_dir->StartPrefetch(kPrefetchBytes, kPrefetchThreads);
+    pack_dir->StartPrefetch(kPrefetchBytes, kPrefetchThreads, true);
     memset(g_shell.input.key_down, 0, sizeof g_shell.input.key_down);
 
     bool renderer_ready = false;

@@ -44,12 +44,15 @@ protected:
     };
 };
 
+// Also from workers at the lowest priority.
 TEST_F(PackPrefetchTest, FinishedEntriesLoadTheirBytes) {
     OpenFiles();
-    dir_.StartPrefetch(4u << 20, 2);
-    ASSERT_NE(dir_.prefetch, nullptr);
-    dir_.prefetch->WaitIdle();
-    ExpectEveryEntry();
+    for (const bool lowest_priority : {false, true}) {
+        dir_.StartPrefetch(4u << 20, 2, lowest_priority);
+        ASSERT_NE(dir_.prefetch, nullptr);
+        dir_.prefetch->WaitIdle();
+        ExpectEveryEntry();
+    }
 }
 
 // One stream reused for every entry, the largest first, holds each entry's bytes and size exactly.
@@ -115,8 +118,9 @@ TEST_F(PackPrefetchTest, AReplacedEntryLoadsTheNewData) {
     EXPECT_EQ(system_.pool_used, 0);
 }
 
-// What start-up reads is queued first, pattern by pattern, and the byte cap goes to it before the rest.
-TEST_F(PackPrefetchTest, StartUpEntriesAreUnpackedFirst) {
+// What start-up reads is queued pattern by pattern, and only that: the rest is left to its loads, which
+// read the same bytes as the entries unpacked ahead.
+TEST_F(PackPrefetchTest, OnlyStartUpEntriesAreUnpackedAhead) {
     const std::vector<std::string> first = {"fonts/chat.fnt",     "ingame/gui0.imgp", "sounds/env_a.dat",
                                             "local/menu.dat",     "armors.dat",       "z.dat",
                                             "icons/item_icons.dt"};
@@ -131,13 +135,15 @@ TEST_F(PackPrefetchTest, StartUpEntriesAreUnpackedFirst) {
     dir_.SetPrefetchFirst({"fonts/", "ingame/gui", "sounds/env_", "local/", "*.dat", "icons/item_icons"});
 
     std::vector<std::string> order;
-    for (const u32 index : dir_.PrefetchOrder())
+    u32 named = 0;
+    for (const u32 index : dir_.PrefetchOrder(&named))
         order.push_back(dir_.entries[index].name);
     std::vector<std::string> expected = first;
     expected.insert(expected.end(), rest.begin(), rest.end());
     EXPECT_EQ(order, expected);
+    EXPECT_EQ(named, first.size());
 
-    dir_.StartPrefetch(static_cast<u32>(first.size()) * 1000, 1);
+    dir_.StartPrefetch(4u << 20, 2);
     ASSERT_NE(dir_.prefetch, nullptr);
     dir_.prefetch->WaitIdle();
     for (const std::string& name : expected) {
@@ -149,6 +155,12 @@ TEST_F(PackPrefetchTest, StartUpEntriesAreUnpackedFirst) {
                   is_first ? PackPrefetch::Taken::kUnpacked : PackPrefetch::Taken::kNone)
             << name;
     }
+    dir_.StartPrefetch(4u << 20, 2);
+    dir_.prefetch->WaitIdle();
+    i = 0;
+    for (const std::string& name : expected)
+        EXPECT_TRUE(Load(name.c_str()) == NoiseText(1000, ++i)) << name;
+    EXPECT_EQ(system_.pool_used, 0);
 }
 
 }  // namespace

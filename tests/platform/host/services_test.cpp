@@ -2,10 +2,13 @@
 #include "host/services.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <string.h>
 #include <sys/stat.h>
 
 #include <string>
+#include <thread>
 
 #include "host/testing.h"
 #include "host/win_user.h"
@@ -179,6 +182,21 @@ TEST_F(HostServices, FixedTimeAndMemory) {
     EXPECT_EQ(AvailablePhysicalMemory(), 12345u);
     test::ClearAvailablePhysicalMemory();
     EXPECT_GT(AvailablePhysicalMemory(), 0u);
+}
+
+// The lowered thread gets the lowest ordinary priority; other threads keep theirs.
+TEST_F(HostServices, LowerThreadPriorityLowersOnlyTheCallingThread) {
+    const int before = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    int lowered = -100;
+    bool refused = false;
+    std::thread worker([&] {
+        refused = !LowerThreadPriority();
+        lowered = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    });
+    worker.join();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(lowered, 19);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), before);
 }
 
 }  // namespace

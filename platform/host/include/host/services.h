@@ -23,6 +23,11 @@ LocalTime GetLocalTime();
 // Free physical memory in bytes (free pages and buffers, from one system call), clamped to 0xFFFFFFFF.
 uint32_t AvailablePhysicalMemory();
 
+// From now on the calling thread has the lowest priority of ordinary threads: it yields its processor to
+// them, yet is never starved, so that locks it holds are soon given back. False when the system refuses,
+// and the priority stays.
+bool LowerThreadPriority();
+
 // Stops in an attached debugger; does nothing when none is attached.
 void SignalDebugger();
 

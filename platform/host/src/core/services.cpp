@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/sysinfo.h>
 #include <time.h>
 #include <unistd.h>
@@ -55,6 +56,12 @@ uint32_t AvailablePhysicalMemory() {
     unsigned long long bytes = (static_cast<unsigned long long>(info.freeram) + info.bufferram) *
                                (info.mem_unit ? info.mem_unit : 1);
     return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(bytes);
+}
+
+bool LowerThreadPriority() {
+    // Nice 19 rather than the idle class: an idle thread holding a lock (the allocator's, taken by a fork)
+    // could keep it for as long as the processors are busy.
+    return setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19) == 0;
 }
 
 void SignalDebugger() {
