@@ -28,9 +28,11 @@ constexpr win::WPARAM kKeyRotate = 0x74;  // F5
 constexpr u32 kSleepMs = 10;
 constexpr i32 kMaxStepsPerPass = 11;
 // The bzip2 entries the game names as start-up's reads are unpacked on worker threads while the window
-// opens and the game starts, up to this many unpacked bytes (about 630 KB of the demo pack).
+// opens and the game starts, up to this many unpacked bytes (about 630 KB of the demo pack). Four workers
+// have the first entries ready sooner than two; at the lowest priority they take no processor the window
+// system or the game wants.
 constexpr u32 kPrefetchBytes = 4u << 20;
-constexpr u32 kPrefetchThreads = 2;
+constexpr u32 kPrefetchThreads = 4;
 
 ShellState& g_shell = Shell();
 
