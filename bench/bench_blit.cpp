@@ -5,7 +5,8 @@
 // Counters: ns per sprite of each drawer (median iteration), ratio_sdl = ours / SDL and ratio_pixman = ours /
 // pixman (goal: at most 1.0 for keyed and alpha sprites), ratio_memcpy = ours / memcpy; for opaque sprites
 // also ratio_pixman32 = ours / pixman's SRC of 32-bit pixels into a 32-bit screen, the pixel size of our
-// back buffer (goal: at most 1.0). BM_Uncachable draws batches that a cache of converted sprites cannot
+// back buffer (goal: at most 1.0), and for the others ratio_sdl32 = ours / SDL's blit of the same sprites
+// as 32-bit pixels (RLE, keyed or alpha as above) into a 32-bit screen. BM_Uncachable draws batches that a cache of converted sprites cannot
 // serve from what it kept: every sprite its own image, the palette, a remap or the tint changed at every
 // draw, random depths (the other batches arrive sorted), or placements moved before every iteration.
 #include <SDL.h>
@@ -50,6 +51,7 @@ enum Kind { kOpaque, kKeyed, kAlpha, kTinted };
 const char* const kKindNames[] = {"opaque", "keyed", "alpha", "tinted"};
 
 constexpr u16 kKey565 = 0xF81F;  // SDL's colour key; no sprite colour uses it
+constexpr u32 kKey8888 = 0xFF00FF;  // the same key widened, for the 32-bit surfaces
 
 // One sprite in every drawer's form, made from the same palette indices.
 struct Sprite {
@@ -57,6 +59,7 @@ struct Sprite {
     lumora::RefPtr<lumora::Image> image;  // ours: indices and a palette
     lumora::ImageFrame frame;
     SDL_Surface* sdl = nullptr;
+    SDL_Surface* sdl32 = nullptr;  // keyed, alpha and tinted sprites: the same pixels as XRGB8888 / ARGB8888
     pixman_image_t* pixman = nullptr;
     pixman_image_t* pixman32 = nullptr;  // opaque sprites: x8r8g8b8 pixels of the same colours
     std::vector<u16> rgb565;  // memcpy source and pixman's opaque source
@@ -67,6 +70,8 @@ struct Sprite {
     ~Sprite() {
         if (sdl)
             SDL_FreeSurface(sdl);
+        if (sdl32)
+            SDL_FreeSurface(sdl32);
         if (pixman)
             pixman_image_unref(pixman);
         if (pixman32)
@@ -131,6 +136,9 @@ std::unique_ptr<Sprite> MakeSprite(Kind kind, int size, std::mt19937& rng) {
     const bool argb = kind == kAlpha;
     sprite->sdl = SDL_CreateRGBSurfaceWithFormat(0, size, size, argb ? 32 : 16,
                                                  argb ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB565);
+    if (kind != kOpaque)
+        sprite->sdl32 = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32,
+                                                       argb ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_XRGB8888);
     SDL_LockSurface(sprite->sdl);
     sprite->rgb565.resize(size * size);
     sprite->premul.resize(size * size);
@@ -148,16 +156,25 @@ std::unique_ptr<Sprite> MakeSprite(Kind kind, int size, std::mt19937& rng) {
                 reinterpret_cast<u32*>(row)[x] = alpha << 24 | r << 16 | g << 8 | b;
             else
                 reinterpret_cast<u16*>(row)[x] = alpha == 0 ? kKey565 : static_cast<u16>(c);
+            if (sprite->sdl32) {
+                u8* row32 = static_cast<u8*>(sprite->sdl32->pixels) + y * sprite->sdl32->pitch;
+                reinterpret_cast<u32*>(row32)[x] =
+                    argb ? alpha << 24 | r << 16 | g << 8 | b : (alpha == 0 ? kKey8888 : r << 16 | g << 8 | b);
+            }
         }
     SDL_UnlockSurface(sprite->sdl);
-    if (argb) {
-        SDL_SetSurfaceBlendMode(sprite->sdl, SDL_BLENDMODE_BLEND);
-    } else if (kind != kOpaque) {
-        SDL_SetColorKey(sprite->sdl, SDL_TRUE, kKey565);
-        if (kind == kTinted)
-            SDL_SetSurfaceColorMod(sprite->sdl, 255, 160, 96);
+    for (SDL_Surface* surface : {sprite->sdl, sprite->sdl32}) {
+        if (!surface)
+            continue;
+        if (argb) {
+            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+        } else if (kind != kOpaque) {
+            SDL_SetColorKey(surface, SDL_TRUE, surface == sprite->sdl ? kKey565 : kKey8888);
+            if (kind == kTinted)
+                SDL_SetSurfaceColorMod(surface, 255, 160, 96);
+        }
+        SDL_SetSurfaceRLE(surface, 1);
     }
-    SDL_SetSurfaceRLE(sprite->sdl, 1);
 
     if (kind == kOpaque) {
         sprite->pixman = pixman_image_create_bits(PIXMAN_r5g6b5, size, size,
@@ -197,6 +214,7 @@ public:
             std::abort();
         render_.EnableDirectColor();
         sdl_screen_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 16, SDL_PIXELFORMAT_RGB565);
+        sdl_screen32_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_XRGB8888);
         screen16_.assign(kScreenW * kScreenH, 0);
         pixman_screen_ = pixman_image_create_bits(
             PIXMAN_r5g6b5, kScreenW, kScreenH, reinterpret_cast<uint32_t*>(screen16_.data()), kScreenW * 2);
@@ -217,6 +235,7 @@ public:
         pixman_image_unref(pixman_screen_);
         pixman_image_unref(pixman_screen32_);
         SDL_FreeSurface(sdl_screen_);
+        SDL_FreeSurface(sdl_screen32_);
         render_.ReleaseImages();
         system_.Shutdown();
     }
@@ -250,6 +269,7 @@ public:
         // Warm-up: SDL encodes its RLE surfaces at the first blit.
         DrawOurs();
         DrawSdl();
+        DrawSdl32();
         DrawPixman();
         DrawPixman32();
         DrawMemcpy();
@@ -331,6 +351,18 @@ public:
         benchmark::ClobberMemory();
     }
 
+    // Keyed, alpha and tinted sprites: the same blits of 32-bit pixels into a 32-bit screen.
+    void DrawSdl32() {
+        if (kind_ == kOpaque)
+            return;
+        for (const Placement& p : placements_) {
+            SDL_Rect at{p.x, p.y, 0, 0};
+            SDL_BlitSurface(sprites_[p.sprite]->sdl32, nullptr, sdl_screen32_, &at);
+        }
+        benchmark::DoNotOptimize(sdl_screen32_->pixels);
+        benchmark::ClobberMemory();
+    }
+
     void DrawPixman() {
         const pixman_op_t op = kind_ == kOpaque ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
         pixman_image_t* mask = kind_ == kTinted ? tint_mask_ : nullptr;
@@ -395,6 +427,7 @@ private:
     std::vector<Placement> placements_;
     std::vector<lumora::Picture> pieces_;
     SDL_Surface* sdl_screen_ = nullptr;
+    SDL_Surface* sdl_screen32_ = nullptr;
     std::vector<u16> screen16_;
     pixman_image_t* pixman_screen_ = nullptr;
     std::vector<u32> screen32_;
@@ -409,7 +442,7 @@ void Run(benchmark::State& state, Kind kind, const std::vector<int>& sizes, int 
          const Variation& variation = {}) {
     Bench bench;
     bench.Prepare(kind, sizes, parity, variation);
-    std::vector<double> ours, sdl, pixman, pixman32, copy;
+    std::vector<double> ours, sdl, sdl32, pixman, pixman32, copy;
     for (auto _ : state) {
         bench.NextIteration();
         const auto t0 = bench::Clock::now();
@@ -417,17 +450,20 @@ void Run(benchmark::State& state, Kind kind, const std::vector<int>& sizes, int 
         const auto t1 = bench::Clock::now();
         bench.DrawSdl();
         const auto t2 = bench::Clock::now();
-        bench.DrawPixman();
+        bench.DrawSdl32();
         const auto t3 = bench::Clock::now();
-        bench.DrawPixman32();
+        bench.DrawPixman();
         const auto t4 = bench::Clock::now();
-        bench.DrawMemcpy();
+        bench.DrawPixman32();
         const auto t5 = bench::Clock::now();
+        bench.DrawMemcpy();
+        const auto t6 = bench::Clock::now();
         ours.push_back(bench::Seconds(t0, t1));
         sdl.push_back(bench::Seconds(t1, t2));
-        pixman.push_back(bench::Seconds(t2, t3));
-        pixman32.push_back(bench::Seconds(t3, t4));
-        copy.push_back(bench::Seconds(t4, t5));
+        sdl32.push_back(bench::Seconds(t2, t3));
+        pixman.push_back(bench::Seconds(t3, t4));
+        pixman32.push_back(bench::Seconds(t4, t5));
+        copy.push_back(bench::Seconds(t5, t6));
         state.SetIterationTime(ours.back());
     }
     const double ns = 1e9 / kBatch;
@@ -444,6 +480,10 @@ void Run(benchmark::State& state, Kind kind, const std::vector<int>& sizes, int 
         const double pixman32_median = bench::Median(pixman32) * ns;
         state.counters["ns_pixman32"] = pixman32_median;
         state.counters["ratio_pixman32"] = pixman32_median > 0 ? our_median / pixman32_median : 0;
+    } else {
+        const double sdl32_median = bench::Median(sdl32) * ns;
+        state.counters["ns_sdl32"] = sdl32_median;
+        state.counters["ratio_sdl32"] = sdl32_median > 0 ? our_median / sdl32_median : 0;
     }
     state.counters["converted_kb"] = double(bench.ConvertedBytes()) / 1024.0;
     state.SetLabel(kKindNames[kind]);
