@@ -1,6 +1,10 @@
 // ImageRuns: converted colours and row extents of a direct-colour image, per palette.
 #include "engine/render/image_runs.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -178,7 +182,64 @@ u16 UnusedRgb565(const u32* colours, i32 count) {
     return key;
 }
 
+// Writes table[i] into out at every texel whose index i is among `changed` (count of them, 1 or more).
+template <typename Texel>
+void PatchTexelsPortable(const u8* indices, u32 texels, const u8* changed, i32 count, const u32* table,
+                         Texel* out) {
+    bool hit[ColorTable::kMaxColors] = {};
+    for (i32 k = 0; k < count; ++k)
+        hit[changed[k]] = true;
+    for (u32 i = 0; i < texels; ++i)
+        if (hit[indices[i]])
+            out[i] = static_cast<Texel>(table[indices[i]]);
+}
+
+#if defined(__x86_64__)
+
+// The same, 32 indices compared with every changed one at a time; the few texels found are written one by
+// one.
+template <typename Texel>
+__attribute__((target("avx2,bmi"))) void PatchTexelsAvx2(const u8* indices, u32 texels, const u8* changed,
+                                                         i32 count, const u32* table, Texel* out) {
+    __m256i needles[ImageRuns::kMaxPatched];
+    for (i32 k = 0; k < count; ++k)
+        needles[k] = _mm256_set1_epi8(static_cast<char>(changed[k]));
+    u32 i = 0;
+    for (; i + 32 <= texels; i += 32) {
+        const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices + i));
+        __m256i hits = _mm256_cmpeq_epi8(block, needles[0]);
+        for (i32 k = 1; k < count; ++k)
+            hits = _mm256_or_si256(hits, _mm256_cmpeq_epi8(block, needles[k]));
+        for (u32 mask = static_cast<u32>(_mm256_movemask_epi8(hits)); mask != 0; mask = _blsr_u32(mask)) {
+            const u32 at = i + _tzcnt_u32(mask);
+            out[at] = static_cast<Texel>(table[indices[at]]);
+        }
+    }
+    if (i < texels)
+        PatchTexelsPortable(indices + i, texels - i, changed, count, table, out + i);
+}
+
+const bool g_avx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+}();
+
+#endif
+
+template <typename Texel>
+void PatchTexels(const u8* indices, u32 texels, const u8* changed, i32 count, const u32* table, Texel* out) {
+#if defined(__x86_64__)
+    if (g_avx2) {
+        PatchTexelsAvx2(indices, texels, changed, count, table, out);
+        return;
+    }
+#endif
+    PatchTexelsPortable(indices, texels, changed, count, table, out);
+}
+
 u64 g_builds = 0;
+u64 g_patches = 0;
+u32 g_copy_serial = 0;            // the serial of the last copy of an image's indices made
 ImageRuns* g_all_runs = nullptr;  // the first of every ImageRuns, linked through previous_ and next_
 
 }  // namespace
@@ -189,15 +250,21 @@ u64 ImageRuns::Builds() {
     return g_builds;
 }
 
+u64 ImageRuns::Patches() {
+    return g_patches;
+}
+
 u64 ImageRuns::TotalBytes() {
     return g_total_bytes;
 }
 
 u64 ImageRuns::BytesOf(const Image& image) {
     u64 bytes = 0;
-    if (image.runs)
+    if (image.runs) {
         for (i32 i = 0; i < image.runs->count_; ++i)
             bytes += BytesOf(*image.runs->entries_[i]);
+        bytes += image.runs->copy_texels_;
+    }
     return bytes;
 }
 
@@ -228,6 +295,7 @@ void ImageRuns::FreeArrays(Entry& entry) {
     entry.extents = nullptr;
     entry.texels = entry.rows = 0;
     entry.built = false;
+    entry.source = 0;
     entry.given = RunRows{};
 }
 
@@ -241,8 +309,11 @@ ImageRuns::~ImageRuns() {
     for (i32 i = 0; i < count_; ++i) {
         FreeArrays(*entries_[i]);
         delete entries_[i]->pieces;
+        delete[] entries_[i]->texel_of;
         delete entries_[i];
     }
+    g_total_bytes -= copy_texels_;
+    delete[] copy_;
     if (previous_)
         previous_->next_ = next_;
     else
@@ -401,6 +472,58 @@ void ImageRuns::Use(Entry& entry) {
         ++last_;
 }
 
+u32 ImageRuns::CopyIndices(const Image& image) {
+    const u32 texels = static_cast<u32>(image.width) * static_cast<u32>(image.height);
+    if (copy_texels_ == texels && std::memcmp(copy_, image.indices, texels) == 0)
+        return copy_serial_;
+    if (copy_texels_ != texels) {
+        g_total_bytes -= copy_texels_;
+        delete[] copy_;
+        copy_ = nullptr;
+        copy_texels_ = 0;
+        copy_serial_ = 0;
+        if (g_total_bytes + texels > g_byte_cap && !MakeRoom(texels))
+            return 0;
+        copy_ = new u8[texels];
+        copy_texels_ = texels;
+        g_total_bytes += texels;
+    }
+    std::memcpy(copy_, image.indices, texels);
+    if (++g_copy_serial == 0)
+        ++g_copy_serial;
+    copy_serial_ = g_copy_serial;
+    return copy_serial_;
+}
+
+bool ImageRuns::Patch(const Image& image, Entry& entry, const u32* texel_of, bool compact) const {
+    const u32 texels = entry.texels;
+    if (!entry.texel_of || entry.source == 0 || entry.source != copy_serial_ || copy_texels_ != texels)
+        return false;
+    const u32 key = entry.transparent;
+    auto visible = [compact, key](u32 texel) { return compact ? texel != key : (texel & 0x00FF0000) != 0; };
+    u8 changed[kMaxPatched];
+    i32 count = 0;
+    for (i32 i = 0; i < ColorTable::kMaxColors; ++i) {
+        const u32 was = entry.texel_of[i], now = texel_of[i];
+        if (was == now)
+            continue;
+        if (count == kMaxPatched || visible(was) != visible(now))
+            return false;
+        changed[count++] = static_cast<u8>(i);
+    }
+    if (std::memcmp(copy_, image.indices, texels) != 0)
+        return false;
+    if (count == 0)
+        return true;
+    if (compact)
+        PatchTexels(image.indices, texels, changed, count, texel_of, entry.colors16);
+    else
+        PatchTexels(image.indices, texels, changed, count, texel_of, entry.colors);
+    for (i32 k = 0; k < count; ++k)
+        entry.texel_of[changed[k]] = texel_of[changed[k]];
+    return true;
+}
+
 bool ImageRuns::Build(const Image& image, const ColorTable& palette, const BlitEffects& effects,
                       Entry& entry) {
     u32 colours[ColorTable::kMaxColors];
@@ -413,8 +536,10 @@ bool ImageRuns::Build(const Image& image, const ColorTable& palette, const BlitE
     const u32 rows = static_cast<u32>(image.height);
     const u32 texels = width * rows;
     const bool compact = OpaqueRgb565(colours, ColorTable::kMaxColors);
-    if (entry.texels != texels || entry.rows != rows || !entry.extents ||
-        (entry.colors16 != nullptr) != compact) {
+    // The arrays hold rows converted before (under what the entry was for then) in the same form and size.
+    const bool again = entry.texels == texels && entry.rows == rows && entry.extents &&
+                       (entry.colors16 != nullptr) == compact;
+    if (!again) {
         FreeArrays(entry);
         const u64 bytes = EntryBytes(texels, rows, compact);
         if (g_total_bytes + bytes > g_byte_cap && !MakeRoom(bytes))
@@ -428,21 +553,39 @@ bool ImageRuns::Build(const Image& image, const ColorTable& palette, const BlitE
         entry.rows = rows;
         g_total_bytes += BytesOf(entry);
     }
-    if (compact) {
-        const u16 key = UnusedRgb565(colours, ColorTable::kMaxColors);
-        u16 texel_of[ColorTable::kMaxColors];
-        for (i32 i = 0; i < ColorTable::kMaxColors; ++i)
-            texel_of[i] = (colours[i] & 0x00FF0000) != 0 ? static_cast<u16>(colours[i]) : key;
-        ConvertRows16(image.indices, texel_of, entry.colors16, entry.extents, width, rows, key);
-        MarkShownTexels(entry.colors16, entry.extents, width, rows,
-                        [key](u16 texel) { return texel != key; });
-        entry.transparent = key;
+    // The texel each index converts to.
+    u32 texel_of[ColorTable::kMaxColors];
+    const u16 key = compact ? UnusedRgb565(colours, ColorTable::kMaxColors) : 0;
+    for (i32 i = 0; i < ColorTable::kMaxColors; ++i)
+        texel_of[i] = !compact ? colours[i] : ((colours[i] & 0x00FF0000) != 0 ? colours[i] & 0xFFFF : key);
+
+    ImageRuns& runs = *image.runs;
+    if (again && (!compact || entry.transparent == key) && runs.Patch(image, entry, texel_of, compact)) {
+        ++g_patches;
     } else {
-        for (u32 row = 0; row < rows; ++row)
-            entry.extents[row] =
-                ConvertRow(image.indices + row * width, colours, entry.colors + row * width, width);
-        MarkShownTexels(entry.colors, entry.extents, width, rows,
-                        [](u32 colour) { return (colour & 0x00FF0000) != 0; });
+        if (compact) {
+            u16 texel16_of[ColorTable::kMaxColors];
+            for (i32 i = 0; i < ColorTable::kMaxColors; ++i)
+                texel16_of[i] = static_cast<u16>(texel_of[i]);
+            ConvertRows16(image.indices, texel16_of, entry.colors16, entry.extents, width, rows, key);
+            MarkShownTexels(entry.colors16, entry.extents, width, rows,
+                            [key](u16 texel) { return texel != key; });
+            entry.transparent = key;
+        } else {
+            for (u32 row = 0; row < rows; ++row)
+                entry.extents[row] =
+                    ConvertRow(image.indices + row * width, colours, entry.colors + row * width, width);
+            MarkShownTexels(entry.colors, entry.extents, width, rows,
+                            [](u32 colour) { return (colour & 0x00FF0000) != 0; });
+        }
+        // Rows built again are likely to be built again: what they were converted from is kept, so that
+        // the next time only the texels that change are written.
+        if (again || entry.texel_of) {
+            if (!entry.texel_of)
+                entry.texel_of = new u32[ColorTable::kMaxColors];
+            std::copy(std::begin(texel_of), std::end(texel_of), entry.texel_of);
+            entry.source = runs.CopyIndices(image);
+        }
     }
     Remember(entry, image, palette, effects);
     entry.built = true;

@@ -62,6 +62,11 @@ inline u32 WidenTexel(u16 texel, u16 key) {
 // all images keep converted are counted; rows that would take the count past the cap first take the place
 // of rows no frame has drawn from since the one before the last (NextFrame), and are not built when that
 // does not make room.
+// Rows built again after a change are patched instead of converted anew where that gives the same rows: the
+// image keeps a copy of its indices once rows of it are built again (counted with the rows' bytes), and an
+// entry built again keeps the texel of every index it was converted with; when the indices still equal the
+// copy the rows were built from and at most kMaxPatched indices stand for another texel now, none of them
+// turning visible or transparent, only the texels of those indices are written again.
 class ImageRuns {
 public:
     // Palettes and sets of effects one image keeps rows for at most. More than Render2D::Flush looks up
@@ -80,8 +85,12 @@ public:
     // The cap on TotalBytes for rows built from now on.
     static void SetByteCap(u64 bytes);
     static u64 ByteCap();
-    // Rows built so far (each conversion of an image's rows), for measurements.
+    // Rows built so far (each conversion of an image's rows, patched or not), for measurements.
     static u64 Builds();
+    // Of those, the ones patched.
+    static u64 Patches();
+    // Indices standing for another texel that a patch writes again at most.
+    static constexpr i32 kMaxPatched = 16;
     // A frame was presented: rows not drawn from in this frame or the one before become free to give up
     // for others when the cap is reached.
     static void NextFrame();
@@ -170,6 +179,10 @@ private:
         u16* colors16 = nullptr;
         u16 transparent = 0;  // colors16's value for transparent texels
         RowExtent* extents = nullptr;
+        // Entries built again: the texel each index was converted to (made at the first build after a
+        // change), and the serial of the image's copy of the indices the rows were converted from (0: none).
+        u32* texel_of = nullptr;
+        u32 source = 0;
         // What Find gives out: the arrays above and their layout. Kept in the entry, so that a lookup
         // hands out a pointer instead of writing a copy that its caller would read straight back.
         RunRows given;
@@ -212,6 +225,13 @@ private:
     // recent frame drew from.
     static bool Build(const Image& image, const ColorTable& palette, const BlitEffects& effects,
                       Entry& entry);
+    // Writes again the texels of the entry's rows whose index now stands for another texel (texel_of, the
+    // texels of every index now), where that gives the rows a conversion would; false, with nothing
+    // written, where it would not.
+    bool Patch(const Image& image, Entry& entry, const u32* texel_of, bool compact) const;
+    // The serial of the copy of the image's indices, made or made again when they differ from it; 0 when
+    // the cap leaves no room for one.
+    u32 CopyIndices(const Image& image);
     // Gives up the rows of entries no frame drew from since the one before the last, until `bytes` more fit
     // under the cap; false when they do not.
     static bool MakeRoom(u64 bytes);
@@ -230,6 +250,11 @@ private:
     // Every ImageRuns, for MakeRoom.
     ImageRuns* previous_ = nullptr;
     ImageRuns* next_ = nullptr;
+    // The image's indices as they were when rows of it were last built again (copy_texels_ of them), and
+    // the copy's serial, unique among all copies ever made; 0 while there is none.
+    u8* copy_ = nullptr;
+    u32 copy_texels_ = 0;
+    u32 copy_serial_ = 0;
 };
 
 }  // namespace lumora

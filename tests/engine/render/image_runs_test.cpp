@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <random>
 #include <vector>
@@ -275,6 +276,98 @@ TEST_F(RendererTest, EveryDrawAfterAChangeMatchesTheReference) {
         image->indices[i] = static_cast<u8>(image->indices[i] + 77);
     image->MarkChanged();
     draw_and_compare("indices changed", nullptr);
+}
+
+// Rows built again after a change write again only the texels whose colour changed where that gives what a
+// conversion gives, and are converted anew where it would not (an index changed, a colour turned
+// transparent or shown, more colours changed than a patch writes): every draw matches the reference, in
+// both forms of rows, for an image wider than a step of the patch and one narrower.
+TEST_F(RendererTest, RowsBuiltAgainArePatchedWhereThatGivesTheSameRows) {
+    struct Size {
+        int width, height;
+    };
+    for (const bool compact : {true, false})
+        for (const Size size : {Size{64, 4}, Size{8, 3}}) {
+            SCOPED_TRACE(testing::Message() << (compact ? "compact " : "full colours ") << size.width << "x"
+                                            << size.height);
+            std::mt19937 rng(size.width + (compact ? 1 : 2));
+            // Ascending, as a remap's sorted search expects; no low half 0, so compact rows keep 0 as
+            // their key for transparency.
+            std::vector<u32> palette(256, 0);
+            for (u32 i = 1; i < 256; ++i)
+                palette[i] = (compact ? 0xFFu : 0x80u + i / 2) << 16 | (0x1000u + i * 37);
+            RefPtr<Image> image = MakeIndexedImage(size.width, size.height, {palette},
+                                                   [&](int, int) { return static_cast<u8>(rng() % 256); });
+            ImageFrame frame;
+            SetFrame(frame, image, 0, 0, size.width, size.height, kKeyed);
+            const Picture piece = UprightPiece(&frame, 100, 50, size.width, size.height);
+            u32* colours = image->palettes[0].colors;
+            ColorRemap remap;
+            remap.Resize(2);
+            remap.count = 2;
+            remap.from[0] = colours[3], remap.to[0] = colours[3] ^ 0x0021;
+            remap.from[1] = colours[9], remap.to[1] = colours[9] ^ 0x0840;
+            remap.MarkChanged();
+            auto recolour = [&](int first, int count) {
+                for (int i = first; i < first + count; ++i)
+                    colours[i] ^= 0x0402;
+                image->MarkChanged();
+            };
+            struct Step {
+                const char* name;
+                std::function<void()> change;
+                const ColorRemap* remap;
+                bool patched;
+            };
+            const Step steps[] = {
+                {"first", [] {}, nullptr, false},
+                {"a colour changed: built again", [&] { recolour(7, 1); }, nullptr, false},
+                {"the colour changed again", [&] { recolour(7, 1); }, nullptr, true},
+                {"as many colours as a patch writes", [&] { recolour(20, ImageRuns::kMaxPatched); }, nullptr,
+                 true},
+                {"one more", [&] { recolour(40, ImageRuns::kMaxPatched + 1); }, nullptr, false},
+                {"nothing changed but marked", [&] { image->MarkChanged(); }, nullptr, true},
+                {"a colour turned transparent",
+                 [&] {
+                     colours[60] = 0;
+                     image->MarkChanged();
+                 },
+                 nullptr, false},
+                {"the colour shown again",
+                 [&] {
+                     colours[60] = palette[60];
+                     image->MarkChanged();
+                 },
+                 nullptr, false},
+                {"an index changed",
+                 [&] {
+                     image->indices[1] = static_cast<u8>(image->indices[1] + 1);
+                     image->MarkChanged();
+                 },
+                 nullptr, false},
+                {"a colour after the index", [&] { recolour(70, 2); }, nullptr, true},
+                {"remapped", [] {}, &remap, false},
+                {"the remap changed: built again",
+                 [&] {
+                     remap.to[0] ^= 0x0021;
+                     remap.MarkChanged();
+                 },
+                 &remap, false},
+                {"the remap changed again",
+                 [&] {
+                     remap.to[1] ^= 0x0021;
+                     remap.MarkChanged();
+                 },
+                 &remap, true},
+            };
+            for (const Step& step : steps) {
+                SCOPED_TRACE(step.name);
+                step.change();
+                const u64 patches = ImageRuns::Patches();
+                DrawAndCompare(render_, piece, step.remap, rng, true);
+                EXPECT_EQ(ImageRuns::Patches() > patches, step.patched);
+            }
+        }
 }
 
 // Remapped and tinted rows are converted too: a remap changed in place (and marked), a second remap taking
