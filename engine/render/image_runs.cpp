@@ -162,20 +162,21 @@ void MarkShownTexels(const Texel* texels, RowExtent* extents, u32 width, u32 row
 
 // Whether every visible colour is an opaque RGB565 word, so that the rows can keep the low halves.
 bool OpaqueRgb565(const u32* colours, i32 count) {
+    u32 other = 0;  // without branches, so that the loop is vectorised
     for (i32 i = 0; i < count; ++i)
-        if ((colours[i] & 0x00FF0000) != 0 && (colours[i] & 0xFFFF0000) != 0x00FF0000)
-            return false;
-    return true;
+        other |= static_cast<u32>((colours[i] & 0x00FF0000) != 0) & static_cast<u32>(colours[i] >> 16 != 0xFF);
+    return other == 0;
 }
 
 // The smallest value that no visible colour's low half has: one of 0..count, as count colours can take
 // no more than count of them.
 u16 UnusedRgb565(const u32* colours, i32 count) {
     constexpr u32 kValues = ColorTable::kMaxColors + 1;
-    bool taken[kValues] = {};
-    for (i32 i = 0; i < count; ++i)
-        if ((colours[i] & 0x00FF0000) != 0 && (colours[i] & 0xFFFF) < kValues)
-            taken[colours[i] & 0xFFFF] = true;
+    bool taken[kValues + 1] = {};  // the last one takes the colours that take none of the values
+    for (i32 i = 0; i < count; ++i) {
+        const u32 low = colours[i] & 0xFFFF;
+        taken[(colours[i] & 0x00FF0000) != 0 && low < kValues ? low : kValues] = true;
+    }
     u16 key = 0;
     while (key < kValues - 1 && taken[key])
         ++key;
