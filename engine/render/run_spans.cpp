@@ -632,8 +632,9 @@ LM_AVX2_INLINE void CopyEachCompactRow256(Rows rows, i32 count, bool reversed, u
     }
 }
 
-// Calls copy(out, src) for the span of each row of at most 16 texels, the rows following one another, that
-// shows a visible texel inside the span; src is the row's texel at the span's first column.
+// Calls copy(out, src, solid) for the span of each row of at most 16 texels, the rows following one another,
+// that shows a visible texel inside it; src is the row's texel at the span's first column, solid whether
+// every texel of the span is visible.
 template <typename Texel, typename Copy>
 LM_AVX2_INLINE void EachNarrowSpan(const RunParams& p, Copy copy) {
     const u32 first = FirstRow(p), lo = p.column;
@@ -642,28 +643,58 @@ LM_AVX2_INLINE void EachNarrowSpan(const RunParams& p, Copy copy) {
     const RowExtent* extent = p.source->rows + first;
     const Texel* src = RowTexels(*p.source, first, static_cast<u32>(p.source->row_shift) & 15, Texel{}) + lo;
     u32* dest = p.dest;
-    for (i32 row = p.rows; row > 0; --row, ++extent, src += width, dest += pitch)
-        if ((extent->shown & span) != 0)
-            copy(dest, src);
+    for (i32 row = p.rows; row > 0; --row, ++extent, src += width, dest += pitch) {
+        const u32 shown = extent->shown & span;
+        if (shown != 0)
+            copy(dest, src, shown == span);
+    }
+}
+
+// The colours of 8 (4) texels that are all visible.
+LM_AVX2_INLINE __m256i Solid8(const u32* src) {
+    return Lanes8(src);
+}
+LM_AVX2_INLINE __m256i Solid8(const u16* src) {
+    return Opaque8(src);
+}
+LM_AVX2_INLINE __m128i Solid4(const u32* src) {
+    return Lanes4(src);
+}
+LM_AVX2_INLINE __m128i Solid4(const u16* src) {
+    return Opaque4(src);
 }
 
 // Rows of at most 16 texels that follow one another: the whole span of each row that shows a visible texel
-// inside it, blended over the back-buffer words it covers as CopyBlended256 does, its choice by the span's
-// length made once for the piece, without working out the row's ends.
+// inside it, blended over the back-buffer words it covers as CopyBlended256 does (stored without reading
+// those words where every texel of the span is visible), its choice by the span's length made once for the
+// piece, without working out the row's ends.
 template <typename Texel>
 LM_AVX2 __attribute__((noinline)) void CopyNarrow256(const RunParams& p) {
     const u32 n = static_cast<u32>(p.count);
     const u16 key16 = p.source->key;
     if (n >= 8) {
         const __m256i key = _mm256_set1_epi32(key16);
-        EachNarrowSpan<Texel>(p, [n, key](u32* out, const Texel* src)
-                                     LM_AVX2_LAMBDA { CopyBlendedLong<false>(out, src, n, key); });
+        EachNarrowSpan<Texel>(p, [n, key](u32* out, const Texel* src, bool solid) LM_AVX2_LAMBDA {
+            if (!solid) {
+                CopyBlendedLong<false>(out, src, n, key);
+                return;
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), Solid8(src));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + n - 8), Solid8(src + n - 8));
+        });
     } else if (n >= 4) {
         const __m128i key = _mm_set1_epi32(key16);
-        EachNarrowSpan<Texel>(p, [n, key](u32* out, const Texel* src)
-                                     LM_AVX2_LAMBDA { CopyBlendedShort<false>(out, src, n, key); });
+        EachNarrowSpan<Texel>(p, [n, key](u32* out, const Texel* src, bool solid) LM_AVX2_LAMBDA {
+            if (!solid) {
+                CopyBlendedShort<false>(out, src, n, key);
+                return;
+            }
+            const __m128i head = Solid4(src), tail = Solid4(src + n - 4);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), head);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 4), tail);
+        });
     } else {
-        EachNarrowSpan<Texel>(p, [n, key16](u32* out, const Texel* src) LM_AVX2_LAMBDA {
+        EachNarrowSpan<Texel>(p, [n, key16](u32* out, const Texel* src, bool) LM_AVX2_LAMBDA {
             EachTexel<false>(out, src, static_cast<i32>(n), CopiedTexel{key16});
         });
     }
