@@ -1,6 +1,9 @@
 // BlitPalette: the palette effects of one direct-colour blit, applied before its rows and undone after.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
+
 #include "engine/core/types.h"
 #include "engine/render/color_remap.h"
 #include "engine/render/color_table.h"
@@ -48,14 +51,18 @@ public:
     [[gnu::always_inline]] static bool EffectsOf(const DrawItem& item, const ColorTable* palette,
                                                  BlitEffects& effects) {
         effects.remap = Usable(item.item_remap) ? item.item_remap : nullptr;
-        const i8* steps = item.item_palette_steps;
-        const i8* tint = item.item_tint_steps;
+        // The two sets of steps lie next to each other: each key is one load of four of their bytes.
+        static_assert(offsetof(DrawItem, item_palette_steps) == offsetof(DrawItem, item_tint_steps) + 3 &&
+                          __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+                      "the steps are read as words");
+        const unsigned char* steps = reinterpret_cast<const unsigned char*>(&item) + offsetof(DrawItem, item_tint_steps);
+        u32 tint_word, palette_word;
+        std::memcpy(&tint_word, steps, sizeof tint_word);
+        std::memcpy(&palette_word, steps + 2, sizeof palette_word);
         const ColorTable* exempt = item.item_tint_exempt;
-        const u64 palette_tint = u64{static_cast<u8>(steps[0])} | u64{static_cast<u8>(steps[1])} << 8 |
-                                 u64{static_cast<u8>(steps[2])} << 16;
+        const u64 palette_tint = palette_word >> 8;
         effects.exempt = palette_tint != 0 && exempt && exempt->count > 0 ? exempt : nullptr;
-        effects.tint_key = u32{static_cast<u8>(tint[0])} | u32{static_cast<u8>(tint[1])} << 8 |
-                           u32{static_cast<u8>(tint[2])} << 16;
+        effects.tint_key = tint_word & 0xFFFFFF;
         const u64 darkness = item.item_darkness > 16 ? 16 : item.item_darkness;
         effects.effects_key = palette_tint | u64{item.item_mask & 0x0FFFu} << 24 | darkness << 40;
         return Consistent(palette);

@@ -458,9 +458,29 @@ void Render2D::Flush() {
 }
 
 void Render2D::SortDrawList(DrawItem** list, i32 first, i32 last) {
-    if (first < last)
-        QuickSort(list + first, last - first + 1,
-                  [](const DrawItem* a, const DrawItem* b) { return a->key < b->key; });
+    if (first >= last)
+        return;
+    DrawItem** const part = list + first;
+    const i32 count = last - first + 1;
+    if (count > kMaxItems) {
+        QuickSort(part, count, [](const DrawItem* a, const DrawItem* b) { return a->key < b->key; });
+        return;
+    }
+    // The same quicksort over words that hold an item's key in the high half (biased, so that the words'
+    // unsigned order is the keys' order) and its place in the list in the low half, compared by the key
+    // half alone: the same comparisons and exchanges as over the pointers, so equal keys end in the same
+    // order, but over contiguous words instead of a load through a pointer each.
+    constexpr u64 kKeyHalf = ~u64{0} << 32;
+    u64 words[kMaxItems];
+    DrawItem* before[kMaxItems];
+    for (i32 i = 0; i < count; ++i) {
+        before[i] = part[i];
+        words[i] = u64{static_cast<u32>(part[i]->key) ^ 0x80000000u} << 32 | static_cast<u32>(i);
+    }
+    // key(a) < key(b) exactly when a lies below b with its place cleared.
+    QuickSort(words, count, [](u64 a, u64 b) { return a < (b & kKeyHalf); });
+    for (i32 i = 0; i < count; ++i)
+        part[i] = before[static_cast<u32>(words[i])];
 }
 
 void Render2D::RasterLine(const DrawItem& item) {

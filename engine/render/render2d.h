@@ -109,7 +109,8 @@ public:
     void DrawRect(i32 x0, i32 y0, i32 x1, i32 y1, u32 rgb, i32 depth);
     // Sorts the list by depth key, draws every item, and empties the list.
     void Flush();
-    // Sorts items[first..last] by ascending key; equal keys keep no defined order.
+    // Sorts items[first..last] by ascending key with QuickSort's middle pivot: equal keys end in the order
+    // that sort of the pointers themselves leaves them in.
     static void SortDrawList(DrawItem** list, i32 first, i32 last);
     // Called by Flush with the sorted list before it draws it (measurements compare the items with other
     // drawers); the list is empty again after Flush.

@@ -508,52 +508,58 @@ LM_AVX512 __attribute__((noinline)) void CopyTrimmed512(const RunParams& p) {
     CopyEachRow512(TrimmedRows<u32>(p), p.rows, p.reversed);
 }
 
-// Texels of a row as colours in 256-bit lanes (8) and 128-bit lanes (4): full colours as they are, compact
-// ones widened, their transparent ones 0.
-LM_AVX2_INLINE __m256i Colours8(const u32* src, __m256i) {
+// Texels of a row in 256-bit lanes (8) and 128-bit lanes (4): full colours as they are, compact ones
+// zero-extended (still to be widened by Over).
+LM_AVX2_INLINE __m256i Lanes8(const u32* src) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
 }
-LM_AVX2_INLINE __m256i Colours8(const u16* src, __m256i key) {
-    const __m256i t = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
-    return _mm256_andnot_si256(_mm256_cmpeq_epi32(t, key),
-                               _mm256_or_si256(t, _mm256_set1_epi32(static_cast<int>(kOpaque))));
+LM_AVX2_INLINE __m256i Lanes8(const u16* src) {
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
 }
-LM_AVX2_INLINE __m128i Colours4(const u32* src, __m128i) {
+LM_AVX2_INLINE __m128i Lanes4(const u32* src) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
 }
-LM_AVX2_INLINE __m128i Colours4(const u16* src, __m128i key) {
-    const __m128i t = _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src)));
-    return _mm_andnot_si128(_mm_cmpeq_epi32(t, key), _mm_or_si128(t, _mm_set1_epi32(static_cast<int>(kOpaque))));
+LM_AVX2_INLINE __m128i Lanes4(const u16* src) {
+    return _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src)));
 }
 
-// The colours over the back-buffer words `under`, each word kept where its colour is transparent.
-LM_AVX2_INLINE __m256i Over(__m256i c, __m256i under) {
-    const __m256i hidden = _mm256_cmpeq_epi32(_mm256_and_si256(c, _mm256_set1_epi32(static_cast<int>(kOpaque))),
+// The texels' colours over the back-buffer words `under`, each word kept where its texel is transparent: a
+// full colour whose alpha byte is 0, or a compact texel equal to the key (the others widened to opaque
+// colours).
+LM_AVX2_INLINE __m256i Over(__m256i t, __m256i under, __m256i, const u32*) {
+    const __m256i hidden = _mm256_cmpeq_epi32(_mm256_and_si256(t, _mm256_set1_epi32(static_cast<int>(kOpaque))),
                                               _mm256_setzero_si256());
-    return _mm256_blendv_epi8(c, under, hidden);
+    return _mm256_blendv_epi8(t, under, hidden);
 }
-LM_AVX2_INLINE __m128i Over(__m128i c, __m128i under) {
+LM_AVX2_INLINE __m256i Over(__m256i t, __m256i under, __m256i key, const u16*) {
+    return _mm256_blendv_epi8(_mm256_or_si256(t, _mm256_set1_epi32(static_cast<int>(kOpaque))), under,
+                              _mm256_cmpeq_epi32(t, key));
+}
+LM_AVX2_INLINE __m128i Over(__m128i t, __m128i under, __m128i, const u32*) {
     const __m128i hidden =
-        _mm_cmpeq_epi32(_mm_and_si128(c, _mm_set1_epi32(static_cast<int>(kOpaque))), _mm_setzero_si128());
-    return _mm_blendv_epi8(c, under, hidden);
+        _mm_cmpeq_epi32(_mm_and_si128(t, _mm_set1_epi32(static_cast<int>(kOpaque))), _mm_setzero_si128());
+    return _mm_blendv_epi8(t, under, hidden);
+}
+LM_AVX2_INLINE __m128i Over(__m128i t, __m128i under, __m128i key, const u16*) {
+    return _mm_blendv_epi8(_mm_or_si128(t, _mm_set1_epi32(static_cast<int>(kOpaque))), under,
+                           _mm_cmpeq_epi32(t, key));
 }
 
-// The colours of texels j..j + 7 (j..j + 3) of a part of n: forward from src[j..], reversed from
-// src[n - j - 8..] (src[n - j - 4..]) turned.
+// The texels j..j + 7 (j..j + 3) of a part of n: forward from src[j..], reversed from src[n - j - 8..]
+// (src[n - j - 4..]) turned.
 template <bool kReversed, typename Texel>
-LM_AVX2_INLINE __m256i Colours8At(const Texel* src, u32 n, u32 j, __m256i key) {
+LM_AVX2_INLINE __m256i Lanes8At(const Texel* src, u32 n, u32 j) {
     if constexpr (kReversed)
-        return _mm256_permutevar8x32_epi32(Colours8(src + n - j - 8, key),
-                                           _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+        return _mm256_permutevar8x32_epi32(Lanes8(src + n - j - 8), _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
     else
-        return Colours8(src + j, key);
+        return Lanes8(src + j);
 }
 template <bool kReversed, typename Texel>
-LM_AVX2_INLINE __m128i Colours4At(const Texel* src, u32 n, u32 j, __m128i key) {
+LM_AVX2_INLINE __m128i Lanes4At(const Texel* src, u32 n, u32 j) {
     if constexpr (kReversed)
-        return _mm_shuffle_epi32(Colours4(src + n - j - 4, key), _MM_SHUFFLE(0, 1, 2, 3));
+        return _mm_shuffle_epi32(Lanes4(src + n - j - 4), _MM_SHUFFLE(0, 1, 2, 3));
     else
-        return Colours4(src + j, key);
+        return Lanes4(src + j);
 }
 
 // The n texels of a part with holes, or of a reversed part (out[k] taking src[n - 1 - k]), 8 at a time
@@ -563,10 +569,10 @@ LM_AVX2_INLINE __m128i Colours4At(const Texel* src, u32 n, u32 j, __m128i key) {
 template <bool kReversed, typename Texel>
 LM_AVX2_INLINE void CopyBlendedLong(u32* out, const Texel* src, u32 n, __m256i key) {
     __m256i* last = reinterpret_cast<__m256i*>(out + n - 8);
-    const __m256i tail = Over(Colours8At<kReversed>(src, n, n - 8, key), _mm256_loadu_si256(last));
+    const __m256i tail = Over(Lanes8At<kReversed>(src, n, n - 8), _mm256_loadu_si256(last), key, src);
     for (u32 j = 0; j + 8 < n; j += 8) {
         __m256i* at = reinterpret_cast<__m256i*>(out + j);
-        _mm256_storeu_si256(at, Over(Colours8At<kReversed>(src, n, j, key), _mm256_loadu_si256(at)));
+        _mm256_storeu_si256(at, Over(Lanes8At<kReversed>(src, n, j), _mm256_loadu_si256(at), key, src));
     }
     _mm256_storeu_si256(last, tail);
 }
@@ -575,8 +581,8 @@ template <bool kReversed, typename Texel>
 LM_AVX2_INLINE void CopyBlendedShort(u32* out, const Texel* src, u32 n, __m128i key) {
     __m128i* first = reinterpret_cast<__m128i*>(out);
     __m128i* last = reinterpret_cast<__m128i*>(out + n - 4);
-    const __m128i head = Over(Colours4At<kReversed>(src, n, 0, key), _mm_loadu_si128(first));
-    const __m128i tail = Over(Colours4At<kReversed>(src, n, n - 4, key), _mm_loadu_si128(last));
+    const __m128i head = Over(Lanes4At<kReversed>(src, n, 0), _mm_loadu_si128(first), key, src);
+    const __m128i tail = Over(Lanes4At<kReversed>(src, n, n - 4), _mm_loadu_si128(last), key, src);
     _mm_storeu_si128(first, head);
     _mm_storeu_si128(last, tail);
 }
@@ -626,8 +632,9 @@ LM_AVX2_INLINE void CopyEachCompactRow256(Rows rows, i32 count, bool reversed, u
     }
 }
 
-// Calls copy(out, src) for the span of each row of at most 16 texels, the rows following one another, that
-// shows a visible texel inside the span; src is the row's texel at the span's first column.
+// Calls copy(out, src, solid) for the span of each row of at most 16 texels, the rows following one another,
+// that shows a visible texel inside it; src is the row's texel at the span's first column, solid whether
+// every texel of the span is visible.
 template <typename Texel, typename Copy>
 LM_AVX2_INLINE void EachNarrowSpan(const RunParams& p, Copy copy) {
     const u32 first = FirstRow(p), lo = p.column;
@@ -636,28 +643,58 @@ LM_AVX2_INLINE void EachNarrowSpan(const RunParams& p, Copy copy) {
     const RowExtent* extent = p.source->rows + first;
     const Texel* src = RowTexels(*p.source, first, static_cast<u32>(p.source->row_shift) & 15, Texel{}) + lo;
     u32* dest = p.dest;
-    for (i32 row = p.rows; row > 0; --row, ++extent, src += width, dest += pitch)
-        if ((extent->shown & span) != 0)
-            copy(dest, src);
+    for (i32 row = p.rows; row > 0; --row, ++extent, src += width, dest += pitch) {
+        const u32 shown = extent->shown & span;
+        if (shown != 0)
+            copy(dest, src, shown == span);
+    }
+}
+
+// The colours of 8 (4) texels that are all visible.
+LM_AVX2_INLINE __m256i Solid8(const u32* src) {
+    return Lanes8(src);
+}
+LM_AVX2_INLINE __m256i Solid8(const u16* src) {
+    return Opaque8(src);
+}
+LM_AVX2_INLINE __m128i Solid4(const u32* src) {
+    return Lanes4(src);
+}
+LM_AVX2_INLINE __m128i Solid4(const u16* src) {
+    return Opaque4(src);
 }
 
 // Rows of at most 16 texels that follow one another: the whole span of each row that shows a visible texel
-// inside it, blended over the back-buffer words it covers as CopyBlended256 does, its choice by the span's
-// length made once for the piece, without working out the row's ends.
+// inside it, blended over the back-buffer words it covers as CopyBlended256 does (stored without reading
+// those words where every texel of the span is visible), its choice by the span's length made once for the
+// piece, without working out the row's ends.
 template <typename Texel>
 LM_AVX2 __attribute__((noinline)) void CopyNarrow256(const RunParams& p) {
     const u32 n = static_cast<u32>(p.count);
     const u16 key16 = p.source->key;
     if (n >= 8) {
         const __m256i key = _mm256_set1_epi32(key16);
-        EachNarrowSpan<Texel>(p, [n, key](u32* out, const Texel* src)
-                                     LM_AVX2_LAMBDA { CopyBlendedLong<false>(out, src, n, key); });
+        EachNarrowSpan<Texel>(p, [n, key](u32* out, const Texel* src, bool solid) LM_AVX2_LAMBDA {
+            if (!solid) {
+                CopyBlendedLong<false>(out, src, n, key);
+                return;
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), Solid8(src));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + n - 8), Solid8(src + n - 8));
+        });
     } else if (n >= 4) {
         const __m128i key = _mm_set1_epi32(key16);
-        EachNarrowSpan<Texel>(p, [n, key](u32* out, const Texel* src)
-                                     LM_AVX2_LAMBDA { CopyBlendedShort<false>(out, src, n, key); });
+        EachNarrowSpan<Texel>(p, [n, key](u32* out, const Texel* src, bool solid) LM_AVX2_LAMBDA {
+            if (!solid) {
+                CopyBlendedShort<false>(out, src, n, key);
+                return;
+            }
+            const __m128i head = Solid4(src), tail = Solid4(src + n - 4);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), head);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 4), tail);
+        });
     } else {
-        EachNarrowSpan<Texel>(p, [n, key16](u32* out, const Texel* src) LM_AVX2_LAMBDA {
+        EachNarrowSpan<Texel>(p, [n, key16](u32* out, const Texel* src, bool) LM_AVX2_LAMBDA {
             EachTexel<false>(out, src, static_cast<i32>(n), CopiedTexel{key16});
         });
     }

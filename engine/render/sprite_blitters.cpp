@@ -622,12 +622,27 @@ Render2D::Unscaled Render2D::PrepareUnscaled(const DrawItem& item, RunParams& p)
     if (!ClipToViewport(*this, x, y, w, h, clip))
         return Unscaled::kHidden;
     const u32 along = Wrap(i64{frame.x} * kOne + i64{clip.x0 - x} * kOne);
-    const u32 down = Wrap(i64{frame.y} * kOne + i64{clip.y0 - y} * kOne);
-    const bool blended = (frame.flags & kFrameBlended) != 0 || LevelOf(item) < 16;
-    return UnscaledRunParams(*this, item, *image, *palette, effects, clip, along, false, down, kOne, blended,
-                             p)
-               ? Unscaled::kReady
-               : Unscaled::kSpans;
+    const i32 level = LevelOf(item);
+    // What UnscaledRunParams writes, all but the rows and their column written before the lookup, so that
+    // no part of the clip waits on the stack across it (a record for rows not found is not read).
+    p.dest = back_buffer + i64{clip.y0} * width + clip.x0;
+    p.pitch = width;
+    p.rows = clip.y1 - clip.y0;
+    p.count = clip.x1 - clip.x0;
+    p.v = Wrap(i64{frame.y} * kOne + i64{clip.y0 - y} * kOne);
+    p.dv = kOne;
+    p.mode = (frame.flags & kFrameBlended) != 0 || level < 16 ? RunMode::kBlend : RunMode::kCopy;
+    p.reversed = false;
+    p.level = level;
+    const RunRows* source = ImageRuns::Find(*image, *palette, effects);
+    if (!source)
+        return Unscaled::kSpans;
+    const i32 first = static_cast<i32>(along >> 16) & (source->width - 1);
+    if (first + p.count > source->width)
+        return Unscaled::kSpans;
+    p.source = source;
+    p.column = static_cast<u32>(first);
+    return Unscaled::kReady;
 }
 
 void Render2D::BlitPieceUpright(DrawItem& item, bool runs_asked) {

@@ -450,6 +450,72 @@ TEST(DrawListSort, SortedAndReversedInputsOfFullSize) {
     }
 }
 
+// The draw list's sort as it was over the pointers themselves: middle element as pivot, Hoare partitioning,
+// the smaller part first. The order it leaves equal keys in is the order pieces that overlap are drawn in.
+void PointerQuickSort(DrawItem** data, int count) {
+    int low = 0;
+    int high = count - 1;
+    while (low < high) {
+        const int pivot = data[low + (high - low) / 2]->key;
+        int i = low;
+        int j = high;
+        while (i <= j) {
+            while (data[i]->key < pivot)
+                ++i;
+            while (pivot < data[j]->key)
+                --j;
+            if (i <= j) {
+                if (i != j)
+                    std::swap(data[i], data[j]);
+                ++i;
+                --j;
+            }
+        }
+        if (j - low < high - i) {
+            PointerQuickSort(data + low, j - low + 1);
+            low = i;
+        } else {
+            PointerQuickSort(data + i, high - i + 1);
+            high = j;
+        }
+    }
+}
+
+TEST(DrawListSort, LeavesEqualKeysInThePointerSortsOrder) {
+    std::mt19937 random(7);
+    // (items, distinct keys): few keys make long runs of equal ones; extreme keys test the word's bias.
+    const std::pair<int, int> shapes[] = {{2, 1},    {3, 2},     {17, 3},    {64, 4},     {200, 2},
+                                          {512, 16}, {512, 512}, {1000, 7},  {4999, 40},  {5000, 5},
+                                          {5000, 1}, {5001, 9},  {6000, 300}};
+    for (const auto& [n, distinct] : shapes) {
+        for (int round = 0; round < 20; ++round) {
+            std::vector<i32> keys(static_cast<size_t>(distinct));
+            for (i32& key : keys) {
+                const u32 pick = random() % 4;
+                key = pick == 0 ? INT32_MIN + static_cast<i32>(random() % 3)
+                                : (pick == 1 ? INT32_MAX - static_cast<i32>(random() % 3)
+                                             : static_cast<i32>(random() % 2000) - 1000);
+            }
+            std::vector<DrawItem> items(static_cast<size_t>(n));
+            std::vector<DrawItem*> list;
+            for (DrawItem& item : items) {
+                item.key = keys[random() % keys.size()];
+                list.push_back(&item);
+            }
+            // Some lists arrive partly in order, as the draw's submissions mostly do.
+            if (round % 4 == 1)
+                std::sort(list.begin(), list.begin() + n / 2,
+                          [](const DrawItem* a, const DrawItem* b) { return a->key < b->key; });
+            // The sort of a part of a longer list, too.
+            const int first = round % 3 == 2 && n > 2 ? 1 : 0;
+            std::vector<DrawItem*> expected = list;
+            PointerQuickSort(expected.data() + first, n - first);
+            Render2D::SortDrawList(list.data(), first, n - 1);
+            ASSERT_EQ(list, expected) << n << " items, " << distinct << " keys, round " << round;
+        }
+    }
+}
+
 TEST_F(Render2DTest, FlushDrawsInDepthOrder) {
     ASSERT_TRUE(render_.Init(5, 6, 5));
     render_.DrawLine(0, 5, 20, 5, 0x00F, 30);
