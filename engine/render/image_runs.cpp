@@ -512,7 +512,8 @@ bool ImageRuns::Patch(const Image& image, Entry& entry, const u32* texel_of, boo
             return false;
         changed[count++] = static_cast<u8>(i);
     }
-    if (std::memcmp(copy_, image.indices, texels) != 0)
+    // Whoever changes the indices moves the change counter.
+    if (image.changes != entry.source_changes && std::memcmp(copy_, image.indices, texels) != 0)
         return false;
     if (count == 0)
         return true;
@@ -588,6 +589,7 @@ bool ImageRuns::Build(const Image& image, const ColorTable& palette, const BlitE
             entry.source = runs.CopyIndices(image);
         }
     }
+    entry.source_changes = image.changes;
     Remember(entry, image, palette, effects);
     entry.built = true;
     ++g_builds;

@@ -65,8 +65,9 @@ inline u32 WidenTexel(u16 texel, u16 key) {
 // Rows built again after a change are patched instead of converted anew where that gives the same rows: the
 // image keeps a copy of its indices once rows of it are built again (counted with the rows' bytes), and an
 // entry built again keeps the texel of every index it was converted with; when the indices still equal the
-// copy the rows were built from and at most kMaxPatched indices stand for another texel now, none of them
-// turning visible or transparent, only the texels of those indices are written again.
+// copy the rows were built from (compared only when the image's change counter has moved since) and at
+// most kMaxPatched indices stand for another texel now, none of them turning visible or transparent, only
+// the texels of those indices are written again.
 class ImageRuns {
 public:
     // Palettes and sets of effects one image keeps rows for at most. More than Render2D::Flush looks up
@@ -183,6 +184,7 @@ private:
         // change), and the serial of the image's copy of the indices the rows were converted from (0: none).
         u32* texel_of = nullptr;
         u32 source = 0;
+        u32 source_changes = 0;  // the image's change counter when the rows were last converted or patched
         // What Find gives out: the arrays above and their layout. Kept in the entry, so that a lookup
         // hands out a pointer instead of writing a copy that its caller would read straight back.
         RunRows given;
