@@ -189,31 +189,31 @@ bool Tinted(const DrawItem& item) {
 // The record of rows that sample texture rows one texel a pixel, drawn from the image's converted rows
 // (under the effects) when no row wraps around the texture; false when they cannot be. Inline: it lies on
 // the way of every unscaled piece.
-[[gnu::always_inline]] inline bool UnscaledRunParams(const Render2D& render, const DrawItem& item,
-                                                     Image& image, const ColorTable& palette,
-                                                     const BlitEffects& effects, const ScreenClip& clip,
-                                                     u32 along, bool reversed, u32 down, u32 step_down,
-                                                     bool blended, RunParams& p) {
+[[gnu::always_inline]] inline bool UnscaledRunParams(const Render2D& render, Image& image,
+                                                     const ColorTable& palette, const BlitEffects& effects,
+                                                     const ScreenClip& clip, u32 along, bool reversed,
+                                                     u32 down, u32 step_down, bool blended, i32 level,
+                                                     RunParams& p) {
+    // All but the rows and their column are written before the rows' lookup, so that no part of the clip
+    // waits on the stack across it (a record for rows not found is not read).
+    p.dest = render.back_buffer + i64{clip.y0} * render.width + clip.x0;
+    p.pitch = render.width;
+    p.rows = clip.y1 - clip.y0;
+    p.count = clip.x1 - clip.x0;
+    p.v = down;
+    p.dv = step_down;
+    p.mode = blended ? RunMode::kBlend : RunMode::kCopy;
+    p.reversed = reversed;
+    p.level = level;
     const RunRows* source = ImageRuns::Find(image, palette, effects);
     if (!source)
         return false;
-    const i32 count = clip.x1 - clip.x0;
     const i32 first = static_cast<i32>(along >> 16) & (source->width - 1);
-    const i32 lowest = reversed ? first - (count - 1) : first;
-    if (lowest < 0 || lowest + count > source->width)
+    const i32 lowest = reversed ? first - (p.count - 1) : first;
+    if ((reversed && lowest < 0) || lowest + p.count > source->width)
         return false;
-    // Every field named, in order, so that the record is written once.
-    p = RunParams{.dest = render.back_buffer + i64{clip.y0} * render.width + clip.x0,
-                  .pitch = render.width,
-                  .rows = clip.y1 - clip.y0,
-                  .count = count,
-                  .source = source,
-                  .column = static_cast<u32>(lowest),
-                  .v = down,
-                  .dv = step_down,
-                  .mode = blended ? RunMode::kBlend : RunMode::kCopy,
-                  .reversed = reversed,
-                  .level = LevelOf(item)};
+    p.source = source;
+    p.column = static_cast<u32>(lowest);
     return true;
 }
 
@@ -283,8 +283,8 @@ void DrawAlignedRows(Render2D& render, const DrawItem& item, const ImageFrame& f
     RunParams runs;
     if (!filtered && walk.rows_walk_u && Abs(step_along) == kOne && !walk.runs_asked &&
         BlitPalette::EffectsOf(item, palette, effects) &&
-        UnscaledRunParams(render, item, image, *palette, effects, clip, along, step_along < 0, down, step,
-                          blended, runs)) {
+        UnscaledRunParams(render, image, *palette, effects, clip, along, step_along < 0, down, step, blended,
+                          level, runs)) {
         DrawRunRows(runs);
         return;
     }
@@ -622,27 +622,13 @@ Render2D::Unscaled Render2D::PrepareUnscaled(const DrawItem& item, RunParams& p)
     if (!ClipToViewport(*this, x, y, w, h, clip))
         return Unscaled::kHidden;
     const u32 along = Wrap(i64{frame.x} * kOne + i64{clip.x0 - x} * kOne);
+    const u32 down = Wrap(i64{frame.y} * kOne + i64{clip.y0 - y} * kOne);
     const i32 level = LevelOf(item);
-    // What UnscaledRunParams writes, all but the rows and their column written before the lookup, so that
-    // no part of the clip waits on the stack across it (a record for rows not found is not read).
-    p.dest = back_buffer + i64{clip.y0} * width + clip.x0;
-    p.pitch = width;
-    p.rows = clip.y1 - clip.y0;
-    p.count = clip.x1 - clip.x0;
-    p.v = Wrap(i64{frame.y} * kOne + i64{clip.y0 - y} * kOne);
-    p.dv = kOne;
-    p.mode = (frame.flags & kFrameBlended) != 0 || level < 16 ? RunMode::kBlend : RunMode::kCopy;
-    p.reversed = false;
-    p.level = level;
-    const RunRows* source = ImageRuns::Find(*image, *palette, effects);
-    if (!source)
-        return Unscaled::kSpans;
-    const i32 first = static_cast<i32>(along >> 16) & (source->width - 1);
-    if (first + p.count > source->width)
-        return Unscaled::kSpans;
-    p.source = source;
-    p.column = static_cast<u32>(first);
-    return Unscaled::kReady;
+    const bool blended = (frame.flags & kFrameBlended) != 0 || level < 16;
+    return UnscaledRunParams(*this, *image, *palette, effects, clip, along, false, down, kOne, blended, level,
+                             p)
+               ? Unscaled::kReady
+               : Unscaled::kSpans;
 }
 
 void Render2D::BlitPieceUpright(DrawItem& item, bool runs_asked) {
