@@ -280,12 +280,8 @@ int RunShell(win::HINSTANCE instance, GetAppInfoFunction get_app_info, CreateGam
     g_shell.desktop_width = win::GetSystemMetrics(win::SM_CXSCREEN);
     g_shell.desktop_height = win::GetSystemMetrics(win::SM_CYSCREEN);
 
-    if (!Screen::ReadFormat())
+    if (!ReadDisplay())
         return kExitFailure;
-    const win::GXDisplayProperties properties = Screen::GetProperties();
-    g_shell.display_width = static_cast<i32>(properties.width);
-    g_shell.display_height = static_cast<i32>(properties.height);
-    SetChannelWidths(properties.format);
 
     AppInfo info;
     get_app_info(info);

@@ -22,6 +22,17 @@ void WidenName(const String& text, char16_t (&out)[256]) {
         out[0] = 0;
 }
 
+bool ReadDisplay() {
+    if (!Screen::ReadFormat())
+        return false;
+    const win::GXDisplayProperties properties = Screen::GetProperties();
+    ShellState& shell = Shell();
+    shell.display_width = static_cast<i32>(properties.width);
+    shell.display_height = static_cast<i32>(properties.height);
+    SetChannelWidths(properties.format);
+    return true;
+}
+
 void SetChannelWidths(u32 format) {
     struct Widths {
         win::DWORD flag;

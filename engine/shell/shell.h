@@ -70,6 +70,9 @@ void SetRendererFullScreen(Render2D* render);
 void WidenName(const String& text, char16_t (&out)[256]);
 // The red, green and blue widths of the shell state for a display's format flags (444 when none).
 void SetChannelWidths(u32 format);
+// Reads the display's format: the shell state takes the display's size and channel widths; false when the
+// format cannot be read.
+bool ReadDisplay();
 // The start-up line "App. name: <name> Title: <title> Ver: <a>.<b>.<c>".
 void LogAppInfo(System* system, const AppInfo& info);
 

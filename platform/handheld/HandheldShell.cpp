@@ -258,12 +258,8 @@ int RunHandheld(win::HINSTANCE instance, GetAppInfoFunction get_app_info, Create
     g_shell.desktop_width = g_screen_width;
     g_shell.desktop_height = g_screen_height;
 
-    if (!Screen::ReadFormat())
+    if (!ReadDisplay())
         return kExitFailure;
-    const win::GXDisplayProperties properties = Screen::GetProperties();
-    g_shell.display_width = static_cast<i32>(properties.width);
-    g_shell.display_height = static_cast<i32>(properties.height);
-    SetChannelWidths(properties.format);
 
     AppInfo info;
     get_app_info(info);
