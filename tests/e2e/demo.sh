@@ -142,10 +142,22 @@ click_monster() {
     fail "no click on monster $1 at $2, $3 sent an action of kind $4"
 }
 
+# stepped_beside ID: when monster ID stood on a diagonal of the hero as the fight began, the hero took a step
+# beside it (the server notes the cell); the view follows the hero there.
+stepped_beside() {
+    local last
+    last=$(grep -E "hero 1 steps beside monster $1 to " "$transcript" | tail -n 1 || true)
+    [[ -n $last ]] || return 0
+    last=${last##* to }
+    hero_x=${last%%,*} hero_y=${last##*,}
+    echo "the hero stepped beside monster $1 to $hero_x, $hero_y" >&2
+}
+
 # kill ID X Y: the hero beside cell X, Y attacks monster ID there until it dies.
 kill_monster() {
     click_monster "$1" "$2" "$3" 1
     wait_for 30 sent "world -- monster $1 is killed by hero 1" || fail "monster $1 was not killed"
+    stepped_beside "$1"
     settle "killed-$1"
 }
 
@@ -289,6 +301,7 @@ wait_for 10 sent '< SVP_USE_ACTION_MULTIEFFECTS caller_actor_id=1 effects_count=
 wait_for 10 sent '< SVP_UPDATE_SKILLS_PROGRESS count=1 skills=11:' || fail "the strike's cooldown was not sent"
 # The wolf is the hero's target now: the hero fights on until it dies.
 wait_for 30 sent 'world -- monster 50001 is killed by hero 1' || fail "the struck wolf was not killed"
+stepped_beside 50001
 settle killed-50001
 wait_for 10 more 'old_road at stage 1$' "$road_steps" || fail "the wolf did not count for the old road"
 no_errors
