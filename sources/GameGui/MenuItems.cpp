@@ -59,6 +59,12 @@ void MenuItems::OnShow() {
     MenuBase::OnShow();
 }
 
+void MenuItems::OnActivate() {
+    MenuBase::OnActivate();
+    if (Visible())
+        Refresh(true);
+}
+
 void MenuItems::OnHide() {
     MenuBase::OnHide();
     strip.DeleteSlots();

@@ -249,5 +249,39 @@ TEST_F(ItemChoiceTest, ADurabilityUpdateRedrawsTheWornSlotOnly) {
     EXPECT_FALSE(LoggedError());
 }
 
+// Shown again while shown, for a source with nothing worn (the character window's doll slot clicked
+// under it): the strip is built for the new source before the window takes the focus, which would
+// otherwise go back to a slot of the strip before: the worn ring, whose source is now empty, or a ring
+// that Fire would put on as a weapon.
+TEST_F(ItemChoiceTest, ShownAgainForAnotherSlotBuildsItsStripBeforeTheFocus) {
+    WornRingAndSevenCandidates();
+    const ItemData* sword = AddItem(0x0170, 0);
+    Put(kFirstBagSlot + 20, sword);
+    for (int moves : {0, 6}) {
+        SCOPED_TRACE(moves);
+        gui_->ShowItems(kRingSlot);
+        for (int i = 0; i < moves; ++i)
+            Press(lumora::Right);
+        ASSERT_EQ(FocusedIndex(), moves);
+        gui_->ShowItems(kWeaponSlot);
+        ASSERT_TRUE(window().Visible());
+        EXPECT_EQ(window().source, kWeaponSlot);
+        EXPECT_EQ(std::vector<u32>(window().candidates.begin(), window().candidates.end()),
+                  std::vector<u32>{kFirstBagSlot + 20});
+        EXPECT_EQ(SlotIds(), (std::vector<i16>{5, 6, 7, 8, 9}));
+        EXPECT_EQ(FocusedIndex(), 0);
+        EXPECT_EQ(window().sel_selector.value, 0);
+        EXPECT_EQ(window().w_slots.x, 0);
+        EXPECT_EQ(window().info_shows_source, 0u);
+        EXPECT_EQ(window().item_info.inv_slot_.item, sword);
+        EXPECT_FALSE(LoggedError());
+        EXPECT_FALSE(system_.IsQuitRequested());
+        Press(lumora::Fire);
+        EXPECT_FALSE(window().Visible());
+        EXPECT_EQ(Received(6), ByteString({6, 11, kFirstBagSlot + 20, kWeaponSlot, 0x70, 0x01}));
+        Step();
+    }
+}
+
 }  // namespace
 }  // namespace game_test
