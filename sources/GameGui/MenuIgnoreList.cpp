@@ -198,16 +198,20 @@ void MenuIgnoreList::ChooseRow(u32 block_index) {
 }
 
 void MenuIgnoreList::RemoveRow(const IgnoreRecord* member) {
-    if (!Visible())
-        return;
-    const auto holds = [member](const IgnoreMemberBlock& row) { return row.member == member; };
-    if (!TakeOutRow(members_blocks, &focused_index, holds))
+    if (!DropRow(member))
         return;
     Layout();
     FillContent();
     RestoreFocus();
     if (members_blocks.empty())
         Close();
+}
+
+bool MenuIgnoreList::DropRow(const IgnoreRecord* member) {
+    if (!Visible())
+        return false;
+    const auto holds = [member](const IgnoreMemberBlock& row) { return row.member == member; };
+    return TakeOutRow(members_blocks, &focused_index, holds);
 }
 
 void MenuIgnoreList::RestoreFocus() {

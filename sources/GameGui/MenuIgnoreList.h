@@ -48,8 +48,13 @@ public:
     virtual void Refresh(bool relayout);
     // Mode 1: the row's hero removed from the list on the server and here, then the window closes.
     void ChooseRow(lumora::u32 block_index);
-    // Takes the entry's row out of a shown window and closes it when no row is left.
+    // Takes the entry's row out of a shown window (DropRow), lays the rest out again and closes the window
+    // when no row is left.
     void RemoveRow(const IgnoreRecord* member);
+    // Takes the entry's row out of a shown window before the entry leaves the list: the remembered row
+    // keeps to its hero, one lower when an earlier row goes. Nothing is laid out and the window stays open
+    // (the list's Refresh follows). False when the window is hidden or no row shows the entry.
+    bool DropRow(const IgnoreRecord* member);
 
     ViewportFrame vf_rows;
     Widget w_rows;  // holds the rows; moved up and down to scroll

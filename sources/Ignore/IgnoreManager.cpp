@@ -51,9 +51,10 @@ void IgnoreManager::Add(const u8* packet) {
 void IgnoreManager::Remove(u16 hero_id) {
     for (u32 i = 0; i < records.size(); ++i) {
         if (records[i].hero_id == hero_id) {
-            // The window's row goes first, so that its focus keeps to the hero it was on.
+            // The window's row goes first, so that its focus keeps to the hero it was on; the refresh
+            // below rebuilds the rows and leaves the window open, also with none.
             if (g_data && g_data->game_gui && g_data->game_gui->menu_ignore_list)
-                g_data->game_gui->menu_ignore_list->RemoveRow(&records[i]);
+                g_data->game_gui->menu_ignore_list->DropRow(&records[i]);
             records.erase(&records[i], &records[i] + 1);
             break;
         }

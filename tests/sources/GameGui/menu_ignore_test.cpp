@@ -185,6 +185,24 @@ const IgnoreCase kCases[] = {
          t.Input(Key(lumora::Fire));
          EXPECT_EQ(t.Received(4), Bytes({4, 36, 3, 0}));
      }},
+    {"the_servers_removal_of_the_last_hero_leaves_the_list_shown_and_empty",
+     [](IgnoreWindowsTest& t) {
+         t.Add(1, "Ann");
+         t.ShowList(0);
+         ASSERT_EQ(t.FocusedRow(), 0);
+         const u8 remove_ann[4] = {4, 71, 1, 0};
+         ASSERT_EQ(t.play_.OnIgnoreRemove(remove_ann), 1);
+         EXPECT_TRUE(t.list().Visible());
+         EXPECT_EQ(t.Rows(), 0u);
+         EXPECT_TRUE(t.play_.ignore_manager.records.empty());
+         t.Input(Key(lumora::Down));
+         t.Input(Key(lumora::Fire));
+         EXPECT_TRUE(t.list().Visible());
+         t.Add(2, "Bo");
+         ASSERT_EQ(t.Rows(), 1u);
+         EXPECT_EQ(t.Name(0), u"Bo");
+         EXPECT_EQ(t.FocusedRow(), 0);
+     }},
     {"a_long_list_scrolls_by_whole_rows",
      [](IgnoreWindowsTest& t) {
          for (u16 id = 1; id <= 10; ++id)
