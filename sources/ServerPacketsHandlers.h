@@ -28,6 +28,10 @@ constexpr char kHandlersSource[] = "..\\..\\..\\sources\\ServerPacketsHandlers";
 // Logs "ERROR: Packet <type> refused: <reason>" for a packet that is dropped without any change; the
 // handler then goes on with the next packet (returns 1).
 lumora::i32 RefusePacket(GlobalData* g_data, const lumora::u8* packet, const char* reason);
+// RefusePacket of a packet whose parameter block does not fill its template, the reason
+// "<what> <id> not filled, failed <failed>" naming the parser's failed check.
+lumora::i32 RefuseUnfilled(GlobalData* g_data, const lumora::u8* packet, const char* what, lumora::u32 id,
+                           const char* failed);
 
 // Whether both bytes of a cell lie on the location grid.
 inline bool IsGridCell(const lumora::u8* cell) {

@@ -39,6 +39,15 @@ void MarkSender(WString& line) {
 
 }  // namespace
 
+i32 RefuseUnfilled(GlobalData* g_data, const u8* packet, const char* what, u32 id, const char* failed) {
+    String reason = what;
+    reason += " ";
+    reason += UIntToStr(id);
+    reason += " not filled, failed ";
+    reason += failed;
+    return RefusePacket(g_data, packet, reason.c_str());
+}
+
 i32 GamePlay::OnChatMsg(const u8* packet) {
     u16 length = 0;
     if (!ReadHead(packet, length))
@@ -64,13 +73,8 @@ i32 GamePlay::OnFormattedChatMsg(const u8* packet) {
     const WString* filled = parser.ParseChecked(reinterpret_cast<const char*>(packet + kVariableHeadSize),
                                                 packet[0] - kVariableHeadSize,
                                                 g_data->language->GetChatString(string_id), mismatch);
-    if (!filled) {
-        String reason = "chat string ";
-        reason += UIntToStr(string_id);
-        reason += " not filled, failed ";
-        reason += mismatch;
-        return RefusePacket(g_data, packet, reason.c_str());
-    }
+    if (!filled)
+        return RefuseUnfilled(g_data, packet, "chat string", string_id, mismatch);
     WString line = *filled;
     DropControlUnits(line);
     MarkSender(line);

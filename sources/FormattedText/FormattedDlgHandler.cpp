@@ -18,28 +18,6 @@ namespace {
 
 constexpr u32 kParamsOffset = 4;
 
-// Whether the template fills from a block of the same shape as the server wrote it: each of its texts,
-// empty or not, standing as one printable character, and a last text without its zero left so.
-bool FillsByShape(const char* params, u32 params_size, const char16_t* source) {
-    char shape[2 * 256];
-    u32 length = 0;
-    bool in_text = false;
-    for (u32 i = 0; i < params_size && length + 2 <= sizeof shape; ++i) {
-        if (params[i] == 0) {
-            if (!in_text)
-                shape[length++] = 'x';
-            shape[length++] = 0;
-            in_text = false;
-        } else if (!in_text) {
-            shape[length++] = 'x';
-            in_text = true;
-        }
-    }
-    FTextParser probe(nullptr);
-    const char* mismatch = nullptr;
-    return probe.ParseChecked(shape, length, source, mismatch) != nullptr;
-}
-
 u16 DialogId(const u8* packet) {
     ByteReader in(packet, packet[0]);
     u16 dialog_id = 0;
@@ -102,14 +80,12 @@ bool FormattedDlgHandler::Ask(const u8* packet, i32 template_id, u16 question_id
     const char16_t* source = g_data->language->GetFormattedString(template_id);
     const char* mismatch = nullptr;
     const WString* question = parser.ParseChecked(params, params_size, source, mismatch);
+    // The block comes from the network: one that does not fill the template (a value without its zero,
+    // a value emptied by the decoding, more or fewer values than placeholders) is refused with the failed
+    // check, no box is shown and the session goes on.
     if (!question) {
-        // The values come from other players: one that was empty or cleaned to nothing is refused, while a
-        // block of the wrong shape is the server's own fault and fails the assertion.
-        if (FillsByShape(params, params_size, source)) {
-            RefusePacket(g_data, packet, "a value of the question was empty or held only control characters");
-            return true;
-        }
-        question = parser.Parse(params, params_size, source);
+        RefuseUnfilled(g_data, packet, "dialog", DialogId(packet), mismatch);
+        return true;
     }
     GameGui* gui = g_data->game_gui;
     gui->ShowConfirmText(*question, gui->menu_game, question_id);

@@ -33,6 +33,8 @@ public:
     DialogHandler handlers[kDialogCount];
 
 private:
-    // Fills the template from the packet's parameters and shows the question; true.
+    // Fills the template from the packet's parameters and shows the question; a block that does not fill
+    // the template is refused ("ERROR: Packet 52 refused: dialog <id> not filled, failed <check>") and no
+    // question is shown. True either way.
     bool Ask(const lumora::u8* packet, lumora::i32 template_id, lumora::u16 question_id);
 };

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "sources/GameGui/ChatConsole.h"
@@ -202,46 +204,82 @@ TEST_F(SocialPacketsTest, ADialogReplacesTheOpenExitQuestion) {
     EXPECT_EQ(play().end_requested, 0u);
 }
 
-struct DialogRefusalCase {
+// The two packets that carry a parameter block from the network.
+enum class Carrier { kQuestion, kChatLine };
+
+// A parameter block for a template of one placeholder (dialog 0, chat string 2) or two (dialog 3, chat
+// string 1).
+struct BlockCase {
     const char* name;
-    std::string packet;
-    const char* assertion;  // the server's own fault: the assertion that ends the program; null: refused
+    std::string block;
+    int placeholders;
+    const char* failed;  // the check the refusal names; null: the block fills the template
 };
 
-class DialogValues : public SocialPacketsTest, public testing::WithParamInterface<DialogRefusalCase> {};
-
-// A question whose value another player chose (a name) and that was empty or cleaned to nothing is
-// refused with an error line, no box and the session going on; a block the server wrote in the wrong
-// shape keeps its assertion.
-TEST_P(DialogValues, RefuseValuesCleanedAwayAndAssertOnTheServersShape) {
-    const DialogRefusalCase& c = GetParam();
-    const lumora::i32 result = Deliver(c.packet + ChatLine(u"next"));
-    if (c.assertion) {
-        EXPECT_TRUE(Asserted(c.assertion)) << c.assertion;
-        EXPECT_TRUE(system_.IsQuitRequested());
-        return;
-    }
-    EXPECT_EQ(result, 1);
-    EXPECT_FALSE(box().Visible());
-    EXPECT_FALSE(system_.IsQuitRequested());
-    EXPECT_TRUE(LoggedLine("ERROR: Packet 52 refused: ")) << (Logged().empty() ? "" : Logged().back());
-    EXPECT_EQ(Newest(), u"next");
+void PrintTo(Carrier carrier, std::ostream* out) {
+    *out << (carrier == Carrier::kQuestion ? "question" : "chat line");
+}
+void PrintTo(const BlockCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
+class ValueBlocks : public SocialPacketsTest,
+                    public testing::WithParamInterface<std::tuple<Carrier, BlockCase>> {};
+
+// A block that does not fill its template is refused with a line naming the failed check: no box, no
+// chat line, and the session goes on with the next packet of the same update. A text after the last
+// zero is not a value, and the block fills without it.
+TEST_P(ValueBlocks, ThatDoNotFillTheirTemplateAreRefusedAndTheSessionGoesOn) {
+    const auto& [carrier, c] = GetParam();
+    const bool question = carrier == Carrier::kQuestion;
+    const u16 id = question ? (c.placeholders == 1 ? 0 : 3) : (c.placeholders == 1 ? 2 : 1);
+    const uint8_t type = question ? 52 : 58;
+    EXPECT_EQ(Deliver(WithParams(type, id, c.block) + ChatLine(u"next")), 1);
+    EXPECT_FALSE(system_.IsQuitRequested());
+    EXPECT_EQ(Newest(), u"next");
+    if (!c.failed) {
+        EXPECT_FALSE(LoggedError());
+        if (question) {
+            EXPECT_TRUE(box().Visible());
+            EXPECT_EQ(U16(box().text_box.text), u"A invites you to the party. Join?");
+        } else {
+            EXPECT_EQ(Newest(1), u"\x1E[A]\x1F has come into the world.");
+        }
+        return;
+    }
+    EXPECT_FALSE(box().Visible());
+    EXPECT_EQ(Newest(1), u"before");
+    const std::string refusal = "ERROR: Packet " + std::to_string(type) + " refused: " +
+                                (question ? "dialog " : "chat string ") + std::to_string(id) +
+                                " not filled, failed " + c.failed;
+    const std::vector<std::string> lines = Logged();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), refusal), lines.end())
+        << refusal << "\nlast: " << (lines.empty() ? "" : lines.back());
+}
+
+constexpr char kUnterminated[] = "length < param_str_length";
+constexpr char kCountDiffers[] = "param_pos.size() == param_values.size()";
+
 INSTANTIATE_TEST_SUITE_P(
-    Packets, DialogValues,
-    testing::Values(
-        DialogRefusalCase{"name_of_a_control_unit", Raw({0x06, 0x34, 0, 0, 0x01, 0}), nullptr},
-        DialogRefusalCase{"name_of_an_overlong_zero", Raw({0x07, 0x34, 0, 0, 0xC0, 0x80, 0}), nullptr},
-        DialogRefusalCase{"empty_name", Raw({0x05, 0x34, 0, 0, 0}), nullptr},
-        DialogRefusalCase{"second_value_cleaned_away", Raw({0x0A, 0x34, 3, 0, 'B', 'o', 0, 0x1F, 0x1E, 0}),
-                          nullptr},
-        DialogRefusalCase{"no_value", Raw({0x04, 0x34, 0, 0}), "param_pos.size() == param_values.size()"},
-        DialogRefusalCase{"one_value_too_many", Raw({0x08, 0x34, 0, 0, 'A', 0, 'B', 0}),
-                          "param_pos.size() == param_values.size()"},
-        DialogRefusalCase{"value_without_its_zero", Raw({0x07, 0x34, 0, 0, 'A', 'n', 'n'}),
-                          "length < param_str_length"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Packets, ValueBlocks,
+    testing::Combine(
+        testing::Values(Carrier::kQuestion, Carrier::kChatLine),
+        testing::Values(BlockCase{"value_without_its_zero", "Bra", 1, kUnterminated},
+                        BlockCase{"last_value_without_its_zero", std::string("A\0Bob", 5), 1, kUnterminated},
+                        BlockCase{"last_of_two_without_its_zero", std::string("A\0Bob", 5), 2, kUnterminated},
+                        BlockCase{"no_block", "", 1, kCountDiffers},
+                        BlockCase{"empty_value", std::string("\0", 1), 1, kCountDiffers},
+                        BlockCase{"value_of_a_control_unit", std::string("\x01\0", 2), 1, kCountDiffers},
+                        BlockCase{"value_of_an_overlong_zero", std::string("\xC0\x80\0", 3), 1, kCountDiffers},
+                        BlockCase{"second_value_cleaned_away", std::string("Bo\0\x1F\x1E\0", 6), 2,
+                                  kCountDiffers},
+                        BlockCase{"one_value_too_many", std::string("A\0B\0", 4), 1, kCountDiffers},
+                        BlockCase{"one_value_short", std::string("A\0", 2), 2, kCountDiffers},
+                        BlockCase{"a_letter_after_the_last_zero", std::string("A\0B", 3), 1, nullptr})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param) == Carrier::kQuestion ? "question_" : "chat_") +
+               std::get<1>(info.param).name;
+    });
 
 TEST_F(SocialPacketsTest, ADialogPastTheTableLogsAndFailsTheHandler) {
     EXPECT_EQ(Deliver(WithParams(52, 5, std::string("Ann\0", 4))), 0);

@@ -1,6 +1,10 @@
 // Fuzz target: filling a template from a parameter block, as the server's chat lines and questions bring
 // them. The input is a template's length in UTF-16 units (one byte), the template (UTF-16LE) and the UTF-8
-// parameter block; the block is parsed with and without assertions, and formatted as UTF-16 too.
+// parameter block; the block is parsed with and without assertions, and formatted as UTF-16 too. The
+// parse without assertions, which the packet handlers refuse by, must fail exactly where the other one
+// asserts, and fill the same text where it does not.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/system/system.h"
@@ -55,8 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FTextParser checked(nullptr);
         const char* mismatch = nullptr;
         checked.ParseChecked(parts.block.data(), length, parts.source.c_str(), mismatch);
+        const uint32_t before = fuzz::AssertTally::InputAssertions();
         FTextParser parser(nullptr);
         parser.Parse(parts.block.data(), length, parts.source.c_str());
+        const bool asserted = fuzz::AssertTally::InputAssertions() != before;
+        if (asserted != (mismatch != nullptr) || (!asserted && !(parser.text == checked.text))) {
+            fprintf(stderr, "The checked parse %s where the parse %s\n", mismatch ? "failed" : "filled",
+                    asserted ? "asserted" : "filled");
+            abort();
+        }
         const std::u16string units(parser.text.c_str(), parser.text.length());
         FTextParser formatter(nullptr);
         formatter.Format(units.c_str(), static_cast<lumora::u32>(units.size()), parts.source.c_str());
@@ -74,5 +85,13 @@ std::vector<fuzz::Seed> fuzz::Seeds() {
             {"two_byte_texts", Input(u"%2/%1", std::string("\xC3\x84rger\0\xD0\x96\0", 10))},
             {"zero_after_a_lead_byte", Input(u"%1%2", std::string("\xC3\0b\0", 4))},
             {"ends_inside_a_character", Input(u"%1", "ab\xE2\x82")},
-            {"percent_forms", Input(u"%0 %- %9 %", "")}};
+            {"percent_forms", Input(u"%0 %- %9 %", "")},
+            // Blocks that do not fill their template, and one whose text after the last zero is no value.
+            {"value_without_its_zero", Input(u"%1 joins", "Bra")},
+            {"last_value_without_its_zero", Input(u"%1 joins", std::string("A\0Bob", 5))},
+            {"last_of_two_without_its_zero", Input(u"%1 pays %2", std::string("A\0Bob", 5))},
+            {"value_cleaned_away", Input(u"%1 joins", std::string("\x01\0", 2))},
+            {"one_value_short", Input(u"%1 pays %2", std::string("A\0", 2))},
+            {"one_value_too_many", Input(u"%1 joins", std::string("A\0B\0", 4))},
+            {"letter_after_the_last_zero", Input(u"%1 joins", std::string("A\0B", 3))}};
 }
