@@ -1,4 +1,4 @@
-// Platform services: clock, lower-casing, program path and the five file opening modes.
+// Platform services: clock, lower-casing, program path, available memory and the five file opening modes.
 #include "host/services.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +6,12 @@
 #include <unistd.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/sysinfo.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -182,6 +187,122 @@ TEST_F(HostServices, FixedTimeAndMemory) {
     EXPECT_EQ(AvailablePhysicalMemory(), 12345u);
     test::ClearAvailablePhysicalMemory();
     EXPECT_GT(AvailablePhysicalMemory(), 0u);
+}
+
+constexpr uint64_t kMiB = 1024 * 1024;
+
+uint32_t Clamped(uint64_t bytes) {
+    return bytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(bytes);
+}
+
+// The kernel's figures, read here on their own: MemAvailable of /proc/meminfo (0 without it), and the
+// free pages and buffers.
+uint64_t ProcMemAvailable() {
+    std::ifstream in("/proc/meminfo");
+    std::string key;
+    uint64_t kib = 0;
+    while (in >> key >> kib) {
+        if (key == "MemAvailable:")
+            return kib * 1024;
+        in.ignore(64, '\n');
+    }
+    return 0;
+}
+uint64_t FreeAndBuffers() {
+    struct sysinfo info {};
+    EXPECT_EQ(sysinfo(&info), 0);
+    return (static_cast<uint64_t>(info.freeram) + info.bufferram) * (info.mem_unit ? info.mem_unit : 1);
+}
+
+// The descriptors of this process open on that file.
+int DescriptorsOn(const char* path) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error) == path)
+            ++count;
+    }
+    return count;
+}
+
+// What the kernel calls available, between two readings of its own taken around the call (other
+// programs' memory moves meanwhile), through one descriptor that every call reads again.
+TEST_F(HostServices, AvailableMemoryIsWhatTheKernelReportsAsAvailable) {
+    const uint64_t before = ProcMemAvailable();
+    if (before == 0)
+        GTEST_SKIP() << "this kernel reports no MemAvailable";
+    const uint32_t available = AvailablePhysicalMemory();
+    const uint64_t after = ProcMemAvailable();
+    const uint64_t low = std::min(before, after);
+    EXPECT_GE(available, Clamped(low > 64 * kMiB ? low - 64 * kMiB : 0));
+    EXPECT_LE(available, Clamped(std::max(before, after) + 64 * kMiB));
+    EXPECT_EQ(DescriptorsOn("/proc/meminfo"), 1);
+    for (int i = 0; i < 100; ++i)
+        AvailablePhysicalMemory();
+    EXPECT_EQ(DescriptorsOn("/proc/meminfo"), 1);
+}
+
+struct MeminfoCase {
+    const char* name;
+    const char* text;  // null: no file
+    bool parsed;       // false: the free pages and buffers instead
+    uint64_t kib;
+};
+
+void PrintTo(const MeminfoCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MeminfoTexts : public HostServices, public testing::WithParamInterface<MeminfoCase> {};
+
+TEST_P(MeminfoTexts, GiveMemAvailableOrTheFreePagesAndBuffers) {
+    const MeminfoCase& c = GetParam();
+    const std::string path = std::string(folder_.path()) + "meminfo";
+    if (c.text)
+        std::ofstream(path) << c.text;
+    test::SetMeminfoFile(path.c_str());
+    if (c.parsed) {
+        EXPECT_EQ(AvailablePhysicalMemory(), Clamped(c.kib * 1024));
+        return;
+    }
+    const uint64_t before = FreeAndBuffers();
+    const uint32_t available = AvailablePhysicalMemory();
+    const uint64_t after = FreeAndBuffers();
+    const uint64_t low = std::min(before, after);
+    EXPECT_GE(available, Clamped(low > 64 * kMiB ? low - 64 * kMiB : 0));
+    EXPECT_LE(available, Clamped(std::max(before, after) + 64 * kMiB));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MeminfoTexts,
+    testing::Values(
+        MeminfoCase{"third_line_as_the_kernel_writes_it",
+                    "MemTotal:       16318480 kB\nMemFree:         1234567 kB\nMemAvailable:       3000 kB\n"
+                    "Buffers:          456789 kB\n",
+                    true, 3000},
+        MeminfoCase{"first_line_without_blanks", "MemAvailable:12 kB", true, 12},
+        MeminfoCase{"none_available", "MemAvailable: 0 kB\n", true, 0},
+        MeminfoCase{"above_4_gib_clamped", "MemAvailable: 8000000 kB\n", true, 8000000},
+        MeminfoCase{"largest_in_64_bits", "MemAvailable: 18014398509481983 kB\n", true, 18014398509481983u},
+        MeminfoCase{"past_64_bits", "MemAvailable: 18014398509481984 kB\n", false, 0},
+        MeminfoCase{"no_such_line", "MemTotal: 100 kB\nMemFree: 7 kB\n", false, 0},
+        MeminfoCase{"only_inside_lines", "XMemAvailable: 7 kB\nMemTotal: 7 MemAvailable: 7 kB\n", false, 0},
+        MeminfoCase{"without_a_number", "MemAvailable: kB\n", false, 0},
+        MeminfoCase{"without_its_unit", "MemAvailable: 7\nBuffers: 1 kB\n", false, 0},
+        MeminfoCase{"empty", "", false, 0}, MeminfoCase{"no_file", nullptr, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The file is read through the descriptor opened once, from its start at every call: a text written
+// over it is read whole, and a file removed meanwhile is still read.
+TEST_F(HostServices, TheMeminfoFileIsKeptOpenAndReadFromItsStart) {
+    const std::string path = std::string(folder_.path()) + "meminfo";
+    std::ofstream(path) << "MemTotal: 9000 kB\nMemAvailable: 3000 kB\n";
+    test::SetMeminfoFile(path.c_str());
+    EXPECT_EQ(AvailablePhysicalMemory(), 3000u * 1024);
+    std::ofstream(path) << "MemTotal: 9000 kB\nMemAvailable: 5000 kB\n";
+    EXPECT_EQ(AvailablePhysicalMemory(), 5000u * 1024);
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    EXPECT_EQ(AvailablePhysicalMemory(), 5000u * 1024);
 }
 
 // The lowered thread gets the lowest ordinary priority; other threads keep theirs.

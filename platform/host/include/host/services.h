@@ -20,7 +20,9 @@ struct LocalTime {
 // The local date and time of day.
 LocalTime GetLocalTime();
 
-// Free physical memory in bytes (free pages and buffers, from one system call), clamped to 0xFFFFFFFF.
+// Available physical memory in bytes, clamped to 0xFFFFFFFF: what the kernel reports as available
+// without swapping (MemAvailable of /proc/meminfo, read through a descriptor kept open); without that
+// report, the free pages and buffers.
 uint32_t AvailablePhysicalMemory();
 
 // From now on the calling thread has the lowest priority of ordinary threads: it yields its processor to

@@ -28,6 +28,10 @@ void ClearLocalTime();
 // Makes AvailablePhysicalMemory return this value until cleared.
 void SetAvailablePhysicalMemory(uint32_t bytes);
 void ClearAvailablePhysicalMemory();
+// Makes AvailablePhysicalMemory read this file in place of /proc/meminfo: opened here and kept open, read
+// from its start at every call. A file that cannot be opened leaves the call to its fallback; nullptr
+// (or ResetAll) closes it and returns to /proc/meminfo.
+void SetMeminfoFile(const char* path);
 
 // Makes ModuleFileName report this path (UTF-8); nullptr returns to the real one.
 void SetModuleFileName(const char* path);

@@ -22,6 +22,10 @@ struct HookState {
     bool fixed_memory = false;
     uint32_t memory = 0;
 
+    // Read in place of /proc/meminfo when set; -1 when the file could not be opened.
+    bool meminfo_override = false;
+    int meminfo_fd = -1;
+
     bool fail_renames = false;
 
     bool module_path_override = false;

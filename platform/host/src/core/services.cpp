@@ -1,4 +1,5 @@
 // Local time, available memory, debugger signal, the program's path and Unicode lower-casing on Linux.
+#include <fcntl.h>
 #include <locale.h>
 #include <signal.h>
 #include <stdio.h>
@@ -45,16 +46,55 @@ bool ReadProcNumber(const char* file, const char* key, unsigned long long* value
     return found;
 }
 
+// The "MemAvailable:" line of a /proc/meminfo text, "<number> kB", in bytes; false without such a line
+// at the start of a line or with a value past 64 bits.
+bool ParseMemAvailable(const char* text, size_t length, uint64_t* bytes) {
+    static constexpr char kKey[] = "MemAvailable:";
+    constexpr size_t kKeyLength = sizeof kKey - 1;
+    for (size_t line = 0; line < length;) {
+        const void* end_of_line = memchr(text + line, '\n', length - line);
+        const size_t end =
+            end_of_line ? static_cast<size_t>(static_cast<const char*>(end_of_line) - text) : length;
+        if (end - line >= kKeyLength && memcmp(text + line, kKey, kKeyLength) == 0) {
+            size_t at = line + kKeyLength;
+            while (at < end && text[at] == ' ') ++at;
+            uint64_t kib = 0;
+            const size_t first_digit = at;
+            for (; at < end && text[at] >= '0' && text[at] <= '9'; ++at) {
+                const auto digit = static_cast<uint64_t>(text[at] - '0');
+                if (kib > (UINT64_MAX / 1024 - digit) / 10) return false;
+                kib = kib * 10 + digit;
+            }
+            const bool has_digits = at > first_digit;
+            while (at < end && text[at] == ' ') ++at;
+            if (!has_digits || end - at < 2 || memcmp(text + at, "kB", 2) != 0) return false;
+            *bytes = kib * 1024;
+            return true;
+        }
+        line = end + 1;
+    }
+    return false;
+}
+
 }  // namespace
 
 uint32_t AvailablePhysicalMemory() {
     auto& hooks = detail::Hooks();
     if (hooks.fixed_memory) return hooks.memory;
-    // One system call, no file: the free pages and the buffers the kernel can give back at once.
-    struct sysinfo info {};
-    if (sysinfo(&info) != 0) return 0;
-    unsigned long long bytes = (static_cast<unsigned long long>(info.freeram) + info.bufferram) *
-                               (info.mem_unit ? info.mem_unit : 1);
+    // One read of a descriptor opened once: the kernel writes the text afresh for every read from the
+    // start. MemAvailable is its third line; the buffer holds the whole text.
+    static const int kept = open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+    const int fd = hooks.meminfo_override ? hooks.meminfo_fd : kept;
+    char text[4096];
+    const ssize_t length = fd >= 0 ? pread(fd, text, sizeof text, 0) : -1;
+    uint64_t bytes = 0;
+    if (length <= 0 || !ParseMemAvailable(text, static_cast<size_t>(length), &bytes)) {
+        // Without the kernel's estimate (a kernel before 3.14): the free pages and the buffers, what it
+        // can give at once.
+        struct sysinfo info {};
+        if (sysinfo(&info) != 0) return 0;
+        bytes = (static_cast<uint64_t>(info.freeram) + info.bufferram) * (info.mem_unit ? info.mem_unit : 1);
+    }
     return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(bytes);
 }
 

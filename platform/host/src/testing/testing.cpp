@@ -1,10 +1,12 @@
 // Test hooks: clock, machine and desktop setup, journal, faults, reset and temporary folders.
 #include "host/testing.h"
 
+#include <fcntl.h>
 #include <ftw.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "core/hook_state.h"
 #include "core/journal.h"
@@ -42,6 +44,14 @@ void SetAvailablePhysicalMemory(uint32_t bytes) {
     Hooks().memory = bytes;
 }
 void ClearAvailablePhysicalMemory() { Hooks().fixed_memory = false; }
+
+void SetMeminfoFile(const char* path) {
+    auto& hooks = Hooks();
+    if (hooks.meminfo_fd >= 0)
+        close(hooks.meminfo_fd);
+    hooks.meminfo_override = path != nullptr;
+    hooks.meminfo_fd = path ? open(path, O_RDONLY | O_CLOEXEC) : -1;
+}
 
 void SetModuleFileName(const char* path) {
     auto& hooks = Hooks();
@@ -119,6 +129,7 @@ void FailRenames(bool on) {
 }
 
 void ResetAll() {
+    SetMeminfoFile(nullptr);
     Hooks() = detail::HookState{};
     detail::ResetWindowSystem();
     ClearJournal();
