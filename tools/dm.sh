@@ -43,7 +43,10 @@ run)
     fi
     tools/deps.sh
     cmake --preset release >/dev/null
-    cmake --build --preset release -j "$jobs"
+    # What the demo runs: both programs, the handheld's SMS library, the demo pack and its writer, and the
+    # test server; not the benchmarks.
+    cmake --build --preset release -j "$jobs" --target duskmere-desktop duskmere-handheld sms dm-packgen \
+        dm_demo_pack dm-testserver
     exec tools/run-demo.sh "${options[@]}" build/release
     ;;
 gallery)

@@ -423,7 +423,7 @@ enter_world() {
     wait_input_lock
     key Return
     wait_for 30 grep -q 'SVP_ENTER_LOCATION' "$transcript" || fail "the game server did not let the hero in"
-    # Brann and the wolf walk about in the demo world: a cell's step of each, with its name and shadow,
+    # Bram and the wolf walk about in the demo world: a cell's step of each, with its name and shadow,
     # changes about 3300 pixels of the window.
     wait_for 20 settled world hero-choice 6000 || fail "the world does not settle on screen"
     colours=$(convert "$work/world.png" -format '%k' info:)

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # The demo played through in a real window: the desktop program with the demo data, on a 24-bit X screen
-# beside the test server with the demo scenario itself (tools/testserver/scenarios/demo.scn: Brann, a
+# beside the test server with the demo scenario itself (tools/testserver/scenarios/demo.scn: Bram, a
 # friend, stands a while at (18, 12) and walks about; three wolves pace by the start and come back ten
 # seconds after they die; the old hunter at (12, 9) gives the wolf hunt, the road warden at (12, 11) the
 # old road). From a prepared configuration (help hints off, the terms accepted), the main menu, the login
 # demo / demo (the account's last letter typed on the on-screen keyboard, which the login window's keyboard
 # key shows and closes again), the first server and its first hero into the world at (15, 9). There the
-# hero asks Brann to trade from the players radial and takes his goods; kills a wolf before taking the wolf
+# hero asks Bram to trade from the players radial and takes his goods; kills a wolf before taking the wolf
 # hunt from the hunter, kills the same wolf again once it has come back, and is paid; takes the old road
 # from the warden, puts the strike on a hotkey from the skills window and strikes a wolf with it from the
-# hotkeys radial, kills a second wolf and is paid again; last invites Brann into a party from the party
+# hotkeys radial, kills a second wolf and is paid again; last invites Bram into a party from the party
 # radial. The exit radial leads back to the main menu, whose left soft key ends the program with status 0.
 # Every step waits for its packets in the test server's transcript; the log holds no error and the test
 # server has no findings. The sound kit's playback record (sounds.txt) must show the location's wind
@@ -18,7 +18,7 @@
 #
 # The hero walks only where the script sends it, to cells beside whom it trades with, talks to or fights
 # (the game walks it up to a target further away), so that the view (which follows the hero and the
-# cursor) is always known: a wolf is clicked once the transcript has it standing beside the hero, Brann once
+# cursor) is always known: a wolf is clicked once the transcript has it standing beside the hero, Bram once
 # he stands at (18, 12).
 #
 # usage: demo.sh BUILD_FOLDER ARTEFACT_FOLDER
@@ -41,7 +41,7 @@ view_w=320 view_h=240  # the screen in the game's pixels
 # The middle of the window (the screen drawn at twice its size), where a radial menu's five buttons stand.
 cross_area=200x200+220+140
 cross_pixels=2000
-# Pixels that may change in a settled world: the wolves and Brann step about, a name and a shadow with them.
+# Pixels that may change in a settled world: the wolves and Bram step about, a name and a shadow with them.
 moving=6000
 # shellcheck source=common.sh
 . "$here/common.sh"
@@ -52,8 +52,8 @@ own_network "$@"
 if [ "${1:-}" != --inside ]; then
     need_tools xvfb-run xauth xdotool import convert compare identify
     run_in_xvfb "$@"
-    echo "PASS: into the demo world, a trade with Brann, a wolf killed before the wolf hunt and again after" \
-        "it came back, the hunt and the old road done, a wolf struck with the strike from the hotkeys, Brann" \
+    echo "PASS: into the demo world, a trade with Bram, a wolf killed before the wolf hunt and again after" \
+        "it came back, the hunt and the old road done, a wolf struck with the strike from the hotkeys, Bram" \
         "invited into a party, out to the main menu and the end; screenshots in $artefacts"
     exit 0
 fi
@@ -161,29 +161,29 @@ kill_monster() {
     settle "killed-$1"
 }
 
-# brann_stands: the transcript's last word of Brann has him at (18, 12): just come back, or standing there
+# bram_stands: the transcript's last word of Bram has him at (18, 12): just come back, or standing there
 # for a leg (a leg from there to there).
-brann_stands() {
+bram_stands() {
     local last
     last=$(grep -E "< SVP_MOVE actor_id=4 |world -- hero 4 (enters|leaves)" "$transcript" | tail -n 1)
     [[ $last == *"hero 4 enters"* || $last == *"dest_pos=18,12 second_pos=18,12 "* ]]
 }
 
-# click_brann PATTERN: once Brann stands at (18, 12), a click on him sends what PATTERN matches.
-click_brann() {
+# click_bram PATTERN: once Bram stands at (18, 12), a click on him sends what PATTERN matches.
+click_bram() {
     local sent_before moves attempt
     sent_before=$(count "$1")
     for attempt in 1 2 3; do
-        wait_for 40 brann_stands || fail "Brann does not come to 18, 12"
+        wait_for 40 bram_stands || fail "Bram does not come to 18, 12"
         sleep 1
-        brann_stands || continue
+        bram_stands || continue
         moves=$(count '< SVP_MOVE actor_id=1 ')
         click_cell 18 12
         wait_for 10 more "$1" "$sent_before" && return 0
-        echo "the click on Brann (attempt $attempt) sent nothing" >&2
+        echo "the click on Bram (attempt $attempt) sent nothing" >&2
         come_back "$moves"
     done
-    fail "no click on Brann sent $1"
+    fail "no click on Bram sent $1"
 }
 
 # talk ID X Y NAME: from a cell beside it, a click on the character ID at X, Y opens its quest dialog.
@@ -198,32 +198,32 @@ talk() {
 hero_x=15 hero_y=9 cursor_x=15 cursor_y=9
 
 step="the trade"
-# Beside Brann's place, so that the hero need not walk up to him.
+# Beside Bram's place, so that the hero need not walk up to him.
 walk 17 12
 open_radial radial-main "$screen" F2
 open_radial radial-players radial-main Right
 wait_input_lock
 key Up
 settle world-trade-mode
-click_brann '> CLP_ACTION target=4 .*kind=4 '
-wait_for 10 grep -q 'Brann opens a trade' "$transcript" || fail "Brann did not open a trade"
+click_bram '> CLP_ACTION target=4 .*kind=4 '
+wait_for 10 grep -q 'Bram opens a trade' "$transcript" || fail "Bram did not open a trade"
 wait_for 20 settled trade "$screen" "$moving" || fail "the trade window does not show"
 wait_input_lock
 key F2
-wait_for 20 sent '< SVP_TRADE_COMMAND command=1' || fail "Brann did not confirm the offer"
+wait_for 20 sent '< SVP_TRADE_COMMAND command=1' || fail "Bram did not confirm the offer"
 wait_for 20 settled trade-confirm trade || fail "the confirmed trade does not show"
 wait_input_lock
 key F2
 wait_for 20 sent '< SVP_TRADE_COMMAND command=0' || fail "the trade did not end"
-sent '< SVP_MY_BAG_UPDATE item_id=22 ' || fail "Brann's helmet did not come into the bag"
-sent '< SVP_CASH_UPDATE gold=290 ' || fail "Brann's 40 gold did not come to the hero's 250"
+sent '< SVP_MY_BAG_UPDATE item_id=22 ' || fail "Bram's helmet did not come into the bag"
+sent '< SVP_CASH_UPDATE gold=290 ' || fail "Bram's 40 gold did not come to the hero's 250"
 wait_for 20 settled trade-ended trade-confirm || fail "the ended trade does not show"
 wait_input_lock
 key F1
 screen=trade-ended
 settle world-traded
 no_errors
-echo "Brann traded his goods from the players radial"
+echo "Bram traded his goods from the players radial"
 
 step="a wolf before the wolf hunt"
 walk 16 9
@@ -328,12 +328,12 @@ open_radial radial-party radial-party-players Right
 wait_input_lock
 key Up
 settle world-invite-mode
-click_brann '> CLP_GROUP_INVITE hero_id=4$'
-wait_for 10 sent '< SVP_GROUP_ADD_HERO hero_id=4 ' || fail "Brann did not join the party"
+click_bram '> CLP_GROUP_INVITE hero_id=4$'
+wait_for 10 sent '< SVP_GROUP_ADD_HERO hero_id=4 ' || fail "Bram did not join the party"
 wait_for 10 sent '< SVP_GROUP_UPDATE leader_id=1 ' || fail "the hero does not lead the party"
 settle world-party
 no_errors
-echo "Brann joins the party"
+echo "Bram joins the party"
 
 heard 'play [0-9]+ wind' 'play [0-9]+ birds' || fail "the location's birds were not heard: $(cat "$sounds")"
 echo "the location's birds sing"

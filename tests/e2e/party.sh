@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # A party in a real window: the desktop program with the demo data, on a 24-bit X screen beside the test
 # server in strict mode with the party scenario (tools/testserver/scenarios/party.scn: the hero enters at
-# (15, 9) where nothing moves; then Brann joins the party from the next location, his health drops to a
+# (15, 9) where nothing moves; then Bram joins the party from the next location, his health drops to a
 # fifth, an item waits for the hero and is taken back, five seconds apart). From a prepared configuration
 # (help hints off, the terms accepted), the main menu, the login demo / demo, the first server and its first
-# hero into the world; there the party's first bar shows once Brann joins and changes with his update, and
+# hero into the world; there the party's first bar shows once Bram joins and changes with his update, and
 # the party-loot mark over the right soft key shows while the item waits and is gone once it is taken back.
 # The exit radial leads back to the main menu, whose left soft key ends the program with status 0. The
 # log holds no error and the test server has no findings.
@@ -41,7 +41,7 @@ own_network "$@"
 if [ "${1:-}" != --inside ]; then
     need_tools xvfb-run xauth xdotool import convert compare identify
     run_in_xvfb "$@"
-    echo "PASS: into the world, Brann's bar shown and updated, the loot mark shown and hidden, out to the" \
+    echo "PASS: into the world, Bram's bar shown and updated, the loot mark shown and hidden, out to the" \
         "main menu and the end; screenshots in $artefacts"
     exit 0
 fi
@@ -79,18 +79,18 @@ changes() {
 }
 
 step="the party"
-sent '< SVP_GROUP_ADD_HERO' && fail "Brann joined before the world settled on screen"
-wait_for 20 sent '< SVP_GROUP_MEMBER_UPDATE hero_id=4 health_percent=100 ' || fail "Brann did not join"
-wait_for 4 changes joined world "$bar_area" || fail "no party bar shows for Brann"
-(($(light_pixels joined "$name_area") >= area_pixels)) || fail "joined.png: Brann's bar shows no name"
+sent '< SVP_GROUP_ADD_HERO' && fail "Bram joined before the world settled on screen"
+wait_for 20 sent '< SVP_GROUP_MEMBER_UPDATE hero_id=4 health_percent=100 ' || fail "Bram did not join"
+wait_for 4 changes joined world "$bar_area" || fail "no party bar shows for Bram"
+(($(light_pixels joined "$name_area") >= area_pixels)) || fail "joined.png: Bram's bar shows no name"
 no_errors
-echo "Brann's bar shows"
+echo "Bram's bar shows"
 
 step="the member's update"
-wait_for 10 sent '< SVP_GROUP_MEMBER_UPDATE hero_id=4 health_percent=20 ' || fail "Brann's update was not sent"
-wait_for 4 changes updated joined "$bar_area" || fail "Brann's bar does not change with his update"
+wait_for 10 sent '< SVP_GROUP_MEMBER_UPDATE hero_id=4 health_percent=20 ' || fail "Bram's update was not sent"
+wait_for 4 changes updated joined "$bar_area" || fail "Bram's bar does not change with his update"
 no_errors
-echo "Brann's bar follows his update"
+echo "Bram's bar follows his update"
 
 step="the loot mark"
 wait_for 10 sent '< SVP_PENDING_LOOT_PRIVATE ' || fail "no item was held back"
@@ -108,7 +108,7 @@ for i in 1 2 3 4; do
     ((changed <= area_pixels)) || fail "unmarked-$i.png: the loot mark still shows ($changed pixels)"
     sleep 0.3
 done
-(($(area_difference unmarked-4 updated "$bar_area") <= area_pixels)) || fail "Brann's bar changed by itself"
+(($(area_difference unmarked-4 updated "$bar_area") <= area_pixels)) || fail "Bram's bar changed by itself"
 no_errors
 echo "the loot mark is gone with the item"
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The party loot window in a real window: the desktop program with the demo data, on a 24-bit X screen
 # beside the test server in strict mode with the party loot scenario
-# (tools/testserver/scenarios/partyloot.scn: the hero leads Brann, out of view, and Cara; an item waits on
+# (tools/testserver/scenarios/partyloot.scn: the hero leads Bram, out of view, and Cara; an item waits on
 # each page). From a prepared configuration (help hints off, the terms accepted), the main menu, the login
 # demo / demo, the first server and its first hero into the world; there the first main radial's down button
 # opens the party loot window, whose private item counts its seconds down and is taken (the server puts it

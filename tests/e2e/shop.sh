@@ -12,8 +12,10 @@
 # with status 0. Every page and the bag are screenshots that must differ from the ones before them; the log
 # holds no error and the test server has no findings. The sound kit's playback record (sounds.txt) must
 # show the location's wind starting in the world; the location's sounds freed, the shop's door sound and
-# its clock started when the shop opens; the location's sounds back with the shop's leaving sound when it
-# closes, and the shop's sounds freed once that has ended; the record closed at the program's end.
+# its clock started when the shop opens; the door's sound played whole and the coins dropped while the
+# shop is open; the location's sounds back with the shop's leaving sound when it closes, that sound played
+# whole, the shop's sounds freed once it has ended and none of them heard after; the record closed at the
+# program's end.
 #
 # usage: shop.sh BUILD_FOLDER ARTEFACT_FOLDER
 # Needs xvfb-run, xauth, xdotool and ImageMagick; exits 77 (skipped) without them, or fails under CI.
@@ -136,6 +138,13 @@ press shop-sales shop-taken Up Right
 no_errors
 echo "one potion of the basket is taken back"
 
+step="the shop's sounds"
+wait_for 10 heard 'play [0-9]+ shop_enter' 'end [0-9]+ shop_enter' ||
+    fail "the door's sound did not play to its end in the shop: $(cat "$sounds")"
+wait_for 10 heard 'play [0-9]+ shop_enter' 'play [0-9]+ shop_coins' ||
+    fail "no coins dropped in the shop: $(cat "$sounds")"
+echo "the door's sound ends and the coins drop in the shop"
+
 step="the deal"
 wait_input_lock
 key F1
@@ -161,7 +170,17 @@ left_shop() {
         'end [0-9]+ shop_leave' 'free shop_clock' 'free shop_leave'
 }
 wait_for 10 left_shop || fail "leaving the shop did not bring the wind back: $(cat "$work/sounds.txt")"
-echo "the shop's leaving sound, then the wind again"
+# The shop's sounds end with its leaving sound: neither door sound is cut short, nothing of the shop is
+# freed before the leaving sound has ended, and nothing of it sounds after it is freed.
+awk '/^stop [0-9]+ shop_(enter|leave)$/ { print "cut short: " $0; bad = 1 }
+    /^end [0-9]+ shop_leave$/ { left = NR }
+    /^free shop_/ { if (!left) { print "freed before the leaving sound ended: " $0; bad = 1 }; freed = NR; next }
+    / shop_/ { last = NR; line = $0 }
+    END {
+        if (last > freed) { print "after the shop was freed: " line; bad = 1 }
+        exit bad
+    }' "$work/sounds.txt" >&2 || fail "the shop's sounds do not end with its leaving sound: $(cat "$work/sounds.txt")"
+echo "the shop's leaving sound plays whole, then the wind again; the shop's sounds end with it"
 
 step="the bag after"
 bag world-deal bag-after

@@ -2,14 +2,14 @@
 # The social radial menus in a real window: the desktop program with the demo data, on a 24-bit X screen
 # beside the test server in strict mode with the social radials scenario
 # (tools/testserver/scenarios/socialradials.scn: the hero enters at (15, 9) with the old hunter and a wolf
-# beside him and Brann, a trading bot, at (18, 12)). From a prepared configuration (help hints off, the terms
+# beside him and Bram, a trading bot, at (18, 12)). From a prepared configuration (help hints off, the terms
 # accepted), the main menu, the login demo / demo, the first server and its first hero into the world;
 # there the first main radial's players button opens the players radial, whose right button opens the party
-# radial, whose up button lets a click on Brann invite him into the party. A click on the hunter takes his
+# radial, whose up button lets a click on Bram invite him into the party. A click on the hunter takes his
 # quest and a click on the wolf kills it: the quest's closing dialog is stored and the party's items wait.
 # The party loot window's vote page opens the vote radial, whose up button votes yes; the quest list's
 # right soft key opens the quest radial, whose down button asks whether to abandon the quest, and OK
-# abandons it. Last the players radial's up button lets a click on Brann ask him to trade: the trade window
+# abandons it. Last the players radial's up button lets a click on Bram ask him to trade: the trade window
 # opens and is closed. Every radial's screenshot differs from the screen below it in the middle of the
 # screen, where its buttons stand. The exit radial leads back to the main menu, whose left soft key ends the
 # program with status 0. Every step waits for its packets in the test server's transcript; the log holds no
@@ -48,9 +48,9 @@ own_network "$@"
 if [ "${1:-}" != --inside ]; then
     need_tools xvfb-run xauth xdotool import convert compare identify
     run_in_xvfb "$@"
-    echo "PASS: into the world, Brann invited through the players and party radials, the wolf hunt taken" \
+    echo "PASS: into the world, Bram invited through the players and party radials, the wolf hunt taken" \
         "and the wolf killed, a vote from the vote radial, the quest abandoned from the quest radial, a" \
-        "trade with Brann from the players radial, out to the main menu and the end; screenshots in" \
+        "trade with Bram from the players radial, out to the main menu and the end; screenshots in" \
         "$artefacts"
     exit 0
 fi
@@ -80,11 +80,11 @@ wait_input_lock
 key Up
 wait_for 20 settled world-invite radial-party 6000 || fail "the party radial's up button did not close it"
 click_cell 18 12
-wait_for 10 sent '> CLP_GROUP_INVITE hero_id=4' || fail "the click on Brann sent no invite"
-wait_for 10 sent '< SVP_GROUP_ADD_HERO hero_id=4 ' || fail "Brann did not join the party"
+wait_for 10 sent '> CLP_GROUP_INVITE hero_id=4' || fail "the click on Bram sent no invite"
+wait_for 10 sent '< SVP_GROUP_ADD_HERO hero_id=4 ' || fail "Bram did not join the party"
 wait_for 10 sent '< SVP_GROUP_UPDATE leader_id=1 ' || fail "the hero does not lead the party"
 no_errors
-echo "Brann joins the party the hero leads"
+echo "Bram joins the party the hero leads"
 
 step="the quest"
 wait_input_lock
@@ -154,15 +154,15 @@ wait_input_lock
 key Up
 wait_for 20 settled world-trade radial-trade-players 6000 || fail "the players radial's up button did not close it"
 click_cell 18 12
-wait_for 10 sent '> CLP_ACTION target=4 .*kind=4 ' || fail "the click on Brann sent no trade invite"
-wait_for 10 grep -q 'Brann opens a trade' "$transcript" || fail "Brann did not open a trade"
+wait_for 10 sent '> CLP_ACTION target=4 .*kind=4 ' || fail "the click on Bram sent no trade invite"
+wait_for 10 grep -q 'Bram opens a trade' "$transcript" || fail "Bram did not open a trade"
 wait_for 20 settled trade world-trade 6000 || fail "the trade window does not show"
 wait_input_lock
 key F1
 wait_for 20 sent '> CLP_DIALOG_ANSWER answer=0' || fail "closing the trade sent no answer"
 wait_for 20 settled world-last trade 6000 || fail "the left soft key did not close the trade"
 no_errors
-echo "Brann's trade window opens from the players radial"
+echo "Bram's trade window opens from the players radial"
 
 leave_world world-last
 grep -q 'G#[0-9]* closed by the client' "$transcript" || fail "the game server's connection was not closed"

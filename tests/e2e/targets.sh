@@ -77,7 +77,7 @@ xdotool type --window "$window" --delay 80 'Hi :)'
 wait_for 10 differs chat-typed chat || fail "the typed line does not show"
 key F2
 wait_for 10 sent '> CLP_CHAT_MSG .*Hi :\)' || fail "F2 did not send the typed line"
-wait_for 10 sent '< SVP_CHAT_MSG .*Brann.*Well met' || fail "the other hero's line was not sent"
+wait_for 10 sent '< SVP_CHAT_MSG .*Bram.*Well met' || fail "the other hero's line was not sent"
 wait_for 20 settled chat-lines chat-typed $moving || fail "the chat lines do not settle"
 shown=$(smiley_pixels chat-lines)
 ((shown >= empty + 200)) || fail "chat-lines.png: $shown smiley pixels, $empty before the lines"

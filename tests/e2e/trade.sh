@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # A trade in a real window: the desktop program with the demo data, on a 24-bit X screen beside the test
 # server in strict mode with the trade scenario (tools/testserver/scenarios/trade.scn: the hero enters at
-# (15, 9) where nothing moves, Brann opens a trade eight seconds after the hero's choice). From a prepared
+# (15, 9) where nothing moves, Bram opens a trade eight seconds after the hero's choice). From a prepared
 # configuration (help hints off, the terms accepted), the main menu, the login demo / demo, the first server
 # and its first hero into the world; there the trade window: three potions put into the first slot through
 # the trade item and count windows, the dagger into the second, 30 gold typed, the offer sent, the trade
-# accepted once Brann confirms, and the goods exchanged; each state's screen differs from the one before.
-# The trade closed, the bag from the second main radial holds Brann's goods. The exit radial leads back to
+# accepted once Bram confirms, and the goods exchanged; each state's screen differs from the one before.
+# The trade closed, the bag from the second main radial holds Bram's goods. The exit radial leads back to
 # the main menu, whose left soft key ends the program with status 0. The log holds no error and the test
 # server has no findings.
 #
@@ -39,7 +39,7 @@ own_network "$@"
 if [ "${1:-}" != --inside ]; then
     need_tools xvfb-run xauth xdotool import convert compare identify
     run_in_xvfb "$@"
-    echo "PASS: into the world, a trade with Brann filled, sent, accepted and closed, his goods in the bag," \
+    echo "PASS: into the world, a trade with Bram filled, sent, accepted and closed, his goods in the bag," \
         "out to the main menu and the end; screenshots in $artefacts"
     exit 0
 fi
@@ -66,10 +66,10 @@ reach_hero_choice "$list_area" "$doll_area"
 enter_world
 
 step="the trade opens"
-wait_for 30 grep -q 'Brann opens a trade' "$transcript" || fail "Brann did not open a trade"
+wait_for 30 grep -q 'Bram opens a trade' "$transcript" || fail "Bram did not open a trade"
 wait_for 20 settled trade world || fail "the trade window does not show"
 no_errors
-echo "the trade window shows Brann's offer"
+echo "the trade window shows Bram's offer"
 
 step="a stack through the count window"
 wait_input_lock
@@ -117,7 +117,7 @@ wait_input_lock
 key F2
 wait_for 20 sent '> CLP_TRADE_OFFER gold=30 items=80:3,5:15$' ||
     fail "the offer was not sent with three potions, the dagger of slot 15 and 30 gold"
-wait_for 20 sent '< SVP_TRADE_COMMAND command=1' || fail "Brann did not confirm"
+wait_for 20 sent '< SVP_TRADE_COMMAND command=1' || fail "Bram did not confirm"
 wait_for 20 settled trade-confirm trade-gold || fail "the confirmed trade does not show"
 no_errors
 echo "the offer is sent and both offers stand"
@@ -128,7 +128,7 @@ key F2
 wait_for 20 sent '> CLP_DIALOG_ANSWER answer=1' || fail "the trade was not accepted"
 wait_for 20 sent '< SVP_TRADE_COMMAND command=0' || fail "the trade did not end"
 wait_for 20 settled trade-ended trade-confirm || fail "the ended trade does not show"
-sent '< SVP_MY_BAG_UPDATE item_id=22 ' || fail "Brann's helmet did not come into the bag"
+sent '< SVP_MY_BAG_UPDATE item_id=22 ' || fail "Bram's helmet did not come into the bag"
 sent '< SVP_MY_BAG_UPDATE item_id=80 count=14 slot_id=14 ' || fail "the potions are not 12 - 3 + 5"
 sent '< SVP_CASH_UPDATE gold=260 ' || fail "the gold is not 250 - 30 + 40"
 no_errors
@@ -155,7 +155,7 @@ wait_input_lock
 key F1
 wait_for 20 settled world-last bag || fail "the left soft key did not close the bag"
 no_errors
-echo "the bag holds Brann's goods"
+echo "the bag holds Bram's goods"
 
 leave_world world-last
 grep -q 'G#[0-9]* closed by the client' "$transcript" || fail "the game server's connection was not closed"

@@ -145,7 +145,7 @@ void AddSocialSeeds(std::vector<Seed>& seeds) {
                Packet("SVP_FORMATTED_CHAT_MSG", {{"string_id", 3}, {"params", Value::List({"5"})}}),
                Packet("SVP_DLG_FORMATTED", {{"dialog_id", 4}, {"params", Value::List({"Ann"})}}),
                Packet("SVP_IGNORE_ADD", {{"hero_id", 7}, {"name", "Bo"}}),
-               Packet("SVP_IGNORE_ADD", {{"hero_id", 9}, {"name", "Brann"}}),
+               Packet("SVP_IGNORE_ADD", {{"hero_id", 9}, {"name", "Bram"}}),
                Packet("SVP_IGNORE_REMOVE", {{"hero_id", 7}})})});
     seeds.push_back({"refused-social", Join({Bytes{2, 31}, Bytes{3, 58, 1}, Bytes{7, 31, 2, 0, 'a', 0, 'b'},
                                              Bytes{10, 58, 1, 0, 'A', 0, 'h', 0xC3, 0, 'i'},

@@ -767,7 +767,7 @@ TEST_F(FirstRunRoadTest, TheHeroReadsChatAnswersQuestionsAndKeepsAnIgnoreList) {
     EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
 }
 
-// What the party and quest windows will do, sent through the client's writers: the hero invites Brann,
+// What the party and quest windows will do, sent through the client's writers: the hero invites Bram,
 // who stands in the next location, and his bar shows what the server reports of him; the wolf's death
 // holds items back for the party, and the hero's vote decides one; a quest giver's quest is taken,
 // advanced by the same kill (its closing dialog stored) and completed. Strict mode, no findings.
@@ -776,7 +776,7 @@ TEST_F(FirstRunRoadTest, TheHeroLeadsAPartyVotesOnItsLootAndCompletesAQuest) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld(
         "account other password=other1\n"
         "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2\n"
-        "hero 8 account=other server=1 name=\"Brann\" class=1 faction=3 location=11,10,0 cell=12,14 "
+        "hero 8 account=other server=1 name=\"Bram\" class=1 faction=3 location=11,10,0 cell=12,14 "
         "health=30,60\n"
         "spawn monster 500 type=1 location=10,10,0 cell=16,9 health=10 hit=10\n"
         "spawn questgiver 300 quest=wolf_hunt kills=1:1 gold=50\n"
@@ -789,11 +789,11 @@ TEST_F(FirstRunRoadTest, TheHeroLeadsAPartyVotesOnItsLootAndCompletesAQuest) {
     NetClient& client = play->net_client;
     const lumora::Vector3s here{10, 10, 0};
 
-    // The party: Brann's stored state on his bar, then an update of it.
+    // The party: Bram's stored state on his bar, then an update of it.
     SendGroupInvite(client, 8);
     ASSERT_TRUE(RunUntil([&] {
-        const GroupMember* brann = play->group.FindMember(8);
-        return brann && brann->HealthPercent() == 50;
+        const GroupMember* bram = play->group.FindMember(8);
+        return bram && bram->HealthPercent() == 50;
     })) << server_.Transcript()
         << Log();
     EXPECT_TRUE(play->group.IsLeader());
@@ -1180,16 +1180,16 @@ TEST_F(FirstRunRoadTest, TheHerosSkillsArriveGrowWithItsBlowsAndGoOnAHotkey) {
     EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
 }
 
-// The party loot window on the road: the hero leads Brann (out of view); the scenario holds an item back on
+// The party loot window on the road: the hero leads Bram (out of view); the scenario holds an item back on
 // each page. From the first main radial the window opens, its private item counts down and is taken into
-// the bag; the vote page's item is voted on and leaves once Brann has voted; the leader page offers the
+// the bag; the vote page's item is voted on and leaves once Bram has voted; the leader page offers the
 // allotment, and the item given to the hero arrives in the bag. Strict mode, no findings.
 TEST_F(FirstRunRoadTest, TheHeroTakesVotesOnAndAllotsThePartysLootInItsWindow) {
     GamePlay* play = nullptr;
     ASSERT_NO_FATAL_FAILURE(EnterWorld(
         "account other password=other1\n"
         "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2\n"
-        "hero 8 account=other server=1 name=\"Brann\" class=1 faction=3 location=11,10,0 cell=12,14\n"
+        "hero 8 account=other server=1 name=\"Bram\" class=1 faction=3 location=11,10,0 cell=12,14\n"
         "spawn monster 500 type=1 location=10,10,0 cell=20,20 health=10 hit=10\n"
         "use stock master\n"
         "use stock game\n"
@@ -1257,15 +1257,15 @@ TEST_F(FirstRunRoadTest, TheHeroTakesVotesOnAndAllotsThePartysLootInItsWindow) {
     EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
 }
 
-// The party's windows on the road: the hero finds itself leading Brann, who stands beside it, and Cara,
+// The party's windows on the road: the hero finds itself leading Bram, who stands beside it, and Cara,
 // who wanders out of view; it changes the settings, gives itself the leader's item of a kill, removes Cara,
-// hands the lead to Brann and then reads the settings and the party as a member. Strict mode, no findings.
+// hands the lead to Bram and then reads the settings and the party as a member. Strict mode, no findings.
 TEST_F(FirstRunRoadTest, TheHeroLeadsItsPartyFromItsWindowsAndHandsTheLeadOn) {
     GamePlay* play = nullptr;
     ASSERT_NO_FATAL_FAILURE(EnterWorld(
         "account other password=other1\n"
         "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2\n"
-        "hero 8 account=other server=1 name=\"Brann\" class=1 faction=3 cell=18,12\n"
+        "hero 8 account=other server=1 name=\"Bram\" class=1 faction=3 cell=18,12\n"
         "hero 9 account=other server=1 name=\"Cara\" class=0 faction=1 location=11,10,0 cell=12,14\n"
         "spawn hero 8 route=18,12 step=600000\n"
         "spawn monster 500 type=1 location=10,10,0 cell=16,9 health=10 hit=10\n"
@@ -1277,8 +1277,8 @@ TEST_F(FirstRunRoadTest, TheHeroLeadsItsPartyFromItsWindowsAndHandsTheLeadOn) {
         play));
     Group& group = play->group;
     ASSERT_TRUE(RunUntil([&] {
-        const GroupMember* brann = group.FindMember(8);
-        return group.IsLeader() && group.members.size() == 2 && brann && brann->player;
+        const GroupMember* bram = group.FindMember(8);
+        return group.IsLeader() && group.members.size() == 2 && bram && bram->player;
     })) << server_.Transcript()
         << Log();
     const GroupMember* cara = group.FindMember(9);
@@ -1302,14 +1302,14 @@ TEST_F(FirstRunRoadTest, TheHeroLeadsItsPartyFromItsWindowsAndHandsTheLeadOn) {
     gui().ShowGroupMembers(MenuGroupMembers::Allot, 2);
     MenuGroupMembers* members = gui().menu_group_members;
     ASSERT_EQ(Front(), members);
-    ASSERT_EQ(members->members_blocks.size(), 2u);  // the hero and Brann; Cara is out of view
+    ASSERT_EQ(members->members_blocks.size(), 2u);  // the hero and Bram; Cara is out of view
     Press(lumora::Fire);
     EXPECT_FALSE(members->Visible());
     const InventorySlot& slot = play->local_player->inventory.slots[14];
     ASSERT_TRUE(RunUntil([&] { return !slot.IsEmpty(); })) << server_.Transcript();
     EXPECT_EQ(slot.item->id, 1u);
 
-    // Cara removed, the lead handed to Brann.
+    // Cara removed, the lead handed to Bram.
     gui().ShowGroupMembers(MenuGroupMembers::Remove, 0);
     ASSERT_EQ(Front(), members);
     ASSERT_EQ(members->members_blocks.size(), 3u);
@@ -1503,8 +1503,8 @@ TEST_F(FirstRunRoadTest, TheHeroLootsACorpseAndALockedChest) {
     EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
 }
 
-// Brann opens a trade when the scenario reaches its mark; the hero offers three potions through the count
-// window and the sword, types 30 gold, sends, accepts, and finds Brann's helmet, potions and gold in the
+// Bram opens a trade when the scenario reaches its mark; the hero offers three potions through the count
+// window and the sword, types 30 gold, sends, accepts, and finds Bram's helmet, potions and gold in the
 // bag. Strict mode, no findings.
 TEST_F(FirstRunRoadTest, TheHeroTradesWithABotAndFindsItsGoodsInTheBag) {
     GamePlay* play = nullptr;
@@ -1512,7 +1512,7 @@ TEST_F(FirstRunRoadTest, TheHeroTradesWithABotAndFindsItsGoodsInTheBag) {
         "account wanderer password=wanderer\n"
         "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2 "
         "items=0,0,0,20,21,0,0 gold=200 inventory=14:80:12:100,15:1:1:64\n"
-        "hero 4 account=wanderer server=1 name=\"Brann\" class=1 faction=3 location=10,10,0 cell=18,12\n"
+        "hero 4 account=wanderer server=1 name=\"Bram\" class=1 faction=3 location=10,10,0 cell=18,12\n"
         "spawn monster 500 type=1 location=10,10,0 cell=17,9 health=30 damage=4\n"
         "spawn trader 4 offer=22:1:90,80:5:100 gold=40 open=trade\n"
         "use stock master\n"
@@ -1526,7 +1526,7 @@ TEST_F(FirstRunRoadTest, TheHeroTradesWithABotAndFindsItsGoodsInTheBag) {
     MenuTrade& trade = *gui().menu_trade;
     ASSERT_TRUE(RunUntil([&] { return trade.Visible() && trade.partner_offer[1].count == 5; }))
         << server_.Transcript();
-    EXPECT_EQ(Text(trade.lb_partner_name.text), u"Brann");
+    EXPECT_EQ(Text(trade.lb_partner_name.text), u"Bram");
     EXPECT_EQ(Text(trade.lb_partner_gold.text), u"40");
 
     Press(lumora::Fire);
@@ -1638,7 +1638,7 @@ TEST_F(FirstRunRoadTest, TheHeroDrinksDiscardsAndEquipsFromTheItemRadials) {
     EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
 }
 
-// The social radials on the road: through the first main radial the hero invites Brann into a party and
+// The social radials on the road: through the first main radial the hero invites Bram into a party and
 // asks him to trade (the trade window opens), looks at its ignore list, votes on the party's item of a kill
 // and abandons the quest whose closing dialog it stored; then it hands the lead on and leaves the party.
 // Strict mode, no findings.
@@ -1647,7 +1647,7 @@ TEST_F(FirstRunRoadTest, TheHeroInvitesTradesVotesAndAbandonsThroughTheSocialRad
     ASSERT_NO_FATAL_FAILURE(EnterWorld(
         "account other password=other1\n"
         "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2\n"
-        "hero 8 account=other server=1 name=\"Brann\" class=1 faction=3 cell=18,12\n"
+        "hero 8 account=other server=1 name=\"Bram\" class=1 faction=3 cell=18,12\n"
         "spawn hero 8 route=18,12 step=600000\n"
         "spawn monster 500 type=1 location=10,10,0 cell=16,9 health=10 hit=10\n"
         "spawn questgiver 300 quest=wolf_hunt kills=1:1 gold=50\n"
@@ -1662,11 +1662,11 @@ TEST_F(FirstRunRoadTest, TheHeroInvitesTradesVotesAndAbandonsThroughTheSocialRad
         "use stock ignore\n",
         play));
     ASSERT_TRUE(RunUntil([&] { return play->FindActor(8) != nullptr; })) << server_.Transcript();
-    // Brann is a friend: the hero may invite him into a party and to a trade.
+    // Bram is a friend: the hero may invite him into a party and to a trade.
     server_.Send(testserver::SessionSelector::Game(), "SVP_UPDATE_ACTOR_ATTITUDE",
                  {{"actor_id", 8}, {"attitude", 2}});
     ASSERT_TRUE(RunUntil([&] { return play->FindActor(8)->attitude == 2; })) << server_.Transcript();
-    const lumora::Point brann{18, 12};
+    const lumora::Point bram{18, 12};
     MenuGame* screen = gui().menu_game;
     const auto open_players = [&] {
         Press(lumora::RightSoft);
@@ -1674,22 +1674,22 @@ TEST_F(FirstRunRoadTest, TheHeroInvitesTradesVotesAndAbandonsThroughTheSocialRad
         ASSERT_EQ(Front(), gui().menu_radial_players_operations1);
     };
 
-    // The invite: the players radial, the party radial's up, a tap on Brann.
+    // The invite: the players radial, the party radial's up, a tap on Bram.
     ASSERT_NO_FATAL_FAILURE(open_players());
     Press(lumora::Right);
     ASSERT_EQ(Front(), gui().menu_radial_group_operations);
     Press(lumora::Up);
     EXPECT_EQ(screen->Mode(), MenuGame::GroupInvite);
-    TapCell(*game_, brann);
+    TapCell(*game_, bram);
     ASSERT_TRUE(RunUntil([&] { return play->group.IsLeader() && play->group.FindMember(8); }))
         << server_.Transcript() << Log();
     EXPECT_EQ(screen->Mode(), MenuGame::Normal);
 
-    // The trade: the players radial's up, a tap on Brann; the window opens and is left.
+    // The trade: the players radial's up, a tap on Bram; the window opens and is left.
     ASSERT_NO_FATAL_FAILURE(open_players());
     Press(lumora::Up);
     EXPECT_EQ(screen->Mode(), MenuGame::TradeInvite);
-    TapCell(*game_, brann);
+    TapCell(*game_, bram);
     ASSERT_TRUE(RunUntil([&] { return gui().menu_trade->Visible(); })) << server_.Transcript() << Log();
     Press(lumora::LeftSoft);
     RunUntil([&] { return !gui().menu_trade->Visible(); }, 20);
@@ -1739,7 +1739,7 @@ TEST_F(FirstRunRoadTest, TheHeroInvitesTradesVotesAndAbandonsThroughTheSocialRad
     Press(lumora::RightSoft);
     ASSERT_TRUE(RunUntil([&] { return play->quests_manager.quests.empty(); })) << server_.Transcript();
 
-    // The lead handed to Brann through the party radial's right, then the party left through its down.
+    // The lead handed to Bram through the party radial's right, then the party left through its down.
     ASSERT_NO_FATAL_FAILURE(open_players());
     Press(lumora::Right);
     Press(lumora::Right);

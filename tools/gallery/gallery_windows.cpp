@@ -93,7 +93,7 @@ hero 1 account=demo server=1 name="Aldric" class=0 faction=2 gender=1 hair=3 col
 hero 2 account=demo server=1 name="Wynne" class=2 faction=3 gender=0 hair=4 color=2 items=0,0,0,20,0,0,0
 hero 3 account=demo server=3 name="Osric" class=1 faction=2 gender=1 hair=1 color=3
 account wanderer password=wanderer
-hero 4 account=wanderer server=1 name="Brann" class=1 faction=3 gender=1 hair=5 color=1 items=0,0,0,20,21,0,0 location=10,10,0 cell=16,12
+hero 4 account=wanderer server=1 name="Bram" class=1 faction=3 gender=1 hair=5 color=1 items=0,0,0,20,21,0,0 location=10,10,0 cell=16,12
 hero 5 account=wanderer server=1 name="Cara" class=0 faction=3 location=11,10,0 cell=12,14
 spawn monster 500 type=1 location=10,10,0 cell=17,9 health=30 damage=0
 spawn corpse 510 type=1 location=10,10,0 cell=17,9 owner=1 loot=80:4:0,82:3:0,1:1:60
@@ -119,7 +119,7 @@ use stock smiths
 use stock trade
 expect game CLP_SELECT_HERO
 wait 500ms
-send game SVP_CHAT_MSG text="Brann\x1f Well met, Aldric :)"
+send game SVP_CHAT_MSG text="Bram\x1f Well met, Aldric :)"
 send game SVP_CHAT_MSG text="Cara\x1f The wolves are back by the old road."
 send game SVP_FORMATTED_CHAT_MSG string_id=2 params="Cara"
 wait 5000ms
@@ -133,7 +133,7 @@ party_loot leader item_id=1 timeout=900 durability=55 loot_id=3 candidates=1,4,5
 const std::vector<std::u16string> kPlayersTexts = {u"Aldric",
                                                    u"Wynne",
                                                    u"Osric",
-                                                   u"Brann",
+                                                   u"Bram",
                                                    u"Cara",
                                                    u"demo",
                                                    u"Northwind",
@@ -353,7 +353,7 @@ bool HeroChoice(GalleryGame& game, std::string& error) {
     return WaitFor(game, Gui(game).menu_hero_choose, error, 1200);
 }
 
-// The world, entered with the first hero, the party formed with Brann and Cara.
+// The world, entered with the first hero, the party formed with Bram and Cara.
 bool EnterWorld(GalleryGame& game, std::string& error) {
     if (InWorld(game))
         return GameScreen(game, error);
@@ -521,7 +521,7 @@ std::vector<GalleryWindow> BuildTable() {
                u"Rowan"),
         Checks(&GameGui::menu_hero_create));
 
-    // The world: the hero chosen, the chat lines arrived, the party formed with Brann and Cara.
+    // The world: the hero chosen, the chat lines arrived, the party formed with Bram and Cara.
     add("game-screen", EnterWorld, Checks(&GameGui::menu_game));
     add("main-radial-1", Radial(0), Checks(&GameGui::menu_radial_main1));
     add("main-radial-2", Radial(1), Checks(&GameGui::menu_radial_main2));

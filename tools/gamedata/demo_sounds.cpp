@@ -208,11 +208,13 @@ std::vector<EnvLocationSound> DemoLocationSounds() {
     };
 }
 
+// The coins wait two, three or four seconds, counted from the shop's opening and then from their last
+// start: a visit of a few seconds hears them, and they have long ended before they come again.
 std::vector<EnvBuildingGroup> DemoBuildingSounds() {
     return {{"shop",
              "shop_enter",
              "shop_leave",
-             {{"shop_clock", 0, 0}, {"shop_coins", SoundSeconds(5), SoundSeconds(11)}},
+             {{"shop_clock", 0, 0}, {"shop_coins", SoundSeconds(2), SoundSeconds(5)}},
              {},
              {}}};
 }

@@ -32,7 +32,8 @@ const std::vector<DemoSound>& DemoSounds();
 // "sounds/env_locations.dat": the wind and the birds in every location of the set but the room, the hearth
 // only there.
 std::vector<EnvLocationSound> DemoLocationSounds();
-// "sounds/env_buildings.dat": the shop's entering and leaving sounds and its two environment sounds.
+// "sounds/env_buildings.dat": the shop's entering and leaving sounds and its two environment sounds, the
+// coins dropping within the first four seconds of a visit.
 std::vector<EnvBuildingGroup> DemoBuildingSounds();
 
 // The WAV file of a sound: 8-bit PCM at its rate, mono, named in a LIST INFO chunk.

@@ -29,8 +29,8 @@ const std::vector<HelpParagraph> kPages[kHelpTopicStems.size()] = {
     // The first game menu.
     {{u"The first game menu. Up: your character. Right: the other players, for a party or a trade. Down: the "
       u"party loot. Centre: swap the weapon sets.",
-      u"Первое игровое меню. Вверх: ваш персонаж. Вправо: другие игроки, для отряда или обмена. Вниз: "
-      u"добыча отряда. В центре: смена комплекта оружия.",
+      u"Первое игровое меню. Вверх: ваш персонаж. Вправо: другие игроки, для группы или обмена. Вниз: "
+      u"добыча группы. В центре: смена комплекта оружия.",
       u"help_radial"},
      {u"The left soft key closes the menu. The right soft key turns to the next menu.",
       u"Левая клавиша закрывает меню. Правая клавиша открывает следующее меню.", u""}},
@@ -102,9 +102,9 @@ const std::vector<HelpParagraph> kPages[kHelpTopicStems.size()] = {
     // The party menu.
     {{u"Party commands. Up: invite a hero, then choose him with the cursor. Down: remove a member when you "
       u"lead, or leave the party. Left: the members. Right: hand the lead on. Centre: the party's options.",
-      u"Команды отряда. Вверх: пригласить героя, затем выбрать его курсором. Вниз: исключить участника, "
-      u"если вы лидер, или покинуть отряд. Влево: участники. Вправо: передать лидерство. В центре: "
-      u"настройки отряда.",
+      u"Команды группы. Вверх: пригласить героя, затем выбрать его курсором. Вниз: исключить участника, "
+      u"если вы лидер, или покинуть группу. Влево: участники. Вправо: передать лидерство. В центре: "
+      u"настройки группы.",
       u"help_radial"},
      {u"The left soft key closes the menu.", u"Левая клавиша закрывает меню.", u""}},
     // The login.

@@ -74,7 +74,7 @@ std::vector<NamedFile> QuestFiles() {
             .Key(u"counter1_rus", u"Волки")
             .Section(u"stage2")
             .Key(u"name_eng", u"Tell the road warden that the road is open.")
-            .Key(u"name_rus", u"Скажи смотрителю дороги, что путь открыт.")
+            .Key(u"name_rus", u"Скажи стражу дороги, что путь открыт.")
             .Key(u"marker", u"10,10:0")
             .Section(u"dialogs")
             .Key(u"dlg1_eng",

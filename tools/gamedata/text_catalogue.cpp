@@ -282,7 +282,7 @@ TextCatalogue MakeDemoTexts() {
     c.Add(game, text_id::kMonsterNames + 1, u"Wolf", u"Волк");
     c.Add(game, text_id::kMonsterNames + 2, u"Slime", u"Слизень");
     c.Add(game, text_id::kMonsterNames + kDemoNpcType, u"Old hunter", u"Старый охотник");
-    c.Add(game, text_id::kMonsterNames + kDemoWardenType, u"Road warden", u"Смотритель дороги");
+    c.Add(game, text_id::kMonsterNames + kDemoWardenType, u"Road warden", u"Страж дороги");
     c.Add(game, text_id::kMonsterNames + kDemoSmithType, u"Smith", u"Кузнец");
     c.Add(game, text_id::kMonsterNames + kDemoShopkeeperType, u"Shopkeeper", u"Лавочница");
     c.Add(game, text_id::kObjectNames + 1, u"Chest", u"Сундук");
@@ -293,7 +293,7 @@ TextCatalogue MakeDemoTexts() {
           u"without delay. A hero who strikes often learns to strike harder: each level adds to the "
           u"damage of the weapon, and a hero of the highest levels hardly ever misses. Put the strike on "
           u"a hotkey to use it in a fight without opening the skills window.",
-          u"Удар оружием в руке. Он отмечает врага, по которому пришёлся, чтобы все друзья в отряде сразу "
+          u"Удар оружием в руке. Он отмечает врага, по которому пришёлся, чтобы все друзья в группе сразу "
           u"видели, с кем сражаться. Удар не стоит энергии и может следовать за любым другим умением без "
           u"задержки. Герой, который часто бьёт, учится бить сильнее: каждый уровень добавляет к урону "
           u"оружия, а герой высоких уровней почти не промахивается. Поставьте удар на горячую клавишу, "

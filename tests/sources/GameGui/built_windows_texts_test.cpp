@@ -497,28 +497,28 @@ TEST_F(ItemWindowTexts, TheTradeWindowsFindEveryStringInBothLanguages) {
     const std::vector<Shown> windows = {
         {"trade",
          [](GameGui& gui) {
-             gui.ShowTrade(u"Brann");
+             gui.ShowTrade(u"Bram");
              const lumora::u8 offer[16] = {16, 67, 0, 0, 40, 0, 0, 0, 80, 0, 5, 0, 22, 0, 90, 0};
              gui.menu_trade->SetPartnerOffer(offer);
          }},
         {"trade items",
          [](GameGui& gui) {
-             gui.ShowTrade(u"Brann");
+             gui.ShowTrade(u"Bram");
              gui.ShowTradeItems(0);
          }},
         {"trade sent",
          [](GameGui& gui) {
-             gui.ShowTrade(u"Brann");
+             gui.ShowTrade(u"Bram");
              gui.menu_trade->OnRightSoftKey();
          }},
         {"trade confirmed",
          [](GameGui& gui) {
-             gui.ShowTrade(u"Brann");
+             gui.ShowTrade(u"Bram");
              gui.menu_trade->EnterConfirmState();
          }},
         {"trade ended",
          [](GameGui& gui) {
-             gui.ShowTrade(u"Brann");
+             gui.ShowTrade(u"Bram");
              gui.menu_trade->CloseTrade();
          }},
     };

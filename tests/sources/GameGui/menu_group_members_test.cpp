@@ -75,7 +75,7 @@ const MembersCase kCases[] = {
          t.EnterParty();
          t.Show(0);
          EXPECT_EQ(t.Title(), t.GuiText(56));
-         EXPECT_EQ(t.Names(), std::vector<std::u16string>({t.HeroName(), u"Wynne", u"Osric", u"Brann"}));
+         EXPECT_EQ(t.Names(), std::vector<std::u16string>({t.HeroName(), u"Wynne", u"Osric", u"Bram"}));
          EXPECT_EQ(t.Ids(), std::vector<int>({4, 5, 6, 7}));
          EXPECT_EQ(t.FocusedRow(), 0);
          EXPECT_EQ(t.window().focused_index, 0);
@@ -90,7 +90,7 @@ const MembersCase kCases[] = {
          for (u32 mode : {1u, 2u}) {
              t.Show(mode);
              EXPECT_EQ(t.Title(), t.GuiText(static_cast<int>(56 + mode)));
-             EXPECT_EQ(t.Names(), std::vector<std::u16string>({u"Wynne", u"Osric", u"Brann"}));
+             EXPECT_EQ(t.Names(), std::vector<std::u16string>({u"Wynne", u"Osric", u"Bram"}));
              EXPECT_EQ(t.Ids(), std::vector<int>({4, 5, 6}));
              t.window().Close();
              EXPECT_TRUE(t.window().members_blocks.empty());
@@ -127,7 +127,7 @@ const MembersCase kCases[] = {
          t.Show(3, 500);
          EXPECT_EQ(t.gui_->ForegroundWindow(), &t.window());
          EXPECT_EQ(t.Title(), t.GuiText(73));
-         EXPECT_EQ(t.Names(), std::vector<std::u16string>({t.HeroName(), u"Brann"}));
+         EXPECT_EQ(t.Names(), std::vector<std::u16string>({t.HeroName(), u"Bram"}));
          t.Input(Key(lumora::Down));
          t.Input(Key(lumora::Fire));
          EXPECT_EQ(t.Received(8), PacketBytes({8, 30, 22, 0, 0xF4, 0x01, 0, 0}));
@@ -150,7 +150,7 @@ const MembersCase kCases[] = {
          t.Show(3, 500);
          ASSERT_EQ(t.window().members_blocks.size(), 3u);
          ASSERT_EQ(t.Deliver(PartyRemoveHero(21)), 1);
-         EXPECT_EQ(t.Names(), std::vector<std::u16string>({t.HeroName(), u"Brann"}));
+         EXPECT_EQ(t.Names(), std::vector<std::u16string>({t.HeroName(), u"Bram"}));
          EXPECT_TRUE(t.window().Visible());
          ASSERT_EQ(t.Deliver(PartyRemoveHero(22)), 1);
          EXPECT_FALSE(t.window().Visible());
@@ -164,7 +164,7 @@ const MembersCase kCases[] = {
          t.Input(Key(lumora::Down));
          ASSERT_EQ(t.FocusedRow(), 2);
          ASSERT_EQ(t.Deliver(PartyRemoveHero(20)), 1);
-         EXPECT_EQ(t.Names(), std::vector<std::u16string>({u"Osric", u"Brann"}));
+         EXPECT_EQ(t.Names(), std::vector<std::u16string>({u"Osric", u"Bram"}));
          EXPECT_EQ(t.Ids(), std::vector<int>({4, 5}));
          EXPECT_EQ(t.FocusedRow(), 1);
          EXPECT_EQ(t.window().focused_index, 1);
@@ -184,7 +184,7 @@ const MembersCase kCases[] = {
          ASSERT_EQ(t.Deliver(PartyRemoveHero(20)), 1);
          t.gui_->menu_error->Close();
          ASSERT_TRUE(t.window().Enabled());
-         EXPECT_EQ(t.Names(), std::vector<std::u16string>({u"Osric", u"Brann", u"Cedric"}));
+         EXPECT_EQ(t.Names(), std::vector<std::u16string>({u"Osric", u"Bram", u"Cedric"}));
          EXPECT_EQ(t.FocusedRow(), 1);
          EXPECT_EQ(t.window().focused_index, 1);
      }},

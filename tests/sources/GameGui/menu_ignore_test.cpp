@@ -104,11 +104,11 @@ TEST_P(IgnoreWindowsTest, Case) {
 const IgnoreCase kCases[] = {
     {"remove_mode_on_the_only_row",
      [](IgnoreWindowsTest& t) {
-         t.Add(0x0142, "Brann");
+         t.Add(0x0142, "Bram");
          t.ShowList(1);
          EXPECT_EQ(t.Title(), t.GuiText(138));
          ASSERT_EQ(t.Rows(), 1u);
-         EXPECT_EQ(t.Name(0), u"Brann");
+         EXPECT_EQ(t.Name(0), u"Bram");
          EXPECT_EQ(t.FocusedRow(), 0);
          t.Input(Key(lumora::Fire));  // the row's own Click removes it and closes the window
          EXPECT_EQ(t.Received(4), Bytes({4, 36, 0x42, 0x01}));
@@ -246,7 +246,7 @@ const IgnoreCase kCases[] = {
     {"an_empty_name_is_sent_as_ten_zeros_and_every_show_starts_empty",
      [](IgnoreWindowsTest& t) {
          t.gui().root_form->ShowForm(&t.add_window());
-         t.add_window().tb_name.SetText(u"Brann");
+         t.add_window().tb_name.SetText(u"Bram");
          t.add_window().OnLeftSoftKey();
          t.gui().root_form->ShowForm(&t.add_window());
          EXPECT_TRUE(t.add_window().tb_name.text.empty());

@@ -335,7 +335,7 @@ TEST_F(ContainerCrackTest, ThePictureSlidesThreePixelsAStepAndComesBackFromTheLe
 }
 
 TEST_F(ContainerCrackTest, CancelAnswersNoughtAndClosesATradeBehind) {
-    gui_->ShowTrade(u"Brann");
+    gui_->ShowTrade(u"Bram");
     ASSERT_TRUE(gui_->menu_trade->Visible());
     gui_->root_form->ShowForm(gui_->menu_container_crack);
     WaitInputLock();

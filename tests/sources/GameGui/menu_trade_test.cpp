@@ -57,7 +57,7 @@ protected:
         local_->inventory.slots[kFirstBagSlot + 1].durability = 64;
         PutInBag(kFirstBagSlot + 2, potion_, 8);
         PutInBag(kFirstBagSlot + 3, ring_, 1);
-        gui_->ShowTrade(u"Brann");
+        gui_->ShowTrade(u"Bram");
     }
 
     MenuTrade& trade() { return *gui_->menu_trade; }
@@ -123,7 +123,7 @@ TEST_F(TradeWindowTest, AFreshTradeShowsEmptyRowsTheWholeGoldAndItsKeys) {
     EXPECT_EQ(Text(trade().tb_gold_given.text), u"0");
     EXPECT_EQ(Text(trade().lb_gold_left.text), u"300");
     EXPECT_EQ(Text(trade().lb_partner_gold.text), u"0");
-    EXPECT_EQ(Text(trade().lb_partner_name.text), u"Brann");
+    EXPECT_EQ(Text(trade().lb_partner_name.text), u"Bram");
     EXPECT_TRUE(trade().left_soft_key.Visible());
     EXPECT_TRUE(trade().right_soft_key.Visible());
     EXPECT_EQ(trade().right_soft_key.icon, graphics_->pictures[GPI_ICON_OK]);
@@ -315,7 +315,7 @@ TEST_P(TradeStatesTest, EveryCommandInEveryState) {
     for (const Command command :
          {Command{0, TradeStates::Ended}, Command{1, TradeStates::Confirm}, Command{2, TradeStates::Editing},
           Command{3, TradeStates::Editing}, Command{4, TradeStates::Editing}}) {
-        gui_->ShowTrade(u"Brann");
+        gui_->ShowTrade(u"Bram");
         switch (from.state) {
             case TradeStates::OfferSent:
                 Press(lumora::RightSoft);
@@ -336,7 +336,7 @@ TEST_P(TradeStatesTest, EveryCommandInEveryState) {
         EXPECT_EQ(trade().trade_state, command.state) << command.code;
     }
     // The state's own look, reached from a fresh trade.
-    gui_->ShowTrade(u"Brann");
+    gui_->ShowTrade(u"Bram");
     if (from.state == TradeStates::OfferSent) {
         Press(lumora::RightSoft);
         Received(8);
@@ -421,7 +421,7 @@ TEST_F(TradeWindowTest, ACashUpdateBelowTheTypedGoldInEachState) {
     for (const Case& c : {Case{TradeStates::Editing, 100, u"100"}, Case{TradeStates::OfferSent, 120, u"120"},
                           Case{TradeStates::Confirm, 120, u"120"}, Case{TradeStates::Ended, 120, u"120"}}) {
         local_->gold = kHeroGold;
-        gui_->ShowTrade(u"Brann");
+        gui_->ShowTrade(u"Bram");
         trade().tb_gold_given.SetText(u"120");
         if (c.state != TradeStates::Editing) {
             Press(lumora::RightSoft);

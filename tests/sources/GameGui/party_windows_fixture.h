@@ -1,5 +1,5 @@
 // The party windows in a game session with the GUI's own windows: the hero 7 leads Wynne (20, out of view),
-// Osric (21, in view, class 4) and Brann (22, in view); the party's packets and the client's bytes.
+// Osric (21, in view, class 4) and Bram (22, in view); the party's packets and the client's bytes.
 #pragma once
 
 #include <string>
@@ -49,8 +49,8 @@ public:
         play().social_views = &play().gui_social_views;
         gui_->ShowGameScreen();
         BringIntoView(21, "Osric", 8);
-        BringIntoView(22, "Brann", 9);
-        ASSERT_EQ(Deliver(PartyAddHero(20, "Wynne") + PartyAddHero(21, "Osric") + PartyAddHero(22, "Brann") +
+        BringIntoView(22, "Bram", 9);
+        ASSERT_EQ(Deliver(PartyAddHero(20, "Wynne") + PartyAddHero(21, "Osric") + PartyAddHero(22, "Bram") +
                           PartyUpdate(kHeroId)),
                   1);
         ASSERT_EQ(play().group.members.size(), 3u);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <ostream>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -589,6 +590,16 @@ protected:
                                         lines.end());
     }
 
+    // The index of the first of the lines from `from` on that the pattern matches whole, or their count.
+    static size_t Find(const std::vector<std::string>& lines, const std::string& pattern, size_t from = 0) {
+        const std::regex whole(pattern);
+        for (size_t i = from; i < lines.size(); ++i) {
+            if (std::regex_match(lines[i], whole))
+                return i;
+        }
+        return lines.size();
+    }
+
     std::string record_;
     Console console_;
     SoundManager manager_;
@@ -622,20 +633,36 @@ TEST_F(DemoSoundsInTheGame, PlayInTheOpenInTheRoomUpstairsAndInTheShop) {
                                         "load shop_enter", "load shop_leave", "load shop_clock",
                                         "load shop_coins", "play 2 shop_enter", "play 3 shop_clock"}));
 
-    // Three seconds in the shop: the bell has rung out, the clock goes round again on the first free channel.
-    Steps(90);
-    EXPECT_EQ(Lines(seen, &seen),
-              (std::vector<std::string>{"end 2 shop_enter", "end 3 shop_clock", "play 2 shop_clock"}));
+    // Five seconds in the shop: the door's sound has ended whole, the clock goes round again and the coins
+    // have dropped; nothing of the shop is stopped or freed.
+    Steps(150);
+    const std::vector<std::string> visit = Lines(seen, &seen);
+    EXPECT_LT(Find(visit, "end 2 shop_enter"), visit.size());
+    EXPECT_LT(Find(visit, "end 3 shop_clock"), Find(visit, "play [0-9]+ shop_clock"));
+    EXPECT_LT(Find(visit, "play [0-9]+ shop_coins"), visit.size());
+    EXPECT_EQ(Find(visit, "(stop|free) .*"), visit.size());
 
-    // Out again: the wind comes back with the bell and the door, and once the door has shut the shop's
-    // sounds go.
+    // Out again: the wind comes back with the bell and the door, whose sound plays whole. The shop's sounds
+    // last until it has ended: they are freed then, and nothing of the shop sounds after.
     manager_.LeaveBuilding();
     Steps(60);
-    EXPECT_EQ(Lines(seen, &seen),
-              (std::vector<std::string>{"load wind", "load birds", "play 3 shop_leave", "play 4 wind",
-                                        "end 2 shop_clock", "play 2 shop_clock", "end 3 shop_leave",
-                                        "stop 2 shop_clock", "free shop_clock", "free shop_coins",
-                                        "free shop_enter", "free shop_leave"}));
+    const std::vector<std::string> out = Lines(seen, &seen);
+    const size_t leaving = Find(out, "play [0-9]+ shop_leave");
+    ASSERT_LT(leaving, out.size());
+    const std::string channel = out[leaving].substr(5, out[leaving].find(' ', 5) - 5);
+    const size_t left = Find(out, "end " + channel + " shop_leave");
+    ASSERT_LT(left, out.size());
+    EXPECT_LT(Find(out, "load wind"), leaving);
+    EXPECT_LT(Find(out, "play [0-9]+ wind"), left);
+    EXPECT_EQ(Find(out, "stop [0-9]+ shop_(enter|leave)"), out.size());
+    EXPECT_EQ(Find(out, "free shop_.*"), Find(out, "free shop_.*", left));
+    size_t freed = left;
+    for (const char* name : {"shop_clock", "shop_coins", "shop_enter", "shop_leave"}) {
+        const size_t line = Find(out, std::string("free ") + name, left);
+        ASSERT_LT(line, out.size()) << name;
+        freed = std::max(freed, line);
+    }
+    EXPECT_EQ(Find(out, ".* shop_.*", freed + 1), out.size());
     EXPECT_EQ(manager_.building_sounds.size(), 0u);
     EXPECT_FALSE(system_.IsQuitRequested());
 }

@@ -34,7 +34,7 @@ class CaptionWordsForeign : public testing::TestWithParam<ForeignCase> {};
 TEST_P(CaptionWordsForeign, TellsTheWordsNoTextHolds) {
     CaptionWords words;
     words.AddText(u"Take everything%nInventory");
-    words.AddPlayersText(u"Brann");
+    words.AddPlayersText(u"Morwen");
     EXPECT_EQ(words.Foreign(GetParam().drawn), GetParam().foreign);
 }
 
@@ -44,10 +44,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CaptionWordsForeign,
                                          ForeignCase{"code_word", u"Kb", {u"kb"}},
                                          ForeignCase{"cut_with_dots", u"Invent...", {}},
                                          ForeignCase{"cut_without_dots", u"Invent", {u"invent"}},
-                                         ForeignCase{"player_name", u"Brann", {}},
+                                         ForeignCase{"player_name", u"Morwen", {}},
                                          // A party bar shows the first letters of a name.
-                                         ForeignCase{"player_name_cut", u"Bran", {}},
-                                         ForeignCase{"too_little_of_a_name", u"Br", {u"br"}},
+                                         ForeignCase{"player_name_cut", u"Morw", {}},
+                                         ForeignCase{"too_little_of_a_name", u"Mo", {u"mo"}},
                                          ForeignCase{"other_language", u"Взять всё", {u"взять", u"всё"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -14,7 +14,7 @@
 namespace testserver {
 namespace {
 
-constexpr uint16_t kSelf = 7, kBrann = 8, kCara = 9, kPackWolf = 500, kLoneWolf = 501;
+constexpr uint16_t kSelf = 7, kBram = 8, kCara = 9, kPackWolf = 500, kLoneWolf = 501;
 
 Bytes Invite(uint16_t id) {
     return ClientPacket(4, 25).U16(2, id);
@@ -38,7 +38,7 @@ Bytes TakePrivate(uint32_t loot_id) {
     return ClientPacket(8, 31).U32(4, loot_id);
 }
 
-// Brann stands in the hero's location, Cara in the next one with half her health and a quarter of her
+// Bram stands in the hero's location, Cara in the next one with half her health and a quarter of her
 // energy; the wolf dies to one blow.
 const char kScenario[] =
     "option seed 5\n"
@@ -46,7 +46,7 @@ const char kScenario[] =
     "account other password=other1\n"
     "server 1 name=\"Northwind\" flag=nw online=1\n"
     "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3\n"
-    "hero 8 account=other server=1 name=\"Brann\" class=1 faction=3 cell=18,12\n"
+    "hero 8 account=other server=1 name=\"Bram\" class=1 faction=3 cell=18,12\n"
     "hero 9 account=other server=1 name=\"Cara\" class=0 faction=1 location=11,10,0 cell=12,14 "
     "health=30,60 energy=10,40\n"
     "hero 10 account=other server=2 name=\"Dara\"\n"
@@ -57,7 +57,7 @@ const char kScenario[] =
     "use stock world\n"
     "use stock party\n";
 
-const std::string kBrannJoins = "10 31 08 00 42 72 61 6e 6e 00 00 00 00 00 01 00";
+const std::string kBramJoins = "10 31 08 00 42 72 61 6d 00 00 00 00 00 00 01 00";
 const std::string kCaraJoins = "10 31 09 00 43 61 72 61 00 00 00 00 00 00 01 00";
 const std::string kSelfLeads = "08 30 07 00 00 01 05 00";
 
@@ -78,29 +78,29 @@ TEST_F(StockParty, InvitesRemovalsLeadAndSettingsAreAnswered) {
     // 12,14, active).
     EXPECT_EQ(Answer(Invite(kCara)),
               (std::vector<std::string>{kCaraJoins, kSelfLeads, "0c 33 09 00 32 19 0b 0a 00 0c 0e 00"}));
-    EXPECT_EQ(Answer(Invite(kBrann)), (std::vector<std::string>{kBrannJoins, kSelfLeads}));
+    EXPECT_EQ(Answer(Invite(kBram)), (std::vector<std::string>{kBramJoins, kSelfLeads}));
     EXPECT_EQ(Answer(Options(1, 2, 3)), std::vector<std::string>{"08 30 07 00 01 02 03 00"});
     EXPECT_EQ(Answer(Remove(kCara)), std::vector<std::string>{"04 32 09 00"});
-    EXPECT_EQ(Answer(MakeLeader(kBrann)), std::vector<std::string>{"08 30 08 00 01 02 03 00"});
+    EXPECT_EQ(Answer(MakeLeader(kBram)), std::vector<std::string>{"08 30 08 00 01 02 03 00"});
     EXPECT_EQ(Answer(Remove(kSelf)), std::vector<std::string>{"04 32 07 00"});
     // A new party, led by the hero again.
-    EXPECT_EQ(Answer(Invite(kBrann)), (std::vector<std::string>{kBrannJoins, "08 30 07 00 01 02 03 00"}));
-    EXPECT_EQ(Answer(Remove(kBrann)), std::vector<std::string>{"04 32 08 00"});
+    EXPECT_EQ(Answer(Invite(kBram)), (std::vector<std::string>{kBramJoins, "08 30 07 00 01 02 03 00"}));
+    EXPECT_EQ(Answer(Remove(kBram)), std::vector<std::string>{"04 32 08 00"});
     EXPECT_TRUE(Details().empty()) << session_.server().Transcript();
 }
 
 TEST_F(StockParty, ActsThePartyDoesNotAllowAreFindings) {
     session_.server().SetStrict(false);
-    EXPECT_EQ(Answer(Remove(kBrann)), std::vector<std::string>{});  // no party yet
-    Answer(Invite(kBrann));
+    EXPECT_EQ(Answer(Remove(kBram)), std::vector<std::string>{});  // no party yet
+    Answer(Invite(kBram));
     const std::vector<Bytes> refused = {
-        Invite(kSelf), Invite(kBrann),    Invite(10),       Invite(99),
+        Invite(kSelf), Invite(kBram),    Invite(10),       Invite(99),
         Remove(kCara), MakeLeader(kCara), Options(0, 6, 0),
     };
     for (const Bytes& packet : refused)
         EXPECT_EQ(Answer(packet), std::vector<std::string>{}) << HexDump(packet);
-    Answer(MakeLeader(kBrann));
-    for (const Bytes& packet : {Invite(kCara), Remove(kBrann), MakeLeader(kBrann), Options(1, 1, 1)})
+    Answer(MakeLeader(kBram));
+    for (const Bytes& packet : {Invite(kCara), Remove(kBram), MakeLeader(kBram), Options(1, 1, 1)})
         EXPECT_EQ(Answer(packet), std::vector<std::string>{}) << HexDump(packet);
     EXPECT_EQ(Details(), (std::vector<std::string>{
                              "CLP_GROUP_REMOVE: there is no party",
@@ -120,9 +120,9 @@ TEST_F(StockParty, ActsThePartyDoesNotAllowAreFindings) {
 
 TEST_F(StockParty, APartyKillHoldsItemsBackUntilTheyAreDecided) {
     EXPECT_EQ(Answer(ActionOn(kLoneWolf, 1)), std::vector<std::string>{});  // no party: nothing held back
-    Answer(Invite(kBrann));
+    Answer(Invite(kBram));
     Answer(Invite(kCara));
-    // Loot 1 for the hero to take (item 80), 2 for the leader to give to one of the hero, Brann and Cara
+    // Loot 1 for the hero to take (item 80), 2 for the leader to give to one of the hero, Bram and Cara
     // (item 1), 3 to vote on (item 20); 60 s each, durability 100.
     EXPECT_EQ(Answer(ActionOn(kPackWolf, 1)),
               (std::vector<std::string>{
@@ -131,7 +131,7 @@ TEST_F(StockParty, APartyKillHoldsItemsBackUntilTheyAreDecided) {
                   "10 37 14 00 3c 00 64 00 03 00 00 00 00 00 00 00",
               }));
     session_.server().SetStrict(false);
-    for (const Bytes& packet : {TakePrivate(2), Vote(1, 1), Assign(kBrann, 3), Assign(99, 2)})
+    for (const Bytes& packet : {TakePrivate(2), Vote(1, 1), Assign(kBram, 3), Assign(99, 2)})
         EXPECT_EQ(Answer(packet), std::vector<std::string>{}) << HexDump(packet);
     EXPECT_EQ(Details(), (std::vector<std::string>{
                              "CLP_PRIVATE_LOOT: loot 2 is not pending for the hero",
@@ -140,7 +140,7 @@ TEST_F(StockParty, APartyKillHoldsItemsBackUntilTheyAreDecided) {
                              "CLP_LOOT_ASSIGN: hero 99 is no candidate",
                          }));
     EXPECT_EQ(Answer(TakePrivate(1)), std::vector<std::string>{"08 38 00 00 01 00 00 00"});
-    // Brann and Cara vote three seconds after the kill; the vote is over once the hero's is in too.
+    // Bram and Cara vote three seconds after the kill; the vote is over once the hero's is in too.
     EXPECT_EQ(Answer(Vote(2, 3)), std::vector<std::string>{});
     now_ms_ = kBotVoteDelayMs;
     EXPECT_EQ(Answer({}), std::vector<std::string>{"08 38 02 00 03 00 00 00"});
@@ -200,7 +200,7 @@ TEST(StockPartyLoot, MalformedLinesAreRefused) {
 }
 
 TEST_F(StockParty, ASecondVoteIsAFinding) {
-    Answer(Invite(kBrann));
+    Answer(Invite(kBram));
     Answer(ActionOn(kPackWolf, 1));
     session_.server().SetStrict(false);
     EXPECT_EQ(Answer(Vote(1, 3)), std::vector<std::string>{});
@@ -241,14 +241,14 @@ protected:
 
 TEST_F(SpawnedParty, AMemberLeadsAndTheOneOutOfViewWanders) {
     EXPECT_EQ(At(999), std::vector<std::string>{});
-    EXPECT_EQ(At(1000), (std::vector<std::string>{kBrannJoins, kCaraJoins, "08 30 08 00 00 01 05 00",
+    EXPECT_EQ(At(1000), (std::vector<std::string>{kBramJoins, kCaraJoins, "08 30 08 00 00 01 05 00",
                                                   CaraAt("0b 0a 00")}));
     EXPECT_EQ(At(3999), std::vector<std::string>{});
     EXPECT_EQ(At(4000), std::vector<std::string>{CaraAt("0b 0b 00")});
     EXPECT_EQ(At(7000), std::vector<std::string>{CaraAt("0b 0a 00")});
     // Only the leader acts on others and the settings; the hero may leave.
     session_.server().SetStrict(false);
-    for (const Bytes& packet : {Options(0, 1, 5), MakeLeader(kCara), Remove(kCara), Assign(kBrann, 1)})
+    for (const Bytes& packet : {Options(0, 1, 5), MakeLeader(kCara), Remove(kCara), Assign(kBram, 1)})
         EXPECT_EQ(Answer(packet), std::vector<std::string>{}) << HexDump(packet);
     EXPECT_EQ(Answer(Remove(kSelf)), std::vector<std::string>{"04 32 07 00"});
     EXPECT_EQ(Details(), (std::vector<std::string>{
@@ -265,7 +265,7 @@ protected:
 };
 
 TEST_F(LedSpawnedParty, TheHeroLeadsChecksTheSettingsAndGivesItselfAnItem) {
-    EXPECT_EQ(At(100), (std::vector<std::string>{kBrannJoins, kCaraJoins, "08 30 07 00 00 01 05 00",
+    EXPECT_EQ(At(100), (std::vector<std::string>{kBramJoins, kCaraJoins, "08 30 07 00 00 01 05 00",
                                                  CaraAt("0b 0a 00")}));
     EXPECT_EQ(At(5000), std::vector<std::string>{});  // nobody wanders
     session_.server().SetStrict(false);

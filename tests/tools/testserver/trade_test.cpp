@@ -38,7 +38,7 @@ std::string TradeScenario(const std::string& trader_keys, const std::string& bot
            "server 1 name=\"Northwind\" flag=nw online=1\n"
            "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gold=500 "
            "inventory=14:80:12:100,15:1:1:64,16:80:8:100\n"
-           "hero 4 account=wanderer server=1 name=\"Brann\" class=1 faction=3" +
+           "hero 4 account=wanderer server=1 name=\"Bram\" class=1 faction=3" +
            bot_place +
            "\n"
            "spawn trader 4 offer=40:1:100,70:3:100 gold=50" +
@@ -50,7 +50,7 @@ std::string TradeScenario(const std::string& trader_keys, const std::string& bot
            "use stock trade\n";
 }
 
-const std::vector<std::string> kOpened = {"0c 42 42 72 61 6e 6e 00 00 00 00 00",
+const std::vector<std::string> kOpened = {"0c 42 42 72 61 6d 00 00 00 00 00 00",
                                           "10 43 00 00 32 00 00 00 28 00 64 00 46 00 03 00"};
 const std::string kConfirm = "04 44 01 00";
 
@@ -115,7 +115,7 @@ TEST(StockTradeKeys, TheRefusalsComeOnceAndTheCancelEndsTheTrade) {
 
 TEST(StockTradeKeys, AMarkOpensTheTradeAndABotOutOfViewDoesNot) {
     WorldSession marked(TradeScenario(" open=trade") + "expect game CLP_SELECT_HERO\nmark trade\n", 7);
-    EXPECT_NE(marked.server().Transcript().find("Brann opens a trade"), std::string::npos)
+    EXPECT_NE(marked.server().Transcript().find("Bram opens a trade"), std::string::npos)
         << marked.server().Transcript();
     EXPECT_EQ(marked.Answer(TradeOffer(0, {})), std::vector<std::string>{kConfirm});
 
