@@ -35,7 +35,8 @@ constexpr int64_t kWalkerStepMs = 3000;
 // Spawn lines `spawn hero <id> route=x,y,x,y,... [step=<ms>]` (loaded before `use stock world`) set a
 // declared hero walking in its location: one SVP_MOVE per leg every step, and after the last leg it leaves
 // (SVP_REMOVE_ACTOR) and one step later enters again on its own cell, told as on an entry (its attitude
-// included). Spawns of other kinds are left alone (a verbose server notes them); monsters and objects are
+// included). While another actor or an object stands on the cell of its next leg or of its entry, it waits
+// a step. Spawns of other kinds are left alone (a verbose server notes them); monsters and objects are
 // spawned as world_fight.h tells, characters that stand in the world (quest givers among them) as
 // world_npcs.h tells.
 // - CLP_ACTION: attacks on monsters and uses of objects (world_fight.h), skill uses (world_skills.h);

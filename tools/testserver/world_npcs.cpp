@@ -121,4 +121,9 @@ bool WorldNpcs::Stands(uint32_t id, const Place& place) const {
                        [&](const Npc& npc) { return npc.id == id && npc.place == place; });
 }
 
+bool WorldNpcs::StandsOn(const Place& place, const Cell& cell) const {
+    return std::any_of(npcs_.begin(), npcs_.end(),
+                       [&](const Npc& npc) { return npc.place == place && npc.cell == cell; });
+}
+
 }  // namespace testserver

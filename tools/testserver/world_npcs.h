@@ -39,6 +39,8 @@ public:
     bool Holds(uint32_t id) const;
     // True when the character of that id stands in the location.
     bool Stands(uint32_t id, const Place& place) const;
+    // True when a character stands on the cell of the location.
+    bool StandsOn(const Place& place, const Cell& cell) const;
 
 private:
     struct Npc {
