@@ -443,6 +443,7 @@ void WorldBehaviour::Enter(Session& session, Hero& hero, const Place& place, con
         SendHero(*viewer, hero);
     npcs_.SendLocation(session, hero);
     fight_.SendLocation(session, hero);
+    server_.AnnounceEntry(session, place);
 }
 
 void WorldBehaviour::Move(Session& session, Hero& hero, const Packet& packet) {

@@ -21,7 +21,8 @@ constexpr int64_t kWalkerStepMs = 3000;
 // - An entry: SVP_ENTER_LOCATION, then for every other hero in that location SVP_HERO_PERSISTENT_DATA,
 //   SVP_HERO_APPEARANCE, SVP_HERO_DOLL and SVP_HERO_STATUS, and SVP_UPDATE_ACTOR_ATTITUDE when its hero
 //   line gives it an attitude=. The heroes of other connections in the location left get
-//   SVP_REMOVE_ACTOR, those in the location entered the same packets of this hero.
+//   SVP_REMOVE_ACTOR, those in the location entered the same packets of this hero. After the location's
+//   characters, monsters, corpses and objects the behaviours hear of the entry (Server::AnnounceEntry).
 // - CLP_MOVE: SVP_MOVE of the hero to the destination, to this connection and every other in view.
 // - CLP_STOP on a border exit or a layer passage: the entry of the location it leads to, on the arrival
 //   cell or, when that is blocked, the free cell nearest to it.

@@ -109,6 +109,7 @@ void WorldNpcs::SendLocation(Session& session, const Hero& hero) const {
                                          {"max_energy", kNpcEnergy},
                                          {"attack_range", 1}});
         session.Send("SVP_UPDATE_NPC_ROLE", {{"actor_id", npc.id}, {"role", npc.role}});
+        session.Send("SVP_UPDATE_ACTOR_ATTITUDE", {{"actor_id", npc.id}, {"attitude", kNpcAttitude}});
     }
 }
 

@@ -873,27 +873,27 @@ protected:
 };
 
 // SVP_ADD_MONSTER of the giver 700 (the demo's character, type 3) on 13,10 with 100 health and 10 energy,
-// and its role 6.
+// its role 6 and its friendly attitude 2.
 const char kGiverAt13_10[] =
     "1c 18 bc 02 00 00 01 00 03 00 0d 0a 0d 0a 64 00 64 00 0a 00 0a 00 01 00 00 00 00 00";
 const char kGiverRole[] = "06 25 bc 02 06 00";
+const char kGiverFriend[] = "06 2e bc 02 02 00";
 
 TEST_F(NpcWorld, CharactersStandInTheirLocationsAndTheGiverTalks) {
     Select();
     const std::vector<std::string> after = WithoutBran(Settled());
-    ASSERT_EQ(after.size(), 2u);
-    EXPECT_EQ(after[0], kGiverAt13_10);
-    EXPECT_EQ(after[1], kGiverRole);
+    EXPECT_EQ(after, (std::vector<std::string>{kGiverAt13_10, kGiverRole, kGiverFriend}));
     // Talking reaches the quest's offer.
     const std::vector<std::string> offer = Answer(Act(700, 2, 13, 10, kStart));
     ASSERT_EQ(offer.size(), 1u);
     EXPECT_EQ(offer[0].substr(0, 5), "60 23");
     // A layer up stands the other character, of the role and type its line gives; the giver is not there.
     const std::vector<std::string> above = WithoutBran(Answer(ChangeLocation(4, 3, kAbove)));
-    ASSERT_EQ(above.size(), 3u);
+    ASSERT_EQ(above.size(), 4u);
     EXPECT_EQ(above[1],
               "1c 18 bd 02 00 00 01 00 01 00 05 05 05 05 64 00 64 00 0a 00 0a 00 01 00 00 00 00 00");
     EXPECT_EQ(above[2], "06 25 bd 02 03 00");
+    EXPECT_EQ(above[3], "06 2e bd 02 02 00");
     // Back again: the giver with its role.
     const std::vector<std::string> back = WithoutBran(Answer(ChangeLocation(15, 9, kStart)));
     EXPECT_NE(std::find(back.begin(), back.end(), kGiverAt13_10), back.end());
@@ -928,6 +928,7 @@ TEST_F(HuntInAnyOrderWorld, AWolfKilledBeforeTheQuestLeavesOneToHuntWhenItComesB
     Answer(Attack(50000, 17, 9, kStart));
     EXPECT_TRUE(Noted("wolf_hunt at stage 2"));
     Answer(Act(700, 2, 13, 10, kStart));
+    Answer(DialogAnswer(1));
     EXPECT_TRUE(Noted("wolf_hunt at stage 254"));
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
 }
