@@ -97,7 +97,7 @@ std::vector<NamedFile> QuestFiles() {
             .Key(u"dlg2_eng", u"The carts are rolling again. Come and take your pay, ^n.")
             .Key(u"dlg2_rus", u"Телеги снова в пути. Приходи за наградой, ^n.")
             .Key(u"dlg3_eng",
-                 u"The old road is open again, and the first carts are already on their way.%n"
+                 u"The old road is open again, and the carts are on their way.%n"
                  u"Take your pay, ^n: the gold, the potions and the blow I promised you.")
             .Key(u"dlg3_rus",
                  u"Старая дорога снова открыта, и первые телеги уже в пути.%n"
