@@ -6,11 +6,15 @@
 # old road). From a prepared configuration (help hints off, the terms accepted), the main menu, the login
 # demo / demo (the account's last letter typed on the on-screen keyboard, which the login window's keyboard
 # key shows and closes again), the first server and its first hero into the world at (15, 9). There the
-# hero asks Bram to trade from the players radial and takes his goods; kills a wolf before taking the wolf
-# hunt from the hunter, kills the same wolf again once it has come back, and is paid; takes the old road
-# from the warden, puts the strike on a hotkey from the skills window and strikes a wolf with it from the
-# hotkeys radial, kills a second wolf and is paid again; last invites Bram into a party from the party
-# radial. The exit radial leads back to the main menu, whose left soft key ends the program with status 0.
+# hero opens the locked chest at (13, 9) from the cell beside it (its own cell is blocked) and takes all of
+# it into the bag; asks Bram to trade from the players radial and takes his goods; stands on the cell the
+# first wolf paces to, so that the wolf waits beside him, and kills it from there before taking the wolf
+# hunt from the hunter (whose gold sign turns to the grey one of a quest under way); kills the same wolf
+# again once it has come back, hands the hunt in through the hunter's closing words (his gold sign of a task
+# to hand in shown before) and is paid, and the hunter's sign is gone; takes the old road from the warden,
+# puts the strike on a hotkey from the skills window and strikes a wolf with it from the hotkeys radial,
+# kills a second wolf and hands the road in likewise; last invites Bram into a party from the party radial.
+# The exit radial leads back to the main menu, whose left soft key ends the program with status 0.
 # Every step waits for its packets in the test server's transcript; the log holds no error and the test
 # server has no findings. The sound kit's playback record (sounds.txt) must show the location's wind
 # starting in the world and its birds singing by the time the hero leaves it, the location's sounds freed
@@ -52,9 +56,10 @@ own_network "$@"
 if [ "${1:-}" != --inside ]; then
     need_tools xvfb-run xauth xdotool import convert compare identify
     run_in_xvfb "$@"
-    echo "PASS: into the demo world, a trade with Bram, a wolf killed before the wolf hunt and again after" \
-        "it came back, the hunt and the old road done, a wolf struck with the strike from the hotkeys, Bram" \
-        "invited into a party, out to the main menu and the end; screenshots in $artefacts"
+    echo "PASS: into the demo world, the chest taken whole, a trade with Bram, a wolf killed from the next" \
+        "cell before the wolf hunt and again after it came back, the hunt and the old road handed in through" \
+        "their closing words, a wolf struck with the strike from the hotkeys, Bram invited into a party, out" \
+        "to the main menu and the end; screenshots in $artefacts"
     exit 0
 fi
 
@@ -195,7 +200,70 @@ talk() {
     wait_for 10 more "> CLP_ACTION target=$1 .*kind=2 " "$talks" || fail "the click on $4 sent no talk"
 }
 
+# sign_pixels SHOT X Y COLOUR...: how many pixels of SHOT.png show one of the colours (within 4%) where
+# the sign of the character on cell X, Y is drawn (a round picture 11 pixels wide whose middle lies 5 pixels
+# right of and 31 above the character's), in the view of the hero on (hero_x, hero_y) and the cursor on
+# (cursor_x, cursor_y).
+sign_pixels() {
+    local shot=$1 x y colour total=0 vx vy
+    vx=$(view_origin "$hero_x" "$cursor_x" $((view_w / 2)) $((28 * 24 - view_w)))
+    vy=$(view_origin "$hero_y" "$cursor_y" $((view_h / 2)) $((28 * 24 - view_h)))
+    x=$((($2 * 24 + 12 + 5 - vx) * scale - 14))
+    y=$((($3 * 24 + 12 - 31 - vy) * scale - 14))
+    shift 3
+    for colour in "$@"; do
+        total=$((total + $(colour_pixels "$shot" "28x28+$x+$y" "$colour" 4%)))
+    done
+    echo "$total"
+}
+
+# The gold of the signs of an offer and of a task to hand in, and the grey of the sign of a quest under
+# way, in both phases of their pulse.
+gold_sign=('#D2AA28' '#FFDC5A')
+grey_sign=('#787882' '#AAAAB4')
+
+# hand_in ID X Y NAME QUEST: from a cell beside it, a click on the giver ID at X, Y, whose quest's task is
+# done and who shows its sign, opens his closing words (QUEST-end.png); the right soft key accepts them,
+# the quest is completed, and the world settles with the giver showing no sign (QUEST-done.png).
+hand_in() {
+    local before
+    before=$(sign_pixels "$screen" "$2" "$3" "${gold_sign[@]}")
+    ((before >= 100)) || fail "$screen.png: $4 shows no sign of a task to hand in ($before pixels)"
+    talk "$1" "$2" "$3" "$4"
+    wait_for 10 sent "< SVP_QUEST_DIALOG_OPEN name=\"$5\" dialog=3 .*can_accept=1" ||
+        fail "$4 did not say his closing words"
+    settle "$5-end"
+    wait_input_lock
+    key F2
+    wait_for 10 sent '> CLP_DIALOG_ANSWER answer=1' || fail "the closing words were not accepted"
+    wait_for 10 sent "$5 at stage 254\$" || fail "$5 was not completed"
+    wait_for 10 sent "< SVP_UPDATE_NPC_ROLE actor_id=$1 role=0\$" || fail "the server left $4 a sign"
+    settle "$5-done"
+    local after
+    after=$(sign_pixels "$screen" "$2" "$3" "${gold_sign[@]}")
+    ((after < 10)) || fail "$screen.png: $4 still shows a sign ($after pixels)"
+}
+
 hero_x=15 hero_y=9 cursor_x=15 cursor_y=9
+
+step="the chest"
+# The chest's cell is blocked: a click on it from the cell beside it opens it where the hero stands.
+walk 14 9
+wait_input_lock
+click_cell 13 9
+wait_for 10 sent '> CLP_ACTION target=600 .*kind=3 ' || fail "the click on the chest sent no use"
+wait_for 10 sent '< SVP_COMMAND command=4' || fail "the chest did not open"
+wait_for 20 settled chest "$screen" "$moving" || fail "the chest's loot window does not show"
+wait_input_lock
+key Return
+wait_for 10 sent '> CLP_LOOT_TAKE index=9 ' || fail "take-all did not reach the chest's last stack"
+wait_for 10 sent '> CLP_DIALOG_ANSWER answer=1' || fail "the emptied chest was not answered"
+(($(count '> CLP_LOOT_TAKE ') == 10)) || fail "the chest's ten stacks were not all taken"
+screen=chest
+settle world-looted
+sent '< SVP_MOVE actor_id=1 dest_pos=13,9 ' && fail "the hero walked onto the chest's cell"
+no_errors
+echo "the chest is taken whole into the bag"
 
 step="the trade"
 # Beside Bram's place, so that the hero need not walk up to him.
@@ -208,16 +276,17 @@ settle world-trade-mode
 click_bram '> CLP_ACTION target=4 .*kind=4 '
 wait_for 10 grep -q 'Bram opens a trade' "$transcript" || fail "Bram did not open a trade"
 wait_for 20 settled trade "$screen" "$moving" || fail "the trade window does not show"
+# Bram may walk on behind the window while the trade goes on.
 wait_input_lock
 key F2
 wait_for 20 sent '< SVP_TRADE_COMMAND command=1' || fail "Bram did not confirm the offer"
-wait_for 20 settled trade-confirm trade || fail "the confirmed trade does not show"
+wait_for 20 settled trade-confirm trade "$moving" || fail "the confirmed trade does not show"
 wait_input_lock
 key F2
 wait_for 20 sent '< SVP_TRADE_COMMAND command=0' || fail "the trade did not end"
 sent '< SVP_MY_BAG_UPDATE item_id=22 ' || fail "Bram's helmet did not come into the bag"
 sent '< SVP_CASH_UPDATE gold=290 ' || fail "Bram's 40 gold did not come to the hero's 250"
-wait_for 20 settled trade-ended trade-confirm || fail "the ended trade does not show"
+wait_for 20 settled trade-ended trade-confirm "$moving" || fail "the ended trade does not show"
 wait_input_lock
 key F1
 screen=trade-ended
@@ -226,11 +295,16 @@ no_errors
 echo "Bram traded his goods from the players radial"
 
 step="a wolf before the wolf hunt"
-walk 16 9
+# The hero steps onto the cell the wolf paces to while it stands on the other one: it waits beside him,
+# and a click on it attacks it.
+wait_for 30 stands 500 17 9 || fail "the wolf does not come to 17, 9"
+walk 17 10
+wait_for 20 sent 'world -- monster 500 waits: 17,10 is taken' || fail "the wolf did not wait beside the hero"
+stands 500 17 9 || fail "the wolf stepped onto the hero's cell"
 kill_monster 500 17 9
 grep -q 'wolf_hunt at stage' "$transcript" && fail "a quest advanced before it was taken"
 no_errors
-echo "the first wolf is killed before any quest"
+echo "the first wolf waits beside the hero and is killed from the next cell before any quest"
 
 step="the wolf hunt"
 walk 12 10
@@ -240,18 +314,20 @@ settle hunt-offer
 wait_input_lock
 key F2
 wait_for 10 sent 'wolf_hunt at stage 1$' || fail "the wolf hunt did not start"
+wait_for 10 sent '< SVP_UPDATE_NPC_ROLE actor_id=700 role=2$' || fail "the server gave the hunter no new sign"
 settle hunt-taken
+under_way=$(sign_pixels hunt-taken 12 9 "${grey_sign[@]}")
+((under_way >= 100 && $(sign_pixels hunt-taken 12 9 "${gold_sign[@]}") < 10)) ||
+    fail "hunt-taken.png: the hunter does not show the sign of a quest under way ($under_way pixels)"
 wait_for 30 sent 'world -- monster 500 comes back as 50000 at 17,9' || fail "the wolf did not come back"
 walk 16 9
 kill_monster 50000 17 9
 wait_for 10 sent 'wolf_hunt at stage 2$' || fail "the wolf that came back did not finish the hunt's task"
 walk 12 10
-talk 700 12 9 "the hunter"
-wait_for 10 sent 'wolf_hunt at stage 254$' || fail "the wolf hunt was not completed"
+hand_in 700 12 9 "the hunter" wolf_hunt
 sent '< SVP_CASH_UPDATE gold=340 second_amount=12$' || fail "the hunt did not pay its 50 gold"
-settle hunt-done
 no_errors
-echo "the wolf hunt is done with the wolf that came back"
+echo "the wolf hunt is handed in with the wolf that came back; the hunter's sign is gone"
 
 step="the old road"
 talk 701 12 11 "the warden"
@@ -313,12 +389,10 @@ kill_monster 501 20 6
 wait_for 10 sent 'old_road at stage 2$' || fail "the second wolf did not finish the old road's task"
 walk 16 9
 walk 12 10
-talk 701 12 11 "the warden"
-wait_for 10 sent 'old_road at stage 254$' || fail "the old road was not completed"
+hand_in 701 12 11 "the warden" old_road
 wait_for 10 sent '< SVP_UPDATE_MY_REPUTATION reputation=505$' || fail "the old road did not pay its reputation"
-settle road-done
 no_errors
-echo "the old road is done"
+echo "the old road is handed in"
 
 step="the party invite"
 walk 17 12

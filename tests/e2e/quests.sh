@@ -6,7 +6,8 @@
 # first server and its first hero into the world; there the map from the second main radial shows no goal.
 # A click on the hunter talks to him: his offer shows and is accepted. The quest list from the second main
 # radial shows the quest, whose row is checked; the map then tints the goal's location and marks the hero
-# at its centre. Both wolves are killed, the quest's task is done, and the hunter, talked to again, pays.
+# at its centre. Both wolves are killed, the quest's task is done, and the hunter, talked to again, says his
+# closing words; accepted, he pays and shows no sign.
 # The exit radial leads back to the main menu, whose left soft key ends the program with status 0. Every
 # step waits for its packets in the test server's transcript; the log holds no error and the test server
 # has no findings.
@@ -167,9 +168,14 @@ echo "both wolves are killed and the task is done"
 step="the quest completed"
 wait_input_lock
 click_cell 14 9
+wait_for 10 sent '< SVP_QUEST_DIALOG_OPEN name="wolf_hunt" dialog=3 ' || fail "the hunter said no closing words"
+wait_for 20 settled closing world-map 6000 || fail "the closing words do not show"
+wait_input_lock
+key F2
 wait_for 10 sent '< SVP_UPDATE_QUESTS_PROGRESS name="wolf_hunt" .*stage=254' || fail "the quest was not completed"
 wait_for 10 sent '< SVP_CASH_UPDATE gold=300 ' || fail "the hunter did not pay"
-wait_for 20 settled world-done world-map 6000 || fail "the world does not settle"
+wait_for 10 sent '< SVP_UPDATE_NPC_ROLE actor_id=700 role=0$' || fail "the hunter still shows a sign"
+wait_for 20 settled world-done closing 6000 || fail "the world does not settle"
 no_errors
 echo "the quest is completed and paid"
 

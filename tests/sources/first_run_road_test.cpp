@@ -770,7 +770,8 @@ TEST_F(FirstRunRoadTest, TheHeroReadsChatAnswersQuestionsAndKeepsAnIgnoreList) {
 // What the party and quest windows will do, sent through the client's writers: the hero invites Bram,
 // who stands in the next location, and his bar shows what the server reports of him; the wolf's death
 // holds items back for the party, and the hero's vote decides one; a quest giver's quest is taken,
-// advanced by the same kill (its closing dialog stored) and completed. Strict mode, no findings.
+// advanced by the same kill (the dialog of its done task stored) and completed through its closing dialog.
+// Strict mode, no findings.
 TEST_F(FirstRunRoadTest, TheHeroLeadsAPartyVotesOnItsLootAndCompletesAQuest) {
     GamePlay* play = nullptr;
     ASSERT_NO_FATAL_FAILURE(EnterWorld(
@@ -840,8 +841,11 @@ TEST_F(FirstRunRoadTest, TheHeroLeadsAPartyVotesOnItsLootAndCompletesAQuest) {
     play->group_loot.SetVote(3, 1);
     ASSERT_TRUE(RunUntil([&] { return !play->group_loot.FindVoteSlot(3); })) << server_.Transcript();
 
-    // Back to the giver: the quest is complete.
+    // Back to the giver: his closing dialog, accepted, completes the quest.
     SendAction(client, 300, {16, 9}, CLIENT_ACTION_TALK, 0, here);
+    ASSERT_TRUE(RunUntil([&] { return gui().menu_quest_dialog->Visible(); })) << server_.Transcript();
+    SendDialogAnswer(client, 1);
+    gui().menu_quest_dialog->Close();
     ASSERT_TRUE(RunUntil([&] { return !play->quests_manager.FindQuest(quest); })) << server_.Transcript();
     EXPECT_NE(server_.Transcript().find("wolf_hunt at stage 254"), std::string::npos) << server_.Transcript();
     server_.ReportUnfinished();
@@ -851,9 +855,9 @@ TEST_F(FirstRunRoadTest, TheHeroLeadsAPartyVotesOnItsLootAndCompletesAQuest) {
 }
 
 // The quest windows on the road: the giver's offer accepted in the dialog window, the quest checked in
-// the list and marked on the map, its task done by a kill (its closing dialog stored and shown again,
-// answering nothing), its completion paying the gold; a second quest taken and abandoned. Strict mode, no
-// findings.
+// the list and marked on the map, its task done by a kill (the dialog of the done task stored and shown
+// again, answering nothing), its closing dialog accepted in the window and the gold paid; a second quest
+// taken and abandoned. Strict mode, no findings.
 TEST_F(FirstRunRoadTest, TheHeroTakesQuestsInTheirWindowsCompletesOneAndAbandonsAnother) {
     GamePlay* play = nullptr;
     ASSERT_NO_FATAL_FAILURE(EnterWorld(
@@ -908,6 +912,12 @@ TEST_F(FirstRunRoadTest, TheHeroTakesQuestsInTheirWindowsCompletesOneAndAbandons
     EXPECT_FALSE(dialog->Visible());
 
     SendAction(client, 300, {16, 9}, CLIENT_ACTION_TALK, 0, here);
+    ASSERT_TRUE(RunUntil([&] { return dialog->Visible(); })) << server_.Transcript();
+    EXPECT_EQ(dialog->gold_reputation.gold, 50u);
+    ASSERT_TRUE(dialog->right_soft_key.Visible());
+    EXPECT_NE(play->quests_manager.FindQuest(quest), nullptr);
+    Press(lumora::RightSoft);
+    EXPECT_FALSE(dialog->Visible());
     ASSERT_TRUE(RunUntil([&] {
         return !play->quests_manager.FindQuest(quest) && play->local_player->gold == 50;
     })) << server_.Transcript();

@@ -40,6 +40,12 @@ std::vector<NamedFile> QuestFiles() {
                                    u"Добудь одного для меня. Возьмёшься?")
                               .Key(u"dlg2_eng", u"That one will trouble nobody now. Come back for your gold.")
                               .Key(u"dlg2_rus", u"Этот больше никого не тронет. Возвращайся за золотом.")
+                              .Key(u"dlg3_eng",
+                                   u"So the wolf is down. You have a keen eye and a steady hand, ^n.%n"
+                                   u"Here is your gold, as I promised.")
+                              .Key(u"dlg3_rus",
+                                   u"Значит, волк повержен. Глаз у тебя зоркий и рука твёрдая, ^n.%n"
+                                   u"Вот твоё золото, как я и обещал.")
                               .Line(u"")));
     files.push_back(Quest(kDemoQuestLetters, SectionedTextWriter()
                                                  .Section(u"general")
@@ -90,6 +96,12 @@ std::vector<NamedFile> QuestFiles() {
                  u"Прогони с дороги двоих, и я заплачу тебе золотом и зельями и научу удару старой стражи.")
             .Key(u"dlg2_eng", u"The carts are rolling again. Come and take your pay, ^n.")
             .Key(u"dlg2_rus", u"Телеги снова в пути. Приходи за наградой, ^n.")
+            .Key(u"dlg3_eng",
+                 u"The old road is open again, and the carts are on their way.%n"
+                 u"Take your pay, ^n: the gold, the potions and the blow I promised you.")
+            .Key(u"dlg3_rus",
+                 u"Старая дорога снова открыта, и первые телеги уже в пути.%n"
+                 u"Вот твоя награда, ^n: золото, зелья и удар, который я обещал.")
             .Line(u"")));
     return files;
 }

@@ -167,14 +167,14 @@ const CellLegend& LegendOf(char symbol) {
 
 const std::vector<CellLegend>& WorldLegend() {
     static const std::vector<CellLegend> legend = {
-        {'.', 1, 0, "grass", nullptr, nullptr},    {',', 1, 0, "path", nullptr, nullptr},
-        {'f', 1, 0, "grass", "flower", nullptr},   {'2', 2, 0, "grass", nullptr, nullptr},
-        {'~', 0, 0, kWaterTile, nullptr, nullptr}, {'#', 0, 0, "stone", nullptr, nullptr},
-        {'T', 0, 0, "grass", nullptr, "tree"},     {'=', 1, 0, "planks", nullptr, nullptr},
-        {'R', 1, 3, "path", nullptr, nullptr},     {'E', 1, 4, "planks", nullptr, nullptr},
-        {'^', 0, 9, "planks", "stairs", nullptr},  {'v', 0, 10, "planks", "stairs", nullptr},
-        {'b', 1, 0, "grass", kButterflyTile, nullptr},
-        {'A', 1, 11, "planks", nullptr, nullptr},  // an arena
+        {'.', 1, 0, "grass", nullptr, nullptr},        {',', 1, 0, "path", nullptr, nullptr},
+        {'f', 1, 0, "grass", "flower", nullptr},       {'2', 2, 0, "grass", nullptr, nullptr},
+        {'~', 0, 0, kWaterTile, nullptr, nullptr},     {'#', 0, 0, "stone", nullptr, nullptr},
+        {'T', 0, 0, "grass", nullptr, "tree"},         {'=', 1, 0, "planks", nullptr, nullptr},
+        {'R', 1, 3, "path", nullptr, nullptr},         {'E', 1, 4, "planks", nullptr, nullptr},
+        {'^', 0, 9, "planks", "stairs", nullptr},      {'v', 0, 10, "planks", "stairs", nullptr},
+        {'b', 1, 0, "grass", kButterflyTile, nullptr}, {'A', 1, 11, "planks", nullptr, nullptr},  // an arena
+        {'o', 0, 0, "grass", nullptr, nullptr},  // the ground under an object, which no one walks on
     };
     return legend;
 }
@@ -185,7 +185,7 @@ const std::vector<WorldLocation>& DemoWorld() {
                               "T..####E####.......f........", "T..#=======#................",
                               "T..#=======#....f...........", "T..#==^====#................",
                               "T..#=======#.........T......", "T..#########................",
-                              "T.............,,,,,.........", "T.....f.......,R..,.........",
+                              "T.............,,,,,.........", "T.....f......o,R..,.........",
                               "T.............,,,,,.........", "T.............,.............",
                               "T,,,,,,,,,,,,,,,,,,,,,,,,,,,", "T.............,.............",
                               "T.......T.....,......f......", "T.............,.............",

@@ -34,12 +34,12 @@ struct WorldLocation {
 
 // The legend of every map symbol.
 const std::vector<CellLegend>& WorldLegend();
-// Four locations on layer 0 and, above the stairs of the first, one on layer 1. Location (11, 11, 0) is a
-// maze of kind 4 (items are used there only while the hero is bonded) entered from the west at cell
-// (0, 13), with butterflies ("+0") at its entrance and a pocket of free
-// cells at x, y 19..23 that no walk reaches. The path east from (27, 12) of (10, 10, 0) arrives at (0, 12) of
-// (11, 10, 0); the stairs up at (6, 5) of (10, 10, 0) arrive at (6, 6) above, and the stairs down at (7, 4)
-// of (10, 10, 1) at (7, 5) below.
+// Four locations on layer 0 and, above the stairs of the first, one on layer 1. In the first, (10, 10, 0),
+// cell (13, 9) is blocked: the demo's chest stands there. Location (11, 11, 0) is a maze of kind 4 (items
+// are used there only while the hero is bonded) entered from the west at cell (0, 13), with butterflies
+// ("+0") at its entrance and a pocket of free cells at x, y 19..23 that no walk reaches. The path east from
+// (27, 12) of (10, 10, 0) arrives at (0, 12) of (11, 10, 0); the stairs up at (6, 5) of (10, 10, 0) arrive
+// at (6, 6) above, and the stairs down at (7, 4) of (10, 10, 1) at (7, 5) below.
 const std::vector<WorldLocation>& DemoWorld();
 
 // The location file of a map: its descriptor and the cell bytes of its symbols.

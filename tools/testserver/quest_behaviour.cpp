@@ -1,9 +1,12 @@
 // The stock quests: givers declared by spawn lines, the quests each connection's hero takes, its kills
-// counted for them, their stored dialog, completion and abandonment.
+// counted for them, their stored dialog, the closing dialog and completion, abandonment, and the sign each
+// standing giver shows the hero.
 #include "tools/testserver/quest_behaviour.h"
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "tools/gamedata/game_tables.h"
@@ -18,15 +21,17 @@ constexpr int64_t kActionTalk = 2;
 constexpr size_t kMaxCounters = 4;
 // SVP_COMMAND: store the next quest dialog.
 constexpr int kSaveQuestDialog = 5;
-// SVP_QUEST_DIALOG_OPEN: the dialogs of an offer and of a finished task; the award kind of gold.
+// SVP_QUEST_DIALOG_OPEN: the dialogs of an offer, of a finished task and of the quest's end, and the award
+// kinds.
 constexpr int kOfferDialog = 1;
 constexpr int kDoneDialog = 2;
+constexpr int kClosingDialog = 3;
 constexpr int kAwardItem = 1;
-// The durability of an awarded item.
-constexpr int kFullDurability = 100;
 constexpr int kAwardGold = 3;
 constexpr int kAwardReputation = 4;
 constexpr size_t kMaxAwards = 10;
+// The durability of an awarded item.
+constexpr int kFullDurability = 100;
 // Stages of SVP_UPDATE_QUESTS_PROGRESS.
 constexpr int kStageTask = 1;
 constexpr int kStageReturn = 2;
@@ -47,6 +52,8 @@ struct Award {
 
 struct Giver {
     uint32_t id = 0;
+    std::optional<Place> place;  // where it stands in the world; none: it stands nowhere
+    int offer_role = kQuestGiverRole;
     std::string quest;
     std::vector<Counter> counters;
     uint32_t gold = 0;
@@ -65,10 +72,24 @@ struct Held {
 // A connection's hero and its quests.
 struct Adventurer {
     uint32_t hero_id = 0;
+    std::optional<Place> place;      // the location the hero last entered
     const Giver* offered = nullptr;  // the giver whose offer is open
+    const Giver* closing = nullptr;  // the giver whose closing dialog is open
     std::map<std::string, Held> quests;
     std::vector<std::string> done;
+
+    // The role the giver shows this hero: its offer, the quest under way or to hand in, none once done.
+    int RoleOf(const Giver& giver) const;
 };
+
+int Adventurer::RoleOf(const Giver& giver) const {
+    auto held = quests.find(giver.quest);
+    if (held != quests.end())
+        return held->second.stage == kStageReturn ? kQuestReturnRole : kQuestUnderWayRole;
+    if (std::find(done.begin(), done.end(), giver.quest) != done.end())
+        return 0;
+    return giver.offer_role;
+}
 
 class QuestBehaviour : public Behaviour {
 public:
@@ -77,11 +98,19 @@ public:
     bool OnPacket(Session& session, const Packet& packet) override;
     void OnClose(Session& session) override { adventurers_.erase(session.Id()); }
     void OnKill(uint32_t hero_id, uint32_t monster_id, uint16_t monster_type) override;
+    void OnEnter(Session& session, const Place& place) override;
 
 private:
     void AddSpawn(const SpawnDecl& spawn);
     void Talk(Session& session, Adventurer& adventurer, const Giver& giver);
-    void SendDialog(Session& session, const Giver& giver, int dialog, bool can_accept);
+    void Answer(Session& session, Adventurer& adventurer, const Packet& packet);
+    // The closing dialog accepted: stage 254, the awards, and the giver's sign taken away.
+    void Complete(Session& session, Adventurer& adventurer, const Giver& giver);
+    void SendDialog(Session& session, const Giver& giver, int dialog, bool can_accept, bool awards_blocked);
+    // The giver's role as the hero sees it now, when the hero stands in the giver's location.
+    void SendRole(Session& session, const Adventurer& adventurer, const Giver& giver);
+    // True when the item awards of the giver's quest fit the hero's bag.
+    bool ItemsFit(const Adventurer& adventurer, const Giver& giver);
     void SendProgress(Session& session, const std::string& quest, int stage, const Held* held);
     // The gold and reputation of a completed quest, added to the hero and told to the client.
     void DeliverAwards(Session& session, const Adventurer& adventurer, const Giver& giver);
@@ -140,8 +169,14 @@ void QuestBehaviour::AddSpawn(const SpawnDecl& spawn) {
                 giver.awards.push_back({static_cast<int>(triple[0].number()),
                                         static_cast<int>(triple[1].number()), triple[2].number()});
             }
+        } else if (key == "location" && value.IsList() && value.list().size() == 3) {
+            const std::vector<Value>& xyz = value.list();
+            giver.place = Place{static_cast<uint8_t>(xyz[0].number()), static_cast<uint8_t>(xyz[1].number()),
+                                static_cast<uint8_t>(xyz[2].number())};
+        } else if (key == "role" && value.IsNumber()) {
+            giver.offer_role = static_cast<int>(value.number());
         } else if (IsStandingKey(key)) {
-            continue;  // the world's
+            continue;  // the world checks them
         } else if (key == "kills") {
             const std::vector<Value> list =
                 value.IsList() && !value.list().empty() && value.list()[0].IsList()
@@ -169,7 +204,12 @@ void QuestBehaviour::AddSpawn(const SpawnDecl& spawn) {
 bool QuestBehaviour::OnPacket(Session& session, const Packet& packet) {
     const std::string& name = packet.name();
     if (name == "CLP_SELECT_HERO") {
-        adventurers_[session.Id()] = {static_cast<uint32_t>(packet.Number("id")), nullptr, {}, {}};
+        // The world may have told of the hero's entry already.
+        Adventurer& selected = adventurers_[session.Id()];
+        const std::optional<Place> place = selected.place;
+        selected = Adventurer();
+        selected.hero_id = static_cast<uint32_t>(packet.Number("id"));
+        selected.place = place;
         return false;  // the world answers it
     }
     auto it = adventurers_.find(session.Id());
@@ -185,16 +225,8 @@ bool QuestBehaviour::OnPacket(Session& session, const Packet& packet) {
             }
         return false;
     }
-    if (name == "CLP_DIALOG_ANSWER" && adventurer.offered) {
-        const Giver& giver = *adventurer.offered;
-        adventurer.offered = nullptr;
-        if (packet.Number("answer") != 1) {
-            server_.Note(session.Label() + " -- " + giver.quest + " is declined");
-            return true;
-        }
-        Held& held = adventurer.quests[giver.quest];
-        held = {&giver, kStageTask, std::vector<int>(giver.counters.size(), 0)};
-        SendProgress(session, giver.quest, kStageTask, &held);
+    if (name == "CLP_DIALOG_ANSWER" && (adventurer.offered || adventurer.closing)) {
+        Answer(session, adventurer, packet);
         return true;
     }
     if (name == "CLP_ABANDON_QUEST") {
@@ -205,9 +237,45 @@ bool QuestBehaviour::OnPacket(Session& session, const Packet& packet) {
             return true;
         }
         SendProgress(session, quest, kStageAbandoned, nullptr);
+        for (const Giver& giver : givers_)
+            if (giver.quest == quest)
+                SendRole(session, adventurer, giver);
         return true;
     }
     return false;
+}
+
+void QuestBehaviour::Answer(Session& session, Adventurer& adventurer, const Packet& packet) {
+    const Giver* offered = std::exchange(adventurer.offered, nullptr);
+    const Giver* closing = std::exchange(adventurer.closing, nullptr);
+    const Giver& giver = offered ? *offered : *closing;
+    if (packet.Number("answer") != 1) {
+        server_.Note(session.Label() + " -- " + giver.quest +
+                     (offered ? " is declined" : " waits: its end is not taken yet"));
+        return;
+    }
+    if (closing) {
+        Complete(session, adventurer, giver);
+        return;
+    }
+    Held& held = adventurer.quests[giver.quest];
+    held = {&giver, kStageTask, std::vector<int>(giver.counters.size(), 0)};
+    SendProgress(session, giver.quest, kStageTask, &held);
+    SendRole(session, adventurer, giver);
+}
+
+void QuestBehaviour::OnEnter(Session& session, const Place& place) {
+    Adventurer& adventurer = adventurers_[session.Id()];
+    adventurer.place = place;
+    for (const Giver& giver : givers_)
+        if (adventurer.RoleOf(giver) != giver.offer_role)
+            SendRole(session, adventurer, giver);
+}
+
+void QuestBehaviour::SendRole(Session& session, const Adventurer& adventurer, const Giver& giver) {
+    if (!giver.place || adventurer.place != giver.place)
+        return;
+    session.Send("SVP_UPDATE_NPC_ROLE", {{"actor_id", giver.id}, {"role", adventurer.RoleOf(giver)}});
 }
 
 void QuestBehaviour::Talk(Session& session, Adventurer& adventurer, const Giver& giver) {
@@ -218,17 +286,45 @@ void QuestBehaviour::Talk(Session& session, Adventurer& adventurer, const Giver&
             return;
         }
         adventurer.offered = &giver;
-        SendDialog(session, giver, kOfferDialog, giver.can_accept);
+        adventurer.closing = nullptr;
+        SendDialog(session, giver, kOfferDialog, giver.can_accept, giver.no_bag_room);
         return;
     }
     if (held->second.stage != kStageReturn) {
         server_.Note(session.Label() + " -- " + giver.quest + " is under way");
         return;
     }
+    adventurer.closing = &giver;
+    adventurer.offered = nullptr;
+    SendDialog(session, giver, kClosingDialog, true, !ItemsFit(adventurer, giver));
+}
+
+void QuestBehaviour::Complete(Session& session, Adventurer& adventurer, const Giver& giver) {
+    auto held = adventurer.quests.find(giver.quest);
+    if (held == adventurer.quests.end() || held->second.stage != kStageReturn) {
+        server_.Note(session.Label() + " -- " + giver.quest + " is no longer to be handed in");
+        return;
+    }
     adventurer.quests.erase(held);
     adventurer.done.push_back(giver.quest);
     SendProgress(session, giver.quest, kStageCompleted, nullptr);
     DeliverAwards(session, adventurer, giver);
+    SendRole(session, adventurer, giver);
+}
+
+bool QuestBehaviour::ItemsFit(const Adventurer& adventurer, const Giver& giver) {
+    const Hero* hero = server_.GetWorld().FindHero(adventurer.hero_id);
+    if (!hero)
+        return true;
+    Hero trial = *hero;
+    for (const Award& award : giver.awards) {
+        const gamedata::ItemRecord* item =
+            award.kind == kAwardItem ? gamedata::FindDemoItem(award.id) : nullptr;
+        if (item && award.value > 0 && award.value <= UINT16_MAX &&
+            !StoreInBag(trial, *item, static_cast<int>(award.value), kFullDurability))
+            return false;
+    }
+    return true;
 }
 
 void QuestBehaviour::DeliverItem(Session& session, Hero& hero, const Award& award) {
@@ -298,23 +394,24 @@ void QuestBehaviour::OnKill(uint32_t hero_id, uint32_t /*monster_id*/, uint16_t 
             held.stage = kStageReturn;
             SendProgress(*owned, quest, kStageReturn, &held);
             owned->Send("SVP_COMMAND", {{"command", kSaveQuestDialog}});
-            SendDialog(*owned, *held.giver, kDoneDialog, false);
+            SendDialog(*owned, *held.giver, kDoneDialog, false, false);
+            SendRole(*owned, it->second, *held.giver);
         }
     }
 }
 
-void QuestBehaviour::SendDialog(Session& session, const Giver& giver, int dialog, bool can_accept) {
+void QuestBehaviour::SendDialog(Session& session, const Giver& giver, int dialog, bool can_accept,
+                                bool awards_blocked) {
     std::vector<Value> awards;
     if (giver.gold > 0)
         awards.push_back(Value::List({kAwardGold, 0, giver.gold}));
     for (const Award& award : giver.awards)
         awards.push_back(Value::List({award.kind, award.id, static_cast<uint32_t>(award.value)}));
-    session.Send("SVP_QUEST_DIALOG_OPEN",
-                 {{"name", giver.quest},
-                  {"dialog", dialog},
-                  {"awards_blocked", giver.no_bag_room && dialog == kOfferDialog ? 1 : 0},
-                  {"can_accept", can_accept ? 1 : 0},
-                  {"awards", Value::List(std::move(awards))}});
+    session.Send("SVP_QUEST_DIALOG_OPEN", {{"name", giver.quest},
+                                           {"dialog", dialog},
+                                           {"awards_blocked", awards_blocked ? 1 : 0},
+                                           {"can_accept", can_accept ? 1 : 0},
+                                           {"awards", Value::List(std::move(awards))}});
 }
 
 // A progress packet; the counters of a held quest, zeros for an ended one.

@@ -564,6 +564,12 @@ void Server::AnnounceKill(uint32_t hero_id, uint32_t monster_id, uint16_t monste
         running.behaviour->OnKill(hero_id, monster_id, monster_type);
 }
 
+void Server::AnnounceEntry(Session& session, const Place& place) {
+    for (Running& running : behaviours_)
+        if (running.kind == session.Kind())
+            running.behaviour->OnEnter(session, place);
+}
+
 void Server::RegisterStockAction(const std::string& name, StockAction action) {
     stock_actions_[name] = std::move(action);
 }

@@ -125,6 +125,9 @@ public:
     virtual void OnTick(int64_t /*now_ms*/) {}
     // A hero killed a monster of that type (told by the behaviour that runs the fight).
     virtual void OnKill(uint32_t /*hero_id*/, uint32_t /*monster_id*/, uint16_t /*monster_type*/) {}
+    // The session's hero entered a location and has been sent what stands there (told by the behaviour
+    // that runs the world).
+    virtual void OnEnter(Session&, const Place&) {}
 };
 
 using BehaviourFactory = std::function<std::unique_ptr<Behaviour>(Server&)>;
@@ -195,6 +198,8 @@ public:
     void AddCheck(std::string_view record, Check check);
     // Tells every running behaviour that the hero killed the monster.
     void AnnounceKill(uint32_t hero_id, uint32_t monster_id, uint16_t monster_type);
+    // Tells every running behaviour of the session's kind that its hero entered the location.
+    void AnnounceEntry(Session& session, const Place& place);
 
     // Accepts, reads and validates client packets, runs rules, behaviours and steps, writes. Waits up to
     // `timeout_ms` for the sockets (less when a step's time runs out sooner; -1 waits without limit).

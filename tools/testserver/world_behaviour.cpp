@@ -108,6 +108,9 @@ private:
     void SendToViewers(const Hero& hero, std::string_view record, const FieldValues& fields);
     // The open connections whose hero stands in the location, with their heroes.
     std::vector<std::pair<Session*, Hero*>> InPlace(const Place& place);
+    // True when a hero (of a connection, or a spawned one present) other than the one of id `self`, a
+    // character, a living monster or an object stands on the cell of the location.
+    bool Occupied(const Place& place, const Cell& cell, uint32_t self);
 
     Server& server_;
     std::map<int, Visitor> visitors_;  // by session id
@@ -121,7 +124,10 @@ WorldBehaviour::WorldBehaviour(Server& server)
     : server_(server),
       fight_(
           server, [this](const Place& place) { return InPlace(place); },
-          [this](uint32_t id) { return npcs_.Holds(id); }),
+          [this](uint32_t id) { return npcs_.Holds(id); },
+          [this](const Place& place, const Cell& cell, uint32_t self) {
+              return Occupied(place, cell, self);
+          }),
       npcs_(server),
       skills_(
           server, fight_, [this](const Place& place) { return InPlace(place); },
@@ -437,6 +443,7 @@ void WorldBehaviour::Enter(Session& session, Hero& hero, const Place& place, con
         SendHero(*viewer, hero);
     npcs_.SendLocation(session, hero);
     fight_.SendLocation(session, hero);
+    server_.AnnounceEntry(session, place);
 }
 
 void WorldBehaviour::Move(Session& session, Hero& hero, const Packet& packet) {
@@ -542,6 +549,15 @@ void WorldBehaviour::Walk(Walker& walker) {
     if (!hero)
         return;
     const std::string name = "world -- hero " + std::to_string(hero->id) + " ";
+    // Where the step takes it: its own cell when it enters, the next leg's end; nowhere when it leaves.
+    const std::optional<Cell> next = !walker.present ? walker.start
+                                     : walker.next < walker.route.size()
+                                         ? std::optional(walker.route[walker.next])
+                                         : std::nullopt;
+    if (next && Occupied(hero->place, *next, hero->id)) {
+        server_.Note(name + "waits: " + CellText(*next) + " is taken");
+        return;
+    }
     if (!walker.present) {
         walker.present = true;
         walker.next = 0;
@@ -627,6 +643,18 @@ std::vector<std::pair<Session*, Hero*>> WorldBehaviour::InPlace(const Place& pla
             in_place.push_back({session.get(), hero});
     }
     return in_place;
+}
+
+bool WorldBehaviour::Occupied(const Place& place, const Cell& cell, uint32_t self) {
+    for (const auto& [session, hero] : InPlace(place))
+        if (hero->id != self && hero->cell == cell)
+            return true;
+    for (const Walker& walker : walkers_) {
+        const Hero* hero = world().FindHero(walker.hero_id);
+        if (walker.present && hero && hero->id != self && hero->place == place && hero->cell == cell)
+            return true;
+    }
+    return npcs_.StandsOn(place, cell) || fight_.Holds(place, cell, self);
 }
 
 void WorldBehaviour::SendToViewers(const Hero& hero, std::string_view record, const FieldValues& fields) {

@@ -21,7 +21,8 @@ constexpr int64_t kWalkerStepMs = 3000;
 // - An entry: SVP_ENTER_LOCATION, then for every other hero in that location SVP_HERO_PERSISTENT_DATA,
 //   SVP_HERO_APPEARANCE, SVP_HERO_DOLL and SVP_HERO_STATUS, and SVP_UPDATE_ACTOR_ATTITUDE when its hero
 //   line gives it an attitude=. The heroes of other connections in the location left get
-//   SVP_REMOVE_ACTOR, those in the location entered the same packets of this hero.
+//   SVP_REMOVE_ACTOR, those in the location entered the same packets of this hero. After the location's
+//   characters, monsters, corpses and objects the behaviours hear of the entry (Server::AnnounceEntry).
 // - CLP_MOVE: SVP_MOVE of the hero to the destination, to this connection and every other in view.
 // - CLP_STOP on a border exit or a layer passage: the entry of the location it leads to, on the arrival
 //   cell or, when that is blocked, the free cell nearest to it.
@@ -35,7 +36,8 @@ constexpr int64_t kWalkerStepMs = 3000;
 // Spawn lines `spawn hero <id> route=x,y,x,y,... [step=<ms>]` (loaded before `use stock world`) set a
 // declared hero walking in its location: one SVP_MOVE per leg every step, and after the last leg it leaves
 // (SVP_REMOVE_ACTOR) and one step later enters again on its own cell, told as on an entry (its attitude
-// included). Spawns of other kinds are left alone (a verbose server notes them); monsters and objects are
+// included). While another actor or an object stands on the cell of its next leg or of its entry, it waits
+// a step. Spawns of other kinds are left alone (a verbose server notes them); monsters and objects are
 // spawned as world_fight.h tells, characters that stand in the world (quest givers among them) as
 // world_npcs.h tells.
 // - CLP_ACTION: attacks on monsters and uses of objects (world_fight.h), skill uses (world_skills.h);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "tools/gamedata/game_tables.h"
@@ -49,8 +50,11 @@ Value EffectAmountData(int amount) {
         {0, static_cast<uint8_t>(amount & 0xFF), static_cast<uint8_t>((amount >> 8) & 0xFF), 0, 0});
 }
 
-WorldFight::WorldFight(Server& server, Viewers viewers, Taken taken)
-    : server_(server), viewers_(std::move(viewers)), taken_(std::move(taken)) {}
+WorldFight::WorldFight(Server& server, Viewers viewers, Taken taken, Occupied occupied)
+    : server_(server),
+      viewers_(std::move(viewers)),
+      taken_(std::move(taken)),
+      occupied_(std::move(occupied)) {}
 
 bool WorldFight::AddSpawn(const SpawnDecl& spawn) {
     if (spawn.args.empty() ||
@@ -105,8 +109,12 @@ bool WorldFight::AddSpawn(const SpawnDecl& spawn) {
                       static_cast<uint8_t>(location->list()[2].number())};
     const Cell at = cells(*cell, "cell").front();
     const WorldMap& map = server_.GetWorld().Map();
-    if (!map.IsFree(place, at))
-        throw Error(where + "cell " + CellText(at) + " is not free in " + place.ToString());
+    const bool is_object = !is_monster && !is_corpse;
+    const bool on_grid =
+        map.Exists(place) && at.x >= 0 && at.x < kLocationCells && at.y >= 0 && at.y < kLocationCells;
+    if (is_object ? !on_grid : !map.IsFree(place, at))
+        throw Error(where + "cell " + CellText(at) + " is not " + (is_object ? "a cell" : "free") + " in " +
+                    place.ToString());
     const uint16_t type = static_cast<uint16_t>(number("type", 0, 1, 0xFFFF));
     const auto& monsters = gamedata::DemoGameTables().monsters;
     const bool known_monster =
@@ -129,7 +137,7 @@ bool WorldFight::AddSpawn(const SpawnDecl& spawn) {
         corpses_.push_back(std::move(corpse));
         return true;
     }
-    if (!is_monster) {
+    if (is_object) {
         if (FindObject(spawn_id))
             throw Error(where + "object " + std::to_string(spawn_id) + " is spawned twice");
         const auto& objects = gamedata::DemoGameTables().ia_objects;
@@ -279,6 +287,16 @@ bool WorldFight::CorpseIn(uint32_t id, const Place& place) const {
                        [&](const Corpse& corpse) { return corpse.id == id && corpse.place == place; });
 }
 
+bool WorldFight::Holds(const Place& place, const Cell& cell, uint32_t self) const {
+    return std::any_of(monsters_.begin(), monsters_.end(),
+                       [&](const Monster& monster) {
+                           return monster.alive && monster.id != self && monster.place == place &&
+                                  monster.cell == cell;
+                       }) ||
+           std::any_of(objects_.begin(), objects_.end(),
+                       [&](const Object& object) { return object.place == place && object.cell == cell; });
+}
+
 void WorldFight::SkillHit(Hero& hero, uint32_t monster_id, int skill_id) {
     Monster* monster = FindMonster(monster_id);
     if (!monster || !monster->alive)
@@ -362,6 +380,29 @@ void WorldFight::Chase(Monster& monster, Hero& hero) {
         {{"actor_id", monster.id}, {"target_id", hero.id}, {"dest_pos", hero.cell}, {"attack_range", 1}});
 }
 
+Cell WorldFight::BesideHero(const Monster& monster, const Hero& hero) const {
+    const WorldMap& map = server_.GetWorld().Map();
+    auto clear = [&](const Cell& cell) {
+        return map.IsFree(monster.place, cell) && !occupied_(monster.place, cell, monster.id);
+    };
+    auto nearest = [&](std::initializer_list<Cell> steps) -> std::optional<Cell> {
+        std::optional<Cell> best;
+        int best_distance = 0;
+        for (const Cell& step : steps) {
+            const Cell cell{hero.cell.x + step.x, hero.cell.y + step.y};
+            const int dx = cell.x - monster.cell.x, dy = cell.y - monster.cell.y;
+            if (clear(cell) && (!best || dx * dx + dy * dy < best_distance)) {
+                best = cell;
+                best_distance = dx * dx + dy * dy;
+            }
+        }
+        return best;
+    };
+    if (std::optional<Cell> side = nearest({{-1, 0}, {1, 0}, {0, -1}, {0, 1}}))
+        return *side;
+    return nearest({{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}).value_or(monster.cell);
+}
+
 void WorldFight::Strike(Monster& monster, Hero& hero) {
     const int blow = std::min(monster.damage, std::max(0, hero.health - 1));
     hero.health = static_cast<uint16_t>(hero.health - blow);
@@ -374,6 +415,11 @@ void WorldFight::Strike(Monster& monster, Hero& hero) {
 void WorldFight::Wander(Monster& monster) {
     if (monster.route.empty())
         return;
+    if (occupied_(monster.place, monster.route[monster.next], monster.id)) {
+        server_.Note("world -- monster " + std::to_string(monster.id) +
+                     " waits: " + CellText(monster.route[monster.next]) + " is taken");
+        return;
+    }
     monster.cell = monster.route[monster.next];
     monster.next = (monster.next + 1) % monster.route.size();
     SendToPlace(monster.place, "SVP_MOVE", {{"actor_id", monster.id}, {"dest_pos", monster.cell}});
@@ -416,7 +462,8 @@ void WorldFight::Retaliate(Monster& monster, int64_t now_ms) {
 
 void WorldFight::OnTick(int64_t now_ms) {
     for (Monster& monster : monsters_) {
-        if (!monster.alive && monster.back_at >= 0 && now_ms >= monster.back_at)
+        if (!monster.alive && monster.back_at >= 0 && now_ms >= monster.back_at &&
+            !occupied_(monster.place, monster.start, monster.id))
             Return(monster);
         if (!monster.alive)
             continue;
@@ -446,14 +493,7 @@ void WorldFight::OnTick(int64_t now_ms) {
         }
         // The client walks a chasing monster up to its target: here it arrives at the next blow.
         if (!Beside(monster.cell, hero->cell)) {
-            const WorldMap& map = server_.GetWorld().Map();
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const Cell next{hero->cell.x + dx, hero->cell.y + dy};
-                    if ((dx != 0 || dy != 0) && !Beside(monster.cell, hero->cell) &&
-                        map.IsFree(monster.place, next))
-                        monster.cell = next;
-                }
+            monster.cell = BesideHero(monster, *hero);
             Chase(monster, *hero);
         } else {
             Strike(monster, *hero);

@@ -30,31 +30,38 @@ Value EffectAmountData(int amount);
 //   spawn object <id> type=<object type> location=x,y,z cell=x,y [state=n]
 //   spawn corpse <id> type=<monster type> location=x,y,z cell=x,y owner=<hero id> [loot=...]
 // A monster's id must be no hero's id and its cell free; it walks its route in a loop, one leg per step,
-// until a hero attacks it or comes within aggro cells (0, the default: only when attacked). Then it
-// chases that hero and, standing beside it, strikes it every blow for damage (a melee attack with one
-// damage effect; the hero keeps at least 1 health). An attack of the hero (CLP_ACTION kind 1) takes hit
-// health, and the hero goes on striking every blow while it stays in view beside it; at 0 the monster is
-// killed and leaves a corpse of its own id and kind, owned by the hero. An attack from a diagonal neighbour
-// first moves the hero beside the monster, as the client walks it. An object's use (CLP_ACTION kind 3) turns
-// its state between 0 and 1. A spawned corpse lies from the start, a monster's corpse owned by that hero, on
+// until a hero attacks it or comes within aggro cells (0, the default: only when attacked). Then it chases
+// that hero and, standing beside it, strikes it every blow for damage (a melee attack with one damage
+// effect; the hero keeps at least 1 health). A monster never steps onto a cell that holds another actor or
+// an object: it waits instead of taking a leg of its route onto one, and a chase takes it to the cell
+// beside the hero's (left, right, above or below, as the client walks it) nearest to it that holds none,
+// or to a clear diagonal neighbour when those four are taken. An attack of the hero (CLP_ACTION kind 1)
+// takes hit health, and the hero goes on striking every blow while it stays in view beside it; at 0 the
+// monster is killed and leaves a corpse of its own id and kind, owned by the hero. An attack from a
+// diagonal neighbour first moves the hero beside the monster, as the client walks it. An object stands on
+// any cell of its location (the demo's chest on a blocked one); its use (CLP_ACTION kind 3) turns its
+// state between 0 and 1. A spawned corpse lies from the start, a monster's corpse owned by that hero, on
 // any free cell (a monster may stand on it); a container of its id (`use stock shops`) answers its loot. A
-// corpse with loot (a monster's loot passes to its corpse) answers CLP_LOOT in its location with its stacks
-// (SendLoot); while it is open CLP_LOOT_TAKE moves units into the hero's bag (TakeLoot) and CLP_DIALOG_ANSWER
-// closes it. A take the corpse cannot give, a bag without room and the answer 1 while units are left are
-// semantic findings. Corpses without loot are left to other behaviours.
-// A monster with respawn= comes back that many milliseconds after its death: its corpse goes
-// (SVP_REMOVE_CORPSE, unless a hero has it open) and the monster appears again on its spawn cell with full
-// health, walking its route from the start, under a new id from kFirstReturnId on (no hero's, character's,
-// monster's, corpse's or object's), so that a client still playing the death never meets the id twice.
-// Ids of spawn lines are below kFirstReturnId. Attacks on an id the monster had before are noted.
+// corpse with loot (a monster's loot passes to its corpse) answers CLP_LOOT in its location with its
+// stacks (SendLoot); while it is open CLP_LOOT_TAKE moves units into the hero's bag (TakeLoot) and
+// CLP_DIALOG_ANSWER closes it. A take the corpse cannot give, a bag without room and the answer 1 while
+// units are left are semantic findings. Corpses without loot are left to other behaviours.
+// A monster with respawn= comes back that many milliseconds after its death, or later once no actor stands
+// on its spawn cell: its corpse goes (SVP_REMOVE_CORPSE, unless a hero has it open) and the monster
+// appears again on its spawn cell with full health, walking its route from the start, under a new id from
+// kFirstReturnId on (no hero's, character's, monster's, corpse's or object's), so that a client still
+// playing the death never meets the id twice. Ids of spawn lines are below kFirstReturnId. Attacks on an
+// id the monster had before are noted.
 class WorldFight {
 public:
     // The sessions with a hero in a location, each with its hero.
     using Viewers = std::function<std::vector<std::pair<Session*, Hero*>>(const Place& place)>;
     // True when another part of the world holds the id (its characters).
     using Taken = std::function<bool(uint32_t id)>;
+    // True when an actor other than the one of id `self`, or an object, stands on the cell of the location.
+    using Occupied = std::function<bool(const Place& place, const Cell& cell, uint32_t self)>;
 
-    WorldFight(Server& server, Viewers viewers, Taken taken);
+    WorldFight(Server& server, Viewers viewers, Taken taken, Occupied occupied);
 
     // Takes a spawn line of a monster, a corpse or an object; false for any other kind. Throws Error for a
     // bad one.
@@ -69,6 +76,8 @@ public:
     bool MonsterIn(uint32_t id, const Place& place) const;
     // True when a corpse of that id lies in the location.
     bool CorpseIn(uint32_t id, const Place& place) const;
+    // True when a living monster other than `self`, or an object, stands on the cell of the location.
+    bool Holds(const Place& place, const Cell& cell, uint32_t self) const;
     // The hero's skill lands on a living monster in view (MonsterIn): the server action of the skill
     // (ServerActions::UseSkill) with one damage effect of twice the monster's hit; it then dies or chases
     // the hero as after a blow, and the hero, whose client takes the skill's victim for its target, goes on
@@ -138,6 +147,8 @@ private:
     // its column. The hero's cell follows, and the other viewers see the step.
     void StepBeside(Session& session, Hero& hero, const Monster& monster);
     void Chase(Monster& monster, Hero& hero);
+    // Where the chasing monster comes to stand beside the hero; its own cell when no cell beside is clear.
+    Cell BesideHero(const Monster& monster, const Hero& hero) const;
     void Strike(Monster& monster, Hero& hero);
     void Wander(Monster& monster);
     Hero* Target(const Monster& monster);
@@ -155,6 +166,7 @@ private:
     Server& server_;
     Viewers viewers_;
     Taken taken_;
+    Occupied occupied_;
     std::vector<Monster> monsters_;
     std::vector<Corpse> corpses_;
     std::vector<Object> objects_;

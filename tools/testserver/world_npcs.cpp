@@ -109,6 +109,7 @@ void WorldNpcs::SendLocation(Session& session, const Hero& hero) const {
                                          {"max_energy", kNpcEnergy},
                                          {"attack_range", 1}});
         session.Send("SVP_UPDATE_NPC_ROLE", {{"actor_id", npc.id}, {"role", npc.role}});
+        session.Send("SVP_UPDATE_ACTOR_ATTITUDE", {{"actor_id", npc.id}, {"attitude", kNpcAttitude}});
     }
 }
 
@@ -119,6 +120,11 @@ bool WorldNpcs::Holds(uint32_t id) const {
 bool WorldNpcs::Stands(uint32_t id, const Place& place) const {
     return std::any_of(npcs_.begin(), npcs_.end(),
                        [&](const Npc& npc) { return npc.id == id && npc.place == place; });
+}
+
+bool WorldNpcs::StandsOn(const Place& place, const Cell& cell) const {
+    return std::any_of(npcs_.begin(), npcs_.end(),
+                       [&](const Npc& npc) { return npc.place == place && npc.cell == cell; });
 }
 
 }  // namespace testserver

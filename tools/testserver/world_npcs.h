@@ -9,10 +9,16 @@
 
 namespace testserver {
 
-// The role a non-player character shows (1..8); the client talks to roles 3 to 8.
+// The role a non-player character shows (1..8); the client talks to roles 3 to 8, and role 0 shows no
+// sign. A quest giver's sign follows the hero's quest: its offer, the quest under way (a sign the client
+// does not talk to), the finished task to hand in; once the quest is done it shows none.
 constexpr int kQuestGiverRole = 6;
+constexpr int kQuestUnderWayRole = 2;
+constexpr int kQuestReturnRole = 8;
 constexpr int kShopkeeperRole = 3;
 constexpr int kSmithRole = 4;
+// The attitude of every character: a friend, whom the client never attacks.
+constexpr int kNpcAttitude = 2;
 
 // Keys of a spawn line that the world reads to stand its character in a location; the behaviour that
 // owns the line's kind leaves them alone.
@@ -22,11 +28,12 @@ bool IsStandingKey(std::string_view key);
 // a location,
 //   spawn <kind> <id> ... location=x,y,z cell=x,y [type=<monster type>] [role=<1..8>]
 // stands a non-player character of that id in the world: SVP_ADD_MONSTER of the type (kDemoNpcType by
-// default, drawn as a hero) and SVP_UPDATE_NPC_ROLE of the role follow every entry into its location. The
+// default, drawn as a hero), SVP_UPDATE_NPC_ROLE of the role and SVP_UPDATE_ACTOR_ATTITUDE of kNpcAttitude
+// follow every entry into its location. The
 // kind gives the role unless role= does: "questgiver" kQuestGiverRole, "shopkeeper" kShopkeeperRole, "smith"
 // kSmithRole; "npc" has none of its own. What the character does (its quest, its shop, its repairs) is the
-// kind's behaviour's; "npc" does nothing. Its id must be no hero's and no other character's, its cell free and
-// its type in the monster table.
+// kind's behaviour's; "npc" does nothing. Its id must be no hero's and no other character's, its cell free
+// and its type in the monster table.
 class WorldNpcs {
 public:
     explicit WorldNpcs(Server& server) : server_(server) {}
@@ -39,6 +46,8 @@ public:
     bool Holds(uint32_t id) const;
     // True when the character of that id stands in the location.
     bool Stands(uint32_t id, const Place& place) const;
+    // True when a character stands on the cell of the location.
+    bool StandsOn(const Place& place, const Cell& cell) const;
 
 private:
     struct Npc {

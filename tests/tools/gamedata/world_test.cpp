@@ -180,6 +180,14 @@ INSTANTIATE_TEST_SUITE_P(ExitsAndPassages, DemoWorldCrossing,
                                          DemoCrossing{"stairs_down", 10, 10, 1, 7, 4, 10, 10, 0, 7, 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The chest stands on a blocked cell of the start location, so that no walk ends inside it; the cell
+// beside it, from which it is opened, and the old hunter's beside that are free.
+TEST(DemoWorld, TheChestsCellIsBlocked) {
+    EXPECT_LT(CellOf(10, 10, 0, 13, 9), 0x10);
+    EXPECT_GE(CellOf(10, 10, 0, 14, 9), 0x10);
+    EXPECT_GE(CellOf(10, 10, 0, 12, 9), 0x10);
+}
+
 TEST(DemoWorld, StairsArePassagesOfTheirDirection) {
     EXPECT_EQ(CellOf(10, 10, 0, 6, 5) & 0x0F, 9);
     EXPECT_EQ(CellOf(10, 10, 1, 7, 4) & 0x0F, 10);

@@ -26,7 +26,7 @@ const char kLootScenario[] =
     "server 1 name=\"Northwind\" flag=nw online=1\n"
     "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gold=1000 inventory=14:80:19:0\n"
     "spawn monster 500 type=1 location=10,10,0 cell=17,9 health=10 hit=10 damage=1 loot=80:3:100,1:1:60\n"
-    "spawn corpse 501 type=1 location=10,10,0 cell=13,9 owner=7 loot=81:2:0\n"
+    "spawn corpse 501 type=1 location=10,10,0 cell=13,10 owner=7 loot=81:2:0\n"
     "spawn container 301 items=80:1:100 locked=500\n"
     "use stock master\n"
     "use stock game\n"
@@ -98,7 +98,7 @@ TEST_F(Looting, AnsweringOneWhileUnitsAreLeftAndImpossibleTakesAreFindings) {
 
 TEST(LootSpawns, MalformedLootIsAnError) {
     const char* lines[] = {
-        "spawn corpse 501 type=1 location=10,10,0 cell=13,9 owner=7 loot=999:1:0\n",
+        "spawn corpse 501 type=1 location=10,10,0 cell=13,10 owner=7 loot=999:1:0\n",
         "spawn monster 500 type=1 location=10,10,0 cell=17,9 loot=80:0:0\n",
         "spawn container 301 items=80:1:100 locked=0\n",
     };

@@ -634,7 +634,7 @@ TEST_F(FightWorld, AChasingMonsterStepsBesideTheHeroAndStrikesIt) {
     EXPECT_EQ(WithoutBran(Settled()),
               (std::vector<std::string>{"08 14 f4 01 01 00 04 00", "0a 15 07 00 01 00 05 00 00 00",
                                         "08 14 07 00 01 00 02 00", "0a 15 f4 01 01 00 0a 00 00 00",
-                                        "0a 1b f4 01 f4 01 07 00 0e 08"}));
+                                        "0a 1b f4 01 f4 01 07 00 10 09"}));
     EXPECT_EQ(Aldric().health, 75);  // 80 less the blow
 }
 
@@ -774,6 +774,92 @@ TEST_F(StackedTargetsWorld, EveryEntryBringsTheCorpseUnderTheMonster) {
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
 }
 
+// ---- actors keep off cells that another actor or an object holds
+
+// A walker's step onto a taken cell waits: the transcript notes it and no move of it is sent.
+struct TakenCellCase {
+    const char* name;
+    const char* lines;   // spawned beside kScenario's Aldric on 15,9 and Bran walking from 18,12 to 22,12
+    const char* walker;  // the waiting actor's id as its packets carry it
+    const char* note;
+};
+
+class TakenCell : public StockWorld, public testing::WithParamInterface<TakenCellCase> {
+protected:
+    std::string Scenario() const override { return std::string(kScenario) + GetParam().lines; }
+};
+
+TEST_P(TakenCell, WaitsInsteadOfTheStep) {
+    Select();
+    Settled();
+    now_ += 1000;
+    const std::string move = std::string("0a 0f ") + GetParam().walker;
+    for (const std::string& packet : Settled())
+        EXPECT_NE(packet.compare(0, move.size(), move), 0) << packet;
+    EXPECT_NE(server_.Transcript().find(GetParam().note), std::string::npos) << server_.Transcript();
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actors, TakenCell,
+    testing::Values(
+        TakenCellCase{"monster_onto_the_hero",
+                      "spawn monster 500 type=1 location=10,10,0 cell=16,9 route=15,9 step=1000\n", "f4 01",
+                      "world -- monster 500 waits: 15,9 is taken"},
+        TakenCellCase{"monster_onto_a_character",
+                      "spawn npc 700 role=3 location=10,10,0 cell=16,10\n"
+                      "spawn monster 500 type=1 location=10,10,0 cell=16,9 route=16,10 step=1000\n",
+                      "f4 01", "world -- monster 500 waits: 16,10 is taken"},
+        TakenCellCase{"monster_onto_an_object",
+                      "spawn object 600 type=1 location=10,10,0 cell=16,10\n"
+                      "spawn monster 500 type=1 location=10,10,0 cell=16,9 route=16,10 step=1000\n",
+                      "f4 01", "world -- monster 500 waits: 16,10 is taken"},
+        TakenCellCase{"monster_onto_a_monster",
+                      "spawn monster 501 type=1 location=10,10,0 cell=16,10\n"
+                      "spawn monster 500 type=1 location=10,10,0 cell=16,9 route=16,10 step=1000\n",
+                      "f4 01", "world -- monster 500 waits: 16,10 is taken"},
+        TakenCellCase{"walking_hero_onto_a_monster", "spawn monster 500 type=1 location=10,10,0 cell=22,12\n",
+                      "0f 00", "world -- hero 15 waits: 22,12 is taken"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A chase ends beside the hero on the nearest cell of its row or column that no one holds, as the client
+// walks it: the wolf coming from 17,9 finds 16,9 taken by a character and takes 15,8.
+class CrowdedChaseWorld : public FightWorld {
+protected:
+    std::string Scenario() const override {
+        return std::string(kScenario) +
+               "spawn npc 700 role=3 location=10,10,0 cell=16,9\n"
+               "spawn monster 500 type=1 location=10,10,0 cell=17,9 health=20 hit=10 damage=5 step=1000 blow=1000\n";
+    }
+};
+
+TEST_F(CrowdedChaseWorld, EndsBesideTheHeroOnACellNoOneHolds) {
+    Select();
+    Settled();
+    Answer(Attack(500, 17, 9, kStart));
+    now_ += 1000;
+    EXPECT_EQ(WithoutBran(Settled()), std::vector<std::string>{"0c 10 f4 01 07 00 0f 09 00 00 01 00"});
+    now_ += 1000;
+    // It dies where it stood: its corpse lies on 15,8.
+    const std::vector<std::string> fight = WithoutBran(Settled());
+    EXPECT_NE(std::find(fight.begin(), fight.end(), "0a 1b f4 01 f4 01 07 00 0f 08"), fight.end());
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
+// A monster due back waits while a hero stands on its spawn cell.
+TEST_F(ReturningWolfWorld, AMonsterComesBackOnlyOnceItsCellIsClear) {
+    Select();
+    Settled();
+    Kill(500);
+    Answer(Move(17, 9, 15, 9, kStart));
+    now_ += 3000;
+    EXPECT_TRUE(WithoutBran(Settled()).empty());
+    // The hero's own move, then the corpse taken away and the wolf back.
+    EXPECT_EQ(WithoutBran(Answer(Move(16, 9, 17, 9, kStart))),
+              (std::vector<std::string>{"0a 0f 07 00 10 09 11 09 00 00", "04 1d f4 01", kWolfBackAt17_9}));
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
 // ---- characters standing in the world: a quest giver beside the hero's start and a smith a layer up
 
 class NpcWorld : public FightWorld {
@@ -787,27 +873,27 @@ protected:
 };
 
 // SVP_ADD_MONSTER of the giver 700 (the demo's character, type 3) on 13,10 with 100 health and 10 energy,
-// and its role 6.
+// its role 6 and its friendly attitude 2.
 const char kGiverAt13_10[] =
     "1c 18 bc 02 00 00 01 00 03 00 0d 0a 0d 0a 64 00 64 00 0a 00 0a 00 01 00 00 00 00 00";
 const char kGiverRole[] = "06 25 bc 02 06 00";
+const char kGiverFriend[] = "06 2e bc 02 02 00";
 
 TEST_F(NpcWorld, CharactersStandInTheirLocationsAndTheGiverTalks) {
     Select();
     const std::vector<std::string> after = WithoutBran(Settled());
-    ASSERT_EQ(after.size(), 2u);
-    EXPECT_EQ(after[0], kGiverAt13_10);
-    EXPECT_EQ(after[1], kGiverRole);
+    EXPECT_EQ(after, (std::vector<std::string>{kGiverAt13_10, kGiverRole, kGiverFriend}));
     // Talking reaches the quest's offer.
     const std::vector<std::string> offer = Answer(Act(700, 2, 13, 10, kStart));
     ASSERT_EQ(offer.size(), 1u);
     EXPECT_EQ(offer[0].substr(0, 5), "60 23");
     // A layer up stands the other character, of the role and type its line gives; the giver is not there.
     const std::vector<std::string> above = WithoutBran(Answer(ChangeLocation(4, 3, kAbove)));
-    ASSERT_EQ(above.size(), 3u);
+    ASSERT_EQ(above.size(), 4u);
     EXPECT_EQ(above[1],
               "1c 18 bd 02 00 00 01 00 01 00 05 05 05 05 64 00 64 00 0a 00 0a 00 01 00 00 00 00 00");
     EXPECT_EQ(above[2], "06 25 bd 02 03 00");
+    EXPECT_EQ(above[3], "06 2e bd 02 02 00");
     // Back again: the giver with its role.
     const std::vector<std::string> back = WithoutBran(Answer(ChangeLocation(15, 9, kStart)));
     EXPECT_NE(std::find(back.begin(), back.end(), kGiverAt13_10), back.end());
@@ -842,6 +928,7 @@ TEST_F(HuntInAnyOrderWorld, AWolfKilledBeforeTheQuestLeavesOneToHuntWhenItComesB
     Answer(Attack(50000, 17, 9, kStart));
     EXPECT_TRUE(Noted("wolf_hunt at stage 2"));
     Answer(Act(700, 2, 13, 10, kStart));
+    Answer(DialogAnswer(1));
     EXPECT_TRUE(Noted("wolf_hunt at stage 254"));
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
 }
@@ -872,6 +959,10 @@ INSTANTIATE_TEST_SUITE_P(
         SpawnCase{"respawn", "spawn monster 500 type=1 location=10,10,0 cell=17,9 respawn=0",
                   "respawn is not a number of 1.."},
         SpawnCase{"blocked_cell", "spawn monster 500 type=1 location=10,10,0 cell=0,5", "is not free"},
+        SpawnCase{"chests_cell", "spawn monster 500 type=1 location=10,10,0 cell=13,9", "is not free"},
+        SpawnCase{"object_off_the_grid", "spawn object 600 type=1 location=10,10,0 cell=28,9",
+                  "is not a cell"},
+        SpawnCase{"object_nowhere", "spawn object 600 type=1 location=9,9,0 cell=13,9", "is not a cell"},
         SpawnCase{"unknown_type", "spawn monster 500 type=9 location=10,10,0 cell=17,9",
                   "not in the monster"},
         SpawnCase{"no_cell", "spawn monster 500 type=1 location=10,10,0", "spawn monster <id>"},
