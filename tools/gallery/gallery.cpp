@@ -16,6 +16,7 @@
 #include "tools/gallery/cover_painter.h"
 #include "tools/gallery/draw_record.h"
 #include "tools/gallery/open_areas.h"
+#include "tools/gallery/scrolled_views.h"
 #include "tools/gallery/see_through.h"
 
 namespace gallery {
@@ -82,11 +83,13 @@ ElementPlace PlaceOf(const Widget* owner, const std::vector<const Widget*>& chec
 
 std::string Shot::FileStem() const {
     const std::string number = (row < 10 ? "0" : "") + std::to_string(row);
-    return number + "-" + window + "-" + screen.name + "-" + kLanguageNames[language];
+    return number + "-" + window + (view.empty() ? "" : "-" + view) + "-" + screen.name + "-" +
+           kLanguageNames[language];
 }
 
 std::string Shot::Label() const {
-    return window + ", " + kLanguageNames[language] + ", " + screen.name;
+    return window + (view.empty() ? "" : " scrolled " + view) + ", " + kLanguageNames[language] + ", " +
+           screen.name;
 }
 
 Gallery::Gallery() = default;
@@ -122,17 +125,33 @@ bool Gallery::Capture(int row, const std::function<void(const Shot&)>& each, std
             error = "an assertion ended the program:\n" + game_.Errors();
             return false;
         }
-        for (const Screen& screen : {kDesktopScreen, kHandheldScreen})
+        for (const Screen& screen : {kDesktopScreen, kHandheldScreen}) {
             each(Draw(row, screen, language));
+            std::vector<ScrolledView> views = ScrolledViewsOf(game_.Gui(), window.name);
+            for (size_t v = 0; v < views.size(); ++v) {
+                if (!views[v].Scrolls())
+                    continue;
+                for (const ScrollStop stop : kScrollStops) {
+                    if (views[v].MoveTo(stop))
+                        each(DrawNow(row, screen, language,
+                                     (views.size() > 1 ? std::to_string(v + 1) + "-" : "") + StopName(stop)));
+                }
+                views[v].Restore();
+            }
+        }
     }
     game_.SetScreen(kDesktopScreen);
     return true;
 }
 
 Shot Gallery::Draw(int row, const Screen& screen, int language) {
-    const GalleryWindow& window = GalleryWindows()[static_cast<size_t>(row)];
     game_.SetScreen(screen);
     game_.Steps(kSettleSteps);
+    return DrawNow(row, screen, language, "");
+}
+
+Shot Gallery::DrawNow(int row, const Screen& screen, int language, const std::string& view) {
+    const GalleryWindow& window = GalleryWindows()[static_cast<size_t>(row)];
 
     lumora::Render2D& render = *game_.Game().render;
     DrawRecorder recorder;
@@ -142,6 +161,7 @@ Shot Gallery::Draw(int row, const Screen& screen, int language) {
 
     Shot shot;
     shot.window = window.name;
+    shot.view = view;
     shot.row = row;
     shot.screen = screen;
     shot.language = language;
