@@ -82,14 +82,18 @@ ElementPlace PlaceOf(const Widget* owner, const std::vector<const Widget*>& chec
 }  // namespace
 
 std::string Shot::FileStem() const {
-    const std::string number = (row < 10 ? "0" : "") + std::to_string(row);
-    return number + "-" + window + (view.empty() ? "" : "-" + view) + "-" + screen.name + "-" +
-           kLanguageNames[language];
+    std::string stem(row < 10 ? "0" : "");
+    stem.append(std::to_string(row)).append("-").append(window);
+    if (!view.empty())
+        stem.append("-").append(view);
+    return stem + "-" + screen.name + "-" + kLanguageNames[language];
 }
 
 std::string Shot::Label() const {
-    return window + (view.empty() ? "" : " scrolled " + view) + ", " + kLanguageNames[language] + ", " +
-           screen.name;
+    std::string label = window;
+    if (!view.empty())
+        label.append(" scrolled ").append(view);
+    return label + ", " + kLanguageNames[language] + ", " + screen.name;
 }
 
 Gallery::Gallery() = default;

@@ -162,8 +162,9 @@ std::string ScenarioSkills() {
     for (const int id : {11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 25, 26, 27, 29,
                          30, 31, 32, 33, 34, 35, 36, 37, 38, 44, 45, 46, 47, 48}) {
         const int level = id == 11 ? 2 : (id % 7 == 0 ? 100 + id : 1 + id % 9);
-        skills += (skills.empty() ? "" : ",") + std::to_string(id) + ":" + std::to_string(level) + ":" +
-                  std::to_string(id * 3 % 100);
+        if (!skills.empty())
+            skills += ',';
+        skills += std::to_string(id) + ":" + std::to_string(level) + ":" + std::to_string(id * 3 % 100);
     }
     return skills;
 }

@@ -106,9 +106,11 @@ std::vector<Finding> FindSeeThrough(lumora::Render2D& render, const std::vector<
             continue;
         const std::vector<Area> areas = Areas(std::move(shows), w, h);
         std::string where;
-        for (size_t i = 0; i < areas.size() && i < kAreasTold; ++i)
-            where +=
-                (i == 0 ? "" : ", ") + RectText(areas[i].box) + " (" + std::to_string(areas[i].pixels) + ")";
+        for (size_t i = 0; i < areas.size() && i < kAreasTold; ++i) {
+            if (i > 0)
+                where += ", ";
+            where += RectText(areas[i].box) + " (" + std::to_string(areas[i].pixels) + ")";
+        }
         if (areas.size() > kAreasTold)
             where += " and " + std::to_string(areas.size() - kAreasTold) + " more areas";
         findings.push_back({window.name, "the window " + RectText(window.rect) + " is see-through at " +
