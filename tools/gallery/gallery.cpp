@@ -15,6 +15,9 @@
 #include "sources/GuiPictureTable.h"
 #include "tools/gallery/cover_painter.h"
 #include "tools/gallery/draw_record.h"
+#include "tools/gallery/open_areas.h"
+#include "tools/gallery/scrolled_views.h"
+#include "tools/gallery/see_through.h"
 
 namespace gallery {
 namespace {
@@ -79,12 +82,18 @@ ElementPlace PlaceOf(const Widget* owner, const std::vector<const Widget*>& chec
 }  // namespace
 
 std::string Shot::FileStem() const {
-    const std::string number = (row < 10 ? "0" : "") + std::to_string(row);
-    return number + "-" + window + "-" + screen.name + "-" + kLanguageNames[language];
+    std::string stem(row < 10 ? "0" : "");
+    stem.append(std::to_string(row)).append("-").append(window);
+    if (!view.empty())
+        stem.append("-").append(view);
+    return stem + "-" + screen.name + "-" + kLanguageNames[language];
 }
 
 std::string Shot::Label() const {
-    return window + ", " + kLanguageNames[language] + ", " + screen.name;
+    std::string label = window;
+    if (!view.empty())
+        label.append(" scrolled ").append(view);
+    return label + ", " + kLanguageNames[language] + ", " + screen.name;
 }
 
 Gallery::Gallery() = default;
@@ -120,17 +129,33 @@ bool Gallery::Capture(int row, const std::function<void(const Shot&)>& each, std
             error = "an assertion ended the program:\n" + game_.Errors();
             return false;
         }
-        for (const Screen& screen : {kDesktopScreen, kHandheldScreen})
+        for (const Screen& screen : {kDesktopScreen, kHandheldScreen}) {
             each(Draw(row, screen, language));
+            std::vector<ScrolledView> views = ScrolledViewsOf(game_.Gui(), window.name);
+            for (size_t v = 0; v < views.size(); ++v) {
+                if (!views[v].Scrolls())
+                    continue;
+                for (const ScrollStop stop : kScrollStops) {
+                    if (views[v].MoveTo(stop))
+                        each(DrawNow(row, screen, language,
+                                     (views.size() > 1 ? std::to_string(v + 1) + "-" : "") + StopName(stop)));
+                }
+                views[v].Restore();
+            }
+        }
     }
     game_.SetScreen(kDesktopScreen);
     return true;
 }
 
 Shot Gallery::Draw(int row, const Screen& screen, int language) {
-    const GalleryWindow& window = GalleryWindows()[static_cast<size_t>(row)];
     game_.SetScreen(screen);
     game_.Steps(kSettleSteps);
+    return DrawNow(row, screen, language, "");
+}
+
+Shot Gallery::DrawNow(int row, const Screen& screen, int language, const std::string& view) {
+    const GalleryWindow& window = GalleryWindows()[static_cast<size_t>(row)];
 
     lumora::Render2D& render = *game_.Game().render;
     DrawRecorder recorder;
@@ -140,6 +165,7 @@ Shot Gallery::Draw(int row, const Screen& screen, int language) {
 
     Shot shot;
     shot.window = window.name;
+    shot.view = view;
     shot.row = row;
     shot.screen = screen;
     shot.language = language;
@@ -169,6 +195,8 @@ Shot Gallery::Draw(int row, const Screen& screen, int language) {
     frame.picture_name = [this](const lumora::ImageFrame* image) { return PictureName(image); };
     CoverPainter painter(&render);
     shot.findings = CheckFrame(frame, painter, words_);
+    for (Finding& finding : FindSeeThrough(render, checked, frame.windows, OpenAreasOf(game_, window.name)))
+        shot.findings.push_back(std::move(finding));
     if (game_.QuitRequested())
         shot.findings.push_back({window.name, "an assertion ended the program:\n" + game_.Errors()});
     return shot;

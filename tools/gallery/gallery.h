@@ -48,15 +48,16 @@ inline constexpr const char* kLanguageNames[] = {"eng", "rus"};
 // One window in one language on one screen.
 struct Shot {
     std::string window;
+    std::string view;  // where its scrolled view stands ("half-page"); empty where the window opens it
     int row = 0;
     Screen screen{};
     int language = 0;
     std::vector<uint32_t> pixels;  // 0x00RRGGBB at the screen's size
     std::vector<Finding> findings;
 
-    // "07-bag-desktop-eng".
+    // "07-bag-desktop-eng", "07-bag-half-page-desktop-eng".
     std::string FileStem() const;
-    // "bag, eng, desktop".
+    // "bag, eng, desktop", "bag scrolled half-page, eng, desktop".
     std::string Label() const;
 };
 
@@ -67,13 +68,17 @@ public:
 
     // Starts the game against the gallery's servers; false with the reason.
     bool Start(std::string& error);
-    // Opens the row's window and draws it in both languages on both screens, each drawing recorded and
-    // checked; false with the reason when the window cannot be opened.
+    // Opens the row's window and draws it in both languages on both screens, and each of its scrolled views
+    // at every stop, each drawing recorded and checked; false with the reason when the window cannot be
+    // opened.
     bool Capture(int row, const std::function<void(const Shot&)>& each, std::string& error);
     GalleryGame& Game() { return game_; }
 
 private:
+    // The screen set and settled, then drawn.
     Shot Draw(int row, const Screen& screen, int language);
+    // The frame drawn as the game stands now.
+    Shot DrawNow(int row, const Screen& screen, int language, const std::string& view);
     // Names a picture by its slot in the shared GUI pictures, else by its image.
     std::string PictureName(const lumora::ImageFrame* frame);
 

@@ -84,29 +84,57 @@ using lumora::i32;
 // smith, the chest and a wolf over the corpse of another.
 const lumora::Vector3s kStart{10, 10, 0};
 
+// The longest names the windows show: heroes of ten characters (the most a hero name holds), and among the
+// demo's non-player characters the road warden (the longest in Russian) and the shopkeeper (descenders in
+// English). Counters of three and five digits and full stacks fill the bag, the loot and the trade; the
+// lists are long enough to scroll on both screens.
 const char kScenario[] = R"scn(option strict off
 account demo password=demo
-server 1 name="Northwind" flag=nw online=1 load=1 heroes=2/6
+server 1 name="Northwind" flag=nw online=1 load=1 heroes=3/6
 server 2 name="Southmere" flag=sm online=0
 server 3 name="Eastreach" flag=er online=1 load=3 heroes=1/6
-hero 1 account=demo server=1 name="Aldric" class=0 faction=2 gender=1 hair=3 color=0 items=0,0,0,20,21,0,0 location=10,10,0 cell=14,10 reputation=500 gold=250 money2=12 inventory=2:1:1:80,3:20:1:25,4:21:1:100,9:41:1:100,14:80:15:0,15:22:1:100,16:40:1:100,17:5:1:90,18:6:1:70,19:23:1:100,20:3:1:100,21:4:1:60,22:24:1:100,23:25:1:100,24:81:3:0,25:2:1:45,26:70:4:0,27:60:1:0,28:84:5:0 weapon_sets=2:12,4:13 skills=11:2:40,12:1:10,15:3:0
+server 4 name="Westfold" flag=sm online=1 load=2 heroes=0/6
+server 5 name="Highmarch" flag=er online=1 load=3 heroes=0/6
+server 6 name="Stonebrook" flag=nw online=0
+server 7 name="Ravenholm" flag=sm online=1 load=1 heroes=0/6
+server 8 name="Frostgate" flag=er online=1 load=2 heroes=0/6
+hero 1 account=demo server=1 name="Aldric" class=0 faction=2 gender=1 hair=3 color=0 items=0,0,0,20,21,0,0 location=10,10,0 cell=14,10 reputation=500 gold=12345 money2=345 inventory=2:1:1:80,3:20:1:25,4:21:1:100,9:41:1:100,14:80:20:0,15:22:1:100,16:40:1:100,17:5:1:90,18:6:1:70,19:23:1:100,20:3:1:100,21:4:1:60,22:24:1:100,23:25:1:100,24:81:20:0,25:2:1:45,26:70:10:0,27:60:5:0,28:84:20:0,29:1:1:10,30:5:1:20,31:6:1:30,32:4:1:40,33:20:1:50,34:21:1:55,35:22:1:65,36:23:1:75,37:24:1:85,38:25:1:95,39:2:1:15,40:3:1:25,41:40:1:35,42:41:1:45,43:1:1:5,44:6:1:99,45:22:1:50,46:23:1:60 weapon_sets=2:12,4:13 skills=@SKILLS@
 hero 2 account=demo server=1 name="Wynne" class=2 faction=3 gender=0 hair=4 color=2 items=0,0,0,20,0,0,0
+hero 10 account=demo server=1 name="Wilhelmina" class=1 faction=2 gender=0 hair=2 color=1 items=0,0,0,20,0,0,0
 hero 3 account=demo server=3 name="Osric" class=1 faction=2 gender=1 hair=1 color=3
 account wanderer password=wanderer
 hero 4 account=wanderer server=1 name="Bram" class=1 faction=3 gender=1 hair=5 color=1 items=0,0,0,20,21,0,0 location=10,10,0 cell=16,12
 hero 5 account=wanderer server=1 name="Cara" class=0 faction=3 location=11,10,0 cell=12,14
+hero 6 account=wanderer server=1 name="Maximilian" class=0 faction=3 gender=1 location=10,10,0 cell=15,13
+hero 7 account=wanderer server=1 name="Gwendolynn" class=2 faction=3 gender=0 location=11,10,0 cell=13,14
+hero 8 account=wanderer server=1 name="Montgomery" class=1 faction=3 gender=1 location=10,10,0 cell=18,13
+hero 9 account=wanderer server=1 name="Bartholmew" class=0 faction=3 gender=1 location=11,10,0 cell=14,14
+hero 11 account=wanderer server=1 name="Grimwaldus" class=0 faction=1
+hero 12 account=wanderer server=1 name="Hildegunde" class=2 faction=1
+hero 13 account=wanderer server=1 name="Wystanmoor" class=1 faction=1
+hero 14 account=wanderer server=1 name="Rowenhurst" class=0 faction=1
+hero 15 account=wanderer server=1 name="Ambrosinus" class=2 faction=1
 spawn monster 500 type=1 location=10,10,0 cell=17,9 health=30 damage=0
-spawn corpse 510 type=1 location=10,10,0 cell=17,9 owner=1 loot=80:4:0,82:3:0,1:1:60
+spawn monster 501 type=2 location=10,10,0 cell=17,9 health=30 damage=0
+spawn monster 502 type=1 location=10,10,0 cell=17,9 health=30 damage=0
+spawn corpse 510 type=1 location=10,10,0 cell=17,9 owner=1 loot=80:20:0,82:20:0,83:20:0,60:5:0,70:10:0,1:1:60,22:1:35,41:1:100,84:255:0
+spawn corpse 511 type=2 location=10,10,0 cell=17,9 owner=1 loot=82:3:0
+spawn corpse 512 type=1 location=10,10,0 cell=17,9 owner=1 loot=80:1:0
+spawn corpse 513 type=2 location=10,10,0 cell=17,9 owner=1 loot=70:2:0
 spawn object 600 type=1 location=10,10,0 cell=13,9
 spawn container 600 items=1:1:100,5:1:90,22:1:100,23:1:100,40:1:100,4:1:75,82:10:0,83:5:0,80:10:0,60:255:0 locked=1500
-spawn ignore demo heroes=4
+spawn ignore demo heroes=4,11,12,13,14,15
 spawn questgiver 700 quest=wolf_hunt kills=1:1 gold=50 location=10,10,0 cell=12,9
-spawn questgiver 701 quest=old_road kills=1:2 gold=30 awards=1:80:2,2:11:1,4:0:5 location=10,10,0 cell=12,11
-spawn shopkeeper 702 goods=4,1,80,20,5,40,2,60 buy=1.25 sell=0.35 location=10,10,0 cell=14,11
+spawn questgiver 701 quest=old_road kills=1:2 gold=30 awards=1:80:2,2:11:1,4:0:5 location=10,10,0 cell=12,11 type=4
+spawn shopkeeper 702 goods=4,1,80,20,5,40,2,60,3,6,21,22,23,24,25,41,81,82,83,84,70 buy=1.25 sell=0.35 location=10,10,0 cell=14,11 type=6
 spawn smith 703 type=5 location=10,10,0 cell=16,11
-spawn trader 4 offer=22:1:90,40:1:100,80:5:100 gold=40
-sms phone="5551230" message="DM GOLD 100" description="100 gold coins" price="1.00 EUR"
+spawn trader 4 offer=22:1:90,40:1:100,80:20:100 gold=54321
+sms phone="5551230" message="DM GOLD 100" description="100 gold coins and a potion" price="1.00 EUR"
 sms phone="5551231" message="DM GOLD 500" description="500 gold coins" price="4.00 EUR"
+sms phone="5551232" message="DM GOLD 1000" description="1000 gold coins" price="7.00 EUR"
+sms phone="5551233" message="DM GEMS 50" description="50 gems" price="2.00 EUR"
+sms phone="5551234" message="DM GEMS 200" description="200 gems" price="6.00 EUR"
+sms phone="5551235" message="DM BAG" description="10 more bag slots" price="3.00 EUR"
 registration code="4711" channel=3 event=12
 use stock master
 use stock game
@@ -122,11 +150,64 @@ wait 500ms
 send game SVP_CHAT_MSG text="Bram\x1f Well met, Aldric :)"
 send game SVP_CHAT_MSG text="Cara\x1f The wolves are back by the old road."
 send game SVP_FORMATTED_CHAT_MSG string_id=2 params="Cara"
-wait 5000ms
+@CHAT@wait 5000ms
 party_loot private item_id=80 timeout=900 durability=100 loot_id=1
 party_loot vote item_id=20 timeout=900 durability=90 loot_id=2
 party_loot leader item_id=1 timeout=900 durability=55 loot_id=3 candidates=1,4,5
-)scn";
+@LOOT@)scn";
+
+// Every demo skill but the first (the strike comes first, for the hotkeys), a few at levels of three digits.
+std::string ScenarioSkills() {
+    std::string skills;
+    for (const int id : {11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 25, 26, 27, 29,
+                         30, 31, 32, 33, 34, 35, 36, 37, 38, 44, 45, 46, 47, 48}) {
+        const int level = id == 11 ? 2 : (id % 7 == 0 ? 100 + id : 1 + id % 9);
+        if (!skills.empty())
+            skills += ',';
+        skills += std::to_string(id) + ":" + std::to_string(level) + ":" + std::to_string(id * 3 % 100);
+    }
+    return skills;
+}
+
+// The chat lines of the party's heroes of the longest names, more than the history shows at once.
+std::string ScenarioChat() {
+    static const char* const kLines[] = {
+        "Maximilian\\x1f Who takes the wolves by the old road with us? We need one more blade.",
+        "Gwendolynn\\x1f I can heal two of you at once, but keep the slimes away from me :)",
+        "Montgomery\\x1f The smith mends swords for a fair price; mine was nearly broken.",
+        "Bartholmew\\x1f Meet at the chest north of the square, I carry the key.",
+        "Maximilian\\x1f Twenty potions each, and a full stack of pelts for the shopkeeper.",
+        "Gwendolynn\\x1f The road warden pays thirty gold for every two wolves.",
+        "Montgomery\\x1f Wait for me at the bridge; my bag is full again.",
+        "Bartholmew\\x1f Who has room for a wooden shield?",
+        "Maximilian\\x1f Ready when you are.",
+        "Gwendolynn\\x1f Going now. Stay close to the cart.",
+        "Montgomery\\x1f Look out, three wolves on the hill!",
+        "Bartholmew\\x1f Got them. Loot is shared by the party's rules.",
+    };
+    std::string chat;
+    for (const char* line : kLines)
+        chat += std::string("send game SVP_CHAT_MSG text=\"") + line + "\"\n";
+    return chat;
+}
+
+// Twenty more of the party's items held back for the hero: more than the party loot window shows at once.
+std::string ScenarioPartyLoot() {
+    static const int kItems[] = {80, 1, 20, 22, 23, 40, 5, 6, 81, 82, 83, 84, 2, 3, 4, 21, 24, 25, 41, 70};
+    std::string loot;
+    for (size_t i = 0; i < std::size(kItems); ++i) {
+        const int loot_id = 10 + static_cast<int>(i);
+        loot += "party_loot private item_id=" + std::to_string(kItems[i]) +
+                " timeout=900 durability=" + std::to_string(10 + loot_id * 3) +
+                " loot_id=" + std::to_string(loot_id) + "\n";
+    }
+    return loot;
+}
+
+std::string Replaced(std::string text, const std::string& mark, const std::string& with) {
+    text.replace(text.find(mark), mark.size(), with);
+    return text;
+}
 
 // The players' own texts of the scenario and of what the rows type, and what the master server's offers
 // say as they are.
@@ -135,17 +216,40 @@ const std::vector<std::u16string> kPlayersTexts = {u"Aldric",
                                                    u"Osric",
                                                    u"Bram",
                                                    u"Cara",
+                                                   u"Wilhelmina",
+                                                   u"Maximilian",
+                                                   u"Gwendolynn",
+                                                   u"Montgomery",
+                                                   u"Bartholmew",
+                                                   u"Grimwaldus",
+                                                   u"Hildegunde",
+                                                   u"Wystanmoor",
+                                                   u"Rowenhurst",
+                                                   u"Ambrosinus",
                                                    u"demo",
                                                    u"Northwind",
                                                    u"Southmere",
                                                    u"Eastreach",
+                                                   u"Westfold",
+                                                   u"Highmarch",
+                                                   u"Stonebrook",
+                                                   u"Ravenholm",
+                                                   u"Frostgate",
                                                    u"Well met, Aldric :)",
                                                    u"The wolves are back by the old road.",
-                                                   u"100 gold coins",
+                                                   u"100 gold coins and a potion",
                                                    u"500 gold coins",
+                                                   u"1000 gold coins",
+                                                   u"50 gems",
+                                                   u"200 gems",
+                                                   u"10 more bag slots",
                                                    u"EUR",
                                                    u"DM GOLD 100",
                                                    u"DM GOLD 500",
+                                                   u"DM GOLD 1000",
+                                                   u"DM GEMS 50",
+                                                   u"DM GEMS 200",
+                                                   u"DM BAG",
                                                    u"Rowan",
                                                    u"Good hunting"};
 
@@ -353,7 +457,11 @@ bool HeroChoice(GalleryGame& game, std::string& error) {
     return WaitFor(game, Gui(game).menu_hero_choose, error, 1200);
 }
 
-// The world, entered with the first hero, the party formed with Bram and Cara.
+// The heroes the first hero invites into his party.
+constexpr lumora::u16 kPartyHeroes[] = {4, 5, 6, 7, 8};
+
+// The world, entered with the first hero, the party formed with Bram, Cara and the heroes of the longest
+// names.
 bool EnterWorld(GalleryGame& game, std::string& error) {
     if (InWorld(game))
         return GameScreen(game, error);
@@ -362,9 +470,9 @@ bool EnterWorld(GalleryGame& game, std::string& error) {
     game.Press(lumora::Fire);
     if (!game.RunUntil([&] { return InWorld(game) && game.Play()->FindActor(500); }, 1200))
         return Fail(error, "the hero did not enter the world");
-    SendGroupInvite(game.Play()->net_client, 4);
-    SendGroupInvite(game.Play()->net_client, 5);
-    if (!game.RunUntil([&] { return game.Play()->group.members.size() == 2; }, 600))
+    for (const lumora::u16 hero : kPartyHeroes)
+        SendGroupInvite(game.Play()->net_client, hero);
+    if (!game.RunUntil([&] { return game.Play()->group.members.size() == std::size(kPartyHeroes); }, 600))
         return Fail(error, "the party did not form");
     return GameScreen(game, error);
 }
@@ -495,7 +603,7 @@ std::vector<GalleryWindow> BuildTable() {
                 const lumora::i32 hints = project.game_config.help_hints;
                 project.game_config.help_hints = 1;
                 project.help_manager.ResetTopics();
-                project.help_manager.ShowTopic(IDH_LOGIN_WND);
+                project.help_manager.ShowTopic(IDH_GAME_WND);
                 project.game_config.help_hints = hints;
             },
             &GameGui::menu_help),
@@ -521,8 +629,18 @@ std::vector<GalleryWindow> BuildTable() {
                u"Rowan"),
         Checks(&GameGui::menu_hero_create));
 
-    // The world: the hero chosen, the chat lines arrived, the party formed with Bram and Cara.
+    // The world: the hero chosen, the chat lines arrived, the party formed.
     add("game-screen", EnterWorld, Checks(&GameGui::menu_game));
+    // The cursor on the non-player characters of the longest names: the target panel shows each.
+    for (const auto& [name, cell] : {std::pair{"target-warden", lumora::Point{12, 11}},
+                                     std::pair{"target-shopkeeper", lumora::Point{14, 11}}}) {
+        add(name,
+            Show(
+                World(),
+                [cell = cell](GameGui&, GalleryGame& game) { game.Play()->cursor.SetCellPosition(cell); },
+                &GameGui::menu_game),
+            Checks(&GameGui::menu_game));
+    }
     add("main-radial-1", Radial(0), Checks(&GameGui::menu_radial_main1));
     add("main-radial-2", Radial(1), Checks(&GameGui::menu_radial_main2));
     add("main-radial-3", Radial(2), Checks(&GameGui::menu_radial_main3));
@@ -552,7 +670,7 @@ std::vector<GalleryWindow> BuildTable() {
     add("party-radial", party, Checks(&GameGui::menu_radial_group_operations));
     add("party-members",
         Show(
-            World(), [](GameGui& gui, GalleryGame&) { gui.ShowGroupMembers(MenuGroupMembers::View, 0); },
+            World(), [](GameGui& gui, GalleryGame&) { gui.ShowGroupMembers(MenuGroupMembers::Remove, 0); },
             &GameGui::menu_group_members),
         Checks(&GameGui::menu_group_members));
     add("party-options", Key(party, lumora::Fire, &GameGui::menu_group_options),
@@ -613,18 +731,20 @@ std::vector<GalleryWindow> BuildTable() {
         Checks(&GameGui::menu_map_legend));
 
     // The world's dialogs: the quest giver, the shop, the smith, the loot, the chest, the trade.
-    add("quest-dialog", Talk(700, {12, 9}, CLIENT_ACTION_TALK, &GameGui::menu_quest_dialog),
+    // The road warden's dialog, which runs longer than the window.
+    add("quest-dialog", Talk(701, {12, 11}, CLIENT_ACTION_TALK, &GameGui::menu_quest_dialog),
         Checks(&GameGui::menu_quest_dialog));
     add("quest-list", QuestList(), Checks(&GameGui::menu_quests_list));
     add("quest-radial", quest_radial, Checks(&GameGui::menu_radial_quest_operations));
     add("quest-progress", Key(quest_radial, lumora::Fire, &GameGui::menu_quest_progress),
         Checks(&GameGui::menu_quest_progress));
     add("shop", shop, Checks(&GameGui::menu_shop));
-    // From the page selector down to the goods, to the potions sold by the stack: the second row's
-    // second slot.
+    // From the page selector down to the goods, to the potions sold by the stack: the fourth row's first
+    // slot.
     add("count",
-        Key(Key(Key(Key(shop, lumora::Down, &GameGui::menu_shop), lumora::Down, &GameGui::menu_shop),
-                lumora::Right, &GameGui::menu_shop),
+        Key(Key(Key(Key(Key(shop, lumora::Down, &GameGui::menu_shop), lumora::Down, &GameGui::menu_shop),
+                    lumora::Down, &GameGui::menu_shop),
+                lumora::Down, &GameGui::menu_shop),
             lumora::RightSoft, &GameGui::menu_count_select),
         Checks(&GameGui::menu_count_select));
     add("repair", Talk(703, {16, 11}, CLIENT_ACTION_TALK, &GameGui::menu_repair),
@@ -679,7 +799,8 @@ const std::vector<GalleryWindow>& GalleryWindows() {
 }
 
 std::string GalleryScenario() {
-    return kScenario;
+    return Replaced(Replaced(Replaced(kScenario, "@SKILLS@", ScenarioSkills()), "@CHAT@", ScenarioChat()),
+                    "@LOOT@", ScenarioPartyLoot());
 }
 
 const std::vector<std::u16string>& PlayersTexts() {

@@ -262,6 +262,27 @@ private:
         return mask;
     }
 
+    // A text of a scrolled view (a widget that an ancestor of the text's widget runs out of), scrolled in
+    // part under what its window draws over the view's top or bottom edge across the whole text, as a band
+    // that does not reach the view's other edge (the window's frame over a list): the band stands for the
+    // view's edge there.
+    bool ScrolledUnder(const ShownText& text, const DrawnElement& over) const {
+        const lumora::Rect band = over.Shown();
+        if (band.x0 > text.area.x0 || band.x1 < text.area.x1)
+            return false;
+        for (const Widget* widget = record_.texts[static_cast<size_t>(text.text)].owner;
+             widget && widget->Parent(); widget = widget->Parent()) {
+            const lumora::Rect view = WidgetRect(*widget->Parent());
+            if (Inside(WidgetRect(*widget), view))
+                continue;
+            const bool top = band.y0 <= view.y0 && view.y0 < band.y1 && band.y1 < view.y1;
+            const bool bottom = band.y0 > view.y0 && band.y0 < view.y1 && view.y1 <= band.y1;
+            if (top || bottom)
+                return true;
+        }
+        return false;
+    }
+
     void CheckCovered(const ShownText& text) {
         const std::vector<const DrawnElement*> later = Neighbours(text, true);
         if (later.empty())
@@ -271,7 +292,7 @@ private:
             return;
         for (const DrawnElement* element : later) {
             const int covered = Both(ink, painter_.Paint({element}, text.area));
-            if (covered > 0)
+            if (covered > 0 && !ScrolledUnder(text, *element))
                 Add(text.window, TextName(text.text) + " at " + RectText(text.area) + " is covered by " +
                                      ElementName(*element) + " drawn after it (" + std::to_string(covered) +
                                      " of its " + std::to_string(ink.Count()) + " pixels)");

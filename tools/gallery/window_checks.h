@@ -1,7 +1,7 @@
 // The checks of a drawn frame: every window on the screen, every text and picture inside its window and
-// inside the widget that draws it, no text cut by its widget, covered by what its window draws after it or
-// standing on nothing of its window, and no word that the string tables do not hold, neither in a text
-// nor drawn into a picture.
+// inside the widget that draws it, no text cut by its widget, covered by what its window draws after it
+// (but for the rows of a scrolled text under the frame over its view's edge) or standing on nothing of its
+// window, and no word that the string tables do not hold, neither in a text nor drawn into a picture.
 #pragma once
 
 #include <functional>

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 #include <string_view>
+#include <tuple>
 
 #include "tools/gamedata/colors.h"
 #include "tools/gamedata/game_tables.h"
@@ -81,17 +82,19 @@ PicturePiece At(const Canvas& image, int x, int y) {
 }
 
 // A window picture built from pieces, so that windows of one look share their images: the background
-// (for a window whose client area shows none), then the wells, bands and drawings, then the rim.
+// (for a window whose client area shows none), then the wells, bands and drawings, then the rim: `rim`
+// pixels wide (a dark edge, a light line and, from three on, a dark inner line), square at the corners so
+// that nothing under the window shows through it.
 class WindowPicture {
 public:
-    WindowPicture(int w, int h, bool opaque) : w_(w), h_(h) {
+    WindowPicture(int w, int h, bool opaque, int rim = kRim) : w_(w), h_(h), rim_(rim) {
         if (!opaque)
             return;
-        const int bw = std::min(kFillBlock, w - 2 * kRim), bh = std::min(kFillBlock, h - 2 * kRim);
+        const int bw = std::min(kFillBlock, w - 2 * rim), bh = std::min(kFillBlock, h - 2 * rim);
         const Canvas block(bw, bh, kPanelFill);
-        for (int y = kRim; y < h - kRim; y += bh)
-            for (int x = kRim; x < w - kRim; x += bw)
-                pieces_.push_back(At(block, std::min(x, w - kRim - bw), std::min(y, h - kRim - bh)));
+        for (int y = rim; y < h - rim; y += bh)
+            for (int x = rim; x < w - rim; x += bw)
+                pieces_.push_back(At(block, std::min(x, w - rim - bw), std::min(y, h - rim - bh)));
     }
 
     int width() const { return w_; }
@@ -109,17 +112,23 @@ public:
     }
     // A darker band across the window from its top down to row y, closed by a line below.
     WindowPicture& Band(int y) {
-        Canvas band(w_ - 2 * kRim, y - kRim + 2, kBandFill);
-        band.FillRect(0, y - kRim, band.width(), 1, kBandLine);
-        band.FillRect(0, y - kRim + 1, band.width(), 1, kRimInner);
-        pieces_.push_back(At(band, kRim, kRim));
+        Canvas band(w_ - 2 * rim_, y - rim_ + 2, kBandFill);
+        band.FillRect(0, y - rim_, band.width(), 1, kBandLine);
+        band.FillRect(0, y - rim_ + 1, band.width(), 1, kRimInner);
+        pieces_.push_back(At(band, rim_, rim_));
+        return *this;
+    }
+    // A darker strip across the window from its top down to row y - 1, without a line: for a title strip
+    // whose window shows a scrolled view right below it.
+    WindowPicture& TitleStrip(int y) {
+        pieces_.push_back(At(Canvas(w_ - 2 * rim_, y - rim_, kBandFill), rim_, rim_));
         return *this;
     }
     // A line across the window between two parts of its content, at rows y and y + 1.
     WindowPicture& Separator(int y) {
-        Canvas line(w_ - 2 * kRim, 2, kRimInner);
+        Canvas line(w_ - 2 * rim_, 2, kRimInner);
         line.FillRect(0, 1, line.width(), 1, kBandLine);
-        pieces_.push_back(At(line, kRim, y));
+        pieces_.push_back(At(line, rim_, y));
         return *this;
     }
     // A drawing outlined in black at (x, y): the caption of a value, instead of a word.
@@ -140,42 +149,39 @@ public:
         pieces_.push_back(At(image, x, y));
         return *this;
     }
-    // The pieces with the window's rim on top, three pixels wide, its corners cut round; `open_bottom`
-    // leaves the bottom edge to a picture joined below.
+    // The pieces with the window's rim on top; `open_bottom` leaves the bottom edge to a picture joined
+    // below.
     std::vector<PicturePiece> Pieces(bool open_bottom = false) const {
         std::vector<PicturePiece> pieces = pieces_;
-        Canvas top(w_, kRim);
-        Canvas side(kRim, h_ - 2 * kRim + (open_bottom ? kRim : 0));
-        for (int i = 0; i < kRim; ++i) {
+        Canvas top(w_, rim_);
+        Canvas side(rim_, h_ - 2 * rim_ + (open_bottom ? rim_ : 0));
+        for (int i = 0; i < rim_; ++i) {
             const uint32_t colour = i == 0 ? kRimOuter : (i == 1 ? kRimLight : kRimInner);
             top.FillRect(i, i, w_ - 2 * i, 1, colour);
-            top.FillRect(i, i, 1, kRim - i, colour);
-            top.FillRect(w_ - 1 - i, i, 1, kRim - i, colour);
+            top.FillRect(i, i, 1, rim_ - i, colour);
+            top.FillRect(w_ - 1 - i, i, 1, rim_ - i, colour);
             side.FillRect(i, 0, 1, side.height(), colour);
         }
-        top.Set(0, 0, 0);
-        top.Set(w_ - 1, 0, 0);
-        top.Set(1, 1, kRimOuter);
-        top.Set(w_ - 2, 1, kRimOuter);
-        Canvas bottom(w_, kRim);
-        for (int y = 0; y < kRim; ++y)
+        Canvas bottom(w_, rim_);
+        for (int y = 0; y < rim_; ++y)
             for (int x = 0; x < w_; ++x)
-                bottom.Set(x, y, top.At(x, kRim - 1 - y));
-        Canvas right(kRim, side.height());
+                bottom.Set(x, y, top.At(x, rim_ - 1 - y));
+        Canvas right(rim_, side.height());
         for (int y = 0; y < side.height(); ++y)
-            for (int x = 0; x < kRim; ++x)
-                right.Set(x, y, side.At(kRim - 1 - x, y));
+            for (int x = 0; x < rim_; ++x)
+                right.Set(x, y, side.At(rim_ - 1 - x, y));
         pieces.push_back(At(top, 0, 0));
-        pieces.push_back(At(side, 0, kRim));
-        pieces.push_back(At(right, w_ - kRim, kRim));
+        pieces.push_back(At(side, 0, rim_));
+        pieces.push_back(At(right, w_ - rim_, rim_));
         if (!open_bottom)
-            pieces.push_back(At(bottom, 0, h_ - kRim));
+            pieces.push_back(At(bottom, 0, h_ - rim_));
         return pieces;
     }
 
 private:
     int w_;
     int h_;
+    int rim_;
     std::vector<PicturePiece> pieces_;
 };
 
@@ -311,6 +317,35 @@ Canvas Ellipse(int w, int h, uint32_t argb, bool outline) {
     return canvas;
 }
 
+// A corner of the chat windows' edit strip, drawn over the strip: the corner square, joined to the strip's
+// top line (the upper corners, at the strip's top) or to the window's side and bottom lines (the lower
+// corners, down to the window's bottom), so that the window's edge closes beside and below the typed
+// line, where the side lines end above the strip and the bottom line stops short of the corners. Open
+// inside, over the typed text.
+Canvas EditStripCorner(const Canvas& square, bool right, bool bottom) {
+    constexpr int kWidth = 13;  // to where the strip's top and bottom lines begin
+    constexpr int kLowerHeight = 16;
+    Canvas corner(kWidth, bottom ? kLowerHeight : square.height());
+    if (bottom) {
+        corner.FillRect(0, 0, 1, kLowerHeight, kRimLight);
+        corner.FillRect(1, 0, 1, kLowerHeight, kRimInner);
+        corner.FillRect(0, kLowerHeight - 2, kWidth, 1, kRimInner);
+        corner.FillRect(0, kLowerHeight - 1, kWidth, 1, kRimLight);
+        corner.Draw(square, 0, kLowerHeight - square.height());
+    } else {
+        corner.FillRect(0, 0, kWidth, 1, kRimLight);
+        corner.FillRect(0, 1, kWidth, 1, kRimInner);
+        corner.Draw(square, 0, 0);
+    }
+    if (!right)
+        return corner;
+    Canvas mirrored(corner.width(), corner.height());
+    for (int y = 0; y < corner.height(); ++y)
+        for (int x = 0; x < corner.width(); ++x)
+            mirrored.Set(corner.width() - 1 - x, y, corner.At(x, y));
+    return mirrored;
+}
+
 void AddButtons(PictureSet& set) {
     const char* path = "palette/common/buttons";
     // The soft keys stand below the windows of 208 rows centred on the 240-row screen, and below the chat
@@ -355,10 +390,13 @@ void AddButtons(PictureSet& set) {
 void AddBackgroundsAndFrames(PictureSet& set) {
     const char* backgrounds = "palette/common/backgrounds";
     set.AddPicture(backgrounds, "bck_main", Canvas(16, 16, kPanelFill));
-    Canvas track(8, 16);
-    DrawWell(track, 0, 0, 8, 16);
-    track.FillRect(0, 0, 8, 1, kWellFill);
-    track.FillRect(0, 15, 8, 1, kWellFill);
+    // The scroll bars' track: a well 8 pixels wide in a picture 12 wide. The windows give their texts the
+    // width left of the track's picture, and a track centred in a bar of 20 at 16 from the window's edge
+    // shows its well 2 pixels right of where those texts end.
+    Canvas track(12, 16);
+    DrawWell(track, 2, 0, 8, 16);
+    track.FillRect(2, 0, 8, 1, kWellFill);
+    track.FillRect(2, 15, 8, 1, kWellFill);
     set.AddPicture(backgrounds, "bck_slider_v", track);
     set.AddPicture(backgrounds, "bck_item", SlotWell());
     // The actor panels: the name row, then a 16-pixel portrait beside the strips and the rank icon, and a
@@ -422,10 +460,6 @@ void AddBackgroundsAndFrames(PictureSet& set) {
     for (int i = 0; i < kMapRim; ++i)
         map.DrawRect(i, i, kMapSide - 2 * i, kMapSide - 2 * i,
                      i == 0 || i == kMapRim - 1 ? kRimOuter : (i == 1 ? kRimLight : kRimInner));
-    map.Set(0, 0, 0);
-    map.Set(kMapSide - 1, 0, 0);
-    map.Set(0, kMapSide - 1, 0);
-    map.Set(kMapSide - 1, kMapSide - 1, 0);
     set.AddPicture(frames, "fr_map", map);
     // Under a party bar's name: its two 27-pixel strips at (1, 2) and (1, 5).
     Canvas member(29, 8, kWellFill);
@@ -501,12 +535,14 @@ void AddSmallParts(PictureSet& set) {
                    Outlined(FromRows({"..w..", ".www.", "wwwww", ".wkw.", ".wkw."}), kRimOuter));
 
     const char* chat = "palette/common/chat";
-    for (const char* corner : {"corner_main_tl", "corner_main_tr", "corner_main_bl", "corner_edit_tl",
-                               "corner_edit_tr", "corner_edit_bl", "corner_edit_br"}) {
-        Canvas square(4, 4, kRimLight);
-        square.DrawRect(0, 0, 4, 4, kRimOuter);
+    Canvas square(4, 4, kRimLight);
+    square.DrawRect(0, 0, 4, 4, kRimOuter);
+    for (const char* corner : {"corner_main_tl", "corner_main_tr", "corner_main_bl"})
         set.AddPicture(chat, corner, square);
-    }
+    for (const auto& [name, right, bottom] :
+         {std::tuple{"corner_edit_tl", false, false}, std::tuple{"corner_edit_tr", true, false},
+          std::tuple{"corner_edit_bl", false, true}, std::tuple{"corner_edit_br", true, true}})
+        set.AddPicture(chat, name, EditStripCorner(square, right, bottom));
     // Around the title strip (4 to 20): four pixels thick, the strip's own background inside them.
     Canvas title_top(16, 4, kRimOuter);
     title_top.FillRect(0, 1, 16, 1, kRimLight);
@@ -534,7 +570,8 @@ void AddSmallParts(PictureSet& set) {
     set.AddPicture(chat, "frame_slim_right", slim_right);
     set.AddPicture(chat, "frame_slim_top", slim_top);
     set.AddPicture(chat, "frame_slim_bottom", slim_bottom);
-    set.AddPicture(chat, "bck_chat_title", Canvas(16, 10, kTitleFill));
+    // Sixteen rows, as many as the title strip: stretched to the strip it fills every row of it.
+    set.AddPicture(chat, "bck_chat_title", Canvas(16, 16, kTitleFill));
     // Opaque: the game screen's chat lines must not show through the chat windows.
     set.AddPicture(chat, "bck_chat_main", Canvas(16, 16, kWellFill));
 
@@ -583,10 +620,19 @@ void AddWindows(PictureSet& set) {
                        .Amounts(11, "coin", "gem")
                        .Well(2, 180, 172, 16)
                        .Pieces());
-    // The item panel, and the statistics, rank, skill and arena windows that show their content on it.
-    set.AddPicture(path, "mnu_item_info", WindowPicture(kMenuWidth, kItemPanelHeight, true).Pieces());
-    // The strip of five slots above the item panel, which closes it below.
-    set.AddPicture(path, "mnu_loot", WindowPicture(kMenuWidth, kLootStripHeight, true).Pieces(true));
+    // The item panel, and the statistics, rank, skill and arena windows that show their content on it: the
+    // skill window's view lies two pixels inside it, so the rim is two pixels wide.
+    set.AddPicture(path, "mnu_item_info", WindowPicture(kMenuWidth, kItemPanelHeight, true, 2).Pieces());
+    // The strip of five slots above the item panel, which closes it below. The strip's view ends at row 31
+    // and cuts the slots' last row (their dark edge), which the window's row 32 draws in its place.
+    {
+        Canvas strip_bottom(kMenuWidth - 2 * kRim, kRim, kPanelFill);
+        strip_bottom.FillRect(0, kRim - 1, strip_bottom.width(), 1, kRimOuter);
+        set.AddPicture(path, "mnu_loot",
+                       WindowPicture(kMenuWidth, kLootStripHeight, true)
+                           .Image(strip_bottom, kRim, kLootStripHeight - kRim)
+                           .Pieces(true));
+    }
     // Drawn over the dialog's text: the title row (21) closed by a line.
     set.AddPicture(path, "mnu_quest_dialog",
                    WindowPicture(kMenuWidth, kMenuHeight, false).Separator(19).Pieces());
@@ -656,8 +702,9 @@ void AddWindows(PictureSet& set) {
                        .Caption(92, 132, "hand")
                        .Well(109, 130, 58, 21)
                        .Pieces());
-    // The help window writes its own title.
-    set.AddPicture(path, "mnu_help", WindowPicture(kMenuWidth, kMenuHeight, true).Band(19).Pieces());
+    // The help window writes its own title in rows 0 to 15; its scrolled page starts at row 16, right
+    // below the strip.
+    set.AddPicture(path, "mnu_help", WindowPicture(kMenuWidth, kMenuHeight, true).TitleStrip(16).Pieces());
 }
 
 // The four factions' emblems, each a shield of its own colour with its own sign: the Chosen's sun, the

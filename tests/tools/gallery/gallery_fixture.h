@@ -20,6 +20,7 @@
 #include "sources/GameGui/Widget.h"
 #include "tests/engine/render/sprite_fixture.h"
 #include "tools/gallery/draw_record.h"
+#include "tools/gallery/window_checks.h"
 #include "tools/gamedata/canvas.h"
 #include "tools/gamedata/fixtures.h"
 #include "tools/gamedata/pack_builder.h"
@@ -48,6 +49,21 @@ public:
     i16 dx = 0;
     i16 dy = 0;
 };
+
+// No finding when `expected` is null; else exactly one, of the window named "window", whose text holds
+// `expected`.
+inline void ExpectFinding(const std::vector<gallery::Finding>& findings, const char* expected) {
+    std::string told;
+    for (const gallery::Finding& finding : findings)
+        told += finding.window + ": " + finding.what + "\n";
+    if (!expected) {
+        EXPECT_TRUE(findings.empty()) << told;
+        return;
+    }
+    ASSERT_EQ(findings.size(), 1u) << told;
+    EXPECT_NE(findings[0].what.find(expected), std::string::npos) << told;
+    EXPECT_EQ(findings[0].window, "window");
+}
 
 // Its helpers are public: the checks' table builds windows through them.
 class GalleryScreenTest : public testing::Test {

@@ -1,7 +1,8 @@
 // The checks of a drawn frame, each shown on a small window with the fault it is made to find and with
-// what it must let pass: an opaque picture over a label and a rim around it, a text on nothing of its
-// window and on a faint panel, pictures outside their window and widget, a window past the screen's
-// bottom, a label lower than its text, words no string table holds and words drawn into pictures.
+// what it must let pass: an opaque picture over a label and a rim around it, a scrolled label under the
+// frame over its list and under a scroll bar, a text on nothing of its window and on a faint panel,
+// pictures outside their window and widget, a window past the screen's bottom, a label lower than its
+// text, words no string table holds and words drawn into pictures.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "sources/GameGui/Frame.h"
 #include "sources/GameGui/LabelBox.h"
+#include "sources/GameGui/ViewportFrame.h"
 #include "tests/tools/gallery/gallery_fixture.h"
 #include "tools/gallery/caption_words.h"
 #include "tools/gallery/cover_painter.h"
@@ -46,6 +48,11 @@ public:
         label.SetFont(&font_);
         label.SetText(lumora::WString(text));
         return label;
+    }
+    // A list scrolled 20 pixels down its content, in a view over the whole window.
+    Widget& ScrolledList(Widget& window) {
+        return Add<Widget>(Add<ViewportFrame>(window, 0, 0, window.width, window.height), 0, -20,
+                           window.width, 200);
     }
     Frame& Picture(Widget& parent, i16 x, i16 y, const lumora::Picture* picture) {
         Frame& frame = Add<Frame>(parent, x, y, 0, 0);
@@ -103,17 +110,7 @@ gamedata::Canvas Plate(std::u16string_view word) {
 
 TEST_P(WindowChecksTest, FindsTheFaultItIsMadeFor) {
     GetParam().build(*this);
-    const std::vector<gallery::Finding> findings = Check();
-    std::string told;
-    for (const gallery::Finding& finding : findings)
-        told += finding.window + ": " + finding.what + "\n";
-    if (!GetParam().finding) {
-        EXPECT_TRUE(findings.empty()) << told;
-        return;
-    }
-    ASSERT_EQ(findings.size(), 1u) << told;
-    EXPECT_NE(findings[0].what.find(GetParam().finding), std::string::npos) << told;
-    EXPECT_EQ(findings[0].window, "window");
+    ExpectFinding(Check(), GetParam().finding);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,6 +133,29 @@ INSTANTIATE_TEST_SUITE_P(
                       t.Picture(window, 0, 0, t.Rim(160, 100, 4, kOpaqueWhite));
                   },
                   nullptr},
+        // The server list: its rows scroll under the frame drawn over the list, which is the list's edge.
+        CheckCase{"label_scrolled_under_the_frame",
+                  [](WindowChecks& t) {
+                      Frame& window = t.Window();
+                      t.Label(t.ScrolledList(window), 10, 20, u"Loot");
+                      t.Picture(window, 0, 0, t.Solid(160, 8, kOpaqueWhite));
+                  },
+                  nullptr},
+        CheckCase{"label_under_the_frame_outside_a_view",
+                  [](WindowChecks& t) {
+                      Frame& window = t.Window();
+                      t.Label(window, 10, 0, u"Loot");
+                      t.Picture(window, 0, 0, t.Solid(160, 8, kOpaqueWhite));
+                  },
+                  "is covered by picture"},
+        // The chat window's history under its scroll bar.
+        CheckCase{"scroll_bar_over_a_scrolled_label",
+                  [](WindowChecks& t) {
+                      Frame& window = t.Window();
+                      t.Label(t.ScrolledList(window), 10, 20, u"Loot");
+                      t.Picture(window, 14, 0, t.Solid(4, 100, kOpaqueWhite));
+                  },
+                  "is covered by picture"},
         CheckCase{"faint_panel_over_a_label",
                   [](WindowChecks& t) {
                       Frame& window = t.Window();
