@@ -46,6 +46,7 @@
 #include "sources/GameGui/MenuGroupMembers.h"
 #include "sources/GameGui/MenuGroupOptions.h"
 #include "sources/GameGui/MenuHeroChoose.h"
+#include "sources/GameGui/MenuHeroCreate.h"
 #include "sources/GameGui/MenuHeroIgnore.h"
 #include "sources/GameGui/MenuHotkeys.h"
 #include "sources/GameGui/MenuIgnoreList.h"
@@ -1044,29 +1045,42 @@ INSTANTIATE_TEST_SUITE_P(Languages, KeyboardAtStart,
                                          KeyboardStart{"second_language", 1, u"йцу", u'ф'}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct WorldTextField {
+struct SessionTextField {
     const char* name;
+    bool in_world;  // else opened over the hero choice
     MenuBase* (*menu)(GameGui& gui);
     const Widget& (*field)(GameGui& gui);
     const lumora::WString& (*text)(GameGui& gui);  // the field's
 };
 
-class KeyboardInTheWorld : public FirstRunRoadTest, public testing::WithParamInterface<WorldTextField> {};
+class KeyboardInAGameSession : public FirstRunRoadTest,
+                               public testing::WithParamInterface<SessionTextField> {};
 
-// In a game in the second language, the keyboard of a window of the world, shown by a tap of its keyboard
-// key, types English until a tap of its language key, then the second language until the next one, as at
-// the login.
-TEST_P(KeyboardInTheWorld, TheLanguageKeySwitchesTheLayoutBothWays) {
+// In a game in the second language, the keyboard of a text window of a game session (the world's, the
+// hero creation), shown by a tap of its keyboard key, types English until a tap of its language key, then
+// the second language until the next one, as at the login.
+TEST_P(KeyboardInAGameSession, TheLanguageKeySwitchesTheLayoutBothWays) {
     GamePlay* play = nullptr;
-    ASSERT_NO_FATAL_FAILURE(EnterWorld(
+    const std::string scenario =
         "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2\n"
         "spawn monster 500 type=1 location=10,10,0 cell=16,9\n"
         "use stock master\n"
         "use stock game\n"
-        "use stock world\n",
-        play, 1));
+        "use stock world\n";
+    if (GetParam().in_world) {
+        ASSERT_NO_FATAL_FAILURE(EnterWorld(scenario, play, 1));
+        gui().menu_game->ShowForm(GetParam().menu(gui()));
+    } else {
+        gamedata::fixtures::DemoPack().WriteTo(folder_.path());
+        WriteReturningPlayerConfig(1);
+        StartGame(std::string(kWorld) + scenario);
+        LogIn(u"tester", u"secret1");
+        ASSERT_TRUE(RunUntil([&] { return gui().ForegroundWindow() == gui().menu_server_choose; }));
+        Press(lumora::Fire);
+        ASSERT_TRUE(RunUntil([&] { return gui().ForegroundWindow() == gui().menu_hero_choose; }));
+        gui().menu_hero_choose->ShowForm(GetParam().menu(gui()));
+    }
     MenuBase* menu = GetParam().menu(gui());
-    gui().menu_game->ShowForm(menu);
     ASSERT_EQ(Front(), menu);
     const Widget& field = GetParam().field(gui());
     ASSERT_TRUE(field.IsFocused());
@@ -1095,19 +1109,24 @@ TEST_P(KeyboardInTheWorld, TheLanguageKeySwitchesTheLayoutBothWays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Windows, KeyboardInTheWorld,
+    Windows, KeyboardInAGameSession,
     testing::Values(
-        WorldTextField{"chat", [](GameGui& gui) -> MenuBase* { return gui.menu_chat; },
-                       [](GameGui& gui) -> const Widget& { return gui.menu_chat->eb_message; },
-                       [](GameGui& gui) -> const lumora::WString& { return gui.menu_chat->eb_message.text; }},
-        WorldTextField{
-            "chat_channels", [](GameGui& gui) -> MenuBase* { return gui.menu_chat_new; },
+        SessionTextField{
+            "chat", true, [](GameGui& gui) -> MenuBase* { return gui.menu_chat; },
+            [](GameGui& gui) -> const Widget& { return gui.menu_chat->eb_message; },
+            [](GameGui& gui) -> const lumora::WString& { return gui.menu_chat->eb_message.text; }},
+        SessionTextField{
+            "chat_channels", true, [](GameGui& gui) -> MenuBase* { return gui.menu_chat_new; },
             [](GameGui& gui) -> const Widget& { return gui.menu_chat_new->eb_message; },
             [](GameGui& gui) -> const lumora::WString& { return gui.menu_chat_new->eb_message.text; }},
-        WorldTextField{
-            "ignore_name", [](GameGui& gui) -> MenuBase* { return gui.menu_hero_ignore; },
+        SessionTextField{
+            "ignore_name", true, [](GameGui& gui) -> MenuBase* { return gui.menu_hero_ignore; },
             [](GameGui& gui) -> const Widget& { return gui.menu_hero_ignore->tb_name; },
-            [](GameGui& gui) -> const lumora::WString& { return gui.menu_hero_ignore->tb_name.text; }}),
+            [](GameGui& gui) -> const lumora::WString& { return gui.menu_hero_ignore->tb_name.text; }},
+        SessionTextField{
+            "hero_creation", false, [](GameGui& gui) -> MenuBase* { return gui.menu_hero_create; },
+            [](GameGui& gui) -> const Widget& { return gui.menu_hero_create->eb_name; },
+            [](GameGui& gui) -> const lumora::WString& { return gui.menu_hero_create->eb_name.text; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RoadFailure {
