@@ -42,6 +42,8 @@ language_key="56 282"
 russian_keys=("200 186" "248 186" "296 138")
 # The first key's caption: "1" in the English layout, "й" in the Russian one.
 first_caption=44x44+34+70
+# The chat window's typing row.
+edit_row=620x40+10+400
 # shellcheck source=common.sh
 . "$here/common.sh"
 
@@ -135,7 +137,10 @@ for letter in "${russian_keys[@]}"; do
     # shellcheck disable=SC2086
     click $letter
 done
-wait_for 10 settled typed keyboard-russian || fail "the letters clicked on the keyboard do not show"
+sleep 1
+shot typed || fail "no screenshot of the typed line"
+changed=$(area_difference typed keyboard-russian "$edit_row")
+((changed > 40)) || fail "typed.png: the typing row changed in $changed pixels only"
 key F2
 wait_for 10 sent '> CLP_CHAT_MSG .*"мир"' ||
     fail "the line typed on the keyboard did not arrive: $(grep -m 1 'CLP_CHAT_MSG' "$transcript")"
