@@ -1,8 +1,9 @@
 // The whole road of a new player through the real game object against the test servers in the same
 // process: the first-run settings, the terms of use, the main menu, the login typed into its fields (and on
 // the on-screen keyboard in either language), the connection window, the server list, the chosen server's
-// session code, the game server's login, the hero choice and the chosen hero's request; and the failures
-// on that road (a wrong game version, a refused login, a dropped connection) ending at the main menu.
+// session code, the game server's login, the hero choice and the chosen hero's request; the on-screen
+// keyboard's language key in the world's text windows; and the failures on that road (a wrong game
+// version, a refused login, a dropped connection) ending at the main menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +33,8 @@
 #include "sources/GameGui/Keyboard.h"
 #include "sources/GameGui/MenuArenaRate.h"
 #include "sources/GameGui/MenuCaptcha.h"
+#include "sources/GameGui/MenuChat.h"
+#include "sources/GameGui/MenuChatNew.h"
 #include "sources/GameGui/MenuConfirm.h"
 #include "sources/GameGui/MenuConnect.h"
 #include "sources/GameGui/MenuContainerCrack.h"
@@ -43,6 +46,8 @@
 #include "sources/GameGui/MenuGroupMembers.h"
 #include "sources/GameGui/MenuGroupOptions.h"
 #include "sources/GameGui/MenuHeroChoose.h"
+#include "sources/GameGui/MenuHeroCreate.h"
+#include "sources/GameGui/MenuHeroIgnore.h"
 #include "sources/GameGui/MenuHotkeys.h"
 #include "sources/GameGui/MenuIgnoreList.h"
 #include "sources/GameGui/MenuInventory.h"
@@ -155,10 +160,11 @@ protected:
         now_ms_ += kStepMs;
     }
     // Steps until done holds; false when max_steps pass first.
-    // The configuration of a player past the first run: language 0, help hints off, the terms accepted.
-    void WriteReturningPlayerConfig() const {
+    // The configuration of a player past the first run: the language (0 unless given), help hints off, the
+    // terms accepted.
+    void WriteReturningPlayerConfig(lumora::u8 language_id = 0) const {
         gamedata::ConfigFile config;
-        config.language_id = 0;
+        config.language_id = language_id;
         config.help_hints = 0;
         config.agreement = {0, 4, 4};
         WriteConfig(config);
@@ -291,9 +297,9 @@ protected:
 
     // With the demo pack, as a returning player of the world and the rest of the scenario: logged in, the
     // first server and its first hero chosen, in the world once monster 500 is in view; play is the session.
-    void EnterWorld(const std::string& scenario, GamePlay*& play) {
+    void EnterWorld(const std::string& scenario, GamePlay*& play, lumora::u8 language_id = 0) {
         gamedata::fixtures::DemoPack().WriteTo(folder_.path());
-        WriteReturningPlayerConfig();
+        WriteReturningPlayerConfig(language_id);
         StartGame(std::string(kWorld) + scenario);
         ASSERT_NO_FATAL_FAILURE(ChooseTheFirstHero(play));
         ASSERT_TRUE(RunUntil([&] { return play->state == GamePlayState::InGame && play->FindActor(500); }))
@@ -1048,6 +1054,90 @@ INSTANTIATE_TEST_SUITE_P(Languages, KeyboardAtStart,
                          testing::Values(KeyboardStart{"english", 0, u"123", u'q'},
                                          KeyboardStart{"second_language", 1, u"йцу", u'ф'}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct SessionTextField {
+    const char* name;
+    bool in_world;  // else opened over the hero choice
+    MenuBase* (*menu)(GameGui& gui);
+    const Widget& (*field)(GameGui& gui);
+    const lumora::WString& (*text)(GameGui& gui);  // the field's
+};
+
+class KeyboardInAGameSession : public FirstRunRoadTest,
+                               public testing::WithParamInterface<SessionTextField> {};
+
+// In a game in the second language, the keyboard of a text window of a game session (the world's, the
+// hero creation), shown by a tap of its keyboard key, types English until a tap of its language key, then
+// the second language until the next one, as at the login.
+TEST_P(KeyboardInAGameSession, TheLanguageKeySwitchesTheLayoutBothWays) {
+    GamePlay* play = nullptr;
+    const std::string scenario =
+        "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2\n"
+        "spawn monster 500 type=1 location=10,10,0 cell=16,9\n"
+        "use stock master\n"
+        "use stock game\n"
+        "use stock world\n";
+    if (GetParam().in_world) {
+        ASSERT_NO_FATAL_FAILURE(EnterWorld(scenario, play, 1));
+        gui().menu_game->ShowForm(GetParam().menu(gui()));
+    } else {
+        gamedata::fixtures::DemoPack().WriteTo(folder_.path());
+        WriteReturningPlayerConfig(1);
+        StartGame(std::string(kWorld) + scenario);
+        LogIn(u"tester", u"secret1");
+        ASSERT_TRUE(RunUntil([&] { return gui().ForegroundWindow() == gui().menu_server_choose; }));
+        Press(lumora::Fire);
+        ASSERT_TRUE(RunUntil([&] { return gui().ForegroundWindow() == gui().menu_hero_choose; }));
+        gui().menu_hero_choose->ShowForm(GetParam().menu(gui()));
+    }
+    MenuBase* menu = GetParam().menu(gui());
+    ASSERT_EQ(Front(), menu);
+    const Widget& field = GetParam().field(gui());
+    ASSERT_TRUE(field.IsFocused());
+
+    VirtualKbd& keyboard = gui().virtual_kbd;
+    const auto captions = [this, &keyboard] {
+        std::u16string first;
+        for (i32 key = 0; key < 3; ++key)
+            first += Text(keyboard.symb_buttons[key].caption.text);
+        return first;
+    };
+    const Widget& language_key = keyboard.func_buttons[VirtualKbd::Key_Language - VirtualKbd::kSymbKeys];
+    Tap(menu->keyboard_key);
+    ASSERT_TRUE(keyboard.IsShownIn(menu)) << Log();
+    EXPECT_EQ(captions(), u"123");
+    Tap(language_key);
+    EXPECT_EQ(captions(), u"йцу");
+    Tap(keyboard.symb_buttons[12]);
+    Tap(language_key);
+    EXPECT_EQ(captions(), u"123");
+    Tap(keyboard.symb_buttons[12]);
+    EXPECT_EQ(Text(GetParam().text(gui())), u"фq");
+    EXPECT_TRUE(field.IsFocused());
+    EXPECT_FALSE(system_->IsQuitRequested());
+    EXPECT_EQ(Log().find("ERROR"), std::string::npos) << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, KeyboardInAGameSession,
+    testing::Values(
+        SessionTextField{
+            "chat", true, [](GameGui& gui) -> MenuBase* { return gui.menu_chat; },
+            [](GameGui& gui) -> const Widget& { return gui.menu_chat->eb_message; },
+            [](GameGui& gui) -> const lumora::WString& { return gui.menu_chat->eb_message.text; }},
+        SessionTextField{
+            "chat_channels", true, [](GameGui& gui) -> MenuBase* { return gui.menu_chat_new; },
+            [](GameGui& gui) -> const Widget& { return gui.menu_chat_new->eb_message; },
+            [](GameGui& gui) -> const lumora::WString& { return gui.menu_chat_new->eb_message.text; }},
+        SessionTextField{
+            "ignore_name", true, [](GameGui& gui) -> MenuBase* { return gui.menu_hero_ignore; },
+            [](GameGui& gui) -> const Widget& { return gui.menu_hero_ignore->tb_name; },
+            [](GameGui& gui) -> const lumora::WString& { return gui.menu_hero_ignore->tb_name.text; }},
+        SessionTextField{
+            "hero_creation", false, [](GameGui& gui) -> MenuBase* { return gui.menu_hero_create; },
+            [](GameGui& gui) -> const Widget& { return gui.menu_hero_create->eb_name; },
+            [](GameGui& gui) -> const lumora::WString& { return gui.menu_hero_create->eb_name.text; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct RoadFailure {
     const char* name;

@@ -2,6 +2,7 @@
 #include "tools/gallery/gallery.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/render/picture.h"
 #include "engine/render/render2d.h"
@@ -18,6 +19,7 @@
 #include "tools/gallery/open_areas.h"
 #include "tools/gallery/scrolled_views.h"
 #include "tools/gallery/see_through.h"
+#include "tools/gallery/keyboard_check.h"
 
 namespace gallery {
 namespace {
@@ -197,6 +199,10 @@ Shot Gallery::DrawNow(int row, const Screen& screen, int language, const std::st
     shot.findings = CheckFrame(frame, painter, words_);
     for (Finding& finding : FindSeeThrough(render, checked, frame.windows, OpenAreasOf(game_, window.name)))
         shot.findings.push_back(std::move(finding));
+    if (std::find(checked.begin(), checked.end(), &gui.virtual_kbd) != checked.end()) {
+        for (Finding& finding : CheckKeyboard(game_, painter, window.name))
+            shot.findings.push_back(std::move(finding));
+    }
     if (game_.QuitRequested())
         shot.findings.push_back({window.name, "an assertion ended the program:\n" + game_.Errors()});
     return shot;

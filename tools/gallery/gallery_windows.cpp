@@ -562,7 +562,11 @@ std::vector<GalleryWindow> BuildTable() {
                 return false;
             Gui(game).menu_login->keyboard_key.Press();
             game.Steps(static_cast<int>(Form::kPressDelayTicks) + 1);
-            return Gui(game).virtual_kbd.Visible() || Fail(error, "the keyboard did not show");
+            // Its language key shows the game language's layout (English stays English).
+            VirtualKbd& keyboard = Gui(game).virtual_kbd;
+            keyboard.func_buttons[VirtualKbd::Key_Language - VirtualKbd::kSymbKeys].Press();
+            game.Steps(static_cast<int>(Form::kPressDelayTicks) + 1);
+            return keyboard.Visible() || Fail(error, "the keyboard did not show");
         },
         [](GalleryGame& game) { return std::vector<const Widget*>{&Gui(game).virtual_kbd}; });
     add("registration",

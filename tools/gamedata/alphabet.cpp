@@ -106,10 +106,18 @@ AlphabetGlyph Compose(char16_t code, const AlphabetGlyph& base, Accent accent) {
     return {code, top, false, std::move(canvas)};
 }
 
-std::vector<AlphabetGlyph> BuildAlphabet() {
+std::vector<AlphabetGlyph> BuildAlphabet(AlphabetForm form) {
+    std::map<char16_t, GlyphArt> own_drawings;
+    if (form == AlphabetForm::kWideGaps) {
+        for (const GlyphArt& art : WideGapGlyphArt())
+            own_drawings.emplace(art.code, art);
+    }
     std::map<char16_t, AlphabetGlyph> glyphs;
+    // A drawing of the form's own stands for the glyph however it is made otherwise.
     auto add = [&](AlphabetGlyph glyph) {
         char16_t code = glyph.code;
+        if (auto own = own_drawings.find(code); own != own_drawings.end())
+            glyph = FromArt(own->second);
         if (!glyphs.emplace(code, std::move(glyph)).second)
             throw std::logic_error("alphabet code drawn twice: " + std::to_string(code));
     };
@@ -136,13 +144,14 @@ std::vector<AlphabetGlyph> BuildAlphabet() {
 
 }  // namespace
 
-const std::vector<AlphabetGlyph>& AlphabetGlyphs() {
-    static const std::vector<AlphabetGlyph> glyphs = BuildAlphabet();
-    return glyphs;
+const std::vector<AlphabetGlyph>& AlphabetGlyphs(AlphabetForm form) {
+    static const std::vector<AlphabetGlyph> plain = BuildAlphabet(AlphabetForm::kPlain);
+    static const std::vector<AlphabetGlyph> wide_gaps = BuildAlphabet(AlphabetForm::kWideGaps);
+    return form == AlphabetForm::kWideGaps ? wide_gaps : plain;
 }
 
-const AlphabetGlyph* FindAlphabetGlyph(char16_t code) {
-    const auto& glyphs = AlphabetGlyphs();
+const AlphabetGlyph* FindAlphabetGlyph(char16_t code, AlphabetForm form) {
+    const auto& glyphs = AlphabetGlyphs(form);
     auto it = std::lower_bound(glyphs.begin(), glyphs.end(), code,
                                [](const AlphabetGlyph& glyph, char16_t c) { return glyph.code < c; });
     return it != glyphs.end() && it->code == code ? &*it : nullptr;

@@ -24,10 +24,14 @@ struct AlphabetGlyph {
     Canvas bitmap;  // ink (or colours) on transparent; a glyph without ink (the space) is one blank row
 };
 
-// Every glyph, in ascending code order.
-const std::vector<AlphabetGlyph>& AlphabetGlyphs();
+// The plain alphabet, and its wide-gap form for a font drawn bold (every glyph a second time one pixel to
+// the right): there no two strokes stand a single blank column apart where the copy would close the gap.
+enum class AlphabetForm : uint8_t { kPlain, kWideGaps };
+
+// Every glyph of the form, in ascending code order.
+const std::vector<AlphabetGlyph>& AlphabetGlyphs(AlphabetForm form = AlphabetForm::kPlain);
 // The glyph of the code, or null.
-const AlphabetGlyph* FindAlphabetGlyph(char16_t code);
+const AlphabetGlyph* FindAlphabetGlyph(char16_t code, AlphabetForm form = AlphabetForm::kPlain);
 
 // Draws `text` with its baseline row at `baseline_y`, white ink in `color`, one blank column between
 // glyphs; codes without a glyph are skipped. Returns the pen position after the text.

@@ -37,6 +37,10 @@ struct SmileyArt {
 extern const GlyphArt kDotlessIArt;
 
 std::span<const GlyphArt> DrawnGlyphArt();
+// Drawings that replace glyphs (drawn or accented) in the wide-gap form of the alphabet: wherever strokes
+// stood one blank column apart, they stand two apart (m, w, Ш, Ж, Ю ...), so that a copy of the glyph one
+// pixel to the right, as a bold draw lays it, leaves a gap between them.
+std::span<const GlyphArt> WideGapGlyphArt();
 std::span<const AccentedArt> AccentedGlyphArt();
 std::span<const SameArt> SameGlyphArt();
 std::span<const SmileyArt> SmileyGlyphArt();

@@ -67,7 +67,8 @@ FntWriter BuildFont(const FontDesign& design) {
     FntWriter font(design.char_spacing, 0);
     int baseline = design.tall ? TallRow(kBaselineRow) : kBaselineRow;
     int ascent = 0, descent = 0;
-    for (const AlphabetGlyph& glyph : AlphabetGlyphs()) {
+    for (const AlphabetGlyph& glyph :
+         AlphabetGlyphs(design.wide_gaps ? AlphabetForm::kWideGaps : AlphabetForm::kPlain)) {
         if (design.digits_only && kDigitsFontCodes.find(glyph.code) == std::u16string_view::npos)
             continue;
         int top_row = glyph.top_row;
@@ -112,9 +113,9 @@ FntWriter BuildFont(const FontDesign& design) {
 
 const std::vector<FontDesign>& GameFontDesigns() {
     static const std::vector<FontDesign> designs = {
-        {"fonts/sorvel_5", false, false, false}, {"fonts/sorvel_5b", false, true, false},
-        {"fonts/sorvel_7", true, false, false},  {"fonts/sorvel_7b", true, true, false},
-        {"fonts/chat_7", true, false, false},    {"fonts/digits_5b", false, true, true},
+        {"fonts/sorvel_5", false, false, false},       {"fonts/sorvel_5b", false, true, false},
+        {"fonts/sorvel_7", true, false, false},        {"fonts/sorvel_7b", true, true, false},
+        {"fonts/chat_7", true, false, false, 1, true}, {"fonts/digits_5b", false, true, true},
     };
     return designs;
 }

@@ -21,6 +21,7 @@ struct FontDesign {
     bool outlined = false;     // a one-pixel outline of kOutlineColor around the ink (not the smileys)
     bool digits_only = false;  // only the space, the digits and "+-/:%."
     int16_t char_spacing = 1;
+    bool wide_gaps = false;  // the alphabet's wide-gap form: the on-screen keyboard draws the font bold
 };
 
 // The font's glyphs with their metrics: every frame is cut to its ink (the outline included) but keeps

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "tests/tools/gamedata/output_readers.h"
 #include "tools/gamedata/alphabet.h"
+#include "tools/gamedata/bold_glyph.h"
 #include "tools/gamedata/colors.h"
 
 namespace gamedata {
@@ -123,6 +126,53 @@ TEST(FontBuilder, FrameHoldsTheGlyphDrawing) {
     FntWriter font = BuildFont({"f"});
     EXPECT_EQ(FrameOf(font, u'\u0416'), FindAlphabetGlyph(u'\u0416')->bitmap);
     EXPECT_EQ(FrameOf(font, u'\uE003'), FindAlphabetGlyph(u'\uE003')->bitmap);
+}
+
+// The chat font in the wide-gap form, its other fonts in the plain one: the same letter, one in two-pixel
+// gaps, and the accented letters built on the wide-gap drawing.
+TEST(FontBuilder, OnlyTheWideGapFontDrawsTheWideGapForm) {
+    FntWriter plain = BuildFont({"f"});
+    FntWriter wide = BuildFont({"f", false, false, false, 1, true});
+    for (char16_t code : {u'm', u'\u0448', u'\u0419'}) {
+        SCOPED_TRACE(static_cast<int>(code));
+        EXPECT_EQ(FrameOf(plain, code), FindAlphabetGlyph(code)->bitmap);
+        EXPECT_EQ(FrameOf(wide, code), FindAlphabetGlyph(code, AlphabetForm::kWideGaps)->bitmap);
+        EXPECT_NE(FrameOf(wide, code), FrameOf(plain, code));
+    }
+    EXPECT_EQ(FrameOf(wide, u'a'), FrameOf(plain, u'a'));
+    const auto chat = std::find_if(GameFontDesigns().begin(), GameFontDesigns().end(),
+                                   [](const FontDesign& design) { return design.name == "fonts/chat_7"; });
+    ASSERT_NE(chat, GameFontDesigns().end());
+    for (const FontDesign& design : GameFontDesigns())
+        EXPECT_EQ(design.wide_gaps, &design == &*chat) << design.name;
+}
+
+// The keyboard's captions are the chat font drawn bold (a second time one pixel to the right). Every letter
+// stays readable then: it keeps half the blank of its box or more, so none becomes a filled box (m, w, Ш
+// once did), and no bowl fills (ф, д, # once did); two letters drawn differently stay different.
+TEST(FontBuilder, ChatFontLettersStayReadableAndApartInTheKeyboardsBoldDraw) {
+    const auto chat = std::find_if(GameFontDesigns().begin(), GameFontDesigns().end(),
+                                   [](const FontDesign& design) { return design.name == "fonts/chat_7"; });
+    ASSERT_NE(chat, GameFontDesigns().end());
+    FntWriter font = BuildFont(*chat);
+    std::map<std::pair<int, std::vector<uint32_t>>, char16_t> bold_seen;
+    for (const FntGlyph& glyph : font.glyphs()) {
+        if (FindAlphabetGlyph(glyph.code)->colored)
+            continue;
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<int>(glyph.code));
+        const Canvas frame = FrameOf(font, glyph.code);
+        const Canvas bold = BoldDraw(frame);
+        Canvas glyph_area(bold.width(), bold.height());
+        glyph_area.Draw(frame, 0, 0);
+        const BoldBlank blank = MeasureBold(glyph_area, bold);
+        EXPECT_TRUE(blank.Readable()) << "keeps " << blank.bold_blank << " of " << blank.glyph_blank
+                                      << " blank pixels, fills " << blank.filled_counters << " bowls";
+        const auto [seen, added] = bold_seen.emplace(std::make_pair(glyph.top, bold.pixels()), glyph.code);
+        if (!added) {
+            EXPECT_EQ(frame, FrameOf(font, seen->second))
+                << "drawn bold like U+" << std::hex << static_cast<int>(seen->second);
+        }
+    }
 }
 
 TEST(FontBuilder, DigitsFontHoldsDigitsAndTheirSigns) {
