@@ -2,6 +2,7 @@
 #include "tools/gallery/gallery.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/render/picture.h"
 #include "engine/render/render2d.h"
@@ -15,6 +16,7 @@
 #include "sources/GuiPictureTable.h"
 #include "tools/gallery/cover_painter.h"
 #include "tools/gallery/draw_record.h"
+#include "tools/gallery/facing_checks.h"
 
 namespace gallery {
 namespace {
@@ -169,6 +171,8 @@ Shot Gallery::Draw(int row, const Screen& screen, int language) {
     frame.picture_name = [this](const lumora::ImageFrame* image) { return PictureName(image); };
     CoverPainter painter(&render);
     shot.findings = CheckFrame(frame, painter, words_);
+    for (Finding& finding : CheckHeroFacings(game_, window.name))
+        shot.findings.push_back(std::move(finding));
     if (game_.QuitRequested())
         shot.findings.push_back({window.name, "an assertion ended the program:\n" + game_.Errors()});
     return shot;
