@@ -534,12 +534,14 @@ const std::map<std::string, Rows, std::less<>>& Drawings() {
             "..w..",
             "..w..",
         }},
-        {"mark_swords", {
-            "w...w",
-            ".w.w.",
-            "..w..",
-            ".w.w.",
-            "w...w",
+        {"mark_cup", {
+            "wwwwwww",
+            "w.www.w",
+            ".wwwww.",
+            "..www..",
+            "...w...",
+            "..www..",
+            ".wwwww.",
         }},
         // What a command on the cursor's cell would do, in the cursor's middle.
         {"cur_talk", {
@@ -1607,6 +1609,46 @@ const std::map<std::string, Rows, std::less<>>& Drawings() {
             "w.b.yy.grr..",
             "w.b.yy.grr..",
             "wwwwwwwwwwww",
+        }},
+        // Three steps of a winners' stand: silver, gold in the middle, bronze.
+        {"podium", {
+            "....yyyy....",
+            "....yyyo....",
+            "mmmmyyyo....",
+            "lllmyyyo....",
+            "lllmyyyonnnn",
+            "lllmyyyonnnN",
+            "lllmyyyonnnN",
+        }},
+        // Energy: a drop of the energy bar's blue.
+        {"energy_drop", {
+            "...b...",
+            "..bbb..",
+            ".bbbbb.",
+            "bcbbbbB",
+            "bcbbbbB",
+            "bbbbbBB",
+            ".bbBBB.",
+            "..BBB..",
+        }},
+        // Two plain counters: one pip and two pips on a stone.
+        {"pip_one", {
+            ".ddddd.",
+            "dmmmmmd",
+            "dmmmmmd",
+            "dmmwmmd",
+            "dmmmmmd",
+            "dmmmmmd",
+            ".ddddd.",
+        }},
+        {"pip_two", {
+            ".ddddd.",
+            "dmmmmmd",
+            "dmwmmmd",
+            "dmmmmmd",
+            "dmmmwmd",
+            "dmmmmmd",
+            ".ddddd.",
         }},
         {"trophy", {
             "yyyyyyyyyy",
