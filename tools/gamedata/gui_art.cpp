@@ -550,8 +550,8 @@ void AddSmallParts(PictureSet& set) {
 
 // A small square of a colour in a dark outline: a legend row's swatch of the map's colours.
 Canvas Swatch(uint32_t colour) {
-    Canvas swatch(11, 9, kRimOuter);
-    swatch.FillRect(1, 1, 9, 7, colour);
+    Canvas swatch(9, 7, kRimOuter);
+    swatch.FillRect(1, 1, 7, 5, colour);
     return swatch;
 }
 
@@ -623,19 +623,25 @@ void AddWindows(PictureSet& set) {
                        .Well(2, 157, 172, 16)
                        .Amounts(173, "coins", "scales")
                        .Pieces());
-    // The legend rows at 4, 18, 33, ... 138 from x 20: the map's marks and colours at their rows' left
-    // (the two houses are drawn by the window itself).
-    set.AddPicture(path, "mnu_map_legend",
-                   WindowPicture(kMenuWidth, 158, true)
-                       .Caption(5, 5, "mark_hero")
-                       .Caption(6, 21, "party_dots")
-                       .Caption(5, 34, "mark_quest")
-                       .Image(Swatch(Rgb(230, 200, 110)), 5, 51)
-                       .Caption(5, 64, "mark_respawn")
-                       .Image(Swatch(Rgb(200, 184, 120)), 5, 111)
-                       .Image(Swatch(Rgb(60, 64, 72)), 5, 126)
-                       .Caption(3, 140, "cross_arrows")
-                       .Pieces());
+    // The legend rows at 4, 18, 33, ... 138 from x 20, their text 5 to 11 rows below a row's top: the
+    // map's marks and colours each centred on its row's text and on x 13, the middle of the shop's and
+    // arena's house marks (which the window draws itself), 9 pixels wide at most so that two stay free
+    // before the text.
+    {
+        WindowPicture legend(kMenuWidth, 158, true);
+        const auto mark = [&legend](int row, const Canvas& art) {
+            legend.Image(art, 13 - art.width() / 2, row + 8 - art.height() / 2);
+        };
+        mark(4, Outlined(Glyph("mark_hero"), kRimOuter));
+        mark(18, Outlined(Glyph("party_dots"), kRimOuter));
+        mark(33, Outlined(Glyph("mark_quest"), kRimOuter));
+        mark(48, Swatch(Rgb(230, 200, 110)));
+        mark(63, Outlined(Glyph("mark_respawn"), kRimOuter));
+        mark(108, Swatch(Rgb(200, 184, 120)));
+        mark(123, Swatch(Rgb(60, 64, 72)));
+        mark(138, Outlined(Glyph("cross_arrows"), kRimOuter));
+        set.AddPicture(path, "mnu_map_legend", legend.Pieces());
+    }
     // The title (21), the grid from 22, the name at 156, the gold and the cost at 174.
     set.AddPicture(path, "mnu_repair",
                    WindowPicture(kMenuWidth, 192, false)
