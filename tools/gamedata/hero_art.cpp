@@ -63,14 +63,18 @@ struct Hands {
     int lx, ly, rx, ry;
 };
 
+bool SideView(Facing facing) {
+    return facing == kRight || facing == kLeft;
+}
+
 Hands HandsOf(Pose pose, Facing facing) {
-    if (facing == kRight || facing == kLeft) {
+    if (SideView(facing)) {
         // The right arm is the near one: it swings against the near leg and thrusts forward.
         switch (pose) {
             case kStepA:
-                return {6, 16, 10, 16};
-            case kStepB:
                 return {10, 16, 6, 16};
+            case kStepB:
+                return {6, 16, 10, 16};
             case kStrike:
                 return {11, 14, 13, 10};
             default:
@@ -95,10 +99,6 @@ Hands HandsOf(Pose pose, Facing facing) {
         return back;
     const int last = kSpriteWidth - 1;
     return {last - back.lx, back.ly, last - back.rx, back.ry};
-}
-
-bool SideView(Facing facing) {
-    return facing == kRight || facing == kLeft;
 }
 
 // The way a held weapon leans from the hand: away from the body seen from the front or behind, forward
