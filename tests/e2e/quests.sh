@@ -37,7 +37,7 @@ hero_mark_colour='#FAD454'
 # The quest dialog's text area below its award row (the window centred at (72, 16)): its own ground alone.
 dialog_area=280x150+160+260
 # The map legend (176 x 158, centred at (72, 41)): the hero's mark left of its first row, below no title.
-legend_mark_area=16x16+154+92
+legend_mark_area=16x16+163+99
 # The quest list's first row's check box.
 check_area=28x28+150+54
 # Pixels of the goal's square that must turn greener once it is the goal (of 3136).

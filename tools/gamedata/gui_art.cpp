@@ -587,8 +587,8 @@ void AddSmallParts(PictureSet& set) {
 
 // A small square of a colour in a dark outline: a legend row's swatch of the map's colours.
 Canvas Swatch(uint32_t colour) {
-    Canvas swatch(11, 9, kRimOuter);
-    swatch.FillRect(1, 1, 9, 7, colour);
+    Canvas swatch(9, 7, kRimOuter);
+    swatch.FillRect(1, 1, 7, 5, colour);
     return swatch;
 }
 
@@ -642,14 +642,14 @@ void AddWindows(PictureSet& set) {
     {
         WindowPicture c(kMenuWidth, kMenuHeight, false);
         c.Well(4, 4, 36, 38).Well(40, 5, 92, 16).Well(40, 23, 92, 16);
-        c.Caption(3, 45, "heart").Caption(70, 45, "small_star").Caption(124, 45, "medal");
+        c.Caption(3, 45, "heart").Caption(70, 44, "energy_drop").Caption(124, 45, "medal");
         c.Caption(108, 61, "sword_small").Caption(151, 61, "shield_small");
         static const char* const kDamageGlyphs[5] = {"b_sword", "b_flame", "b_frost", "b_bolt", "b_drop"};
         for (int n = 0; n < 5; ++n) {
             c.Well(100, 77 + 15 * n, 28, 13).Well(140, 77 + 15 * n, 34, 13);
             c.Caption(129, 78 + 15 * n, kDamageGlyphs[n]);
         }
-        c.Caption(104, 156, "small_star").Caption(104, 171, "gem");
+        c.Caption(108, 158, "pip_one").Caption(108, 173, "pip_two");
         c.Well(120, 156, 28, 13).Well(120, 171, 28, 13);
         set.AddPicture(path, "mnu_char", c.Pieces());
     }
@@ -669,19 +669,25 @@ void AddWindows(PictureSet& set) {
                        .Well(2, 157, 172, 16)
                        .Amounts(173, "coins", "scales")
                        .Pieces());
-    // The legend rows at 4, 18, 33, ... 138 from x 20: the map's marks and colours at their rows' left
-    // (the two houses are drawn by the window itself).
-    set.AddPicture(path, "mnu_map_legend",
-                   WindowPicture(kMenuWidth, 158, true)
-                       .Caption(5, 5, "mark_hero")
-                       .Caption(6, 21, "party_dots")
-                       .Caption(5, 34, "mark_quest")
-                       .Image(Swatch(Rgb(230, 200, 110)), 5, 51)
-                       .Caption(5, 64, "mark_respawn")
-                       .Image(Swatch(Rgb(200, 184, 120)), 5, 111)
-                       .Image(Swatch(Rgb(60, 64, 72)), 5, 126)
-                       .Caption(3, 140, "cross_arrows")
-                       .Pieces());
+    // The legend rows at 4, 18, 33, ... 138 from x 20, their text 5 to 11 rows below a row's top: the
+    // map's marks and colours each centred on its row's text and on x 13, the middle of the shop's and
+    // arena's house marks (which the window draws itself), 9 pixels wide at most so that two stay free
+    // before the text.
+    {
+        WindowPicture legend(kMenuWidth, 158, true);
+        const auto mark = [&legend](int row, const Canvas& art) {
+            legend.Image(art, 13 - art.width() / 2, row + 8 - art.height() / 2);
+        };
+        mark(4, Outlined(Glyph("mark_hero"), kRimOuter));
+        mark(18, Outlined(Glyph("party_dots"), kRimOuter));
+        mark(33, Outlined(Glyph("mark_quest"), kRimOuter));
+        mark(48, Swatch(Rgb(230, 200, 110)));
+        mark(63, Outlined(Glyph("mark_respawn"), kRimOuter));
+        mark(108, Swatch(Rgb(200, 184, 120)));
+        mark(123, Swatch(Rgb(60, 64, 72)));
+        mark(138, Outlined(Glyph("cross_arrows"), kRimOuter));
+        set.AddPicture(path, "mnu_map_legend", legend.Pieces());
+    }
     // The title (21), the grid from 22, the name at 156, the gold and the cost at 174.
     set.AddPicture(path, "mnu_repair",
                    WindowPicture(kMenuWidth, 192, false)
@@ -806,6 +812,12 @@ void AddIconPalette(PictureSet& set) {
         else if (name == "icon_reputation_s" || name == "icon_a_rate" || name == "icon_a_victory" ||
                  name == "icon_a_defeat" || name == "icon_rarity" || name == "icon_skill_level")
             set.AddPicture(path, name, ComposeIcon(14, 14, design.glyph, design.badge));
+        else if (name.rfind("icon_chnl_", 0) == 0)
+            // The chat channel radial draws these from its slots' top-left corners: slot-sized, the icon
+            // in the middle as the other radials place theirs.
+            set.AddPicture(path, name,
+                           Centred(ComposeIcon(kIconWidth, kSoftKeyHeight, design.glyph, design.badge), kSlotSize,
+                                   kSlotSize));
         else if (name == "icon_send")
             set.AddPicture(path, name, ComposeIcon(kIconWidth, 14, design.glyph, design.badge));
         else
@@ -829,9 +841,8 @@ void AddIconPalette(PictureSet& set) {
             Centred(Outlined(Glyph(kDamageGlyphs[i]), kRimOuter), kValueIconWidth, kValueIconWidth));
     for (; design != designs.end() && design->name != "icon_equip"; ++design)
         add(*design);
-    Canvas no_rank(10, 10, kRimOuter);
-    no_rank.FillRect(1, 1, 8, 8, Rgb(70, 74, 86));
-    set.AddPicture(path, "icon_rank_no", no_rank);
+    // No rank shows nothing: a clear picture of the small ranks' size, which the actor panels take.
+    set.AddPicture(path, "icon_rank_no", Canvas(10, 10));
     // Ranks of alliance 1 ("_p") in blue, of alliance 0 ("_n") in red; the small set stands beside the
     // strips of the actor panels and over the heroes' names, the big set fills a slot.
     for (const char* prefix : {"icon_rank_", "icon_b_rank_"}) {
@@ -855,7 +866,7 @@ void AddMarkers(PictureSet& set) {
         {"quest_giver", "mark_exclaim", kAccents[3]},    {"quest_giver_day", "mark_exclaim", kAccents[1]},
         {"quest_giver_d", "mark_exclaim", kAccents[7]},  {"quest_acceptor", "mark_ask", kAccents[3]},
         {"quest_acceptor_day", "mark_ask", kAccents[1]}, {"quest_acceptor_d", "mark_ask", kAccents[7]},
-        {"repairer", "mark_hammer", kAccents[8]},        {"arena_master", "mark_swords", kAccents[0]},
+        {"repairer", "mark_hammer", kAccents[8]},        {"arena_master", "mark_cup", kAccents[4]},
     };
     for (const Marker& marker : markers)
         set.AddAnimation("palette/markers", marker.name, Pulse(11, marker.color, marker.glyph, 8));

@@ -47,10 +47,14 @@ struct HeroTreeDesign {
 // effect 0); item graphics by the demo items' doll picture ids.
 const std::vector<HeroTreeDesign>& HeroTrees();
 
-// The picture names of the four poses every sprite holds; the animations show them by name.
+// The four poses every sprite holds, each in the four facings: the picture "<pose>_<facing>" (such as
+// "step_a_u"); the animations show them by name.
 inline constexpr const char* kHeroPoses[4] = {"stand", "step_a", "step_b", "strike"};
+// The facings by direction 0..3 (left, right, up: the back seen, down: the front seen), spelled as the
+// animation names spell the direction.
+inline constexpr const char* kHeroFacings[4] = {"l", "r", "u", "d"};
 // The state codes every animation tree has an animation for, each in all four directions for every hand
-// context ("<state>_*_<direction>").
+// context ("<state>_*_<direction>"), each frame the picture of its pose in that direction.
 inline constexpr const char* kHeroStateCodes[11] = {"i",  "m",  "ah", "as", "ap", "ab",
                                                     "at", "ac", "co", "cd", "d"};
 

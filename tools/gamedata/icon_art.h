@@ -22,7 +22,7 @@ Canvas ComposeIcon(int w, int h, std::string_view glyph, std::string_view badge 
 
 // The icons of the GUI picture table's "palette/icons" node that are drawn from a design (every
 // "icon_..." but the faction, class, damage and rank icons), in table order. Names are distinct, and no
-// two designs share both glyph and badge.
+// two designs share both glyph and badge but the two reputation icons, one medal at two sizes.
 const std::vector<IconDesign>& GuiIconDesigns();
 // The on-screen keyboard's key icons ("icon_language", "icon_shift", ...).
 const std::vector<IconDesign>& KeyboardIconDesigns();
