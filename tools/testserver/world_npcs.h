@@ -15,8 +15,10 @@ namespace testserver {
 constexpr int kQuestGiverRole = 6;
 constexpr int kQuestUnderWayRole = 2;
 constexpr int kQuestReturnRole = 8;
+// The shopkeeper and the smith both show the repairer's sign, the one sign of a character who trades
+// or mends; the arena master's is for the arena.
 constexpr int kShopkeeperRole = 3;
-constexpr int kSmithRole = 4;
+constexpr int kSmithRole = 3;
 // The attitude of every character: a friend, whom the client never attacks.
 constexpr int kNpcAttitude = 2;
 
