@@ -1519,7 +1519,7 @@ TEST_F(FirstRunRoadTest, TheHeroHasWornItemsRepairedAtTheSmith) {
                    "use stock world\n"
                    "use stock smiths\n",
                    play));
-    ASSERT_TRUE(RunUntil([&] { return play->FindActor(300) && play->FindActor(300)->npc_role == 4; }))
+    ASSERT_TRUE(RunUntil([&] { return play->FindActor(300) && play->FindActor(300)->npc_role == 3; }))
         << server_.Transcript();
     MenuRepair* repair = gui().menu_repair;
     TapCell(*game_, {16, 9});
