@@ -29,7 +29,6 @@ namespace {
 constexpr i32 kLastClass = 12;
 constexpr i32 kLastRank = 11;
 constexpr i32 kRatioRounding = 327;  // about 0.005 in 16.16
-constexpr i16 kNameLift = -3;
 
 // Buff pictures of the actor in ascending buff id order, at most max; actors keep no buffs yet.
 u32 CollectBuffIcons(const BaseActor& actor, const lumora::Picture** pictures, u32 capacity) {
@@ -77,10 +76,7 @@ void PlayerInfo::Init(GlobalData* data, i32 new_align) {
     name_label.SetFont(g_data ? g_data->font_5b : nullptr);
     name_label.SetAlignment(Alignment::AlignCenterX);
     name_label.SetMode(LabelMode::Scroll);
-    // The name stands three rows above the label's top: "fonts/sorvel_5b" keeps room for the accents of
-    // capitals above its letters, and its descenders (three rows below the line) then stay inside the
-    // label's twelve rows, above the strips at row 13.
-    name_label.SetMargins(0, kNameLift, 0, 0);
+    name_label.ClearMargins();
     name_label.SetEnabled(false);
     portrait.SetPicture(ClassPortrait(g_data, last_class));
     rank_icon.SetPicture(SharedPicture(g_data, GPI_ICON_RANK_NO));

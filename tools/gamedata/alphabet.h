@@ -24,9 +24,12 @@ struct AlphabetGlyph {
     Canvas bitmap;  // ink (or colours) on transparent; a glyph without ink (the space) is one blank row
 };
 
-// The plain alphabet, and its wide-gap form for a font drawn bold (every glyph a second time one pixel to
-// the right): there no two strokes stand a single blank column apart where the copy would close the gap.
-enum class AlphabetForm : uint8_t { kPlain, kWideGaps };
+// The plain alphabet; its wide-gap form for a font drawn bold (every glyph a second time one pixel to the
+// right): there no two strokes stand a single blank column apart where the copy would close the gap; and
+// its low-accent form, whose glyphs all stand within the capitals' top row and the descenders' bottom row
+// (grid rows 0 to kBaselineRow + 2): capitals under an accent are shorter by the accent's rows, accents
+// that would touch their letter take one row, and the smileys stand two rows lower.
+enum class AlphabetForm : uint8_t { kPlain, kWideGaps, kLowAccents };
 
 // Every glyph of the form, in ascending code order.
 const std::vector<AlphabetGlyph>& AlphabetGlyphs(AlphabetForm form = AlphabetForm::kPlain);

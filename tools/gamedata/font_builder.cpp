@@ -67,8 +67,7 @@ FntWriter BuildFont(const FontDesign& design) {
     FntWriter font(design.char_spacing, 0);
     int baseline = design.tall ? TallRow(kBaselineRow) : kBaselineRow;
     int ascent = 0, descent = 0;
-    for (const AlphabetGlyph& glyph :
-         AlphabetGlyphs(design.wide_gaps ? AlphabetForm::kWideGaps : AlphabetForm::kPlain)) {
+    for (const AlphabetGlyph& glyph : AlphabetGlyphs(design.form)) {
         if (design.digits_only && kDigitsFontCodes.find(glyph.code) == std::u16string_view::npos)
             continue;
         int top_row = glyph.top_row;
@@ -107,15 +106,20 @@ FntWriter BuildFont(const FontDesign& design) {
         font.AddGlyph(glyph.code, frame, static_cast<uint8_t>(left), static_cast<uint8_t>(top),
                       static_cast<uint8_t>(right));
     }
-    font.set_line_spacing(static_cast<int16_t>(ascent + descent));
+    // The low-accent form leaves a blank row between lines, where the plain form keeps its accents' rows.
+    const int gap = design.form == AlphabetForm::kLowAccents ? 1 : 0;
+    font.set_line_spacing(static_cast<int16_t>(ascent + descent + gap));
     return font;
 }
 
 const std::vector<FontDesign>& GameFontDesigns() {
     static const std::vector<FontDesign> designs = {
-        {"fonts/sorvel_5", false, false, false},       {"fonts/sorvel_5b", false, true, false},
-        {"fonts/sorvel_7", true, false, false},        {"fonts/sorvel_7b", true, true, false},
-        {"fonts/chat_7", true, false, false, 1, true}, {"fonts/digits_5b", false, true, true},
+        {"fonts/sorvel_5", false, false, false},
+        {"fonts/sorvel_5b", false, true, false, 1, AlphabetForm::kLowAccents},
+        {"fonts/sorvel_7", true, false, false},
+        {"fonts/sorvel_7b", true, true, false},
+        {"fonts/chat_7", true, false, false, 1, AlphabetForm::kWideGaps},
+        {"fonts/digits_5b", false, true, true},
     };
     return designs;
 }

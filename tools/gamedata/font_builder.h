@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/gamedata/alphabet.h"
 #include "tools/gamedata/fnt_writer.h"
 #include "tools/gamedata/image_file.h"
 #include "tools/gamedata/named_file.h"
@@ -21,7 +22,9 @@ struct FontDesign {
     bool outlined = false;     // a one-pixel outline of kOutlineColor around the ink (not the smileys)
     bool digits_only = false;  // only the space, the digits and "+-/:%."
     int16_t char_spacing = 1;
-    bool wide_gaps = false;  // the alphabet's wide-gap form: the on-screen keyboard draws the font bold
+    // The alphabet's form: wide gaps where the on-screen keyboard draws the font bold, low accents where a
+    // line must hold in the twelve rows of a name label
+    AlphabetForm form = AlphabetForm::kPlain;
 };
 
 // The font's glyphs with their metrics: every frame is cut to its ink (the outline included) but keeps

@@ -2,6 +2,7 @@
 // pulse of the outlines, one table of the worked values, and one composed HUD checked by pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "sources/Tables/SkillData.h"
 #include "tests/sources/GameGui/hud_fixture.h"
 #include "tests/sources/GameGui/menu_fixture.h"
+#include "tools/gamedata/font_builder.h"
 
 namespace game_test {
 namespace {
@@ -276,6 +278,48 @@ TEST_F(HudPanels, TheGameScreenBindsTheOwnPanelAndLaysBothOut) {
     EXPECT_EQ(own.buff_icons[4].x, 18 + 4 * 7);
     EXPECT_EQ(own.buff_icons[5].y, 24 + 7);
     EXPECT_EQ(target.buff_icons[1].x, 58 - 7);
+}
+
+// Pixels of a text's glyphs in the bold small font, as built: the outline and the ink.
+i64 GlyphPixels(const std::u16string& text) {
+    const auto design =
+        std::find_if(gamedata::GameFontDesigns().begin(), gamedata::GameFontDesigns().end(),
+                     [](const gamedata::FontDesign& d) { return d.name == "fonts/sorvel_5b"; });
+    EXPECT_NE(design, gamedata::GameFontDesigns().end());
+    const gamedata::FntWriter font = gamedata::BuildFont(*design);
+    const std::vector<gamedata::Canvas> images = font.Images();
+    i64 pixels = 0;
+    for (const char16_t code : text)
+        for (const gamedata::FntGlyph& glyph : font.glyphs()) {
+            if (glyph.code != code)
+                continue;
+            const gamedata::Canvas frame =
+                images[glyph.image].Crop(glyph.x, glyph.y, glyph.width, glyph.height);
+            for (u32 pixel : frame.pixels())
+                pixels += pixel >> 24 ? 1 : 0;
+        }
+    return pixels;
+}
+
+// A name with marked capitals and descenders stands whole in either panel's name label, above the strips:
+// every pixel of its glyphs is drawn there (the spaces keep the glyphs' outlines apart).
+TEST_F(HudPanels, ANameStandsWholeInThePanelAboveTheStrips) {
+    const std::u16string name = u"\u00C5 \u0401 \u0419 g \u0449 \u00C7";
+    TestActor* wolf = NewActor<TestActor>(7);
+    wolf->name = lumora::WString(name.c_str());
+    hero_->name = lumora::WString(name.c_str());
+    menu_->own_info.UpdateName();
+    hero_->target = wolf;
+    gui_->Update();
+    DrawScreen();
+    for (const PlayerInfo* panel : {&menu_->own_info, &menu_->target_info}) {
+        i64 drawn = 0;
+        for (i32 y = panel->screen_y; y < panel->bar_origin[1]; ++y)
+            for (i32 x = panel->screen_x; x < panel->screen_x + panel->width; ++x)
+                drawn += Pixel(x, y) != (kPanelColor & 0xFFFF) ? 1 : 0;
+        EXPECT_EQ(drawn, GlyphPixels(name)) << (panel == &menu_->own_info ? "own panel" : "target panel");
+    }
+    hero_->target = nullptr;
 }
 
 TEST_F(HudPanels, SettersPushToThePanelThatShowsTheActor) {

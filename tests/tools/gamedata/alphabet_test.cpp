@@ -70,6 +70,75 @@ TEST(Alphabet, AccentKeepsARowClearWhereItWouldTouchTheLetter) {
     }
 }
 
+// The low-accent form keeps every glyph between the capitals' top row and the descenders' bottom row.
+TEST(Alphabet, LowAccentFormStandsWithinTheCapitalsAndTheDescenders) {
+    for (const AlphabetGlyph& glyph : AlphabetGlyphs(AlphabetForm::kLowAccents)) {
+        SCOPED_TRACE(static_cast<int>(glyph.code));
+        EXPECT_GE(glyph.top_row, 0);
+        EXPECT_LE(glyph.top_row + glyph.bitmap.height() - 1, kBaselineRow + 2);
+    }
+}
+
+// Letters the plain form draws apart stay apart in the low-accent form (no two accents flatten alike).
+TEST(Alphabet, LowAccentFormKeepsLettersApart) {
+    const auto& plain = AlphabetGlyphs();
+    const auto& low = AlphabetGlyphs(AlphabetForm::kLowAccents);
+    ASSERT_EQ(plain.size(), low.size());
+    for (size_t i = 0; i < low.size(); ++i)
+        for (size_t j = i + 1; j < low.size(); ++j) {
+            if (plain[i].bitmap == plain[j].bitmap && plain[i].top_row == plain[j].top_row)
+                continue;
+            EXPECT_FALSE(low[i].bitmap == low[j].bitmap && low[i].top_row == low[j].top_row)
+                << std::hex << "U+" << static_cast<int>(low[i].code) << " and U+"
+                << static_cast<int>(low[j].code);
+        }
+}
+
+struct LowCase {
+    const char* name;
+    char16_t code;
+    int top_row;
+    const char* rows;  // '#' ink, '.' blank, '|' between rows
+};
+
+class LowAccent : public testing::TestWithParam<LowCase> {};
+
+// A capital and its accent keep the capital's seven rows: six under a one-row accent that does not touch
+// it (Й stays apart from й), five under the others; an accent that would touch the letter takes one row
+// above a blank one, as does one that would close its letter into another glyph; the ring closes on the
+// letter's top row.
+TEST_P(LowAccent, DrawsTheLetter) {
+    const AlphabetGlyph* glyph = FindAlphabetGlyph(GetParam().code, AlphabetForm::kLowAccents);
+    ASSERT_TRUE(glyph);
+    EXPECT_EQ(glyph->top_row, GetParam().top_row);
+    std::string rows;
+    for (int y = 0; y < glyph->bitmap.height(); ++y) {
+        if (y > 0)
+            rows += '|';
+        for (int x = 0; x < glyph->bitmap.width(); ++x)
+            rows += (glyph->bitmap.At(x, y) >> 24) ? '#' : '.';
+    }
+    EXPECT_EQ(rows, GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LowAccent,
+    testing::Values(
+        LowCase{"e_acute_capital", u'\u00C9', 0, "..##|....|####|#...|###.|#...|####"},
+        LowCase{"e_grave_capital", u'\u00C8', 0, "##..|....|####|#...|###.|#...|####"},
+        LowCase{"yo_capital", u'\u0401', 0, "#..#|....|####|#...|###.|#...|####"},
+        LowCase{"short_i_capital", u'\u0419', 0, ".##.|#..#|#..#|#..#|#.##|##.#|#..#"},
+        LowCase{"a_diaeresis_capital", u'\u00C4', 0, "#..#|.##.|#..#|#..#|####|#..#|#..#"},
+        LowCase{"u_circumflex_capital_stands_apart_from_zero", u'\u00DB', 0,
+                ".##.|....|#..#|#..#|#..#|#..#|.##."},
+        LowCase{"a_ring_capital", u'\u00C5', 0, ".##.|#..#|.##.|#..#|####|#..#|#..#"},
+        LowCase{"o_circumflex_capital", u'\u00D4', 0, ".###.|.....|.###.|#...#|#...#|#...#|.###."},
+        LowCase{"e_acute", u'\u00E9', 0, "..##|....|.##.|#..#|####|#...|.###"},
+        LowCase{"u_acute_keeps_two_rows", u'\u00FA', 0, "..#.|.#..|#..#|#..#|#..#|#..#|.###"},
+        LowCase{"short_i", u'\u0439', 0, "#..#|.##.|#..#|#..#|#.##|##.#|#..#"},
+        LowCase{"c_cedilla_capital_is_plain", u'\u00C7', 0, ".##.|#..#|#...|#...|#...|#..#|.##.|..#.|.#.."}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(Alphabet, CedillaHangsBelowTheBaseline) {
     const AlphabetGlyph* c = FindAlphabetGlyph(u'\u00E7');
     ASSERT_TRUE(c);

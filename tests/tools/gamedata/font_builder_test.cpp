@@ -63,7 +63,23 @@ TEST_P(GameFont, RecordsFitTheirImagesAndLinesFitTheirGlyphs) {
         ascent = std::max(ascent, static_cast<int>(glyph.top));
         descent = std::max(descent, glyph.height - glyph.top);
     }
-    EXPECT_EQ(file.line_spacing, ascent + descent);
+    EXPECT_EQ(file.line_spacing, ascent + descent + (GetParam().form == AlphabetForm::kLowAccents ? 1 : 0));
+}
+
+// A label draws its text position the line height (the tallest top + 1) below its top, so the glyphs of
+// a line take the rows from 1 down to line height + deepest descent - 1: a line of the bold small font
+// holds in the twelve rows of an actor panel's name label.
+TEST(FontBuilder, BoldSmallFontsLineHoldsInTwelveRows) {
+    const auto design = std::find_if(GameFontDesigns().begin(), GameFontDesigns().end(),
+                                     [](const FontDesign& d) { return d.name == "fonts/sorvel_5b"; });
+    ASSERT_NE(design, GameFontDesigns().end());
+    FntWriter font = BuildFont(*design);
+    int line_height = 0, descent = 0;
+    for (const FntGlyph& glyph : font.glyphs()) {
+        line_height = std::max(line_height, glyph.top + 1);
+        descent = std::max(descent, glyph.height - glyph.top);
+    }
+    EXPECT_LE(line_height + descent, 12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, GameFont, testing::ValuesIn(GameFontDesigns()), [](const auto& info) {
@@ -78,6 +94,8 @@ struct MetricsCase {
 };
 
 class GlyphMetrics : public testing::TestWithParam<MetricsCase> {};
+
+const FontDesign kLowOutlined{"f", false, true, false, 1, AlphabetForm::kLowAccents};
 
 TEST_P(GlyphMetrics, FrameAndMetricsFollowTheForm) {
     FntWriter font = BuildFont(GetParam().design);
@@ -102,6 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         MetricsCase{"descender", {"f"}, u'g', {0, 0, 0, 0, 4, 7, 0, 5, 3, 0}},
         MetricsCase{"accented_capital", {"f"}, u'\u00C9', {0, 0, 0, 0, 4, 10, 0, 10, 3, 0}},
         MetricsCase{"tall_accented_capital", {"f", true}, u'\u00C9', {0, 0, 0, 0, 4, 12, 0, 12, 3, 0}},
+        // The low-accent form: the accent and the shortened capital within the capital's rows.
+        MetricsCase{"low_accented_capital", kLowOutlined, u'\u00C9', {0, 0, 0, 0, 6, 9, 1, 8, 4, 0}},
+        MetricsCase{"low_descender", kLowOutlined, u'g', {0, 0, 0, 0, 6, 9, 1, 6, 4, 0}},
+        MetricsCase{"low_smiley_fills_the_line", kLowOutlined, u'\uE000', {0, 0, 0, 0, 9, 9, 0, 7, 8, 0}},
         // The space is a blank row as wide as its advance.
         MetricsCase{"space", {"f"}, u' ', {0, 0, 0, 0, 3, 1, 0, 0, 2, 0}},
         // Below the baseline only: the frame reaches up to the baseline row.
@@ -132,7 +154,7 @@ TEST(FontBuilder, FrameHoldsTheGlyphDrawing) {
 // gaps, and the accented letters built on the wide-gap drawing.
 TEST(FontBuilder, OnlyTheWideGapFontDrawsTheWideGapForm) {
     FntWriter plain = BuildFont({"f"});
-    FntWriter wide = BuildFont({"f", false, false, false, 1, true});
+    FntWriter wide = BuildFont({"f", false, false, false, 1, AlphabetForm::kWideGaps});
     for (char16_t code : {u'm', u'\u0448', u'\u0419'}) {
         SCOPED_TRACE(static_cast<int>(code));
         EXPECT_EQ(FrameOf(plain, code), FindAlphabetGlyph(code)->bitmap);
@@ -144,7 +166,16 @@ TEST(FontBuilder, OnlyTheWideGapFontDrawsTheWideGapForm) {
                                    [](const FontDesign& design) { return design.name == "fonts/chat_7"; });
     ASSERT_NE(chat, GameFontDesigns().end());
     for (const FontDesign& design : GameFontDesigns())
-        EXPECT_EQ(design.wide_gaps, &design == &*chat) << design.name;
+        EXPECT_EQ(design.form == AlphabetForm::kWideGaps, &design == &*chat) << design.name;
+}
+
+// Only the bold small font, which the actor panels' name labels use, lowers its accents.
+TEST(FontBuilder, OnlyTheBoldSmallFontDrawsTheLowAccentForm) {
+    std::vector<std::string> low;
+    for (const FontDesign& design : GameFontDesigns())
+        if (design.form == AlphabetForm::kLowAccents)
+            low.push_back(design.name);
+    EXPECT_EQ(low, (std::vector<std::string>{"fonts/sorvel_5b"}));
 }
 
 // The keyboard's captions are the chat font drawn bold (a second time one pixel to the right). Every letter
