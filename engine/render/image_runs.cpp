@@ -339,7 +339,7 @@ bool ImageRuns::Current(const Entry& entry, const Image& image, const ColorTable
            entry.palette_count == palette.count &&
            (!effects.remap || entry.remap_serial == effects.remap->serial) &&
            (!effects.exempt ||
-            (entry.exempt_colors == effects.exempt->colors && entry.exempt_count == effects.exempt->count));
+            (entry.exempt_serial == effects.exempt->serial && entry.exempt_count == effects.exempt->count));
 }
 
 void ImageRuns::Remember(Entry& entry, const Image& image, const ColorTable& palette,
@@ -352,7 +352,7 @@ void ImageRuns::Remember(Entry& entry, const Image& image, const ColorTable& pal
     entry.palette_colors = palette.colors;
     entry.palette_count = palette.count;
     entry.remap_serial = effects.remap ? effects.remap->serial : 0;
-    entry.exempt_colors = effects.exempt ? effects.exempt->colors : nullptr;
+    entry.exempt_serial = effects.exempt ? effects.exempt->serial : 0;
     entry.exempt_count = effects.exempt ? effects.exempt->count : 0;
     entry.asked = false;
     entry.built = false;

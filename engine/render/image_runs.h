@@ -54,10 +54,11 @@ inline u32 WidenTexel(u16 texel, u16 key) {
 // palette and effects are asked for unchanged, so that a set of effects drawn once (a tint that moves at
 // every draw) costs no conversion of the whole image; until then Find gives null and the blit reads the
 // palette through the spans. Rows are given up and built again when the image's change counter, the
-// palette's colour array or its count, the remap's serial, or the colour array or count of the table of
-// colours the palette tint leaves alone has moved since they were made: at once where the old rows were
-// drawn from after they were built, else on their second asking (the colours
-// of those tables are read when the rows are built: whoever changes them in place marks the image changed).
+// palette's colour array or its count, the remap's serial, or the serial or count of the table of colours
+// the palette tint leaves alone has moved since they were made: at once where the old rows were drawn from
+// after they were built, else on their second asking (the colours of those tables are read when the rows
+// are built: whoever changes a palette in place marks the image changed, and a remap or an exempt table
+// changed in place is marked changed itself).
 // Rows whose visible colours are all opaque RGB565 words are kept compact (RunRows::colors16). The bytes
 // all images keep converted are counted; rows that would take the count past the cap first take the place
 // of rows no frame has drawn from since the one before the last (NextFrame), and are not built when that
@@ -163,7 +164,7 @@ private:
         const u32* palette_colors = nullptr;
         i32 palette_count = 0;
         u64 remap_serial = 0;
-        const u32* exempt_colors = nullptr;
+        u64 exempt_serial = 0;
         i32 exempt_count = 0;
         bool asked = false;                   // the rows were asked for since the entry was made or changed
         bool built = false;                   // the arrays hold the rows for all of the above
@@ -198,7 +199,7 @@ private:
                entry.effects == effects.effects_key && entry.exempt == effects.exempt &&
                entry.palette_colors == palette.colors && entry.palette_count == palette.count &&
                (!effects.remap || entry.remap_serial == effects.remap->serial) &&
-               (!effects.exempt || (entry.exempt_colors == effects.exempt->colors &&
+               (!effects.exempt || (entry.exempt_serial == effects.exempt->serial &&
                                     entry.exempt_count == effects.exempt->count));
     }
     // The image's rows are whole power-of-two rows that its masks address exactly.

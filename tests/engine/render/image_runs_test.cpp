@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <optional>
 #include <random>
 #include <vector>
@@ -647,6 +648,29 @@ TEST_F(RunCacheTest, ConvertedRowsGoWithTheirImageAndAreCounted) {
     EXPECT_EQ((std::vector<u32>{&At(10, 11), &At(14, 11)}),
               (std::vector<u32>{0xFF000A, 0xFF0009, 0xFF0008, 0x1234}));
     EXPECT_EQ(ImageRuns::BytesOf(*other), 0u);
+}
+
+// A palette tint's exempt table made anew in the storage of the one before, its colours in the same array:
+// the rows follow the colours the table now holds, not where it lives.
+TEST_F(RunCacheTest, AnExemptTableMadeAgainInTheSameStorageGivesItsOwnColours) {
+    ColorShift green;
+    green.Set(0, 100, 0);  // 24 steps of green
+    alignas(ColorTable) unsigned char storage[sizeof(ColorTable)];
+    u32 colours[1];
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        const bool first = round < 2;
+        ColorTable* exempt = new (storage) ColorTable;
+        colours[0] = first ? 0xFF0001u : 0xFF0002u;
+        exempt->colors = colours;
+        exempt->capacity = exempt->count = 1;
+        render_.SetPaletteShift(exempt, green);
+        EXPECT_EQ(DrawRow(), first ? (std::vector<u32>{0x1234, 0xFF0001, 0xFF0302, 0xFF0303})
+                                   : (std::vector<u32>{0x1234, 0xFF0301, 0xFF0002, 0xFF0303}));
+        render_.SetPaletteShift(nullptr, ColorShift());
+        exempt->colors = nullptr;
+        exempt->~ColorTable();
+    }
 }
 
 // Skin remaps of one image, more than a few, drawn in one frame: each builds its rows once, and the next
