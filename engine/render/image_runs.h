@@ -59,10 +59,14 @@ inline u32 WidenTexel(u16 texel, u16 key) {
 // after they were built, else on their second asking (the colours of those tables are read when the rows
 // are built: whoever changes a palette in place marks the image changed, and a remap or an exempt table
 // changed in place is marked changed itself).
-// Rows whose visible colours are all opaque RGB565 words are kept compact (RunRows::colors16). The bytes
-// all images keep converted are counted; rows that would take the count past the cap first take the place
-// of rows no frame has drawn from since the one before the last (NextFrame), and are not built when that
-// does not make room.
+// Rows whose visible colours are all opaque RGB565 words are kept compact (RunRows::colors16).
+// Every byte the caches of all images hold is counted under one cap: each ImageRuns, its entries with their
+// colours, rows, texel tables and prepared pieces, and its copy of the indices. What would take the count
+// past the cap first takes the place of whole entries that no frame has drawn from since the one before the
+// last (NextFrame), the least recently used first, with the ImageRuns of an image left without entries; it
+// is not made when that does not make room (the blit then works out its colours itself). Entries drawn
+// from in this frame or the one before are never given up for room, so that what Render2D::Flush looked up
+// ahead of drawing stays. A scene that draws the same way frame after frame allocates nothing.
 // Rows built again after a change are patched instead of converted anew where that gives the same rows: the
 // image keeps a copy of its indices once rows of it are built again (counted with the rows' bytes), and an
 // entry built again keeps the texel of every index it was converted with; when the indices still equal the
@@ -77,14 +81,16 @@ public:
     // Larger images are not converted (each palette's rows take 4 bytes a texel, 2 when compact, and 8 a
     // row).
     static constexpr u32 kMaxTexels = 1u << 18;
-    // The cap on the converted bytes of all images unless SetByteCap changed it.
+    // The cap on the bytes the caches of all images hold unless SetByteCap changed it.
     static constexpr u64 kDefaultByteCap = 4u << 20;
 
-    // Bytes the converted rows of every image hold now.
+    // Bytes the caches of every image hold now, the ring of the prepared pieces among them.
     static u64 TotalBytes();
-    // Bytes the converted rows of one image hold.
+    // Bytes the cache of one image holds: its ImageRuns, entries with all they hold, and index copy.
     static u64 BytesOf(const Image& image);
-    // The cap on TotalBytes for rows built from now on.
+    // Bytes the converted rows of one image hold (their colours and row extents), for measurements.
+    static u64 RowBytesOf(const Image& image);
+    // The cap on TotalBytes for what is made from now on.
     static void SetByteCap(u64 bytes);
     static u64 ByteCap();
     // Rows built so far (each conversion of an image's rows, patched or not), for measurements.
@@ -93,11 +99,12 @@ public:
     static u64 Patches();
     // Indices standing for another texel that a patch writes again at most.
     static constexpr i32 kMaxPatched = 16;
-    // A frame was presented: rows not drawn from in this frame or the one before become free to give up
+    // A frame was presented: entries not drawn from in this frame or the one before become free to give up
     // for others when the cap is reached.
     static void NextFrame();
 
-    ImageRuns();
+    // The cache of the image (which owns it through image.runs).
+    explicit ImageRuns(Image& image);
     ~ImageRuns();
     ImageRuns(const ImageRuns&) = delete;
     ImageRuns& operator=(const ImageRuns&) = delete;
@@ -117,7 +124,7 @@ public:
         if (runs) {
             Entry& entry = *runs->entries_[runs->last_];
             if (entry.built && Matches(entry, image, palette, effects)) {
-                entry.last_use = ++runs->clock_;
+                entry.last_use = ++clock_;
                 entry.frame = frame_;
                 return &entry.given;
             }
@@ -136,7 +143,7 @@ public:
         if (runs) {
             Entry& entry = *runs->entries_[runs->last_];
             if (entry.colours_ready && Matches(entry, image, palette, effects)) {
-                entry.last_use = ++runs->clock_;
+                entry.last_use = ++clock_;
                 entry.frame = frame_;
                 return entry.colours;
             }
@@ -145,11 +152,11 @@ public:
     }
 
     // The colours Colors gives and the prepared pieces kept with them (made on first use); null where
-    // Colors gives null.
+    // Colors gives null or the cap leaves no room for them.
     static PreparedPieces* PiecesOf(Image& image, const ColorTable& palette, const BlitEffects& effects,
                                     const u32*& colours);
-    // PreparedPieces::Make; when the cap leaves no room, at most once a frame the pieces kept for palettes
-    // and effects no frame drew with since the one before the last are given up first.
+    // PreparedPieces::Make, the ring of the pieces grown first where it should be (PreparedPieces::
+    // RingBytesFor) and the cap leaves room for it.
     static bool MakePiece(PreparedPieces& pieces, PreparedPiece& piece, i32 span_count, u32 sample_count);
 
 private:
@@ -172,8 +179,8 @@ private:
         u32 colours[ColorTable::kMaxColors];  // BlitPalette::ColorsOf the palette under the effects
         PreparedPieces* pieces = nullptr;     // made on first use
         u32 refused = 0;        // 1 + the frame in which the cap left no room for the rows, or 0
-        u32 last_use = 0;       // the image's clock at the entry's last lookup
-        u32 built_use = 0;      // the image's clock when the rows were last built
+        u64 last_use = 0;       // the clock at the entry's last lookup
+        u64 built_use = 0;      // the clock when the rows were last built
         u32 frame = 0;          // the frame of its last lookup
         u32 texels = 0;         // colors or colors16 holds this many
         u32 rows = 0;           // extents holds this many
@@ -235,21 +242,32 @@ private:
     // The serial of the copy of the image's indices, made or made again when they differ from it; 0 when
     // the cap leaves no room for one.
     u32 CopyIndices(const Image& image);
-    // Gives up the rows of entries no frame drew from since the one before the last, until `bytes` more fit
-    // under the cap; false when they do not.
-    static bool MakeRoom(u64 bytes);
+    // Whether `bytes` more fit under the cap, after giving up, least recently used first, whole entries no
+    // frame drew from since the one before the last (and the ImageRuns of images left without entries,
+    // but `keep`) where they do not.
+    static bool MakeRoom(u64 bytes, const ImageRuns* keep);
+    // Gives up the entry at `at` with all it holds.
+    void GiveUp(i32 at);
+    // Bytes the entry holds, all told.
     static u64 BytesOf(const Entry& entry);
+    // Bytes its converted rows hold.
+    static u64 RowBytesOf(const Entry& entry);
     // Marks the entry as looked up now and the one the next Find tries first.
     void Use(Entry& entry);
     // Frees the entry's arrays (and takes their bytes off the count); the entry stays as it was asked for.
     static void FreeArrays(Entry& entry);
 
     static u32 frame_;
+    static u64 clock_;  // counts the lookups of all entries
 
-    Entry* entries_[kMaxEntries] = {};
+    // Stands in entries_[0] while there is no entry, so that Find and Colors have one to try first; it
+    // holds nothing and matches nothing.
+    static Entry none_;
+
+    Image* image_;
+    Entry* entries_[kMaxEntries] = {&none_};
     i32 count_ = 0;  // entries_[0..count_) are made
-    u32 clock_ = 0;
-    u32 last_ = 0;  // the entry the last Find returned or made
+    u32 last_ = 0;   // the entry the last Find returned or made (0 while there is none)
     // Every ImageRuns, for MakeRoom.
     ImageRuns* previous_ = nullptr;
     ImageRuns* next_ = nullptr;
