@@ -81,8 +81,9 @@ public:
     // Larger images are not converted (each palette's rows take 4 bytes a texel, 2 when compact, and 8 a
     // row).
     static constexpr u32 kMaxTexels = 1u << 18;
-    // The cap on the bytes the caches of all images hold unless SetByteCap changed it.
-    static constexpr u64 kDefaultByteCap = 4u << 20;
+    // The cap on the bytes the caches of all images hold unless SetByteCap changed it: 4 MiB of rows with
+    // room for what holds them (about 1.5 KB an entry and its image's cache).
+    static constexpr u64 kDefaultByteCap = 5u << 20;
 
     // Bytes the caches of every image hold now, the ring of the prepared pieces among them.
     static u64 TotalBytes();
