@@ -251,7 +251,6 @@ ImageRuns* g_all_runs = nullptr;  // the first of every ImageRuns, linked throug
 }  // namespace
 
 u32 ImageRuns::frame_ = 0;
-u64 ImageRuns::clock_ = 0;
 ImageRuns::Entry ImageRuns::none_;
 
 u64 ImageRuns::Builds() {
@@ -361,6 +360,11 @@ void ImageRuns::GiveUp(i32 at) {
         last_ = static_cast<u32>(at);
 }
 
+bool ImageRuns::Before(const Entry& a, const Entry& b) {
+    return frame_ - a.frame != frame_ - b.frame ? frame_ - a.frame > frame_ - b.frame
+                                                : a.last_use < b.last_use;
+}
+
 bool ImageRuns::MakeRoom(u64 bytes, const ImageRuns* keep) {
     while (TotalBytes() + bytes > g_byte_cap) {
         if (g_nothing_to_give == frame_ + 1)
@@ -383,10 +387,10 @@ bool ImageRuns::MakeRoom(u64 bytes, const ImageRuns* keep) {
             for (i32 i = 0; i < runs->count_; ++i) {
                 Entry* entry = runs->entries_[i];
                 if (frame_ - entry->frame < 2 ||
-                    (found == kGiveUpAtOnce && entry->last_use >= oldest[found - 1].entry->last_use))
+                    (found == kGiveUpAtOnce && !Before(*entry, *oldest[found - 1].entry)))
                     continue;
                 i32 at = found < kGiveUpAtOnce ? found++ : found - 1;
-                for (; at > 0 && oldest[at - 1].entry->last_use > entry->last_use; --at)
+                for (; at > 0 && Before(*entry, *oldest[at - 1].entry); --at)
                     oldest[at] = oldest[at - 1];
                 oldest[at] = {runs, entry};
             }

@@ -63,10 +63,11 @@ inline u32 WidenTexel(u16 texel, u16 key) {
 // Every byte the caches of all images hold is counted under one cap: each ImageRuns, its entries with their
 // colours, rows, texel tables and prepared pieces, and its copy of the indices. What would take the count
 // past the cap first takes the place of whole entries that no frame has drawn from since the one before the
-// last (NextFrame), the least recently used first, with the ImageRuns of an image left without entries; it
-// is not made when that does not make room (the blit then works out its colours itself). Entries drawn
-// from in this frame or the one before are never given up for room, so that what Render2D::Flush looked up
-// ahead of drawing stays. A scene that draws the same way frame after frame allocates nothing.
+// last (NextFrame), those drawn from longest ago first, with the ImageRuns of an image left without
+// entries; it is not made when that does not make room (the blit then works out its colours itself).
+// Entries drawn from in this frame or the one before are never given up for room, so that what
+// Render2D::Flush looked up ahead of drawing stays. A scene that draws the same way frame after frame
+// allocates nothing.
 // Rows built again after a change are patched instead of converted anew where that gives the same rows: the
 // image keeps a copy of its indices once rows of it are built again (counted with the rows' bytes), and an
 // entry built again keeps the texel of every index it was converted with; when the indices still equal the
@@ -125,7 +126,7 @@ public:
         if (runs) {
             Entry& entry = *runs->entries_[runs->last_];
             if (entry.built && Matches(entry, image, palette, effects)) {
-                entry.last_use = ++clock_;
+                entry.last_use = ++runs->clock_;
                 entry.frame = frame_;
                 return &entry.given;
             }
@@ -144,7 +145,7 @@ public:
         if (runs) {
             Entry& entry = *runs->entries_[runs->last_];
             if (entry.colours_ready && Matches(entry, image, palette, effects)) {
-                entry.last_use = ++clock_;
+                entry.last_use = ++runs->clock_;
                 entry.frame = frame_;
                 return entry.colours;
             }
@@ -180,8 +181,8 @@ private:
         u32 colours[ColorTable::kMaxColors];  // BlitPalette::ColorsOf the palette under the effects
         PreparedPieces* pieces = nullptr;     // made on first use
         u32 refused = 0;        // 1 + the frame in which the cap left no room for the rows, or 0
-        u64 last_use = 0;       // the clock at the entry's last lookup
-        u64 built_use = 0;      // the clock when the rows were last built
+        u32 last_use = 0;       // the image's clock at the entry's last lookup
+        u32 built_use = 0;      // the image's clock when the rows were last built
         u32 frame = 0;          // the frame of its last lookup
         u32 texels = 0;         // colors or colors16 holds this many
         u32 rows = 0;           // extents holds this many
@@ -243,10 +244,13 @@ private:
     // The serial of the copy of the image's indices, made or made again when they differ from it; 0 when
     // the cap leaves no room for one.
     u32 CopyIndices(const Image& image);
-    // Whether `bytes` more fit under the cap, after giving up, least recently used first, whole entries no
-    // frame drew from since the one before the last (and the ImageRuns of images left without entries,
-    // but `keep`) where they do not.
+    // Whether `bytes` more fit under the cap, after giving up, those drawn from longest ago first (Before),
+    // whole entries no frame drew from since the one before the last (and the ImageRuns of images left
+    // without entries, but `keep`) where they do not.
     static bool MakeRoom(u64 bytes, const ImageRuns* keep);
+    // Entry a was last drawn from before entry b: in an earlier frame, or in the same frame earlier by its
+    // image's clock (entries of different images drawn from in one frame come in no particular order).
+    static bool Before(const Entry& a, const Entry& b);
     // Gives up the entry at `at` with all it holds.
     void GiveUp(i32 at);
     // Bytes the entry holds, all told.
@@ -259,7 +263,6 @@ private:
     static void FreeArrays(Entry& entry);
 
     static u32 frame_;
-    static u64 clock_;  // counts the lookups of all entries
 
     // Stands in entries_[0] while there is no entry, so that Find and Colors have one to try first; it
     // holds nothing and matches nothing.
@@ -268,7 +271,8 @@ private:
     Image* image_;
     Entry* entries_[kMaxEntries] = {&none_};
     i32 count_ = 0;  // entries_[0..count_) are made
-    u32 last_ = 0;   // the entry the last Find returned or made (0 while there is none)
+    u32 clock_ = 0;
+    u32 last_ = 0;  // the entry the last Find returned or made (0 while there is none)
     // Every ImageRuns, for MakeRoom.
     ImageRuns* previous_ = nullptr;
     ImageRuns* next_ = nullptr;

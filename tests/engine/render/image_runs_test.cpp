@@ -753,9 +753,10 @@ TEST_F(RunCacheTest, RowsUnusedForTwoFramesGiveWayAtTheCap) {
     EXPECT_EQ(DrawRow(), (std::vector<u32>{0x1234, 0xFF0001, 0xFF0002, 0xFF0003}));
 }
 
-// At the cap, whole entries no frame drew from since the one before the last give way, the least recently
-// drawn first (whatever order their images were made in), with the cache of an image left without any.
-TEST_F(RunCacheTest, EntriesGiveWayLeastRecentlyDrawnFirst) {
+// At the cap, whole entries no frame drew from since the one before the last give way, those drawn from
+// longest ago first (whatever order their images were made in), with the cache of an image left without
+// any.
+TEST_F(RunCacheTest, EntriesDrawnFromLongestAgoGiveWayFirst) {
     std::vector<RefPtr<Image>> images;
     std::vector<ImageFrame> frames(4);
     for (u32 i = 0; i < 4; ++i) {
@@ -771,9 +772,12 @@ TEST_F(RunCacheTest, EntriesGiveWayLeastRecentlyDrawnFirst) {
         }
         EXPECT_EQ(At(12, 10 + i), 0xFF0020u | static_cast<u32>(i)) << "image " << i;
     };
-    // Made in the order 0, 1, 2, last drawn in the order 1, 2, 0.
-    for (int i : {0, 1, 2, 0})
-        draw(i);
+    // Made in the order 0, 1, 2; image 1 last drawn a frame before the others.
+    draw(0);
+    draw(1);
+    ImageRuns::NextFrame();
+    draw(2);
+    draw(0);
     const u64 held = ImageRuns::BytesOf(*images[1]);
     ASSERT_GT(ImageRuns::RowBytesOf(*images[1]), 0u);
     const u64 cap = ImageRuns::ByteCap();
