@@ -409,7 +409,7 @@ public:
     size_t ConvertedBytes() const {
         size_t bytes = 0;
         for (const auto& sprite : sprites_)
-            bytes += lumora::ImageRuns::BytesOf(*sprite->image);
+            bytes += lumora::ImageRuns::RowBytesOf(*sprite->image);
         return bytes;
     }
 

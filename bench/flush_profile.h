@@ -74,7 +74,7 @@ public:
             }
             if (order.size() > 1) {
                 const unsigned long long t0 = __rdtsc();
-                lumora::Render2D::SortDrawList(order.data(), 0, static_cast<lumora::i32>(order.size()) - 1);
+                render.SortDrawList(order.data(), 0, static_cast<lumora::i32>(order.size()) - 1);
                 times.sort += static_cast<double>(__rdtsc() - t0) * seconds_per_tick;
             }
             render.SetViewportRect(flush.clip);

@@ -1,7 +1,18 @@
-// ColorTable: resizing and lookup.
+// ColorTable: resizing, lookup and serials.
 #include "engine/render/color_table.h"
 
 namespace lumora {
+namespace {
+
+u64 g_last_serial = 0;
+
+}  // namespace
+
+ColorTable::ColorTable() : serial(++g_last_serial) {}
+
+void ColorTable::MarkChanged() {
+    serial = ++g_last_serial;
+}
 
 ColorTable::~ColorTable() {
     delete[] colors;
@@ -16,6 +27,7 @@ void ColorTable::Resize(i32 n) {
     colors = n > 0 ? new u32[n]() : nullptr;
     capacity = n;
     count = n;
+    MarkChanged();
 }
 
 i32 ColorTable::FindOrAdd(u32 colour) {
@@ -26,6 +38,7 @@ i32 ColorTable::FindOrAdd(u32 colour) {
     if (count >= capacity)
         return -1;
     colors[count] = colour;
+    MarkChanged();
     return count++;
 }
 

@@ -26,8 +26,12 @@ bool OwnPalette(const Image& image, const ColorTable& palette) {
     return false;
 }
 
-u64 g_total_bytes = 0;
+u64 g_total_bytes = 0;  // all the caches hold but the prepared pieces' blocks
 u64 g_byte_cap = ImageRuns::kDefaultByteCap;
+u32 g_nothing_to_give = 0;  // 1 + the frame in which MakeRoom found nothing it may give up, or 0
+constexpr u64 kTexelOfBytes = sizeof(u32) * ColorTable::kMaxColors;
+// Entries MakeRoom gives up after one walk over all of them at most.
+constexpr i32 kGiveUpAtOnce = 16;
 
 u64 EntryBytes(u32 texels, u32 rows, bool compact) {
     return u64{texels} * (compact ? sizeof(u16) : sizeof(u32)) + u64{rows} * sizeof(RowExtent);
@@ -164,7 +168,8 @@ void MarkShownTexels(const Texel* texels, RowExtent* extents, u32 width, u32 row
 bool OpaqueRgb565(const u32* colours, i32 count) {
     u32 other = 0;  // without branches, so that the loop is vectorised
     for (i32 i = 0; i < count; ++i)
-        other |= static_cast<u32>((colours[i] & 0x00FF0000) != 0) & static_cast<u32>(colours[i] >> 16 != 0xFF);
+        other |=
+            static_cast<u32>((colours[i] & 0x00FF0000) != 0) & static_cast<u32>(colours[i] >> 16 != 0xFF);
     return other == 0;
 }
 
@@ -246,6 +251,7 @@ ImageRuns* g_all_runs = nullptr;  // the first of every ImageRuns, linked throug
 }  // namespace
 
 u32 ImageRuns::frame_ = 0;
+ImageRuns::Entry ImageRuns::none_;
 
 u64 ImageRuns::Builds() {
     return g_builds;
@@ -256,16 +262,24 @@ u64 ImageRuns::Patches() {
 }
 
 u64 ImageRuns::TotalBytes() {
-    return g_total_bytes;
+    return g_total_bytes + PreparedPieces::TotalBytes();
 }
 
 u64 ImageRuns::BytesOf(const Image& image) {
+    const ImageRuns* runs = image.runs;
+    if (!runs)
+        return 0;
+    u64 bytes = sizeof(ImageRuns) + runs->copy_texels_;
+    for (i32 i = 0; i < runs->count_; ++i)
+        bytes += BytesOf(*runs->entries_[i]);
+    return bytes;
+}
+
+u64 ImageRuns::RowBytesOf(const Image& image) {
     u64 bytes = 0;
-    if (image.runs) {
+    if (image.runs)
         for (i32 i = 0; i < image.runs->count_; ++i)
-            bytes += BytesOf(*image.runs->entries_[i]);
-        bytes += image.runs->copy_texels_;
-    }
+            bytes += RowBytesOf(*image.runs->entries_[i]);
     return bytes;
 }
 
@@ -279,15 +293,21 @@ u64 ImageRuns::ByteCap() {
 
 void ImageRuns::NextFrame() {
     ++frame_;
+    PreparedPieces::NextFrame();
 }
 
-u64 ImageRuns::BytesOf(const Entry& entry) {
+u64 ImageRuns::RowBytesOf(const Entry& entry) {
     return entry.colors || entry.colors16 ? EntryBytes(entry.texels, entry.rows, entry.colors16 != nullptr)
                                           : 0;
 }
 
+u64 ImageRuns::BytesOf(const Entry& entry) {
+    return sizeof(Entry) + RowBytesOf(entry) + (entry.texel_of ? kTexelOfBytes : 0) +
+           (entry.pieces ? sizeof(PreparedPieces) + entry.pieces->Bytes() : 0);
+}
+
 void ImageRuns::FreeArrays(Entry& entry) {
-    g_total_bytes -= BytesOf(entry);
+    g_total_bytes -= RowBytesOf(entry);
     delete[] entry.colors;
     delete[] entry.colors16;
     delete[] entry.extents;
@@ -300,20 +320,17 @@ void ImageRuns::FreeArrays(Entry& entry) {
     entry.given = RunRows{};
 }
 
-ImageRuns::ImageRuns() : next_(g_all_runs) {
+ImageRuns::ImageRuns(Image& image) : image_(&image), next_(g_all_runs) {
     if (next_)
         next_->previous_ = this;
     g_all_runs = this;
+    g_total_bytes += sizeof(ImageRuns);
 }
 
 ImageRuns::~ImageRuns() {
-    for (i32 i = 0; i < count_; ++i) {
-        FreeArrays(*entries_[i]);
-        delete entries_[i]->pieces;
-        delete[] entries_[i]->texel_of;
-        delete entries_[i];
-    }
-    g_total_bytes -= copy_texels_;
+    while (count_ > 0)
+        GiveUp(count_ - 1);
+    g_total_bytes -= sizeof(ImageRuns) + copy_texels_;
     delete[] copy_;
     if (previous_)
         previous_->next_ = next_;
@@ -323,14 +340,81 @@ ImageRuns::~ImageRuns() {
         next_->previous_ = previous_;
 }
 
-bool ImageRuns::MakeRoom(u64 bytes) {
-    for (ImageRuns* runs = g_all_runs; runs && g_total_bytes + bytes > g_byte_cap; runs = runs->next_)
-        for (i32 i = 0; i < runs->count_ && g_total_bytes + bytes > g_byte_cap; ++i) {
-            Entry& entry = *runs->entries_[i];
-            if ((entry.colors || entry.colors16) && frame_ - entry.frame >= 2)
-                FreeArrays(entry);
+void ImageRuns::GiveUp(i32 at) {
+    Entry* entry = entries_[at];
+    FreeArrays(*entry);
+    if (entry->texel_of)
+        g_total_bytes -= kTexelOfBytes;
+    delete[] entry->texel_of;
+    if (entry->pieces)
+        g_total_bytes -= sizeof(PreparedPieces);
+    delete entry->pieces;
+    g_total_bytes -= sizeof(Entry);
+    delete entry;
+    --count_;
+    entries_[at] = entries_[count_];
+    entries_[count_] = count_ == 0 ? &none_ : nullptr;
+    if (last_ == static_cast<u32>(at))
+        last_ = 0;
+    else if (last_ == static_cast<u32>(count_))
+        last_ = static_cast<u32>(at);
+}
+
+bool ImageRuns::Before(const Entry& a, const Entry& b) {
+    return frame_ - a.frame != frame_ - b.frame ? frame_ - a.frame > frame_ - b.frame
+                                                : a.last_use < b.last_use;
+}
+
+bool ImageRuns::MakeRoom(u64 bytes, const ImageRuns* keep) {
+    while (TotalBytes() + bytes > g_byte_cap) {
+        if (g_nothing_to_give == frame_ + 1)
+            return false;
+        // The least recently used entries no frame drew from since the one before the last, oldest first;
+        // images left without entries give up their cache on the way.
+        struct Oldest {
+            ImageRuns* runs;
+            Entry* entry;
+        } oldest[kGiveUpAtOnce];
+        i32 found = 0;
+        for (ImageRuns* runs = g_all_runs; runs;) {
+            ImageRuns* next = runs->next_;
+            if (runs->count_ == 0 && runs != keep) {
+                runs->image_->runs = nullptr;
+                delete runs;
+                runs = next;
+                continue;
+            }
+            for (i32 i = 0; i < runs->count_; ++i) {
+                Entry* entry = runs->entries_[i];
+                if (frame_ - entry->frame < 2 ||
+                    (found == kGiveUpAtOnce && !Before(*entry, *oldest[found - 1].entry)))
+                    continue;
+                i32 at = found < kGiveUpAtOnce ? found++ : found - 1;
+                for (; at > 0 && Before(*entry, *oldest[at - 1].entry); --at)
+                    oldest[at] = oldest[at - 1];
+                oldest[at] = {runs, entry};
+            }
+            runs = next;
         }
-    return g_total_bytes + bytes <= g_byte_cap;
+        if (TotalBytes() + bytes <= g_byte_cap)
+            return true;
+        if (found == 0) {
+            g_nothing_to_give = frame_ + 1;
+            return false;
+        }
+        for (i32 k = 0; k < found && TotalBytes() + bytes > g_byte_cap; ++k) {
+            ImageRuns* runs = oldest[k].runs;
+            i32 at = 0;
+            while (runs->entries_[at] != oldest[k].entry)
+                ++at;
+            runs->GiveUp(at);
+            if (runs->count_ == 0 && runs != keep) {
+                runs->image_->runs = nullptr;
+                delete runs;
+            }
+        }
+    }
+    return true;
 }
 
 bool ImageRuns::Current(const Entry& entry, const Image& image, const ColorTable& palette,
@@ -339,7 +423,7 @@ bool ImageRuns::Current(const Entry& entry, const Image& image, const ColorTable
            entry.palette_count == palette.count &&
            (!effects.remap || entry.remap_serial == effects.remap->serial) &&
            (!effects.exempt ||
-            (entry.exempt_colors == effects.exempt->colors && entry.exempt_count == effects.exempt->count));
+            (entry.exempt_serial == effects.exempt->serial && entry.exempt_count == effects.exempt->count));
 }
 
 void ImageRuns::Remember(Entry& entry, const Image& image, const ColorTable& palette,
@@ -352,7 +436,7 @@ void ImageRuns::Remember(Entry& entry, const Image& image, const ColorTable& pal
     entry.palette_colors = palette.colors;
     entry.palette_count = palette.count;
     entry.remap_serial = effects.remap ? effects.remap->serial : 0;
-    entry.exempt_colors = effects.exempt ? effects.exempt->colors : nullptr;
+    entry.exempt_serial = effects.exempt ? effects.exempt->serial : 0;
     entry.exempt_count = effects.exempt ? effects.exempt->count : 0;
     entry.asked = false;
     entry.built = false;
@@ -381,17 +465,23 @@ ImageRuns::Entry* ImageRuns::Lookup(Image& image, const ColorTable& palette, con
         if (!palette.colors || palette.count < 0 || palette.count > palette.capacity ||
             palette.count > ColorTable::kMaxColors || !OwnPalette(image, palette))
             return nullptr;
-        if (!image.runs)
-            image.runs = new ImageRuns;
+        if (!image.runs) {
+            if (!MakeRoom(sizeof(ImageRuns), nullptr))
+                return nullptr;
+            image.runs = new ImageRuns(image);
+        }
         ImageRuns& cache = *image.runs;
         if (!found) {
-            if (cache.count_ < kMaxEntries) {
-                found = cache.entries_[cache.count_++] = new Entry;
-            } else {
+            if (cache.count_ == kMaxEntries) {
                 found = cache.entries_[0];
                 for (i32 i = 1; i < cache.count_; ++i)
                     if (cache.entries_[i]->last_use < found->last_use)
                         found = cache.entries_[i];
+            } else if (MakeRoom(sizeof(Entry), &cache)) {
+                found = cache.entries_[cache.count_++] = new Entry;
+                g_total_bytes += sizeof(Entry);
+            } else {
+                return nullptr;
             }
         }
         // Rows drawn from again after they were built, now out of date (the image, palette or remap changed
@@ -444,24 +534,20 @@ PreparedPieces* ImageRuns::PiecesOf(Image& image, const ColorTable& palette, con
         return nullptr;
     // Colors left the entry it gave the colours of as the one tried first.
     Entry& entry = *image.runs->entries_[image.runs->last_];
-    if (!entry.pieces)
+    if (!entry.pieces) {
+        if (!MakeRoom(sizeof(PreparedPieces), image.runs))
+            return nullptr;
         entry.pieces = new PreparedPieces;
+        g_total_bytes += sizeof(PreparedPieces);
+    }
     return entry.pieces;
 }
 
 bool ImageRuns::MakePiece(PreparedPieces& pieces, PreparedPiece& piece, i32 span_count, u32 sample_count) {
-    static u32 swept = 0;  // 1 + the frame of the last sweep
-    if (pieces.Make(piece, span_count, sample_count))
-        return true;
-    if (swept == frame_ + 1)
-        return false;
-    swept = frame_ + 1;
-    for (ImageRuns* runs = g_all_runs; runs; runs = runs->next_)
-        for (i32 i = 0; i < runs->count_; ++i) {
-            Entry& entry = *runs->entries_[i];
-            if (entry.pieces && frame_ - entry.frame >= 2)
-                entry.pieces->Clear();
-        }
+    const u64 ring = PreparedPieces::TotalBytes();
+    const u64 wanted = PreparedPieces::RingBytesFor(span_count, sample_count);
+    if (wanted > ring && MakeRoom(wanted - ring, nullptr))
+        PreparedPieces::SetRingBytes(wanted);
     return pieces.Make(piece, span_count, sample_count);
 }
 
@@ -483,7 +569,7 @@ u32 ImageRuns::CopyIndices(const Image& image) {
         copy_ = nullptr;
         copy_texels_ = 0;
         copy_serial_ = 0;
-        if (g_total_bytes + texels > g_byte_cap && !MakeRoom(texels))
+        if (!MakeRoom(texels, this))
             return 0;
         copy_ = new u8[texels];
         copy_texels_ = texels;
@@ -544,7 +630,7 @@ bool ImageRuns::Build(const Image& image, const ColorTable& palette, const BlitE
     if (!again) {
         FreeArrays(entry);
         const u64 bytes = EntryBytes(texels, rows, compact);
-        if (g_total_bytes + bytes > g_byte_cap && !MakeRoom(bytes))
+        if (!MakeRoom(bytes, image.runs))
             return false;
         if (compact)
             entry.colors16 = new u16[texels];
@@ -553,7 +639,7 @@ bool ImageRuns::Build(const Image& image, const ColorTable& palette, const BlitE
         entry.extents = new RowExtent[rows];
         entry.texels = texels;
         entry.rows = rows;
-        g_total_bytes += BytesOf(entry);
+        g_total_bytes += RowBytesOf(entry);
     }
     // The texel each index converts to.
     u32 texel_of[ColorTable::kMaxColors];
@@ -582,9 +668,11 @@ bool ImageRuns::Build(const Image& image, const ColorTable& palette, const BlitE
         }
         // Rows built again are likely to be built again: what they were converted from is kept, so that
         // the next time only the texels that change are written.
-        if (again || entry.texel_of) {
-            if (!entry.texel_of)
-                entry.texel_of = new u32[ColorTable::kMaxColors];
+        if (again && !entry.texel_of && MakeRoom(kTexelOfBytes, &runs)) {
+            entry.texel_of = new u32[ColorTable::kMaxColors];
+            g_total_bytes += kTexelOfBytes;
+        }
+        if (entry.texel_of) {
             std::copy(std::begin(texel_of), std::end(texel_of), entry.texel_of);
             entry.source = runs.CopyIndices(image);
         }

@@ -54,14 +54,20 @@ inline u32 WidenTexel(u16 texel, u16 key) {
 // palette and effects are asked for unchanged, so that a set of effects drawn once (a tint that moves at
 // every draw) costs no conversion of the whole image; until then Find gives null and the blit reads the
 // palette through the spans. Rows are given up and built again when the image's change counter, the
-// palette's colour array or its count, the remap's serial, or the colour array or count of the table of
-// colours the palette tint leaves alone has moved since they were made: at once where the old rows were
-// drawn from after they were built, else on their second asking (the colours
-// of those tables are read when the rows are built: whoever changes them in place marks the image changed).
-// Rows whose visible colours are all opaque RGB565 words are kept compact (RunRows::colors16). The bytes
-// all images keep converted are counted; rows that would take the count past the cap first take the place
-// of rows no frame has drawn from since the one before the last (NextFrame), and are not built when that
-// does not make room.
+// palette's colour array or its count, the remap's serial, or the serial or count of the table of colours
+// the palette tint leaves alone has moved since they were made: at once where the old rows were drawn from
+// after they were built, else on their second asking (the colours of those tables are read when the rows
+// are built: whoever changes a palette in place marks the image changed, and a remap or an exempt table
+// changed in place is marked changed itself).
+// Rows whose visible colours are all opaque RGB565 words are kept compact (RunRows::colors16).
+// Every byte the caches of all images hold is counted under one cap: each ImageRuns, its entries with their
+// colours, rows, texel tables and prepared pieces, and its copy of the indices. What would take the count
+// past the cap first takes the place of whole entries that no frame has drawn from since the one before the
+// last (NextFrame), those drawn from longest ago first, with the ImageRuns of an image left without
+// entries; it is not made when that does not make room (the blit then works out its colours itself).
+// Entries drawn from in this frame or the one before are never given up for room, so that what
+// Render2D::Flush looked up ahead of drawing stays. A scene that draws the same way frame after frame
+// allocates nothing.
 // Rows built again after a change are patched instead of converted anew where that gives the same rows: the
 // image keeps a copy of its indices once rows of it are built again (counted with the rows' bytes), and an
 // entry built again keeps the texel of every index it was converted with; when the indices still equal the
@@ -76,14 +82,17 @@ public:
     // Larger images are not converted (each palette's rows take 4 bytes a texel, 2 when compact, and 8 a
     // row).
     static constexpr u32 kMaxTexels = 1u << 18;
-    // The cap on the converted bytes of all images unless SetByteCap changed it.
-    static constexpr u64 kDefaultByteCap = 4u << 20;
+    // The cap on the bytes the caches of all images hold unless SetByteCap changed it: 4 MiB of rows with
+    // room for what holds them (about 1.5 KB an entry and its image's cache).
+    static constexpr u64 kDefaultByteCap = 5u << 20;
 
-    // Bytes the converted rows of every image hold now.
+    // Bytes the caches of every image hold now, the ring of the prepared pieces among them.
     static u64 TotalBytes();
-    // Bytes the converted rows of one image hold.
+    // Bytes the cache of one image holds: its ImageRuns, entries with all they hold, and index copy.
     static u64 BytesOf(const Image& image);
-    // The cap on TotalBytes for rows built from now on.
+    // Bytes the converted rows of one image hold (their colours and row extents), for measurements.
+    static u64 RowBytesOf(const Image& image);
+    // The cap on TotalBytes for what is made from now on.
     static void SetByteCap(u64 bytes);
     static u64 ByteCap();
     // Rows built so far (each conversion of an image's rows, patched or not), for measurements.
@@ -92,11 +101,12 @@ public:
     static u64 Patches();
     // Indices standing for another texel that a patch writes again at most.
     static constexpr i32 kMaxPatched = 16;
-    // A frame was presented: rows not drawn from in this frame or the one before become free to give up
+    // A frame was presented: entries not drawn from in this frame or the one before become free to give up
     // for others when the cap is reached.
     static void NextFrame();
 
-    ImageRuns();
+    // The cache of the image (which owns it through image.runs).
+    explicit ImageRuns(Image& image);
     ~ImageRuns();
     ImageRuns(const ImageRuns&) = delete;
     ImageRuns& operator=(const ImageRuns&) = delete;
@@ -144,11 +154,11 @@ public:
     }
 
     // The colours Colors gives and the prepared pieces kept with them (made on first use); null where
-    // Colors gives null.
+    // Colors gives null or the cap leaves no room for them.
     static PreparedPieces* PiecesOf(Image& image, const ColorTable& palette, const BlitEffects& effects,
                                     const u32*& colours);
-    // PreparedPieces::Make; when the cap leaves no room, at most once a frame the pieces kept for palettes
-    // and effects no frame drew with since the one before the last are given up first.
+    // PreparedPieces::Make, the ring of the pieces grown first where it should be (PreparedPieces::
+    // RingBytesFor) and the cap leaves room for it.
     static bool MakePiece(PreparedPieces& pieces, PreparedPiece& piece, i32 span_count, u32 sample_count);
 
 private:
@@ -163,7 +173,7 @@ private:
         const u32* palette_colors = nullptr;
         i32 palette_count = 0;
         u64 remap_serial = 0;
-        const u32* exempt_colors = nullptr;
+        u64 exempt_serial = 0;
         i32 exempt_count = 0;
         bool asked = false;                   // the rows were asked for since the entry was made or changed
         bool built = false;                   // the arrays hold the rows for all of the above
@@ -198,7 +208,7 @@ private:
                entry.effects == effects.effects_key && entry.exempt == effects.exempt &&
                entry.palette_colors == palette.colors && entry.palette_count == palette.count &&
                (!effects.remap || entry.remap_serial == effects.remap->serial) &&
-               (!effects.exempt || (entry.exempt_colors == effects.exempt->colors &&
+               (!effects.exempt || (entry.exempt_serial == effects.exempt->serial &&
                                     entry.exempt_count == effects.exempt->count));
     }
     // The image's rows are whole power-of-two rows that its masks address exactly.
@@ -234,10 +244,19 @@ private:
     // The serial of the copy of the image's indices, made or made again when they differ from it; 0 when
     // the cap leaves no room for one.
     u32 CopyIndices(const Image& image);
-    // Gives up the rows of entries no frame drew from since the one before the last, until `bytes` more fit
-    // under the cap; false when they do not.
-    static bool MakeRoom(u64 bytes);
+    // Whether `bytes` more fit under the cap, after giving up, those drawn from longest ago first (Before),
+    // whole entries no frame drew from since the one before the last (and the ImageRuns of images left
+    // without entries, but `keep`) where they do not.
+    static bool MakeRoom(u64 bytes, const ImageRuns* keep);
+    // Entry a was last drawn from before entry b: in an earlier frame, or in the same frame earlier by its
+    // image's clock (entries of different images drawn from in one frame come in no particular order).
+    static bool Before(const Entry& a, const Entry& b);
+    // Gives up the entry at `at` with all it holds.
+    void GiveUp(i32 at);
+    // Bytes the entry holds, all told.
     static u64 BytesOf(const Entry& entry);
+    // Bytes its converted rows hold.
+    static u64 RowBytesOf(const Entry& entry);
     // Marks the entry as looked up now and the one the next Find tries first.
     void Use(Entry& entry);
     // Frees the entry's arrays (and takes their bytes off the count); the entry stays as it was asked for.
@@ -245,10 +264,15 @@ private:
 
     static u32 frame_;
 
-    Entry* entries_[kMaxEntries] = {};
+    // Stands in entries_[0] while there is no entry, so that Find and Colors have one to try first; it
+    // holds nothing and matches nothing.
+    static Entry none_;
+
+    Image* image_;
+    Entry* entries_[kMaxEntries] = {&none_};
     i32 count_ = 0;  // entries_[0..count_) are made
     u32 clock_ = 0;
-    u32 last_ = 0;  // the entry the last Find returned or made
+    u32 last_ = 0;  // the entry the last Find returned or made (0 while there is none)
     // Every ImageRuns, for MakeRoom.
     ImageRuns* previous_ = nullptr;
     ImageRuns* next_ = nullptr;

@@ -187,9 +187,11 @@ bool Render2D::Init(i32 screen_width, i32 screen_height, i32 red, i32 green, i32
     spans = back_buffer ? TakeFromPool<SpanRecord>(system, static_cast<u32>(rows)) : nullptr;
     items = spans ? TakeFromPool<DrawItem>(system, kMaxItems) : nullptr;
     item_ptrs = items ? TakeFromPool<DrawItem*>(system, kMaxItems) : nullptr;
-    const bool taken = item_ptrs != nullptr;
+    sort_words = item_ptrs ? TakeFromPool<u64>(system, kMaxItems) : nullptr;
+    sort_before = sort_words ? TakeFromPool<DrawItem*>(system, kMaxItems) : nullptr;
+    const bool taken = sort_before != nullptr;
     if (!taken)
-        back_buffer = nullptr, spans = nullptr, items = nullptr;
+        back_buffer = nullptr, spans = nullptr, items = nullptr, item_ptrs = nullptr, sort_words = nullptr;
     buffer_words = taken ? static_cast<u32>(words) : 0;
     span_count = taken ? rows : 0;
     item_capacity = ptr_capacity = taken ? kMaxItems : 0;
@@ -457,12 +459,12 @@ void Render2D::Flush() {
     item_count = 0;
 }
 
-void Render2D::SortDrawList(DrawItem** list, i32 first, i32 last) {
+void Render2D::SortDrawList(DrawItem** list, i32 first, i32 last) const {
     if (first >= last)
         return;
     DrawItem** const part = list + first;
     const i32 count = last - first + 1;
-    if (count > kMaxItems) {
+    if (count > kMaxItems || !sort_words || !sort_before) {
         QuickSort(part, count, [](const DrawItem* a, const DrawItem* b) { return a->key < b->key; });
         return;
     }
@@ -471,8 +473,8 @@ void Render2D::SortDrawList(DrawItem** list, i32 first, i32 last) {
     // half alone: the same comparisons and exchanges as over the pointers, so equal keys end in the same
     // order, but over contiguous words instead of a load through a pointer each.
     constexpr u64 kKeyHalf = ~u64{0} << 32;
-    u64 words[kMaxItems];
-    DrawItem* before[kMaxItems];
+    u64* const words = sort_words;
+    DrawItem** const before = sort_before;
     for (i32 i = 0; i < count; ++i) {
         before[i] = part[i];
         words[i] = u64{static_cast<u32>(part[i]->key) ^ 0x80000000u} << 32 | static_cast<u32>(i);

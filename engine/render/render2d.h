@@ -30,8 +30,8 @@ struct SpanRecord {
 
 // Game code submits picture pieces, lines and rectangles with a depth key; Flush sorts the list by key and
 // draws it into the back buffer; Present hands the viewport to the display. Every state setter affects
-// later submissions only. The back buffer, the list and the spans live in the system pool's scratch
-// space: they hold meaningful data only from a frame's clear to its present.
+// later submissions only. The back buffer, the list, the spans and the sort's scratch live in the system
+// pool's scratch space: they hold meaningful data only from a frame's clear to its present.
 class Render2D {
 public:
     static constexpr i32 kMaxItems = 5000;
@@ -110,8 +110,9 @@ public:
     // Sorts the list by depth key, draws every item, and empties the list.
     void Flush();
     // Sorts items[first..last] by ascending key with QuickSort's middle pivot: equal keys end in the order
-    // that sort of the pointers themselves leaves them in.
-    static void SortDrawList(DrawItem** list, i32 first, i32 last);
+    // that sort of the pointers themselves leaves them in. Up to kMaxItems items are sorted in the scratch
+    // taken at Init; nothing is allocated.
+    void SortDrawList(DrawItem** list, i32 first, i32 last) const;
     // Called by Flush with the sorted list before it draws it (measurements compare the items with other
     // drawers); the list is empty again after Flush.
     using FlushObserver = void (*)(void* context, const Render2D& render, DrawItem* const* list, i32 count);
@@ -134,6 +135,10 @@ public:
     i32 slots_used = 0;  // item records taken
     i32 ptr_capacity = 0;
     i32 item_count = 0;                      // pointers taken
+    // SortDrawList's scratch, kMaxItems of each: a word per item (key and place) and the list before the
+    // sort.
+    u64* sort_words = nullptr;
+    DrawItem** sort_before = nullptr;
     u32 items_flushed = 0;                   // items every Flush so far has drawn; for measurements
     FlushObserver flush_observer = nullptr;  // null: Flush calls nothing
     void* flush_observer_context = nullptr;

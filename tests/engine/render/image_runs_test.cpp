@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <optional>
 #include <random>
 #include <vector>
@@ -160,7 +161,7 @@ TEST_P(RunRowsTest, MatchesTheReference) {
 
     DrawAndCompare(render_, piece, with, rng, true);
     const u64 bytes_per_texel = c.opaque ? 2 : 4;
-    EXPECT_EQ(ImageRuns::BytesOf(*image), 32 * 8 * bytes_per_texel + 8 * sizeof(RowExtent));
+    EXPECT_EQ(ImageRuns::RowBytesOf(*image), 32 * 8 * bytes_per_texel + 8 * sizeof(RowExtent));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -234,7 +235,7 @@ TEST_F(RendererTest, CompactRowsOfEveryWidthMatchTheReference) {
         ImageFrame frame;
         SetFrame(frame, image, 0, 0, width, 8, kKeyed);
         DrawAndCompare(render_, UprightPiece(&frame, 150 - width / 2, 100, width, 8), nullptr, rng);
-        EXPECT_EQ(ImageRuns::BytesOf(*image), width * 8 * sizeof(u16) + 8 * sizeof(RowExtent));
+        EXPECT_EQ(ImageRuns::RowBytesOf(*image), width * 8 * sizeof(u16) + 8 * sizeof(RowExtent));
     }
 }
 
@@ -288,8 +289,8 @@ TEST_F(RendererTest, RowsBuiltAgainArePatchedWhereThatGivesTheSameRows) {
     };
     for (const bool compact : {true, false})
         for (const Size size : {Size{64, 4}, Size{8, 3}}) {
-            SCOPED_TRACE(testing::Message() << (compact ? "compact " : "full colours ") << size.width << "x"
-                                            << size.height);
+            SCOPED_TRACE(testing::Message()
+                         << (compact ? "compact " : "full colours ") << size.width << "x" << size.height);
             std::mt19937 rng(size.width + (compact ? 1 : 2));
             // Ascending, as a remap's sorted search expects; no low half 0, so compact rows keep 0 as
             // their key for transparency.
@@ -649,6 +650,29 @@ TEST_F(RunCacheTest, ConvertedRowsGoWithTheirImageAndAreCounted) {
     EXPECT_EQ(ImageRuns::BytesOf(*other), 0u);
 }
 
+// A palette tint's exempt table made anew in the storage of the one before, its colours in the same array:
+// the rows follow the colours the table now holds, not where it lives.
+TEST_F(RunCacheTest, AnExemptTableMadeAgainInTheSameStorageGivesItsOwnColours) {
+    ColorShift green;
+    green.Set(0, 100, 0);  // 24 steps of green
+    alignas(ColorTable) unsigned char storage[sizeof(ColorTable)];
+    u32 colours[1];
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        const bool first = round < 2;
+        ColorTable* exempt = new (storage) ColorTable;
+        colours[0] = first ? 0xFF0001u : 0xFF0002u;
+        exempt->colors = colours;
+        exempt->capacity = exempt->count = 1;
+        render_.SetPaletteShift(exempt, green);
+        EXPECT_EQ(DrawRow(), first ? (std::vector<u32>{0x1234, 0xFF0001, 0xFF0302, 0xFF0303})
+                                   : (std::vector<u32>{0x1234, 0xFF0301, 0xFF0002, 0xFF0303}));
+        render_.SetPaletteShift(nullptr, ColorShift());
+        exempt->colors = nullptr;
+        exempt->~ColorTable();
+    }
+}
+
 // Skin remaps of one image, more than a few, drawn in one frame: each builds its rows once, and the next
 // frame draws them all again without building any.
 TEST_F(RunCacheTest, EveryRemapAFrameDrawsIsKept) {
@@ -692,7 +716,7 @@ TEST_F(RunCacheTest, ATintThatMovesAtEveryDrawBuildsNoRows) {
         EXPECT_EQ(At(11, 10), 0xFF0001u + static_cast<u32>(step * 9 * 31 / 255)) << "step " << step;
     }
     EXPECT_EQ(ImageRuns::Builds(), before);
-    EXPECT_EQ(ImageRuns::BytesOf(*image_), 0u);
+    EXPECT_EQ(ImageRuns::RowBytesOf(*image_), 0u);
 }
 
 // At the cap, rows of an image no frame drew from since the one before the last give way to another
@@ -727,6 +751,47 @@ TEST_F(RunCacheTest, RowsUnusedForTwoFramesGiveWayAtTheCap) {
     EXPECT_EQ(ImageRuns::BytesOf(*image_), 0u);
     Fill(0x1234);
     EXPECT_EQ(DrawRow(), (std::vector<u32>{0x1234, 0xFF0001, 0xFF0002, 0xFF0003}));
+}
+
+// At the cap, whole entries no frame drew from since the one before the last give way, those drawn from
+// longest ago first (whatever order their images were made in), with the cache of an image left without
+// any.
+TEST_F(RunCacheTest, EntriesDrawnFromLongestAgoGiveWayFirst) {
+    std::vector<RefPtr<Image>> images;
+    std::vector<ImageFrame> frames(4);
+    for (u32 i = 0; i < 4; ++i) {
+        images.push_back(MakeIndexedImage(4, 1, {{0, 0xFF0010u | i, 0xFF0020u | i, 0xFF0030u | i}},
+                                          [](int x, int) { return static_cast<u8>(x); }));
+        SetFrame(frames[i], images[i], 0, 0, 4, 1, kKeyed);
+    }
+    auto draw = [&](int i) {
+        for (int pass = 0; pass < 2; ++pass) {
+            Picture piece = UprightPiece(&frames[i], 10, 10 + i, 4, 1);
+            render_.AddPictureItem(&piece, 0, nullptr);
+            render_.Flush();
+        }
+        EXPECT_EQ(At(12, 10 + i), 0xFF0020u | static_cast<u32>(i)) << "image " << i;
+    };
+    // Made in the order 0, 1, 2; image 1 last drawn a frame before the others.
+    draw(0);
+    draw(1);
+    ImageRuns::NextFrame();
+    draw(2);
+    draw(0);
+    const u64 held = ImageRuns::BytesOf(*images[1]);
+    ASSERT_GT(ImageRuns::RowBytesOf(*images[1]), 0u);
+    const u64 cap = ImageRuns::ByteCap();
+    ImageRuns::SetByteCap(ImageRuns::TotalBytes());
+    ImageRuns::NextFrame();
+    ImageRuns::NextFrame();
+    draw(3);
+    EXPECT_EQ(ImageRuns::BytesOf(*images[3]), held) << "the same as image 1 held";
+    EXPECT_EQ(ImageRuns::BytesOf(*images[1]), 0u);
+    EXPECT_EQ(images[1]->runs, nullptr);
+    EXPECT_EQ(ImageRuns::BytesOf(*images[0]), held);
+    EXPECT_EQ(ImageRuns::BytesOf(*images[2]), held);
+    EXPECT_LE(ImageRuns::TotalBytes(), ImageRuns::ByteCap());
+    ImageRuns::SetByteCap(cap);
 }
 
 }  // namespace

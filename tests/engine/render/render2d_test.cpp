@@ -96,6 +96,16 @@ TEST_F(Render2DTest, InitLogsItsLinesAndGivesThePoolBackAtOnce) {
     EXPECT_EQ(render_.vp_y1, 240);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(render_.items) % alignof(DrawItem), 0u);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(render_.item_ptrs) % alignof(DrawItem*), 0u);
+    // The sort's scratch lies in the pool with the other buffers, aligned.
+    const auto in_pool = [&](const void* at, size_t bytes) {
+        const u8* p = static_cast<const u8*>(at);
+        return p >= system_.pool && p + bytes <= system_.pool + system_.pool_size;
+    };
+    EXPECT_TRUE(in_pool(render_.sort_words, 5000 * sizeof(u64)));
+    EXPECT_TRUE(in_pool(render_.sort_before, 5000 * sizeof(DrawItem*)));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(render_.sort_words) % alignof(u64), 0u);
+    EXPECT_GE(std::stol(used), 320 * 240 * 4 + 5000 * long(sizeof(DrawItem) + sizeof(DrawItem*) +
+                                                           sizeof(u64) + sizeof(DrawItem*)));
 }
 
 TEST_F(Render2DTest, InitFailsWhenThePoolCannotHoldTheBuffersAndDrawingThenDoesNothing) {
@@ -416,7 +426,11 @@ TEST_F(Render2DTest, RectangleIsFourLines) {
             ASSERT_EQ(Pixel(x, y), expected.count({x, y}) ? 0xFF00 : 0) << x << "," << y;
 }
 
-TEST(DrawListSort, SortsKeysAscending) {
+// The draw list's sort works in the scratch the renderer took at Init.
+using DrawListSort = Render2DTest;
+
+TEST_F(DrawListSort, SortsKeysAscending) {
+    ASSERT_TRUE(render_.Init(5, 6, 5));
     std::mt19937 random(3);
     for (int n : {1, 2, 3, 7, 64, 500, 5000}) {
         std::vector<DrawItem> items(n);
@@ -426,7 +440,7 @@ TEST(DrawListSort, SortsKeysAscending) {
             list.push_back(&item);
         }
         std::vector<DrawItem*> before = list;
-        Render2D::SortDrawList(list.data(), 0, n - 1);
+        render_.SortDrawList(list.data(), 0, n - 1);
         for (int i = 1; i < n; ++i)
             ASSERT_LE(list[i - 1]->key, list[i]->key);
         std::sort(before.begin(), before.end());
@@ -436,7 +450,8 @@ TEST(DrawListSort, SortsKeysAscending) {
     }
 }
 
-TEST(DrawListSort, SortedAndReversedInputsOfFullSize) {
+TEST_F(DrawListSort, SortedAndReversedInputsOfFullSize) {
+    ASSERT_TRUE(render_.Init(5, 6, 5));
     for (bool reversed : {false, true}) {
         std::vector<DrawItem> items(5000);
         std::vector<DrawItem*> list;
@@ -444,7 +459,7 @@ TEST(DrawListSort, SortedAndReversedInputsOfFullSize) {
             items[i].key = reversed ? 5000 - i : i;
             list.push_back(&items[i]);
         }
-        Render2D::SortDrawList(list.data(), 0, 4999);
+        render_.SortDrawList(list.data(), 0, 4999);
         for (int i = 1; i < 5000; ++i)
             ASSERT_LT(list[i - 1]->key, list[i]->key);
     }
@@ -481,7 +496,8 @@ void PointerQuickSort(DrawItem** data, int count) {
     }
 }
 
-TEST(DrawListSort, LeavesEqualKeysInThePointerSortsOrder) {
+TEST_F(DrawListSort, LeavesEqualKeysInThePointerSortsOrder) {
+    ASSERT_TRUE(render_.Init(5, 6, 5));
     std::mt19937 random(7);
     // (items, distinct keys): few keys make long runs of equal ones; extreme keys test the word's bias.
     const std::pair<int, int> shapes[] = {{2, 1},    {3, 2},     {17, 3},    {64, 4},     {200, 2},
@@ -510,7 +526,7 @@ TEST(DrawListSort, LeavesEqualKeysInThePointerSortsOrder) {
             const int first = round % 3 == 2 && n > 2 ? 1 : 0;
             std::vector<DrawItem*> expected = list;
             PointerQuickSort(expected.data() + first, n - first);
-            Render2D::SortDrawList(list.data(), first, n - 1);
+            render_.SortDrawList(list.data(), first, n - 1);
             ASSERT_EQ(list, expected) << n << " items, " << distinct << " keys, round " << round;
         }
     }

@@ -16,6 +16,8 @@
 
 #include "engine/render/color_remap.h"
 #include "engine/render/image_frame.h"
+#include "engine/render/image_runs.h"
+#include "engine/render/prepared_pieces.h"
 #include "sprite_fixture.h"
 #include "sprite_reference.h"
 
@@ -701,6 +703,40 @@ TEST_F(SpriteRulesTest, SelfCrossingPlainQuadStaysInsideTheViewport) {
                     ASSERT_EQ(At(x, y), 0u) << x << "," << y;
                 }
     }
+}
+
+// Filtered pieces are kept in one ring: pieces it came round over are made again when drawn again and show
+// what the spans showed, and the ring grows only when it comes round again within two frames.
+TEST_F(SpriteRulesTest, PreparedPiecesTheRingCameRoundOverAreMadeAgain) {
+    SetFrame(frame_, image_, 0, 0, 8, 8);
+    PreparedPieces::SetRingBytes(PreparedPieces::kMinRing);
+    // Two sets of sizes of about 50 KB of samples each: one fits in the ring, two do not.
+    auto draw_set = [&](int set, std::vector<std::vector<u32>>& shown) {
+        for (int k = 0; k < 15; ++k) {
+            const int side = 12 + 2 * k + set;
+            Fill(0);
+            Draw(UprightPiece(&frame_, 10, 10, side, side));
+            shown[k] = Buffer();
+        }
+    };
+    std::vector<std::vector<u32>> spans[2] = {std::vector<std::vector<u32>>(15),
+                                              std::vector<std::vector<u32>>(15)};
+    std::vector<std::vector<u32>> prepared(15);
+    draw_set(0, spans[0]);
+    draw_set(1, spans[1]);
+    for (int round = 0; round < 6; ++round) {
+        ImageRuns::NextFrame();
+        ImageRuns::NextFrame();
+        draw_set(round % 2, prepared);
+        EXPECT_EQ(prepared, spans[round % 2]) << "round " << round;
+    }
+    EXPECT_EQ(PreparedPieces::TotalBytes(), PreparedPieces::kMinRing);
+    ImageRuns::NextFrame();
+    for (int round = 0; round < 3; ++round) {
+        draw_set(round % 2, prepared);
+        EXPECT_EQ(prepared, spans[round % 2]) << "in one frame, round " << round;
+    }
+    EXPECT_EQ(PreparedPieces::TotalBytes(), 2 * PreparedPieces::kMinRing);
 }
 
 }  // namespace
