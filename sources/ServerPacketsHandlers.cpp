@@ -70,6 +70,15 @@ i32 RefusePacket(GlobalData* g_data, const u8* packet, const char* reason) {
     return 1;
 }
 
+i32 RefuseUnfilled(GlobalData* g_data, const u8* packet, const char* what, u32 id, const char* failed) {
+    String reason = what;
+    reason += " ";
+    reason += UIntToStr(id);
+    reason += " not filled, failed ";
+    reason += failed;
+    return RefusePacket(g_data, packet, reason.c_str());
+}
+
 i32 GamePlay::OnServerInfo(const u8* packet) {
     CHECK_PACKET_SIZE(packet, SVP_SERVER_INFO);
     if (IsProgramVersion(packet))

@@ -39,15 +39,6 @@ void MarkSender(WString& line) {
 
 }  // namespace
 
-i32 RefuseUnfilled(GlobalData* g_data, const u8* packet, const char* what, u32 id, const char* failed) {
-    String reason = what;
-    reason += " ";
-    reason += UIntToStr(id);
-    reason += " not filled, failed ";
-    reason += failed;
-    return RefusePacket(g_data, packet, reason.c_str());
-}
-
 i32 GamePlay::OnChatMsg(const u8* packet) {
     u16 length = 0;
     if (!ReadHead(packet, length))

@@ -360,6 +360,14 @@ void ImageRuns::GiveUp(i32 at) {
         last_ = static_cast<u32>(at);
 }
 
+bool ImageRuns::DropIfEmpty(ImageRuns* runs, const ImageRuns* keep) {
+    if (runs->count_ != 0 || runs == keep)
+        return false;
+    runs->image_->runs = nullptr;
+    delete runs;
+    return true;
+}
+
 bool ImageRuns::Before(const Entry& a, const Entry& b) {
     return frame_ - a.frame != frame_ - b.frame ? frame_ - a.frame > frame_ - b.frame
                                                 : a.last_use < b.last_use;
@@ -378,9 +386,7 @@ bool ImageRuns::MakeRoom(u64 bytes, const ImageRuns* keep) {
         i32 found = 0;
         for (ImageRuns* runs = g_all_runs; runs;) {
             ImageRuns* next = runs->next_;
-            if (runs->count_ == 0 && runs != keep) {
-                runs->image_->runs = nullptr;
-                delete runs;
+            if (DropIfEmpty(runs, keep)) {
                 runs = next;
                 continue;
             }
@@ -408,10 +414,7 @@ bool ImageRuns::MakeRoom(u64 bytes, const ImageRuns* keep) {
             while (runs->entries_[at] != oldest[k].entry)
                 ++at;
             runs->GiveUp(at);
-            if (runs->count_ == 0 && runs != keep) {
-                runs->image_->runs = nullptr;
-                delete runs;
-            }
+            DropIfEmpty(runs, keep);
         }
     }
     return true;

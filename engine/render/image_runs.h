@@ -253,6 +253,9 @@ private:
     static bool Before(const Entry& a, const Entry& b);
     // Gives up the entry at `at` with all it holds.
     void GiveUp(i32 at);
+    // Deletes the cache of an image left without entries (its image then has none) unless it is `keep`;
+    // whether it did.
+    static bool DropIfEmpty(ImageRuns* runs, const ImageRuns* keep);
     // Bytes the entry holds, all told.
     static u64 BytesOf(const Entry& entry);
     // Bytes its converted rows hold.
