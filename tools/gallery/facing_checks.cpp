@@ -59,20 +59,20 @@ constexpr struct {
 u8 ContextOf(u8 layer) {
     switch (layer) {
         case 1:
-            return 3;
+            return AniContext::Shield;
         case 10:
-            return 1;
+            return AniContext::Right;
         case 11:
-            return 2;
+            return AniContext::Left;
         case 12:
-            return 4;
+            return AniContext::Both;
         case 13:
         case 14:
-            return 5;
+            return AniContext::Bow;
         case 15:
-            return 6;
+            return AniContext::Crossbow;
         default:
-            return 0;
+            return AniContext::Empty;
     }
 }
 

@@ -108,4 +108,12 @@ Canvas Canvas::Crop(int x, int y, int w, int h) const {
     return result;
 }
 
+Canvas Canvas::Mirrored() const {
+    Canvas result(width_, height_);
+    for (int row = 0; row < height_; ++row)
+        for (int col = 0; col < width_; ++col)
+            result.Set(width_ - 1 - col, row, At(col, row));
+    return result;
+}
+
 }  // namespace gamedata

@@ -36,6 +36,8 @@ public:
     void Draw(const Canvas& source, int x, int y);
     // A copy of the rectangle; parts outside the canvas come out transparent.
     Canvas Crop(int x, int y, int w, int h) const;
+    // A copy turned left to right.
+    Canvas Mirrored() const;
 
     bool operator==(const Canvas& other) const = default;
 

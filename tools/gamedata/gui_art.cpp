@@ -166,10 +166,7 @@ public:
         for (int y = 0; y < rim_; ++y)
             for (int x = 0; x < w_; ++x)
                 bottom.Set(x, y, top.At(x, rim_ - 1 - y));
-        Canvas right(rim_, side.height());
-        for (int y = 0; y < side.height(); ++y)
-            for (int x = 0; x < rim_; ++x)
-                right.Set(x, y, side.At(rim_ - 1 - x, y));
+        const Canvas right = side.Mirrored();
         pieces.push_back(At(top, 0, 0));
         pieces.push_back(At(side, 0, rim_));
         pieces.push_back(At(right, w_ - rim_, rim_));
@@ -337,13 +334,7 @@ Canvas EditStripCorner(const Canvas& square, bool right, bool bottom) {
         corner.FillRect(0, 1, kWidth, 1, kRimInner);
         corner.Draw(square, 0, 0);
     }
-    if (!right)
-        return corner;
-    Canvas mirrored(corner.width(), corner.height());
-    for (int y = 0; y < corner.height(); ++y)
-        for (int x = 0; x < corner.width(); ++x)
-            mirrored.Set(corner.width() - 1 - x, y, corner.At(x, y));
-    return mirrored;
+    return right ? corner.Mirrored() : corner;
 }
 
 void AddButtons(PictureSet& set) {

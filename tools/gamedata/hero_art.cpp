@@ -50,14 +50,6 @@ constexpr uint32_t kGoldTrim = Rgb(0xE8, 0xC0, 0x40);
 constexpr uint32_t kHood = Rgb(0x3C, 0x70, 0x38);
 constexpr uint32_t kHoodShade = Rgb(0x28, 0x4C, 0x24);
 
-Canvas Mirrored(const Canvas& picture) {
-    Canvas mirrored(picture.width(), picture.height());
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            mirrored.Set(picture.width() - 1 - x, y, picture.At(x, y));
-    return mirrored;
-}
-
 // Where a pose puts the hands: the hero's left hand (shield, off hand) and right hand (weapon).
 struct Hands {
     int lx, ly, rx, ry;
@@ -580,7 +572,7 @@ Canvas BloodPicture(int /*id*/, Pose pose, Facing facing) {
 using Painter = std::function<Canvas(int, Pose, Facing)>;
 
 Canvas Paint(const Painter& paint, int id, Pose pose, Facing facing) {
-    return facing == kLeft ? Mirrored(paint(id, pose, kRight)) : paint(id, pose, facing);
+    return facing == kLeft ? paint(id, pose, kRight).Mirrored() : paint(id, pose, facing);
 }
 
 struct TreeArt {

@@ -50,6 +50,13 @@ struct Award {
     int64_t value = 0;
 };
 
+// The item an item award gives, when it names a demo item in a count a bag slot can take; else null.
+const gamedata::ItemRecord* AwardedItem(const Award& award) {
+    if (award.kind != kAwardItem || award.value <= 0 || award.value > UINT16_MAX)
+        return nullptr;
+    return gamedata::FindDemoItem(award.id);
+}
+
 struct Giver {
     uint32_t id = 0;
     std::optional<Place> place;  // where it stands in the world; none: it stands nowhere
@@ -318,21 +325,17 @@ bool QuestBehaviour::ItemsFit(const Adventurer& adventurer, const Giver& giver) 
         return true;
     Hero trial = *hero;
     for (const Award& award : giver.awards) {
-        const gamedata::ItemRecord* item =
-            award.kind == kAwardItem ? gamedata::FindDemoItem(award.id) : nullptr;
-        if (item && award.value > 0 && award.value <= UINT16_MAX &&
-            !StoreInBag(trial, *item, static_cast<int>(award.value), kFullDurability))
+        const gamedata::ItemRecord* item = AwardedItem(award);
+        if (item && !StoreInBag(trial, *item, static_cast<int>(award.value), kFullDurability))
             return false;
     }
     return true;
 }
 
 void QuestBehaviour::DeliverItem(Session& session, Hero& hero, const Award& award) {
-    const gamedata::ItemRecord* item = gamedata::FindDemoItem(award.id);
+    const gamedata::ItemRecord* item = AwardedItem(award);
     const std::optional<std::vector<int>> slots =
-        item && award.value > 0 && award.value <= UINT16_MAX
-            ? StoreInBag(hero, *item, static_cast<int>(award.value), kFullDurability)
-            : std::nullopt;
+        item ? StoreInBag(hero, *item, static_cast<int>(award.value), kFullDurability) : std::nullopt;
     if (!slots) {
         server_.Note(session.Label() + " -- award item " + std::to_string(award.id) + " x" +
                      std::to_string(award.value) + " does not fit the bag or the tables");
