@@ -281,15 +281,28 @@ protected:
         ASSERT_NE(game_->g_data->connect_manager, nullptr);
     }
 
-    // Logs in as the tester from the main menu and chooses the first server and its first hero; play is
-    // the game session then.
-    void ChooseTheFirstHero(GamePlay*& play) {
+    // Starts the game with the demo pack, as a returning player in the language, on the world and the
+    // rest of the scenario.
+    void StartAsReturningPlayer(const std::string& scenario, lumora::u8 language_id = 0) {
+        gamedata::fixtures::DemoPack().WriteTo(folder_.path());
+        WriteReturningPlayerConfig(language_id);
+        StartGame(std::string(kWorld) + scenario);
+    }
+
+    // Logs in as the tester from the main menu and chooses the first server; the hero choice is in front.
+    void ReachHeroChoice() {
         LogIn(u"tester", u"secret1");
         ASSERT_TRUE(RunUntil([&] { return gui().ForegroundWindow() == gui().menu_server_choose; }))
             << server_.Transcript();
         Press(lumora::Fire);
         ASSERT_TRUE(RunUntil([&] { return gui().ForegroundWindow() == gui().menu_hero_choose; }))
             << server_.Transcript();
+    }
+
+    // Logs in as the tester from the main menu and chooses the first server and its first hero; play is
+    // the game session then.
+    void ChooseTheFirstHero(GamePlay*& play) {
+        ASSERT_NO_FATAL_FAILURE(ReachHeroChoice());
         play = game_->g_data->game_play;
         ASSERT_NE(play, nullptr);
         Press(lumora::Fire);
@@ -298,9 +311,7 @@ protected:
     // With the demo pack, as a returning player of the world and the rest of the scenario: logged in, the
     // first server and its first hero chosen, in the world once monster 500 is in view; play is the session.
     void EnterWorld(const std::string& scenario, GamePlay*& play, lumora::u8 language_id = 0) {
-        gamedata::fixtures::DemoPack().WriteTo(folder_.path());
-        WriteReturningPlayerConfig(language_id);
-        StartGame(std::string(kWorld) + scenario);
+        StartAsReturningPlayer(scenario, language_id);
         ASSERT_NO_FATAL_FAILURE(ChooseTheFirstHero(play));
         ASSERT_TRUE(RunUntil([&] { return play->state == GamePlayState::InGame && play->FindActor(500); }))
             << server_.Transcript() << Log();
@@ -581,19 +592,10 @@ void TapCell(GameProject& game, lumora::Point cell) {
 // hero arrive, walk under its name and leave; pings are answered, and a dropped connection shows its
 // message over the world.
 TEST_F(FirstRunRoadTest, TheChosenHeroEntersAndCrossesTheWorld) {
-    gamedata::fixtures::DemoPack().WriteTo(folder_.path());
-    WriteReturningPlayerConfig();
-    StartGame(std::string(kWorld) + kWorldScenario);
+    StartAsReturningPlayer(kWorldScenario);
     ASSERT_EQ(Front(), gui().menu_main);
-    LogIn(u"tester", u"secret1");
-    MenuServerChoose* list = gui().menu_server_choose;
-    ASSERT_TRUE(RunUntil([&] { return gui().ForegroundWindow() == list; })) << server_.Transcript();
-    Press(lumora::Fire);
-    MenuHeroChoose* heroes = gui().menu_hero_choose;
-    ASSERT_TRUE(RunUntil([&] { return gui().ForegroundWindow() == heroes; })) << server_.Transcript();
-    GamePlay* play = game_->g_data->game_play;
-    ASSERT_NE(play, nullptr);
-    Press(lumora::Fire);
+    GamePlay* play = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ChooseTheFirstHero(play));
 
     // Entered on its cell, with Bran in view.
     ASSERT_TRUE(RunUntil([&] { return play->state == GamePlayState::InGame && play->FindActor(15); }))
@@ -713,25 +715,23 @@ TEST_F(FirstRunRoadTest, TheHeroFightsAMonsterUntilItsCorpseLies) {
 // OK and cancel, and the ignore list is requested, grown by a name and shrunk by an id as the ignore
 // windows will do it; strict mode, no findings.
 TEST_F(FirstRunRoadTest, TheHeroReadsChatAnswersQuestionsAndKeepsAnIgnoreList) {
-    gamedata::fixtures::DemoPack().WriteTo(folder_.path());
-    WriteReturningPlayerConfig();
-    StartGame(std::string(kWorld) +
-              "account other password=pw\n"
-              "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2\n"
-              "hero 15 account=other server=3 name=\"Bran\"\n"
-              "hero 16 account=other server=3 name=\"Cyne\"\n"
-              "spawn ignore tester heroes=15\n"
-              "use stock master\n"
-              "use stock game\n"
-              "use stock world\n"
-              "use stock ignore\n"
-              "expect game CLP_SELECT_HERO\n"
-              "send game SVP_CHAT_MSG text=\"Bran\\x1f hi\"\n"
-              "send game SVP_FORMATTED_CHAT_MSG string_id=2 params=\"Cyne\"\n"
-              "send game SVP_DLG_FORMATTED dialog_id=4 params=\"Bran\"\n"
-              "expect game CLP_DIALOG_ANSWER answer=1\n"
-              "send game SVP_DLG_FORMATTED dialog_id=0 params=\"Cyne\"\n"
-              "expect game CLP_DIALOG_ANSWER answer=0\n");
+    StartAsReturningPlayer(
+        "account other password=pw\n"
+        "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gender=1 hair=5 color=2\n"
+        "hero 15 account=other server=3 name=\"Bran\"\n"
+        "hero 16 account=other server=3 name=\"Cyne\"\n"
+        "spawn ignore tester heroes=15\n"
+        "use stock master\n"
+        "use stock game\n"
+        "use stock world\n"
+        "use stock ignore\n"
+        "expect game CLP_SELECT_HERO\n"
+        "send game SVP_CHAT_MSG text=\"Bran\\x1f hi\"\n"
+        "send game SVP_FORMATTED_CHAT_MSG string_id=2 params=\"Cyne\"\n"
+        "send game SVP_DLG_FORMATTED dialog_id=4 params=\"Bran\"\n"
+        "expect game CLP_DIALOG_ANSWER answer=1\n"
+        "send game SVP_DLG_FORMATTED dialog_id=0 params=\"Cyne\"\n"
+        "expect game CLP_DIALOG_ANSWER answer=0\n");
     GamePlay* play = nullptr;
     ChooseTheFirstHero(play);
     ASSERT_NE(play, nullptr);
@@ -1063,6 +1063,14 @@ struct SessionTextField {
     const lumora::WString& (*text)(GameGui& gui);  // the field's
 };
 
+// The entry of the text field Field of the window held in GameGui's member Menu.
+template <auto Menu, auto Field>
+SessionTextField TextField(const char* name, bool in_world) {
+    return {name, in_world, [](GameGui& gui) -> MenuBase* { return gui.*Menu; },
+            [](GameGui& gui) -> const Widget& { return (gui.*Menu)->*Field; },
+            [](GameGui& gui) -> const lumora::WString& { return ((gui.*Menu)->*Field).text; }};
+}
+
 class KeyboardInAGameSession : public FirstRunRoadTest,
                                public testing::WithParamInterface<SessionTextField> {};
 
@@ -1081,13 +1089,8 @@ TEST_P(KeyboardInAGameSession, TheLanguageKeySwitchesTheLayoutBothWays) {
         ASSERT_NO_FATAL_FAILURE(EnterWorld(scenario, play, 1));
         gui().menu_game->ShowForm(GetParam().menu(gui()));
     } else {
-        gamedata::fixtures::DemoPack().WriteTo(folder_.path());
-        WriteReturningPlayerConfig(1);
-        StartGame(std::string(kWorld) + scenario);
-        LogIn(u"tester", u"secret1");
-        ASSERT_TRUE(RunUntil([&] { return gui().ForegroundWindow() == gui().menu_server_choose; }));
-        Press(lumora::Fire);
-        ASSERT_TRUE(RunUntil([&] { return gui().ForegroundWindow() == gui().menu_hero_choose; }));
+        StartAsReturningPlayer(scenario, 1);
+        ASSERT_NO_FATAL_FAILURE(ReachHeroChoice());
         gui().menu_hero_choose->ShowForm(GetParam().menu(gui()));
     }
     MenuBase* menu = GetParam().menu(gui());
@@ -1120,23 +1123,10 @@ TEST_P(KeyboardInAGameSession, TheLanguageKeySwitchesTheLayoutBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, KeyboardInAGameSession,
-    testing::Values(
-        SessionTextField{
-            "chat", true, [](GameGui& gui) -> MenuBase* { return gui.menu_chat; },
-            [](GameGui& gui) -> const Widget& { return gui.menu_chat->eb_message; },
-            [](GameGui& gui) -> const lumora::WString& { return gui.menu_chat->eb_message.text; }},
-        SessionTextField{
-            "chat_channels", true, [](GameGui& gui) -> MenuBase* { return gui.menu_chat_new; },
-            [](GameGui& gui) -> const Widget& { return gui.menu_chat_new->eb_message; },
-            [](GameGui& gui) -> const lumora::WString& { return gui.menu_chat_new->eb_message.text; }},
-        SessionTextField{
-            "ignore_name", true, [](GameGui& gui) -> MenuBase* { return gui.menu_hero_ignore; },
-            [](GameGui& gui) -> const Widget& { return gui.menu_hero_ignore->tb_name; },
-            [](GameGui& gui) -> const lumora::WString& { return gui.menu_hero_ignore->tb_name.text; }},
-        SessionTextField{
-            "hero_creation", false, [](GameGui& gui) -> MenuBase* { return gui.menu_hero_create; },
-            [](GameGui& gui) -> const Widget& { return gui.menu_hero_create->eb_name; },
-            [](GameGui& gui) -> const lumora::WString& { return gui.menu_hero_create->eb_name.text; }}),
+    testing::Values(TextField<&GameGui::menu_chat, &MenuChat::eb_message>("chat", true),
+                    TextField<&GameGui::menu_chat_new, &MenuChatNew::eb_message>("chat_channels", true),
+                    TextField<&GameGui::menu_hero_ignore, &MenuHeroIgnore::tb_name>("ignore_name", true),
+                    TextField<&GameGui::menu_hero_create, &MenuHeroCreate::eb_name>("hero_creation", false)),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RoadFailure {
