@@ -61,9 +61,7 @@ fi
 # --- Inside the X server ---
 begin_inside "$2" "$3" "$4"
 
-prepare_returning_player
-# The same configuration in the second language: language 1 at offset 12.
-printf '\0\0\0\0\10\0\0\0\0\0\0\0\1\40\0\0\0\0\0\0\0\0\0\0\0\0\0\0\4\0\4\0\0\0' >"$work/dm_common.cfg"
+prepare_returning_player 1
 start_testserver "$root/tools/testserver/scenarios/chat.scn"
 start_program
 reach_hero_choice "$list_area" "$doll_area"

@@ -201,14 +201,15 @@ end_inside() {
 # port, window_size, changed_pixels; they set step (where the run is, for the failure's message) and
 # server_pid, program_pid, window, transcript and log.
 
-# prepare_returning_player: the run folder with the demo's program and data, and the dm_common.cfg of a
-# returning player: version 8, the keys' input mode, language 0, volume 32, names and rank icons hidden (a
-# name would stand over the cells above its hero), help hints off, the terms of 0.4.4 accepted, no stored
-# login or password.
+# prepare_returning_player [LANGUAGE]: the run folder with the demo's program and data, and the
+# dm_common.cfg of a returning player: version 8, the keys' input mode, LANGUAGE at offset 12 (0, the
+# default, or 1 for the second language), volume 32, names and rank icons hidden (a name would stand over
+# the cells above its hero), help hints off, the terms of 0.4.4 accepted, no stored login or password.
 prepare_returning_player() {
     step="preparing the run folder"
     "$root/tools/run-demo.sh" --prepare "$work" "$build"
-    printf '\0\0\0\0\10\0\0\0\0\0\0\0\0\40\0\0\0\0\0\0\0\0\0\0\0\0\0\0\4\0\4\0\0\0' >"$work/dm_common.cfg"
+    printf '\0\0\0\0\10\0\0\0\0\0\0\0%b\40\0\0\0\0\0\0\0\0\0\0\0\0\0\0\4\0\4\0\0\0' "\\0${1:-0}" \
+        >"$work/dm_common.cfg"
 }
 
 # no_errors: the log holds no failed assertion and no error line.
@@ -501,13 +502,21 @@ view_origin() {
     echo "$at"
 }
 
-# click_cell X Y: a click of the mouse's first button on the middle of cell X, Y, in the view that the hero
-# on (hero_x, hero_y) (who never takes a step) and the cursor on (cursor_x, cursor_y) give, the screen drawn
-# scale times its size of view_w x view_h; the cursor stands there after it.
-click_cell() {
+# cell_point X Y: the window's x and y of the middle of cell X, Y, in the view that the hero on (hero_x,
+# hero_y) and the cursor on (cursor_x, cursor_y) give, the screen drawn scale times its size of
+# view_w x view_h.
+cell_point() {
     local vx vy
     vx=$(view_origin "$hero_x" "$cursor_x" $((view_w / 2)) $((28 * 24 - view_w)))
     vy=$(view_origin "$hero_y" "$cursor_y" $((view_h / 2)) $((28 * 24 - view_h)))
-    xdotool mousemove --window "$window" $((($1 * 24 + 12 - vx) * scale)) $((($2 * 24 + 12 - vy) * scale)) click 1
+    echo $((($1 * 24 + 12 - vx) * scale)) $((($2 * 24 + 12 - vy) * scale))
+}
+
+# click_cell X Y: a click of the mouse's first button on cell X, Y's cell_point (the hero on (hero_x, hero_y)
+# never takes a step); the cursor stands there after it.
+click_cell() {
+    local x y
+    read -r x y <<<"$(cell_point "$1" "$2")"
+    xdotool mousemove --window "$window" "$x" "$y" click 1
     cursor_x=$1 cursor_y=$2
 }

@@ -205,11 +205,10 @@ talk() {
 # right of and 31 above the character's), in the view of the hero on (hero_x, hero_y) and the cursor on
 # (cursor_x, cursor_y).
 sign_pixels() {
-    local shot=$1 x y colour total=0 vx vy
-    vx=$(view_origin "$hero_x" "$cursor_x" $((view_w / 2)) $((28 * 24 - view_w)))
-    vy=$(view_origin "$hero_y" "$cursor_y" $((view_h / 2)) $((28 * 24 - view_h)))
-    x=$((($2 * 24 + 12 + 5 - vx) * scale - 14))
-    y=$((($3 * 24 + 12 - 31 - vy) * scale - 14))
+    local shot=$1 x y colour total=0
+    read -r x y <<<"$(cell_point "$2" "$3")"
+    x=$((x + 5 * scale - 14))
+    y=$((y - 31 * scale - 14))
     shift 3
     for colour in "$@"; do
         total=$((total + $(colour_pixels "$shot" "28x28+$x+$y" "$colour" 4%)))

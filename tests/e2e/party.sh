@@ -49,10 +49,7 @@ fi
 # --- Inside the X server ---
 begin_inside "$2" "$3" "$4"
 
-step="preparing the run folder"
-"$root/tools/run-demo.sh" --prepare "$work" "$build"
-# dm_common.cfg of a returning player, as the fight's.
-printf '\0\0\0\0\10\0\0\0\0\0\0\0\0\40\0\0\0\0\0\0\0\0\0\0\0\0\0\0\4\0\4\0\0\0' >"$work/dm_common.cfg"
+prepare_returning_player
 
 start_testserver "$root/tools/testserver/scenarios/party.scn"
 start_program
