@@ -45,21 +45,21 @@ Rect At(int x, int y, int w, int h) {
     return Rect{static_cast<i16>(x), static_cast<i16>(y), static_cast<i16>(x + w), static_cast<i16>(y + h)};
 }
 
-// The corner cells of the radial menu's grid of three by three button cells.
-template <typename Menu>
-std::function<Rects(GameGui&)> RadialCorners(MenuOf<Menu> menu) {
-    return [menu](GameGui& gui) {
-        MenuRadial& radial = *(gui.*menu);
-        const Rect grid = WidgetRect(radial.window_frame);
-        const int s = radial.Button(BTN_LEFT)->width;
-        return Rects{At(grid.x0, grid.y0, s, s), At(grid.x1 - s, grid.y0, s, s),
-                     At(grid.x0, grid.y1 - s, s, s), At(grid.x1 - s, grid.y1 - s, s, s)};
-    };
-}
-
 const char kRadialCorners[] =
     "the corner cells of the grid around the cross of five buttons: a radial menu draws only its buttons "
     "and soft keys, with neither a window picture nor a background";
+
+// The radial menu's row: the corner cells of its grid of three by three button cells.
+template <typename Menu>
+OpenAreaRow RadialRow(const char* window, MenuOf<Menu> menu) {
+    return {window, kRadialCorners, [menu](GameGui& gui) {
+                MenuRadial& radial = *(gui.*menu);
+                const Rect grid = WidgetRect(radial.window_frame);
+                const int s = radial.Button(BTN_LEFT)->width;
+                return Rects{At(grid.x0, grid.y0, s, s), At(grid.x1 - s, grid.y0, s, s),
+                             At(grid.x0, grid.y1 - s, s, s), At(grid.x1 - s, grid.y1 - s, s, s)};
+            }};
+}
 
 // The hotkey buttons that show an icon without the empty slot's background.
 Rects FilledHotkeys(GameGui& gui) {
@@ -120,24 +120,23 @@ Rects KeyCorners(GameGui& gui) {
 
 const std::vector<OpenAreaRow>& Rows() {
     static const std::vector<OpenAreaRow> rows = {
-        {"main-radial-1", kRadialCorners, RadialCorners(&GameGui::menu_radial_main1)},
-        {"main-radial-2", kRadialCorners, RadialCorners(&GameGui::menu_radial_main2)},
-        {"main-radial-3", kRadialCorners, RadialCorners(&GameGui::menu_radial_main3)},
-        {"worn-item-radial", kRadialCorners, RadialCorners(&GameGui::menu_radial_doll_item_operations)},
-        {"players-radial", kRadialCorners, RadialCorners(&GameGui::menu_radial_players_operations1)},
-        {"party-radial", kRadialCorners, RadialCorners(&GameGui::menu_radial_group_operations)},
-        {"ignore-radial", kRadialCorners, RadialCorners(&GameGui::menu_radial_ignore_operations)},
-        {"hotkeys-radial", kRadialCorners, RadialCorners(&GameGui::menu_radial_hotkeys)},
+        RadialRow("main-radial-1", &GameGui::menu_radial_main1),
+        RadialRow("main-radial-2", &GameGui::menu_radial_main2),
+        RadialRow("main-radial-3", &GameGui::menu_radial_main3),
+        RadialRow("worn-item-radial", &GameGui::menu_radial_doll_item_operations),
+        RadialRow("players-radial", &GameGui::menu_radial_players_operations1),
+        RadialRow("party-radial", &GameGui::menu_radial_group_operations),
+        RadialRow("ignore-radial", &GameGui::menu_radial_ignore_operations),
+        RadialRow("hotkeys-radial", &GameGui::menu_radial_hotkeys),
         {"hotkeys-radial",
-         "around the icon of a filled hotkey: a filled hotkey shows only its icon and its number, without "
-         "the "
-         "empty slot's background",
+         "around the icon of a filled hotkey: a filled hotkey shows only its icon and its number, "
+         "without the empty slot's background",
          FilledHotkeys},
-        {"bag-item-radial", kRadialCorners, RadialCorners(&GameGui::menu_radial_item_operations1)},
-        {"chat-radial-1", kRadialCorners, RadialCorners(&GameGui::menu_radial_chat1)},
-        {"chat-radial-2", kRadialCorners, RadialCorners(&GameGui::menu_radial_chat2)},
-        {"quest-radial", kRadialCorners, RadialCorners(&GameGui::menu_radial_quest_operations)},
-        {"vote-radial", kRadialCorners, RadialCorners(&GameGui::menu_radial_vote)},
+        RadialRow("bag-item-radial", &GameGui::menu_radial_item_operations1),
+        RadialRow("chat-radial-1", &GameGui::menu_radial_chat1),
+        RadialRow("chat-radial-2", &GameGui::menu_radial_chat2),
+        RadialRow("quest-radial", &GameGui::menu_radial_quest_operations),
+        RadialRow("vote-radial", &GameGui::menu_radial_vote),
         {"map",
          "the band around the map's frame, where the arrow buttons stand: the window is the frame picture's "
          "size and 40 more each way, the frame picture keeps its own size, and the client area has no "
@@ -145,13 +144,11 @@ const std::vector<OpenAreaRow>& Rows() {
          MapBand},
         {"item-information",
          "above and below the item panel: the window frame has no picture and lies over the client area, "
-         "which "
-         "has none; only the panel centred in it is drawn",
+         "which has none; only the panel centred in it is drawn",
          AroundItemPanel},
         {"keyboard",
          "the last row beyond its last key: the keyboard draws nothing of its own, only its keys, placed "
-         "from "
-         "the left",
+         "from the left",
          BeyondLastKey},
         {"keyboard", "the cut corners of its keys: the keyboard draws nothing of its own, only its keys",
          KeyCorners},

@@ -123,15 +123,14 @@ bool Touches(const Canvas& mark, const Canvas& letter) {
             return true;
     return false;
 }
+
 // The letter without the given grid rows, still standing on the baseline.
 AlphabetGlyph WithoutRows(const AlphabetGlyph& letter, std::initializer_list<int> grid_rows) {
     std::vector<int> kept;
     for (int row = 0; row < letter.bitmap.height(); ++row)
         if (std::find(grid_rows.begin(), grid_rows.end(), letter.top_row + row) == grid_rows.end())
             kept.push_back(row);
-    Canvas bitmap(letter.bitmap.width(), static_cast<int>(kept.size()));
-    for (size_t i = 0; i < kept.size(); ++i)
-        bitmap.Blit(letter.bitmap.Crop(0, kept[i], bitmap.width(), 1), 0, static_cast<int>(i));
+    Canvas bitmap = letter.bitmap.Rows(kept);
     const int dropped = letter.bitmap.height() - bitmap.height();
     return {letter.code, letter.top_row + dropped, letter.colored, std::move(bitmap)};
 }

@@ -13,19 +13,12 @@ bool Ink(const Canvas& canvas, int x, int y) {
 }
 
 int BlankInInkBox(const Canvas& canvas) {
-    int x0 = canvas.width(), y0 = canvas.height(), x1 = -1, y1 = -1, ink = 0;
-    for (int y = 0; y < canvas.height(); ++y) {
-        for (int x = 0; x < canvas.width(); ++x) {
-            if (!Ink(canvas, x, y))
-                continue;
-            ++ink;
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y);
-        }
-    }
-    return x1 < x0 ? 0 : (x1 - x0 + 1) * (y1 - y0 + 1) - ink;
+    const InkBox box = FindInk(canvas);
+    int blank = 0;
+    for (int y = box.top; y <= box.bottom; ++y)
+        for (int x = box.left; x <= box.right; ++x)
+            blank += Ink(canvas, x, y) ? 0 : 1;
+    return blank;
 }
 
 }  // namespace

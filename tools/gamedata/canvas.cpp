@@ -116,4 +116,24 @@ Canvas Canvas::Mirrored() const {
     return result;
 }
 
+Canvas Canvas::Rows(const std::vector<int>& rows) const {
+    Canvas result(width_, static_cast<int>(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i)
+        result.Blit(Crop(0, rows[i], width_, 1), 0, static_cast<int>(i));
+    return result;
+}
+
+InkBox FindInk(const Canvas& canvas) {
+    InkBox ink{canvas.width(), canvas.height(), -1, -1};
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (canvas.At(x, y) >> 24) {
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+    return ink;
+}
+
 }  // namespace gamedata

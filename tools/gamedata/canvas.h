@@ -38,6 +38,8 @@ public:
     Canvas Crop(int x, int y, int w, int h) const;
     // A copy turned left to right.
     Canvas Mirrored() const;
+    // The canvas of the listed rows, top to bottom in the list's order; a row may be listed more than once.
+    Canvas Rows(const std::vector<int>& rows) const;
 
     bool operator==(const Canvas& other) const = default;
 
@@ -46,5 +48,14 @@ private:
     int height_ = 0;
     std::vector<uint32_t> pixels_;
 };
+
+// The bounding box of a canvas's non-transparent pixels.
+struct InkBox {
+    int left, top, right, bottom;  // inclusive bounds; right < left when there is no ink
+
+    bool empty() const { return right < left; }
+};
+
+InkBox FindInk(const Canvas& canvas);
 
 }  // namespace gamedata

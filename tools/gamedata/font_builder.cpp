@@ -27,28 +27,8 @@ Canvas Stretch(const AlphabetGlyph& glyph, int& top_row) {
         if (grid == 1 || grid == 5)
             rows.push_back(row);
     }
-    Canvas tall(bitmap.width(), static_cast<int>(rows.size()));
-    for (size_t i = 0; i < rows.size(); ++i)
-        tall.Blit(bitmap.Crop(0, rows[i], bitmap.width(), 1), 0, static_cast<int>(i));
     top_row = TallRow(glyph.top_row);
-    return tall;
-}
-
-struct Ink {
-    int left, top, right, bottom;  // inclusive bounds; right < left when there is no ink
-};
-
-Ink FindInk(const Canvas& canvas) {
-    Ink ink{canvas.width(), canvas.height(), -1, -1};
-    for (int y = 0; y < canvas.height(); ++y)
-        for (int x = 0; x < canvas.width(); ++x)
-            if (canvas.At(x, y) >> 24) {
-                ink.left = std::min(ink.left, x);
-                ink.right = std::max(ink.right, x);
-                ink.top = std::min(ink.top, y);
-                ink.bottom = std::max(ink.bottom, y);
-            }
-    return ink;
+    return bitmap.Rows(rows);
 }
 
 Canvas Outline(const Canvas& ink) {
@@ -76,8 +56,8 @@ FntWriter BuildFont(const FontDesign& design) {
             top_row += baseline - kBaselineRow;  // smileys keep their size and stand on the baseline
         else if (design.tall)
             bitmap = Stretch(glyph, top_row);
-        Ink ink = FindInk(bitmap);
-        if (ink.right < ink.left) {
+        InkBox ink = FindInk(bitmap);
+        if (ink.empty()) {
             // No ink: a blank row on the baseline as wide as the advance.
             font.AddGlyph(glyph.code, Canvas(bitmap.width(), 1), 0, 0,
                           static_cast<uint8_t>(bitmap.width() - 1));

@@ -79,7 +79,6 @@ struct Held {
 // A connection's hero and its quests.
 struct Adventurer {
     uint32_t hero_id = 0;
-    std::optional<Place> place;      // the location the hero last entered
     const Giver* offered = nullptr;  // the giver whose offer is open
     const Giver* closing = nullptr;  // the giver whose closing dialog is open
     std::map<std::string, Held> quests;
@@ -211,12 +210,9 @@ void QuestBehaviour::AddSpawn(const SpawnDecl& spawn) {
 bool QuestBehaviour::OnPacket(Session& session, const Packet& packet) {
     const std::string& name = packet.name();
     if (name == "CLP_SELECT_HERO") {
-        // The world may have told of the hero's entry already.
         Adventurer& selected = adventurers_[session.Id()];
-        const std::optional<Place> place = selected.place;
         selected = Adventurer();
         selected.hero_id = static_cast<uint32_t>(packet.Number("id"));
-        selected.place = place;
         return false;  // the world answers it
     }
     auto it = adventurers_.find(session.Id());
@@ -271,16 +267,19 @@ void QuestBehaviour::Answer(Session& session, Adventurer& adventurer, const Pack
     SendRole(session, adventurer, giver);
 }
 
-void QuestBehaviour::OnEnter(Session& session, const Place& place) {
-    Adventurer& adventurer = adventurers_[session.Id()];
-    adventurer.place = place;
+void QuestBehaviour::OnEnter(Session& session, const Place&) {
+    auto it = adventurers_.find(session.Id());
+    if (it == adventurers_.end())
+        return;
+    const Adventurer& adventurer = it->second;
     for (const Giver& giver : givers_)
         if (adventurer.RoleOf(giver) != giver.offer_role)
             SendRole(session, adventurer, giver);
 }
 
 void QuestBehaviour::SendRole(Session& session, const Adventurer& adventurer, const Giver& giver) {
-    if (!giver.place || adventurer.place != giver.place)
+    const Hero* hero = server_.GetWorld().FindHero(adventurer.hero_id);
+    if (!giver.place || !hero || hero->place != *giver.place)
         return;
     session.Send("SVP_UPDATE_NPC_ROLE", {{"actor_id", giver.id}, {"role", adventurer.RoleOf(giver)}});
 }

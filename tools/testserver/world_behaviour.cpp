@@ -108,6 +108,8 @@ private:
     void SendToViewers(const Hero& hero, std::string_view record, const FieldValues& fields);
     // The open connections whose hero stands in the location, with their heroes.
     std::vector<std::pair<Session*, Hero*>> InPlace(const Place& place);
+    // The heroes standing in the location: those of open connections, then the spawned ones present.
+    std::vector<const Hero*> PresentHeroes(const Place& place);
     // True when a hero (of a connection, or a spawned one present) other than the one of id `self`, a
     // character, a living monster or an object stands on the cell of the location.
     bool Occupied(const Place& place, const Cell& cell, uint32_t self);
@@ -550,10 +552,13 @@ void WorldBehaviour::Walk(Walker& walker) {
         return;
     const std::string name = "world -- hero " + std::to_string(hero->id) + " ";
     // Where the step takes it: its own cell when it enters, the next leg's end; nowhere when it leaves.
-    const std::optional<Cell> next = !walker.present ? walker.start
-                                     : walker.next < walker.route.size()
-                                         ? std::optional(walker.route[walker.next])
-                                         : std::nullopt;
+    const std::optional<Cell> next = [&]() -> std::optional<Cell> {
+        if (!walker.present)
+            return walker.start;
+        if (walker.next < walker.route.size())
+            return walker.route[walker.next];
+        return std::nullopt;
+    }();
     if (next && Occupied(hero->place, *next, hero->id)) {
         server_.Note(name + "waits: " + CellText(*next) + " is taken");
         return;
@@ -593,19 +598,10 @@ std::vector<Session*> WorldBehaviour::Viewers(const Hero& hero) {
 
 std::vector<const Hero*> WorldBehaviour::HeroesInView(const Session& session, const Hero& viewer) {
     std::vector<const Hero*> heroes;
-    auto add = [&](uint32_t id) {
-        const Hero* hero = world().FindHero(id);
-        if (hero && id != viewer.id && hero->place == viewer.place &&
-            (hero->server_id == 0 || hero->server_id == session.ServerId()) &&
+    for (const Hero* hero : PresentHeroes(viewer.place))
+        if (hero->id != viewer.id && (hero->server_id == 0 || hero->server_id == session.ServerId()) &&
             std::find(heroes.begin(), heroes.end(), hero) == heroes.end())
             heroes.push_back(hero);
-    };
-    for (const auto& session : server_.Sessions())
-        if (auto it = visitors_.find(session->Id()); it != visitors_.end() && session->IsOpen())
-            add(it->second.hero_id);
-    for (const Walker& walker : walkers_)
-        if (walker.present)
-            add(walker.hero_id);
     return heroes;
 }
 
@@ -645,15 +641,23 @@ std::vector<std::pair<Session*, Hero*>> WorldBehaviour::InPlace(const Place& pla
     return in_place;
 }
 
-bool WorldBehaviour::Occupied(const Place& place, const Cell& cell, uint32_t self) {
+std::vector<const Hero*> WorldBehaviour::PresentHeroes(const Place& place) {
+    std::vector<const Hero*> heroes;
     for (const auto& [session, hero] : InPlace(place))
-        if (hero->id != self && hero->cell == cell)
-            return true;
+        heroes.push_back(hero);
     for (const Walker& walker : walkers_) {
         const Hero* hero = world().FindHero(walker.hero_id);
-        if (walker.present && hero && hero->id != self && hero->place == place && hero->cell == cell)
-            return true;
+        if (walker.present && hero && hero->place == place)
+            heroes.push_back(hero);
     }
+    return heroes;
+}
+
+bool WorldBehaviour::Occupied(const Place& place, const Cell& cell, uint32_t self) {
+    const std::vector<const Hero*> heroes = PresentHeroes(place);
+    if (std::any_of(heroes.begin(), heroes.end(),
+                    [&](const Hero* hero) { return hero->id != self && hero->cell == cell; }))
+        return true;
     return npcs_.StandsOn(place, cell) || fight_.Holds(place, cell, self);
 }
 

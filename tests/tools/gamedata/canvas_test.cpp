@@ -69,5 +69,24 @@ TEST(Canvas, CropBeyondTheEdgeIsTransparent) {
     EXPECT_EQ(Rows(crop), (std::vector<std::string>{"#.", ".."}));
 }
 
+TEST(Canvas, RowsFollowTheListRepeatsIncluded) {
+    Canvas canvas(2, 3);
+    canvas.Set(0, 0, kInk);
+    canvas.Set(1, 2, kInk);
+    EXPECT_EQ(Rows(canvas.Rows({2, 0, 0, 1})), (std::vector<std::string>{".#", "#.", "#.", ".."}));
+    EXPECT_TRUE(canvas.Rows({}).empty());
+}
+
+TEST(Canvas, InkBoxBoundsTheNonTransparentPixels) {
+    Canvas canvas(5, 4);
+    EXPECT_TRUE(FindInk(canvas).empty());
+    canvas.Set(1, 2, 0x01000000);  // faint, but ink
+    canvas.Set(3, 1, kInk);
+    canvas.Set(2, 3, 0x00FFFFFF);  // transparent, whatever its colour
+    const InkBox box = FindInk(canvas);
+    EXPECT_FALSE(box.empty());
+    EXPECT_EQ((std::vector<int>{box.left, box.top, box.right, box.bottom}), (std::vector<int>{1, 1, 3, 2}));
+}
+
 }  // namespace
 }  // namespace gamedata
