@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Developer entry: `tools/dm.sh test` builds and runs every test; `tools/dm.sh run` builds and runs the game
-# (`tools/dm.sh run handheld`: the handheld program on its emulated device; `--english` after either starts
-# a first run in English, see tools/run-demo.sh). With DM_DRY_RUN=1, `run` only prints the run-demo command
+# (`tools/dm.sh run handheld`: the handheld program on its emulated device; `--english` or `--russian` after
+# either starts a first run in that language, see tools/run-demo.sh). With DM_DRY_RUN=1, `run` only prints the run-demo command
 # it would end with (the README's check compares it with the README). `tools/dm.sh gallery [FOLDER]` draws
 # every window into FOLDER (build/gallery unless given) and lists what its checks find.
 set -euo pipefail
@@ -30,9 +30,9 @@ run)
     for option in "${@:2}"; do
         case "$option" in
             handheld) options+=(--handheld) ;;
-            --english) options+=(--english) ;;
+            --english | --russian) options+=("$option") ;;
             *)
-                echo "usage: tools/dm.sh test | run [handheld] [--english]" >&2
+                echo "usage: tools/dm.sh test | run [handheld] [--english | --russian]" >&2
                 exit 2
                 ;;
         esac
@@ -56,7 +56,7 @@ gallery)
     exec build/release/tools/dm-gallery "${2:-build/gallery}"
     ;;
 *)
-    echo "usage: tools/dm.sh test | run [handheld] [--english] | gallery [FOLDER]" >&2
+    echo "usage: tools/dm.sh test | run [handheld] [--english | --russian] | gallery [FOLDER]" >&2
     exit 2
     ;;
 esac

@@ -3,17 +3,19 @@
 # test server. When the program ends with a failure, its status, the log's last "ERROR: " line and the
 # log's path are printed.
 #
-# usage: tools/run-demo.sh [--handheld] [--english] BUILD_FOLDER
+# usage: tools/run-demo.sh [--handheld] [--english | --russian] BUILD_FOLDER
 #            fills BUILD_FOLDER/demo with the demo pack and copies of the programs, starts dm-testserver on
 #            127.0.0.1:15125 unless something listens there already, and runs the program in a window
-#        tools/run-demo.sh --prepare [--english] FOLDER BUILD_FOLDER
+#        tools/run-demo.sh --prepare [--english | --russian] FOLDER BUILD_FOLDER
 #            only fills FOLDER with the demo pack and copies of the programs and the handheld program's SMS
 #            library sms.so (the end-to-end checks use it)
 #
 # --english starts a first run in English: the settings file dm_common.cfg is written anew before the
 # start, with the English language, the other settings at their first-run values and the terms of use not
-# yet accepted, in place of whatever an earlier run saved there. Without it a first run (a folder without
-# the file) speaks the game's default language, Russian, and a folder with one keeps its settings.
+# yet accepted, in place of whatever an earlier run saved there. --russian starts a first run in the game's
+# default language, Russian: the settings file is removed before the start, so that the program begins as
+# on its very first run. Without either a first run (a folder without the file) speaks Russian, and a folder
+# with one keeps its settings.
 #
 # The program finds its files beside its own path, and /proc/self/exe resolves symbolic links: it runs from
 # a copy, never a link.
@@ -69,31 +71,49 @@ listening() {
         'substr($2, length($2) - 4) == port && $4 == "0A" { found = 1 } END { exit !found }' "${tables[@]}"
 }
 
-english=""
+# first_run FOLDER: the settings of the first run the options chose, if any.
+first_run() {
+    case "$language" in
+        english) english_first_run "$1" ;;
+        russian) rm -f "$1/dm_common.cfg" ;;
+    esac
+}
+
+# choose_language english|russian: one language option at most.
+language=""
+choose_language() {
+    if [ -n "$language" ] && [ "$language" != "$1" ]; then
+        echo "usage: --english and --russian exclude each other" >&2
+        exit 2
+    fi
+    language=$1
+}
+
 if [ "${1:-}" = --prepare ]; then
     shift
-    if [ "${1:-}" = --english ]; then
-        english=1
-        shift
-    fi
-    [ $# -eq 2 ] || { echo "usage: $0 --prepare [--english] FOLDER BUILD_FOLDER" >&2; exit 2; }
+    case "${1:-}" in
+        --english) choose_language english; shift ;;
+        --russian) choose_language russian; shift ;;
+    esac
+    [ $# -eq 2 ] || { echo "usage: $0 --prepare [--english | --russian] FOLDER BUILD_FOLDER" >&2; exit 2; }
     prepare "$1" "$2"
-    [ -z "$english" ] || english_first_run "$1"
+    first_run "$1"
     exit 0
 fi
 while [ $# -gt 1 ]; do
     case "$1" in
         --handheld) program=duskmere-handheld ;;
-        --english) english=1 ;;
+        --english) choose_language english ;;
+        --russian) choose_language russian ;;
         *) break ;;
     esac
     shift
 done
-[ $# -eq 1 ] || { echo "usage: $0 [--handheld] [--english] BUILD_FOLDER" >&2; exit 2; }
+[ $# -eq 1 ] || { echo "usage: $0 [--handheld] [--english | --russian] BUILD_FOLDER" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 run="$build/demo"
 prepare "$run" "$build"
-[ -z "$english" ] || english_first_run "$run"
+first_run "$run"
 
 # Without a display the program runs under Xvfb once, long enough for a screenshot of its first screen.
 screenshot=""

@@ -701,7 +701,12 @@ void GameGui::ShowTradeItems(i32 target_slot) {
 }
 
 void GameGui::ShowItems(u32 source) {
+    // Shown again for another slot: the strip is built for that slot before the window takes the focus,
+    // which would otherwise go back to a slot of the strip built for the slot before.
+    const bool other_slot = menu_items->Visible() && menu_items->source != source;
     menu_items->source = source;
+    if (other_slot)
+        menu_items->Refresh(true);
     ShowOnRoot(menu_items);
 }
 

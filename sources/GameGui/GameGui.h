@@ -170,6 +170,8 @@ public:
     // The help window with the help manager's page of that topic.
     void ShowHelp(lumora::i32 topic);
     void ShowTradeItems(lumora::i32 target_slot);
+    // Sets the item choice's source slot and shows the window; shown already for another slot, its strip is
+    // rebuilt for the new slot first.
     void ShowItems(lumora::u32 source);
     void ShowHeroRemove(lumora::i32 hero_id);
     void ShowVoteRadial(lumora::u32 loot_id);

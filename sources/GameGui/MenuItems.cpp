@@ -59,12 +59,6 @@ void MenuItems::OnShow() {
     MenuBase::OnShow();
 }
 
-void MenuItems::OnActivate() {
-    MenuBase::OnActivate();
-    if (Visible())
-        Refresh(true);
-}
-
 void MenuItems::OnHide() {
     MenuBase::OnHide();
     strip.DeleteSlots();

@@ -36,10 +36,6 @@ public:
     void OnCommand(lumora::u16 command_id, lumora::u16 code) override;
     // Refresh(false), the strip scrolled home, then the menu's show.
     void OnShow() override;
-    // Put on top again while shown (for another source or the same): the strip is built for the source and
-    // its first slot focused before the window takes the focus, which would otherwise go back to a slot of
-    // the strip built before.
-    void OnActivate() override;
     // Deletes the slots and forgets the candidates and the source.
     void OnHide() override;
     void SetupWindowFrame() override;

@@ -7,7 +7,8 @@
 # README's options on; that command then runs here on this build's
 # programs without a display, as the README says it does: under Xvfb, the test server started, the first
 # screen saved and the program ended with status 0 (a first run in English with --english, whose settings
-# file must name English). The test commands, the pack tool and the test server run as written, on
+# file must name English; one in Russian with --russian after a run in English, whose settings it must
+# forget). The test commands, the pack tool and the test server run as written, on
 # temporary folders where the README says FOLDER. Of the fuzzing the README tells in its text,
 # tools/fuzz.sh must fuzz every target the tests replay, and a target's replay program must take one input
 # file.
@@ -92,12 +93,20 @@ dm_run() {
     expected+=(build/release)
     shown=$(cd "$root" && DM_DRY_RUN=1 tools/dm.sh run "$@") || fail "tools/dm.sh run $* refuses its options"
     [ "$shown" = "${expected[*]}" ] || fail "tools/dm.sh run $* ends with \"$shown\", not \"${expected[*]}\""
-    # A first run, or one in English: no settings of an earlier run.
+    # A first run, or one in English: no settings of an earlier run. One in Russian again: the settings of
+    # an earlier run in English, which it must forget.
     rm -f "$build/demo/dm_common.cfg"
+    if [[ " $* " == *" --russian "* ]]; then
+        (cd "$root" && tools/run-demo.sh --prepare --english "$build/demo" "$build") ||
+            fail "tools/run-demo.sh --prepare --english failed"
+    fi
     demo_run "${expected[@]:1:${#expected[@]}-2}"
+    local language
+    language=$(od -An -tu1 -j 12 -N 1 "$build/demo/dm_common.cfg" 2>/dev/null | tr -d ' ') || language=""
     if [[ " $* " == *" --english "* ]]; then
-        [ "$(od -An -tu1 -j 12 -N 1 "$build/demo/dm_common.cfg" | tr -d ' ')" = 0 ] ||
-            fail "tools/dm.sh run $* left no settings naming English"
+        [ "$language" = 0 ] || fail "tools/dm.sh run $* left no settings naming English"
+    elif [[ " $* " == *" --russian "* ]]; then
+        [ "$language" != 0 ] || fail "tools/dm.sh run $* kept the settings naming English"
     fi
 }
 

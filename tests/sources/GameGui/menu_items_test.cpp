@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sources/GameGui/ItemSlot.h"
+#include "sources/GameGui/MenuInventory.h"
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuItems.h"
 #include "sources/GameGui/MessageSeverity.h"
@@ -279,6 +280,41 @@ TEST_F(ItemChoiceTest, ShownAgainForAnotherSlotBuildsItsStripBeforeTheFocus) {
         Press(lumora::Fire);
         EXPECT_FALSE(window().Visible());
         EXPECT_EQ(Received(6), ByteString({6, 11, kFirstBagSlot + 20, kWeaponSlot, 0x70, 0x01}));
+        Step();
+    }
+}
+
+// Put on top again for the slot it shows, when the window beneath it closes or the same slot is chosen
+// again: the strip stays as it is, with the slot the player was on focused and scrolled into view.
+TEST_F(ItemChoiceTest, ReStackedOrShownAgainForItsSlotKeepsTheFocusedSlot) {
+    WornRingAndSevenCandidates();
+    struct Case {
+        const char* name;
+        void (*again)(GameGui& gui);
+    };
+    const Case cases[] = {
+        {"the window beneath closed", [](GameGui& gui) { gui.menu_inventory->Close(); }},
+        {"the same slot shown again", [](GameGui& gui) { gui.ShowItems(kRingSlot); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gui_->root_form->ShowForm(gui_->menu_inventory);
+        gui_->ShowItems(kRingSlot);
+        for (int i = 0; i < 6; ++i)
+            Press(lumora::Right);
+        ASSERT_EQ(FocusedIndex(), 6);
+        const int scrolled = window().sel_selector.value;
+        ASSERT_GT(scrolled, 0);
+        c.again(*gui_);
+        ASSERT_TRUE(window().Visible());
+        EXPECT_EQ(window().source, kRingSlot);
+        EXPECT_EQ(FocusedIndex(), 6);
+        EXPECT_EQ(window().sel_selector.value, scrolled);
+        EXPECT_EQ(window().w_slots.x, -32 * scrolled);
+        EXPECT_EQ(window().item_info.inv_slot_.item, local_->inventory.slots[kFirstBagSlot + 12].item);
+        EXPECT_FALSE(LoggedError());
+        EXPECT_FALSE(system_.IsQuitRequested());
+        gui_->CloseAll();
         Step();
     }
 }
