@@ -12,6 +12,9 @@
 #include "sources/GameGui/MenuChat.h"
 #include "sources/GameGui/MenuChatNew.h"
 #include "sources/GameGui/MenuGame.h"
+#include "sources/GameGui/MenuLogin.h"
+#include "sources/GameGui/MenuMain.h"
+#include "sources/GameGui/MenuSettings.h"
 #include "sources/GameProject.h"
 #include "sources/GuiPictureTable.h"
 #include "tools/gallery/cover_painter.h"
@@ -80,6 +83,21 @@ ElementPlace PlaceOf(const Widget* owner, const std::vector<const Widget*>& chec
         path.push_back(widget);
     }
     return place;
+}
+
+// Every text button of the game: the main menu's four within a pixel of their middle, the others within
+// one and a half; the keyboard's character keys show one character each on the keyboard font's line, which
+// is what stands in their middle ("'" or "-" cannot).
+std::vector<TextButtonUnderCheck> TextButtons(GameGui& gui) {
+    std::vector<TextButtonUnderCheck> buttons;
+    const MenuMain& main = *gui.menu_main;
+    for (const TextButton* button : {&main.btn_play, &main.btn_settings, &main.btn_web_site, &main.btn_sms})
+        buttons.push_back({button, &button->caption, 2});
+    for (const TextButton* button : {&gui.menu_login->btn_register, &gui.menu_settings->btn_reset_help})
+        buttons.push_back({button, &button->caption, 3});
+    for (const TextButton& key : gui.virtual_kbd.symb_buttons)
+        buttons.push_back({&key, &key.caption, 3, 0});
+    return buttons;
 }
 
 }  // namespace
@@ -195,6 +213,7 @@ Shot Gallery::DrawNow(int row, const Screen& screen, int language, const std::st
         }
         return false;
     };
+    frame.text_buttons = TextButtons(gui);
     frame.picture_name = [this](const lumora::ImageFrame* image) { return PictureName(image); };
     CoverPainter painter(&render);
     shot.findings = CheckFrame(frame, painter, words_);

@@ -2,6 +2,7 @@
 #include "tools/gallery/window_checks.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -54,6 +55,16 @@ bool IsLetterTexel(uint32_t word) {
            (word & 31) >= 16;
 }
 
+// A glyph texel of its ink: the letter or its outline, drawn at half opacity or more.
+bool IsInkTexel(uint32_t word) {
+    return ((word >> 16) & 0xFF) >= 128;
+}
+
+// Half pixels as pixels: "2", "2.5".
+std::string HalfPixels(int halves) {
+    return std::to_string(halves / 2) + (halves % 2 != 0 ? ".5" : "");
+}
+
 // The pixels both masks (over the same area) hold.
 int Both(const CoverMask& a, const CoverMask& b) {
     int count = 0;
@@ -86,7 +97,10 @@ public:
             CheckCovered(text);
             CheckBackground(text);
             CheckCaption(text);
+            CheckCentredCaption(text);
         }
+        for (const auto& [key, line] : lines_)
+            CheckCentred(line);
         CheckPictureWords();
         return std::move(findings_);
     }
@@ -224,6 +238,10 @@ private:
     // a bold font draws around them, where the glyph items stand, under the visible area each was drawn
     // with unless `uncut`. A glyph drawn scaled, turned or mirrored counts all it covers.
     CoverMask Letters(const ShownText& text, const lumora::Rect& area, bool uncut) {
+        return Glyphs(text, area, uncut, IsLetterTexel);
+    }
+    // The texels of the text's glyphs that `counts`, placed as Letters places them.
+    CoverMask Glyphs(const ShownText& text, const lumora::Rect& area, bool uncut, bool (*counts)(uint32_t)) {
         std::vector<const DrawnElement*> others;
         CoverMask mask;
         mask.area = area;
@@ -248,8 +266,7 @@ private:
             for (int ty = 0; ty < texels->second.height; ++ty) {
                 for (int tx = 0; tx < texels->second.width; ++tx) {
                     const int x = x0 + tx, y = y0 + ty;
-                    if (IsLetterTexel(texels->second.At(tx, ty)) && keep.Contains(x, y) &&
-                        mask.area.Contains(x, y))
+                    if (counts(texels->second.At(tx, ty)) && keep.Contains(x, y) && mask.area.Contains(x, y))
                         mask.covered[static_cast<size_t>((y - mask.area.y0) * w + x - mask.area.x0)] = 1;
                 }
             }
@@ -353,6 +370,71 @@ private:
                              " shows words no string table holds: " + words);
     }
 
+    // The ink rows of the captions of one line (or of one caption), from their buttons' tops.
+    struct CaptionLine {
+        int window;
+        int first_text;
+        int captions;
+        int top, bottom;
+        const TextButtonUnderCheck* first_button;
+    };
+
+    // A text button's caption: its ink, outline and descenders included, stands in the middle of the
+    // button's height within the button's slack; the captions of a line are measured together.
+    void CheckCentredCaption(const ShownText& text) {
+        const Widget* owner = record_.texts[static_cast<size_t>(text.text)].owner;
+        const auto button =
+            std::find_if(frame_.text_buttons.begin(), frame_.text_buttons.end(),
+                         [owner](const TextButtonUnderCheck& button) { return button.caption == owner; });
+        if (button == frame_.text_buttons.end())
+            return;
+        lumora::Rect area;
+        for (const DrawnElement* glyph : text.glyphs)
+            area = Union(area, glyph->bounds);
+        const CoverMask ink = Glyphs(text, area, true, IsInkTexel);
+        CaptionLine caption{text.window, text.text, 1, -1, -1, &*button};
+        for (int y = ink.area.y0; y < ink.area.y1; ++y) {
+            for (int x = ink.area.x0; x < ink.area.x1; ++x) {
+                if (!ink.At(x, y))
+                    continue;
+                caption.top = caption.top < 0 ? y - button->button->screen_y : caption.top;
+                caption.bottom = y - button->button->screen_y;
+                break;
+            }
+        }
+        if (caption.top < 0)
+            return;
+        if (button->line < 0) {
+            CheckCentred(caption);
+            return;
+        }
+        auto [at, added] = lines_.insert({{text.window, button->line}, caption});
+        if (added)
+            return;
+        ++at->second.captions;
+        at->second.top = std::min(at->second.top, caption.top);
+        at->second.bottom = std::max(at->second.bottom, caption.bottom);
+    }
+
+    void CheckCentred(const CaptionLine& line) {
+        const Widget& button = *line.first_button->button;
+        // Twice the distance of the ink's middle below the button's: whole half pixels.
+        const int off = line.top + line.bottom + 1 - button.height;
+        const int slack = line.first_button->slack_halves;
+        if (std::abs(off) <= slack)
+            return;
+        const bool one = line.captions == 1;
+        Add(line.window,
+            (one ? TextName(line.first_text)
+                 : "the line of " + std::to_string(line.captions) + " captions from " +
+                       TextName(line.first_text)) +
+                " stands " + HalfPixels(std::abs(off)) + " pixels " + (off < 0 ? "above" : "below") +
+                (one ? " the middle of its button " : " the middle of their buttons, the first ") +
+                RectText(WidgetRect(button)) + " (at most " + HalfPixels(slack) + "): its ink takes rows " +
+                std::to_string(line.top) + " to " + std::to_string(line.bottom) + " of the " +
+                (one ? "button's " : "buttons' ") + std::to_string(button.height));
+    }
+
     void CheckPictureWords() {
         std::set<std::pair<int, const lumora::ImageFrame*>> told;
         for (size_t i = 0; i < record_.elements.size(); ++i) {
@@ -385,6 +467,7 @@ private:
     PictureWordCache& words_;
     std::vector<ShownText> texts_;
     std::vector<Finding> findings_;
+    std::map<std::pair<int, int>, CaptionLine> lines_;  // by window and line
     std::map<const lumora::ImageFrame*, Texels> texels_;
 };
 

@@ -1,7 +1,8 @@
 // The checks of a drawn frame: every window on the screen, every text and picture inside its window and
 // inside the widget that draws it, no text cut by its widget, covered by what its window draws after it
 // (but for the rows of a scrolled text under the frame over its view's edge) or standing on nothing of its
-// window, and no word that the string tables do not hold, neither in a text nor drawn into a picture.
+// window, every text button's caption in the button's middle, and no word that the string tables do not
+// hold, neither in a text nor drawn into a picture.
 #pragma once
 
 #include <functional>
@@ -33,6 +34,16 @@ struct ElementPlace {
                          // beside itself (the soft keys at the screen's corners)
 };
 
+// A text button and how far the middle of its caption's ink may stand from the button's middle.
+struct TextButtonUnderCheck {
+    const Widget* button = nullptr;
+    const Widget* caption = nullptr;  // the widget drawing its caption
+    int slack_halves = 3;             // in half pixels
+    // Buttons of one line (not negative) of the same height show captions on one baseline, such as a
+    // keyboard's one-character keys: the ink of all their captions is measured together.
+    int line = -1;
+};
+
 struct Finding {
     std::string window;
     std::string what;
@@ -50,6 +61,8 @@ struct FrameUnderCheck {
     // Whether an owner shows chat lines, which are the players' own texts and never captions (a line of the
     // server's arrives in the language of its time and stays so). Null: none does.
     std::function<bool(const Widget* owner)> shows_chat;
+    // The text buttons whose captions stand in their middle.
+    std::vector<TextButtonUnderCheck> text_buttons;
     // How a finding names a picture.
     std::function<std::string(const lumora::ImageFrame*)> picture_name;
 };

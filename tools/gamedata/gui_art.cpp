@@ -807,8 +807,8 @@ void AddIconPalette(PictureSet& set) {
             // The chat channel radial draws these from its slots' top-left corners: slot-sized, the icon
             // in the middle as the other radials place theirs.
             set.AddPicture(path, name,
-                           Centred(ComposeIcon(kIconWidth, kSoftKeyHeight, design.glyph, design.badge), kSlotSize,
-                                   kSlotSize));
+                           Centred(ComposeIcon(kIconWidth, kSoftKeyHeight, design.glyph, design.badge),
+                                   kSlotSize, kSlotSize));
         else if (name == "icon_send")
             set.AddPicture(path, name, ComposeIcon(kIconWidth, 14, design.glyph, design.badge));
         else
@@ -1011,9 +1011,12 @@ PictureSet MainWndArt() {
     for (PicturePiece& piece : WindowPicture(220, 224, false).Pieces())
         pieces.push_back(std::move(piece));
     set.AddPicture("palette", "main_back", pieces);
-    set.AddPicture("palette", "btn_main", Button(140, 22, kButtonFill));
-    Canvas focused = Button(140, 22, kFocusFill);
-    focused.DrawRect(1, 1, 138, 20, kFocusBorder);
+    // The buttons are as high as puts the small bold font's line, top-aligned two rows down, in their
+    // middle.
+    constexpr int kMainButtonHeight = 17;
+    set.AddPicture("palette", "btn_main", Button(140, kMainButtonHeight, kButtonFill));
+    Canvas focused = Button(140, kMainButtonHeight, kFocusFill);
+    focused.DrawRect(1, 1, 138, kMainButtonHeight - 2, kFocusBorder);
     set.AddPicture("palette", "btn_main_focused", focused);
     return set;
 }

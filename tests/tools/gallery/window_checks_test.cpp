@@ -2,7 +2,8 @@
 // what it must let pass: an opaque picture over a label and a rim around it, a scrolled label under the
 // frame over its list and under a scroll bar, a text on nothing of its window and on a faint panel,
 // pictures outside their window and widget, a window past the screen's bottom, a label lower than its
-// text, words no string table holds and words drawn into pictures.
+// text, words no string table holds and words drawn into pictures, and text buttons' captions off their
+// buttons' middle.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +13,7 @@
 
 #include "sources/GameGui/Frame.h"
 #include "sources/GameGui/LabelBox.h"
+#include "sources/GameGui/TextButton.h"
 #include "sources/GameGui/ViewportFrame.h"
 #include "tests/tools/gallery/gallery_fixture.h"
 #include "tools/gallery/caption_words.h"
@@ -79,11 +81,13 @@ public:
         captions_.AddText(u"Inventory Bag of holding Gold Loot");
         frame.captions = &captions_;
         frame.all_captions = {&captions_};
+        frame.text_buttons = text_buttons_;
         gallery::CoverPainter painter(&render_);
         return gallery::CheckFrame(frame, painter, words_);
     }
 
     Frame* window_ = nullptr;
+    std::vector<gallery::TextButtonUnderCheck> text_buttons_;
 
 private:
     std::vector<std::unique_ptr<Widget>> widgets_;
@@ -286,6 +290,74 @@ TEST_F(WindowChecks, TellsACutLetterFromACutOutline) {
     bold.Clear();
     bold.images.clear();
 }
+
+}  // namespace
+}  // namespace gallery_test
+
+namespace gallery_test {
+namespace {
+
+struct CentredCase {
+    const char* name;
+    const char16_t* caption;
+    int margin_top;    // the captions', top-aligned
+    int off_halves;    // how far the captions' ink stands below the buttons' middle, in half pixels
+    int slack_halves;  // how far the check lets it
+    // A piece of the one finding expected; null: none.
+    const char* finding;
+    // The caption of a second button beside the first, on one line with it; null: none.
+    const char16_t* beside = nullptr;
+};
+
+class CentredCaptionTest : public WindowChecks, public testing::WithParamInterface<CentredCase> {};
+
+// The buttons are as high as puts the middle of their captions' ink, descenders included, off their own
+// middle by the case's distance.
+TEST_P(CentredCaptionTest, FindsACaptionOffItsButtonsMiddle) {
+    const CentredCase& c = GetParam();
+    std::vector<const char16_t*> captions = {c.caption};
+    if (c.beside)
+        captions.push_back(c.beside);
+    int ink_top = font_.line_height, ink_bottom = 0;  // rows under the captions' top margin
+    for (const char16_t* caption : captions) {
+        for (const char16_t* code = caption; *code; ++code) {
+            const lumora::i32 index = lumora::Font::GlyphIndex(*code);
+            const int top = font_.line_height - font_.glyph_metrics[index].top;
+            ink_top = std::min(ink_top, top);
+            ink_bottom = std::max(ink_bottom, top + font_.glyph_h[index] - 1);
+        }
+    }
+    const int height = 2 * c.margin_top + ink_top + ink_bottom + 1 - c.off_halves;
+    Frame& window = Window();
+    for (size_t i = 0; i < captions.size(); ++i) {
+        TextButton& button =
+            Add<TextButton>(window, static_cast<i16>(10 + 70 * i), 10, 60, static_cast<i16>(height));
+        button.caption.SetFont(&font_);
+        button.caption.SetAlignment(Alignment::AlignCenterX | Alignment::AlignTop);
+        button.caption.SetMargins(0, static_cast<i16>(c.margin_top), 0, 0);
+        button.caption.SetText(lumora::WString(captions[i]));
+        text_buttons_.push_back({&button, &button.caption, c.slack_halves, c.beside ? 0 : -1});
+    }
+    ExpectFinding(Check(), c.finding);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, CentredCaptionTest,
+    testing::Values(CentredCase{"in_the_middle", u"Loot", 0, 0, 2, nullptr},
+                    CentredCase{"descender_in_the_middle", u"Bag", 0, 0, 2, nullptr},
+                    CentredCase{"a_pixel_above", u"Loot", 0, -2, 2, nullptr},
+                    // The main menu's caption, top-aligned in a button taller than its line.
+                    CentredCase{"more_than_a_pixel_above", u"Bag", 0, -3, 2,
+                                "text \"Bag\" stands 1.5 pixels above the middle of its button"},
+                    CentredCase{"one_and_a_half_below", u"Loot", 4, 3, 3, nullptr},
+                    CentredCase{"two_below", u"Bag", 4, 4, 3,
+                                "text \"Bag\" stands 2 pixels below the middle of its button (90,70 60x"},
+                    // Keyboard keys: neither caption alone stands in the middle, their line does.
+                    CentredCase{"line_in_the_middle", u"'", 0, 0, 2, nullptr, u","},
+                    CentredCase{"line_above", u"'", 0, -3, 2,
+                                "the line of 2 captions from text \"'\" stands 1.5 pixels above the middle",
+                                u","}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace gallery_test

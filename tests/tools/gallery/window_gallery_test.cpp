@@ -2,8 +2,9 @@
 // languages on the desktop's and the handheld's screen, and scrolled part-way where it has a scrolled view:
 // each keeps to the screen, keeps its texts and pictures inside itself and inside the widgets that draw
 // them, cuts none of its texts, covers none of them with what it draws after them, shows them on its own
-// background, shows no word that the string tables do not hold, neither in a text nor drawn into a
-// picture, and, drawn alone over a marker colour, lets nothing under it show outside its open areas.
+// background, keeps its text buttons' captions in the buttons' middle, shows no word that the string
+// tables do not hold, neither in a text nor drawn into a picture, and, drawn alone over a marker colour,
+// lets nothing under it show outside its open areas.
 #include <gtest/gtest.h>
 
 #include <string>
