@@ -1,15 +1,21 @@
 // SchemeMap: the painted overview of a generated world (detail, fog, dimming, the quest tint, secluded
-// locations, direct-colour indices), its marks and their clamping, and a location file too short to paint.
+// locations, direct-colour indices), its marks and their clamping, a location file too short to paint, and
+// the demo legend's swatches against the pixels the map paints.
 #include "sources/SchemeMap.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 
 #include "engine/core/color.h"
 #include "sources/Actors/BaseActor.h"
+#include "sources/GameGraphics.h"
 #include "sources/GamePlay.h"
+#include "sources/GuiPictureId.h"
 #include "tests/sources/location_data_fixture.h"
+#include "tools/gamedata/fixtures.h"
 #include "tools/gamedata/world_writer.h"
 
 namespace game_test {
@@ -226,6 +232,54 @@ TEST_F(SchemeMapTest, DirectColourWritesPaletteIndices) {
     // 0xFDC7 as RGB565 with alpha 15 x 16.
     const lumora::u32 grass = lumora::Color444To565(kGrass) | (240u << 16);
     EXPECT_EQ(palette.colors[map.image->indices[50 * kSchemeMapSide + 50]], grass);
+}
+
+// The demo legend's colour swatches, drawn beside the map, show the very pixels the map paints for the
+// current location, an uncovered quest location and unexplored land.
+TEST_F(SchemeMapTest, TheDemoLegendsSwatchesShowTheMapsColours) {
+    gamedata::PackBuilder art;
+    gamedata::fixtures::AddGuiGraphics(art);
+    art.WritePack(Path("legend.pak"), gamedata::PackWriter::Compression::kStored);
+    ASSERT_TRUE(pack_.OpenPack(lumora::WString(u"legend.pak")));
+    data_.render = &render_;
+    GameGraphics graphics;
+    graphics.g_data = &data_;
+    ASSERT_TRUE(graphics.LoadGuiGraphics());
+    ASSERT_NE(graphics.pictures[GPI_MNU_MAP_LEGEND], nullptr);
+
+    std::fill_n(render_.back_buffer, render_.width * render_.height, 0u);
+    SchemeMap map;
+    map.Init(&data_);
+    map.SetCentre(Vector3s{10, 10, 0});
+    map.SetQuestMark(Vector3s{11, 10, 0});
+    map.ResetView();
+    map.UpdateVisibleLocations();
+    map.Draw(Point{0, 0});
+    lumora::Picture legend_at;
+    legend_at.x = kSchemeMapSide;
+    legend_at.alpha = 255;
+    legend_at.UpdateCorners();
+    render_.DrawPicture(legend_at, graphics.pictures[GPI_MNU_MAP_LEGEND], 0, nullptr);
+    render_.Flush();
+    const auto screen = [this](int x, int y) { return render_.back_buffer[y * render_.width + x] & 0xFFFF; };
+
+    // A legend row's swatch fills 7 x 5 pixels inside its outline, centred on x 13 and 8 rows below the
+    // row's top.
+    struct Swatch {
+        const char* meaning;
+        int row;
+        Point on_map;  // free ground of the current location, of the quest location, and no location
+    };
+    for (const Swatch& swatch :
+         {Swatch{"current location", 108, {60, 60}}, Swatch{"quest location", 48, {90, 60}},
+          Swatch{"unexplored land", 123, {30, 60}}}) {
+        SCOPED_TRACE(swatch.meaning);
+        std::set<lumora::u32> shown;
+        for (int y = swatch.row + 6; y <= swatch.row + 10; ++y)
+            for (int x = kSchemeMapSide + 10; x <= kSchemeMapSide + 16; ++x)
+                shown.insert(screen(x, y));
+        EXPECT_EQ(shown, std::set<lumora::u32>{screen(swatch.on_map.x, swatch.on_map.y)});
+    }
 }
 
 TEST(SchemeMapColors, TableAndConversions) {

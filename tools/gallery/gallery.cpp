@@ -17,6 +17,7 @@
 #include "sources/GameGui/MenuSettings.h"
 #include "sources/GameProject.h"
 #include "sources/GuiPictureTable.h"
+#include "tools/gallery/blood_check.h"
 #include "tools/gallery/cover_painter.h"
 #include "tools/gallery/draw_record.h"
 #include "tools/gallery/facing_checks.h"
@@ -224,6 +225,8 @@ Shot Gallery::DrawNow(int row, const Screen& screen, int language, const std::st
             shot.findings.push_back(std::move(finding));
     }
     for (Finding& finding : CheckHeroFacings(game_, window.name))
+        shot.findings.push_back(std::move(finding));
+    for (Finding& finding : CheckHeroBlood(game_, window.name, shot.pixels))
         shot.findings.push_back(std::move(finding));
     if (game_.QuitRequested())
         shot.findings.push_back({window.name, "an assertion ended the program:\n" + game_.Errors()});

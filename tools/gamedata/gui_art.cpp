@@ -576,6 +576,40 @@ void AddSmallParts(PictureSet& set) {
         set.AddPicture(keyboard, design.name, ComposeIcon(14, 14, design.glyph, design.badge));
 }
 
+// The world map's colours, 0xAABBGGRR, by cell kind 0..11 and then for a blocked cell without a mark, as
+// the client's overview map paints its cells.
+constexpr uint32_t kMapColors[13] = {
+    0xFF70C4D0, 0xFFB38C77, 0xFF55A555, 0xFFF77BB7, 0xFF7F5804, 0xFF7F5804, 0xFF7F5804,
+    0xFF7F5804, 0xFF7F5804, 0xFF55A555, 0xFF55A555, 0xFF0066FF, 0xFF3E5D77,
+};
+constexpr int kMapFreeGround = 0;
+constexpr int kMapBlockedCell = 12;
+// ORed into the quest location's colour: greener.
+constexpr uint16_t kMapQuestTint = 0x0070;
+
+// A map colour as the map writes it: the high nibbles of alpha, red, green and blue, alpha on top.
+uint16_t Map4444(uint32_t rgba) {
+    return static_cast<uint16_t>((rgba >> 28 & 0xF) << 12 | (rgba >> 4 & 0xF) << 8 | (rgba >> 12 & 0xF) << 4 |
+                                 (rgba >> 20 & 0xF));
+}
+
+// The map's colour of every location but the current one: the red, green and blue nibbles times 14/15.
+uint16_t MapDimmed(uint16_t color) {
+    const auto dim = [color](int shift) { return ((color >> shift & 0xFu) * 14 / 15) << shift; };
+    return static_cast<uint16_t>((color & 0xF000) | dim(8) | dim(4) | dim(0));
+}
+
+// A map pixel as the screen shows it: the 4444 colour's 5-6-5 form as the map converts it, each channel
+// widened to 8 bits so that the pack's conversion to 5-6-5 gives the same value back.
+uint32_t MapOnScreen(uint16_t color) {
+    const auto channel = [color](int shift, uint32_t top, int bits) {
+        const uint32_t nibble = color >> shift & 0xF;
+        const uint32_t value = nibble ? ((nibble + 1) * top) >> 4 : 0;
+        return static_cast<uint8_t>(value << (8 - bits) | value >> (2 * bits - 8));
+    };
+    return Rgb(channel(8, 31, 5), channel(4, 63, 6), channel(0, 31, 5));
+}
+
 // A small square of a colour in a dark outline: a legend row's swatch of the map's colours.
 Canvas Swatch(uint32_t colour) {
     Canvas swatch(9, 7, kRimOuter);
@@ -672,10 +706,13 @@ void AddWindows(PictureSet& set) {
         mark(4, Outlined(Glyph("mark_hero"), kRimOuter));
         mark(18, Outlined(Glyph("party_dots"), kRimOuter));
         mark(33, Outlined(Glyph("mark_quest"), kRimOuter));
-        mark(48, Swatch(Rgb(230, 200, 110)));
+        // The colour swatches as the map paints their meanings: the free ground of an uncovered quest
+        // location other than the current one, of the current location, and unexplored land.
+        const uint16_t ground = Map4444(kMapColors[kMapFreeGround]);
+        mark(48, Swatch(MapOnScreen(MapDimmed(ground | kMapQuestTint))));
         mark(63, Outlined(Glyph("mark_respawn"), kRimOuter));
-        mark(108, Swatch(Rgb(200, 184, 120)));
-        mark(123, Swatch(Rgb(60, 64, 72)));
+        mark(108, Swatch(MapOnScreen(ground)));
+        mark(123, Swatch(MapOnScreen(MapDimmed(Map4444(kMapColors[kMapBlockedCell])))));
         mark(138, Outlined(Glyph("cross_arrows"), kRimOuter));
         set.AddPicture(path, "mnu_map_legend", legend.Pieces());
     }

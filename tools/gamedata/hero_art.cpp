@@ -554,7 +554,8 @@ Canvas ShadowPicture(int /*id*/, Pose /*pose*/, Facing /*facing*/) {
     return c;
 }
 
-Canvas BloodPicture(int /*id*/, Pose pose, Facing facing) {
+// Wounds on the torso: the blood tree animates the death alone, which the fresh corpse keeps.
+Canvas BloodPicture(int /*id*/, Pose /*pose*/, Facing facing) {
     Canvas c(kSpriteWidth, kSpriteHeight);
     if (SideView(facing)) {
         c.Set(9, 12, kBlood);
@@ -563,8 +564,6 @@ Canvas BloodPicture(int /*id*/, Pose pose, Facing facing) {
         c.Set(facing == kDown ? 7 : 6, 12, kBlood);
         c.Set(9, facing == kDown ? 15 : 13, kBlood);
     }
-    if (pose == kStrike)
-        c.FillRect(6, 24, 3, 1, kBlood);
     return c;
 }
 
@@ -622,7 +621,7 @@ const std::vector<TreeArt>& Trees() {
             {{"man/hair", "man/hairspr", 5, Range(8)}, 70, HairPicture},
             {{"man/ears", "man/earsspr", 6, Range(3)}, 60, Ears},
             {{"man/shadow", "man/shadowspr", 16, {0}}, 1, ShadowPicture},
-            {{"man/blood", "man/bloodspr", 17, {0}}, 99, BloodPicture},
+            {{"man/blood", "man/bloodspr", 17, {0}, {"d"}}, 99, BloodPicture},
         };
     }();
     return trees;
@@ -652,10 +651,10 @@ Bytes AnimationTree(const TreeArt& art) {
     DtBlock block;
     block.x = kSpriteX;
     block.y = kSpriteY;
-    for (const char* state : kHeroStateCodes) {
+    for (const std::string& state : art.design.states) {
         for (Facing facing : kFacings) {
             block.depth = DepthOf(art, facing);
-            const std::string name = std::string(state) + "_*_" + kHeroFacings[facing];
+            const std::string name = state + "_*_" + kHeroFacings[facing];
             DtWriter::NodeId animation = tree.AddAnimation(DtWriter::kRoot, name);
             for (const auto& [pose, ticks] : FramesOf(state)) {
                 DtWriter::NodeId frame = tree.AddFrameSet(animation, ticks);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,13 +34,21 @@ inline constexpr int kDollSpear = 37;
 // Skin set names by faction 1..4.
 inline constexpr const char* kSkinSetNames[4] = {"skin-human", "skin-mountain", "skin-elf", "skin-undead"};
 
-// One animation tree of the doll: its sprite tree, its doll layer and the item graphic ids the sprite tree
-// holds pictures for.
+// The state codes of the doll's animations, by doll state 0..10. A tree animates a state in all four
+// directions for every hand context ("<state>_*_<direction>"), each frame the picture of its pose in that
+// direction.
+inline constexpr const char* kHeroStateCodes[11] = {"i",  "m",  "ah", "as", "ap", "ab",
+                                                    "at", "ac", "co", "cd", "d"};
+
+// One animation tree of the doll: its sprite tree, its doll layer, the item graphic ids the sprite tree
+// holds pictures for and the states the tree has animations for (a layer without an animation for the
+// doll's state stays empty).
 struct HeroTreeDesign {
     std::string tree;         // such as "man/body"
     std::string sprite_tree;  // such as "man/bodyspr"
     int layer = 0;
     std::vector<int> item_graphic_ids;
+    std::vector<std::string> states{std::begin(kHeroStateCodes), std::end(kHeroStateCodes)};
 };
 
 // The 17 trees in the client's load order. Bare parts are numbered as the doll numbers them (body, head,
@@ -53,10 +62,6 @@ inline constexpr const char* kHeroPoses[4] = {"stand", "step_a", "step_b", "stri
 // The facings by direction 0..3 (left, right, up: the back seen, down: the front seen), spelled as the
 // animation names spell the direction.
 inline constexpr const char* kHeroFacings[4] = {"l", "r", "u", "d"};
-// The state codes every animation tree has an animation for, each in all four directions for every hand
-// context ("<state>_*_<direction>"), each frame the picture of its pose in that direction.
-inline constexpr const char* kHeroStateCodes[11] = {"i",  "m",  "ah", "as", "ap", "ab",
-                                                    "at", "ac", "co", "cd", "d"};
 
 // Each animation tree (without images: the client takes every picture from the sprite trees) and each
 // sprite tree with its image pages.

@@ -344,6 +344,24 @@ TEST_F(DemoDollTest, DrawsEveryLayerInUseUnlessCulled) {
     EXPECT_EQ(render_.item_count, 0);
 }
 
+// Every hero wears the blood layer, which the demo animates for the death alone: in every other state its
+// player is empty and draws nothing, so a standing, walking or striking hero looks whole.
+TEST_F(DemoDollTest, TheBloodShowsOnTheDyingHeroAlone) {
+    doll_.SetLayer(0, 17, HeroDoll::kNoTint);
+    const lumora::ColorShift none;
+    for (i32 state = 0; state < 11; ++state) {
+        SCOPED_TRACE(state);
+        const bool dying = state == 10;
+        doll_.SetState(state);
+        doll_.Rebuild();
+        EXPECT_EQ(doll_.layers[17].current_frame != nullptr, dying);
+        ClearList();
+        DrawDollLayers(&data_, doll_, 120, 100, 0, 0, lumora::kFixedOne, lumora::kFixedOne, 0, 1000, none, none,
+                       255, 0xFFFF);
+        EXPECT_EQ(render_.item_count, kLayersInUse + (dying ? 1 : 0));
+    }
+}
+
 TEST_F(DemoDollTest, TintsSpareTheShadowOfADollButNotOfACorpse) {
     doll_.Rebuild();
     lumora::ColorShift red;

@@ -392,17 +392,24 @@ TEST_F(HeroDataLoad, DemoDataLoadsOnceWithEveryLayerDrawable) {
     for (const gamedata::HeroTreeDesign& tree : gamedata::HeroTrees()) {
         SCOPED_TRACE(tree.tree);
         const lumora::u8 layer = static_cast<lumora::u8>(tree.layer);
-        lumora::Picture** run = db_->FindFrames(layer, 3, 1, 0);  // walking down
-        ASSERT_NE(run, nullptr);
-        for (lumora::Picture** frame = run + 1; *frame; ++frame) {
-            const lumora::Picture* piece = *frame;
-            ASSERT_GE(piece->tag, 0);
-            for (int id : tree.item_graphic_ids)
-                EXPECT_NE(
-                    db_->FindAnimation(HeroAnimationDB::SpriteLayer(layer), static_cast<lumora::i16>(id),
-                                       static_cast<lumora::u8>(piece->tag)),
-                    nullptr)
-                    << id;
+        for (const std::string& state : tree.states) {
+            SCOPED_TRACE(state);
+            const lumora::i32 code =
+                HeroAnimationDB::ParseState(state.c_str(), static_cast<lumora::u32>(state.size()));
+            ASSERT_GE(code, 0);
+            lumora::Picture** run =
+                db_->FindFrames(layer, 3, static_cast<lumora::u8>(code), 0);  // facing down
+            ASSERT_NE(run, nullptr);
+            for (lumora::Picture** frame = run + 1; *frame; ++frame) {
+                const lumora::Picture* piece = *frame;
+                ASSERT_GE(piece->tag, 0);
+                for (int id : tree.item_graphic_ids)
+                    EXPECT_NE(
+                        db_->FindAnimation(HeroAnimationDB::SpriteLayer(layer), static_cast<lumora::i16>(id),
+                                           static_cast<lumora::u8>(piece->tag)),
+                        nullptr)
+                        << id;
+            }
         }
     }
     ASSERT_NE(db_->FindDescription(6, 0), nullptr);
