@@ -139,6 +139,7 @@ bool Gallery::Capture(int row, const std::function<void(const Shot&)>& each, std
     const GalleryWindow& window = GalleryWindows()[static_cast<size_t>(row)];
     // A player changes the language in the settings, over the game screen or the main menu, and opens
     // the window afterwards; the screen may turn while the window is open.
+    SettleChatLines(game_);
     for (int language = 0; language < 2; ++language) {
         game_.SetScreen(kDesktopScreen);
         CloseToBase(game_);

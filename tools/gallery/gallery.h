@@ -41,6 +41,9 @@ const std::vector<std::u16string>& PlayersTexts();
 // Where a language is changed: the game screen with every window over it closed, or the main menu on the
 // road before a game session; a game session's hero choice and the master's lists stay as they are.
 void CloseToBase(GalleryGame& game);
+// In the world, chat lines that would begin to fade before a row is drawn in both languages are waited out
+// first: a row pictures the same chat lines in both.
+void SettleChatLines(GalleryGame& game);
 
 // The languages by id, and their file names.
 inline constexpr const char* kLanguageNames[] = {"eng", "rus"};

@@ -4,8 +4,11 @@
 
 #include "engine/system/input_event.h"
 #include "sources/Actors/LocalPlayer.h"
+#include "sources/GameGui/ChatConsole.h"
+#include "sources/GameGui/ChatTextBox.h"
 #include "sources/GameGui/Form.h"
 #include "sources/GameGui/GameGui.h"
+#include "sources/GameGui/HeroHotkeys.h"
 #include "sources/GameGui/MenuArenaRate.h"
 #include "sources/GameGui/MenuCaptcha.h"
 #include "sources/GameGui/MenuChar.h"
@@ -71,6 +74,7 @@
 #include "sources/GamePlay.h"
 #include "sources/GameProject.h"
 #include "sources/HelpManager.h"
+#include "sources/HotkeySet.h"
 #include "sources/Network/ClientPackets.h"
 #include "sources/Network/ConnectManager.h"
 #include "tools/gallery/gallery.h"
@@ -87,7 +91,9 @@ const lumora::Vector3s kStart{10, 10, 0};
 // The longest names the windows show: heroes of ten characters (the most a hero name holds), and among the
 // demo's non-player characters the road warden (the longest in Russian) and the shopkeeper (descenders in
 // English). Counters of three and five digits and full stacks fill the bag, the loot and the trade; the
-// lists are long enough to scroll on both screens.
+// lists are long enough to scroll on both screens. Of the party, Bram, Maximilian and Montgomery stand
+// beside the hero (the one leg of their walks takes ten hours) and Cara and Gwendolynn are in the next
+// location, each with health and energy of its own.
 const char kScenario[] = R"scn(option strict off
 account demo password=demo
 server 1 name="Northwind" flag=nw online=1 load=1 heroes=3/6
@@ -103,17 +109,20 @@ hero 2 account=demo server=1 name="Wynne" class=2 faction=3 gender=0 hair=4 colo
 hero 10 account=demo server=1 name="Wilhelmina" class=1 faction=2 gender=0 hair=2 color=1 items=0,0,0,20,0,0,0
 hero 3 account=demo server=3 name="Osric" class=1 faction=2 gender=1 hair=1 color=3
 account wanderer password=wanderer
-hero 4 account=wanderer server=1 name="Bram" class=1 faction=3 gender=1 hair=5 color=1 items=0,0,0,20,21,0,0 location=10,10,0 cell=16,12
-hero 5 account=wanderer server=1 name="Cara" class=0 faction=3 location=11,10,0 cell=12,14
-hero 6 account=wanderer server=1 name="Maximilian" class=0 faction=3 gender=1 location=10,10,0 cell=15,13
-hero 7 account=wanderer server=1 name="Gwendolynn" class=2 faction=3 gender=0 location=11,10,0 cell=13,14
-hero 8 account=wanderer server=1 name="Montgomery" class=1 faction=3 gender=1 location=10,10,0 cell=18,13
+hero 4 account=wanderer server=1 name="Bram" class=1 faction=3 gender=1 hair=5 color=1 items=0,0,0,20,21,0,0 location=10,10,0 cell=17,12 health=96,120 energy=21,60
+hero 5 account=wanderer server=1 name="Cara" class=0 faction=3 location=11,10,0 cell=12,14 health=55,100 energy=33,60
+hero 6 account=wanderer server=1 name="Maximilian" class=0 faction=3 gender=1 items=0,0,1,20,0,0,0 location=10,10,0 cell=16,10 health=27,90 energy=70,70
+hero 7 account=wanderer server=1 name="Gwendolynn" class=2 faction=3 gender=0 location=11,10,0 cell=13,14 health=14,70 energy=72,90
+hero 8 account=wanderer server=1 name="Montgomery" class=1 faction=3 gender=1 items=0,0,0,20,21,0,0 location=10,10,0 cell=18,11 health=150,150 energy=8,80
 hero 9 account=wanderer server=1 name="Bartholmew" class=0 faction=3 gender=1 location=11,10,0 cell=14,14
 hero 11 account=wanderer server=1 name="Grimwaldus" class=0 faction=1
 hero 12 account=wanderer server=1 name="Hildegunde" class=2 faction=1
 hero 13 account=wanderer server=1 name="Wystanmoor" class=1 faction=1
 hero 14 account=wanderer server=1 name="Rowenhurst" class=0 faction=1
 hero 15 account=wanderer server=1 name="Ambrosinus" class=2 faction=1
+spawn hero 4 route=17,12 step=36000000
+spawn hero 6 route=16,10 step=36000000
+spawn hero 8 route=18,11 step=36000000
 spawn monster 500 type=1 location=10,10,0 cell=17,9 health=30 damage=0
 spawn monster 501 type=2 location=10,10,0 cell=17,9 health=30 damage=0
 spawn monster 502 type=1 location=10,10,0 cell=17,9 health=30 damage=0
@@ -169,25 +178,27 @@ std::string ScenarioSkills() {
     return skills;
 }
 
-// The chat lines of the party's heroes of the longest names, more than the history shows at once.
+// The chat lines of the party's heroes of the longest names, more than the history shows at once: the
+// speaker and the line.
+const std::pair<const char*, const char*> kPartyChat[] = {
+    {"Maximilian", "Who takes the wolves by the old road with us? We need one more blade."},
+    {"Gwendolynn", "I can heal two of you at once, but keep the slimes away from me :)"},
+    {"Montgomery", "The smith mends swords for a fair price; mine was nearly broken."},
+    {"Bartholmew", "Meet at the chest north of the square, I carry the key."},
+    {"Maximilian", "Twenty potions each, and a full stack of pelts for the shopkeeper."},
+    {"Gwendolynn", "The road warden pays thirty gold for every two wolves."},
+    {"Montgomery", "Wait for me at the bridge; my bag is full again."},
+    {"Bartholmew", "Who has room for a wooden shield?"},
+    {"Maximilian", "Ready when you are."},
+    {"Gwendolynn", "Going now. Stay close to the cart."},
+    {"Montgomery", "Look out, three wolves on the hill!"},
+    {"Bartholmew", "Got them. Loot is shared by the party's rules."},
+};
+
 std::string ScenarioChat() {
-    static const char* const kLines[] = {
-        "Maximilian\\x1f Who takes the wolves by the old road with us? We need one more blade.",
-        "Gwendolynn\\x1f I can heal two of you at once, but keep the slimes away from me :)",
-        "Montgomery\\x1f The smith mends swords for a fair price; mine was nearly broken.",
-        "Bartholmew\\x1f Meet at the chest north of the square, I carry the key.",
-        "Maximilian\\x1f Twenty potions each, and a full stack of pelts for the shopkeeper.",
-        "Gwendolynn\\x1f The road warden pays thirty gold for every two wolves.",
-        "Montgomery\\x1f Wait for me at the bridge; my bag is full again.",
-        "Bartholmew\\x1f Who has room for a wooden shield?",
-        "Maximilian\\x1f Ready when you are.",
-        "Gwendolynn\\x1f Going now. Stay close to the cart.",
-        "Montgomery\\x1f Look out, three wolves on the hill!",
-        "Bartholmew\\x1f Got them. Loot is shared by the party's rules.",
-    };
     std::string chat;
-    for (const char* line : kLines)
-        chat += std::string("send game SVP_CHAT_MSG text=\"") + line + "\"\n";
+    for (const auto& [speaker, line] : kPartyChat)
+        chat += std::string("send game SVP_CHAT_MSG text=\"") + speaker + "\\x1f " + line + "\"\n";
     return chat;
 }
 
@@ -285,6 +296,9 @@ bool WaitFor(GalleryGame& game, MenuBase* menu, std::string& error, int max_step
     }
     return shown;
 }
+
+// The hotkey Fire binds in the hotkeys window: the centre of its first page.
+constexpr lumora::u32 kFireHotkey = 4;
 
 // The characters a field takes at most in the gallery's windows.
 constexpr int kLongestField = 24;
@@ -457,6 +471,18 @@ bool HeroChoice(GalleryGame& game, std::string& error) {
     return WaitFor(game, Gui(game).menu_hero_choose, error, 1200);
 }
 
+// The most update steps a row of the world takes to be drawn in both languages.
+constexpr lumora::i32 kRowSteps = 100;
+
+// Whether the game screen's newest chat line is the party's last.
+bool ShowsLastChatLine(GalleryGame& game) {
+    const ChatConsole& console = Gui(game).menu_game->chat_console;
+    const std::string last = std::rbegin(kPartyChat)->second;
+    return !console.lines.empty() && console.lines[0]->Visible() &&
+           console.lines[0]->text.find(std::u16string(last.begin(), last.end()).c_str()) !=
+               lumora::WString::npos;
+}
+
 // The heroes the first hero invites into his party.
 constexpr lumora::u16 kPartyHeroes[] = {4, 5, 6, 7, 8};
 
@@ -474,6 +500,10 @@ bool EnterWorld(GalleryGame& game, std::string& error) {
         SendGroupInvite(game.Play()->net_client, hero);
     if (!game.RunUntil([&] { return game.Play()->group.members.size() == std::size(kPartyHeroes); }, 600))
         return Fail(error, "the party did not form");
+    // The chat lines come a little after the hero's choice: the first language's pictures wait for them,
+    // as the second's do.
+    if (!game.RunUntil([&] { return ShowsLastChatLine(game); }, 600))
+        return Fail(error, "the party's chat lines did not arrive");
     return GameScreen(game, error);
 }
 
@@ -538,7 +568,7 @@ std::vector<GalleryWindow> BuildTable() {
     const Open map = Key(Radial(1), lumora::Down, &GameGui::menu_map);
     const Open quest_radial = Key(QuestList(), lumora::RightSoft, &GameGui::menu_radial_quest_operations);
     const Open shop = Talk(702, {14, 11}, CLIENT_ACTION_TALK, &GameGui::menu_shop);
-    const Open trade = Talk(4, {16, 12}, CLIENT_ACTION_TRADE_INVITE, &GameGui::menu_trade);
+    const Open trade = Talk(4, {17, 12}, CLIENT_ACTION_TRADE_INVITE, &GameGui::menu_trade);
 
     // The account road.
     add("main-menu", MainMenu, Checks(&GameGui::menu_main));
@@ -703,10 +733,14 @@ std::vector<GalleryWindow> BuildTable() {
     add("skill-information", Key(skills, lumora::Fire, &GameGui::menu_skill_info),
         Checks(&GameGui::menu_skill_info));
     add("hotkeys", hotkeys, Checks(&GameGui::menu_hotkeys));
-    // The strike put on the first hotkey in the hotkeys window first.
+    // The strike put on the centre hotkey in the hotkeys window first, unless a run before put it there:
+    // choosing the hotkey it sits on would take it off again.
     add("hotkeys-radial",
         Key(
             [hotkeys](GalleryGame& game, std::string& error) {
+                const Hotkey* bound = InWorld(game) ? HeroHotkeys(&game.Data()) : nullptr;
+                if (bound && bound[kFireHotkey].kind != HotkeyKind::None)
+                    return GameScreen(game, error);
                 if (!hotkeys(game, error))
                     return false;
                 game.Press(lumora::Fire);
@@ -786,6 +820,22 @@ std::vector<GalleryWindow> BuildTable() {
 }
 
 }  // namespace
+
+void SettleChatLines(GalleryGame& game) {
+    if (!InWorld(game))
+        return;
+    const ChatConsole& console = Gui(game).menu_game->chat_console;
+    // Whether a shown line has fewer update steps than that left to live.
+    const auto shown_for_less_than = [&](lumora::i32 steps) {
+        for (size_t i = 0; i < console.lines.size(); ++i) {
+            if (console.lines[i]->Visible() && console.lives[i] < steps)
+                return true;
+        }
+        return false;
+    };
+    if (shown_for_less_than(ChatConsole::kFade + kRowSteps))
+        game.RunUntil([&] { return !shown_for_less_than(ChatConsole::kLife + 1); }, ChatConsole::kLife + 1);
+}
 
 void CloseToBase(GalleryGame& game) {
     std::string error;

@@ -11,6 +11,7 @@
 
 #include "tools/gamedata/game_tables.h"
 #include "tools/testserver/hero_inventory.h"
+#include "tools/testserver/world_behaviour.h"
 
 namespace testserver {
 
@@ -137,6 +138,8 @@ private:
     void AddVoteItem(Party& party, Pending item);
     void SendUpdate(Session& session, const Party& party);
     void SendMember(Session& session, const Hero& member);
+    // A member who joined: what it looks like when the hero does not see it, then its state.
+    void Describe(Session& session, const Hero& member);
     void Dissolve(Party& party);
     void AddSpawn(const SpawnDecl& spawn);
     // The spawned party takes the hero in.
@@ -229,11 +232,8 @@ void PartyBehaviour::Join(Session& session, Party& party) {
         return;
     server_.Note(session.Label() + " -- the hero joins the party of hero " + std::to_string(party.leader));
     SendUpdate(session, party);
-    for (uint32_t id : party.members) {
-        const Hero* hero = world().FindHero(id);
-        if (hero->place != self->place)
-            SendMember(session, *hero);
-    }
+    for (uint32_t id : party.members)
+        Describe(session, *world().FindHero(id));
 }
 
 void PartyBehaviour::Wander(Session& session, const Party& party) {
@@ -296,9 +296,7 @@ void PartyBehaviour::Invite(Session& session, Party& party, const Packet& packet
     server_.Note(session.Label() + " -- hero " + std::to_string(id) + " joins the party");
     session.Send("SVP_GROUP_ADD_HERO", {{"hero_id", id}, {"name", hero->name}, {"level", kMemberLevel}});
     SendUpdate(session, party);
-    const Hero* self = world().FindHero(party.hero_id);
-    if (!self || self->place != hero->place)
-        SendMember(session, *hero);
+    Describe(session, *hero);
 }
 
 void PartyBehaviour::Remove(Session& session, Party& party, const Packet& packet) {
@@ -518,6 +516,12 @@ void PartyBehaviour::SendMember(Session& session, const Hero& member) {
                                              {"loc", member.place.ToValue()},
                                              {"cell", member.cell},
                                              {"inactive", 0}});
+}
+
+void PartyBehaviour::Describe(Session& session, const Hero& member) {
+    if (!server_.InView(session, member.id))
+        SendHeroLooks(session, member);
+    SendMember(session, member);
 }
 
 // The party is gone for the hero: its members and the leader's items; the settings stay, as they do for

@@ -8,17 +8,18 @@ namespace testserver {
 
 // Registers the behaviour "party". Per game connection, once a hero is selected:
 // - CLP_GROUP_INVITE of a declared hero: SVP_GROUP_ADD_HERO (its name, level 1) and SVP_GROUP_UPDATE (the
-//   leader, which the inviter becomes when the party is new, and the settings 0, 1, 5); a member in another
-//   location than the hero's is out of view and gets SVP_GROUP_MEMBER_UPDATE with its health, energy,
-//   location and cell.
+//   leader, which the inviter becomes when the party is new, and the settings 0, 1, 5), then the member's
+//   description: when the world does not show it to the hero (Server::InView), what it looks like
+//   (SendHeroLooks: its name, class and appearance, and its doll), and in any case SVP_GROUP_MEMBER_UPDATE
+//   with its health, energy, location and cell, active.
 // - CLP_GROUP_REMOVE: of a member, SVP_GROUP_REMOVE_HERO of it (the party ends with its last member); of
 //   the hero itself, SVP_GROUP_REMOVE_HERO of the hero, and the party ends.
 // - CLP_GROUP_MAKE_LEADER and CLP_GROUP_OPTIONS: SVP_GROUP_UPDATE with the new leader or settings.
 // - `spawn party leader=<hero|id> members=<id>,... [after=<ms>] [wander=<id>]`: once in the world and
 //   `after` ms past the choice the hero finds itself in a party of those declared heroes, led by itself or
-//   by one of them: SVP_GROUP_ADD_HERO of each, SVP_GROUP_UPDATE, and SVP_GROUP_MEMBER_UPDATE of those in
-//   other locations. The wandering member goes to the location below its own and back every kWanderMs
-//   (above instead, when below is the hero's), each time told with SVP_GROUP_MEMBER_UPDATE.
+//   by one of them: SVP_GROUP_ADD_HERO of each, SVP_GROUP_UPDATE, and the description of each. The
+//   wandering member goes to the location below its own and back every kWanderMs (above instead, when
+//   below is the hero's), each time told with SVP_GROUP_MEMBER_UPDATE.
 // The ids must name members (an invite: a declared hero outside the party, not the hero itself, while the
 // party has room for seven), only the leader acts on others and changes the settings, the first setting
 // is 0 or 1 and the second and third are levels 0 to 5: anything else is a semantic finding.

@@ -570,6 +570,13 @@ void Server::AnnounceEntry(Session& session, const Place& place) {
             running.behaviour->OnEnter(session, place);
 }
 
+bool Server::InView(const Session& session, uint32_t hero_id) {
+    for (Running& running : behaviours_)
+        if (running.kind == session.Kind() && running.behaviour->InView(session, hero_id))
+            return true;
+    return false;
+}
+
 void Server::RegisterStockAction(const std::string& name, StockAction action) {
     stock_actions_[name] = std::move(action);
 }

@@ -128,6 +128,9 @@ public:
     // The session's hero entered a location and has been sent what stands there (told by the behaviour
     // that runs the world).
     virtual void OnEnter(Session&, const Place&) {}
+    // True when the session's hero sees that hero as an actor of its location (told by the behaviour that
+    // runs the world).
+    virtual bool InView(const Session&, uint32_t /*hero_id*/) { return false; }
 };
 
 using BehaviourFactory = std::function<std::unique_ptr<Behaviour>(Server&)>;
@@ -200,6 +203,8 @@ public:
     void AnnounceKill(uint32_t hero_id, uint32_t monster_id, uint16_t monster_type);
     // Tells every running behaviour of the session's kind that its hero entered the location.
     void AnnounceEntry(Session& session, const Place& place);
+    // True when a running behaviour of the session's kind shows that hero to the session's hero.
+    bool InView(const Session& session, uint32_t hero_id);
 
     // Accepts, reads and validates client packets, runs rules, behaviours and steps, writes. Waits up to
     // `timeout_ms` for the sockets (less when a step's time runs out sooner; -1 waits without limit).

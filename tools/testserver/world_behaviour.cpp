@@ -61,6 +61,7 @@ public:
     bool OnPacket(Session& session, const Packet& packet) override;
     void OnClose(Session& session) override;
     void OnTick(int64_t now_ms) override;
+    bool InView(const Session& session, uint32_t hero_id) override;
 
 private:
     World& world() { return server_.GetWorld(); }
@@ -606,16 +607,7 @@ std::vector<const Hero*> WorldBehaviour::HeroesInView(const Session& session, co
 }
 
 void WorldBehaviour::SendHero(Session& to, const Hero& hero) {
-    std::vector<Value> items(hero.items.begin(), hero.items.end());
-    to.Send("SVP_HERO_PERSISTENT_DATA", {{"hero_id", hero.id}, {"name", hero.name}});
-    to.Send("SVP_HERO_APPEARANCE", {{"actor_id", hero.id},
-                                    {"hair_color", hero.hair_color},
-                                    {"class_id", hero.class_id},
-                                    {"faction_id", hero.faction},
-                                    {"gender", hero.gender},
-                                    {"hair_style", hero.hair_style},
-                                    {"extra_slots", hero.extra_slots}});
-    to.Send("SVP_HERO_DOLL", {{"hero_id", hero.id}, {"items", Value::List(std::move(items))}});
+    SendHeroLooks(to, hero);
     to.Send("SVP_HERO_STATUS", {{"actor_id", hero.id},
                                 {"health", hero.health},
                                 {"max_health", hero.max_health},
@@ -626,6 +618,14 @@ void WorldBehaviour::SendHero(Session& to, const Hero& hero) {
                                 {"speed", hero.speed}});
     if (hero.attitude)
         to.Send("SVP_UPDATE_ACTOR_ATTITUDE", {{"actor_id", hero.id}, {"attitude", *hero.attitude}});
+}
+
+bool WorldBehaviour::InView(const Session& session, uint32_t hero_id) {
+    const Hero* viewer = HeroOf(session);
+    if (!viewer)
+        return false;
+    const std::vector<const Hero*> heroes = HeroesInView(session, *viewer);
+    return std::any_of(heroes.begin(), heroes.end(), [&](const Hero* hero) { return hero->id == hero_id; });
 }
 
 std::vector<std::pair<Session*, Hero*>> WorldBehaviour::InPlace(const Place& place) {
@@ -667,6 +667,19 @@ void WorldBehaviour::SendToViewers(const Hero& hero, std::string_view record, co
 }
 
 }  // namespace
+
+void SendHeroLooks(Session& to, const Hero& hero) {
+    std::vector<Value> items(hero.items.begin(), hero.items.end());
+    to.Send("SVP_HERO_PERSISTENT_DATA", {{"hero_id", hero.id}, {"name", hero.name}});
+    to.Send("SVP_HERO_APPEARANCE", {{"actor_id", hero.id},
+                                    {"hair_color", hero.hair_color},
+                                    {"class_id", hero.class_id},
+                                    {"faction_id", hero.faction},
+                                    {"gender", hero.gender},
+                                    {"hair_style", hero.hair_style},
+                                    {"extra_slots", hero.extra_slots}});
+    to.Send("SVP_HERO_DOLL", {{"hero_id", hero.id}, {"items", Value::List(std::move(items))}});
+}
 
 std::string HeroWorldProblem(const World& world, const Hero& hero) {
     const gamedata::GameTables& tables = gamedata::DemoGameTables();

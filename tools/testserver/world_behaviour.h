@@ -18,11 +18,12 @@ constexpr int64_t kWalkerStepMs = 3000;
 // - CLP_SELECT_HERO: SVP_INIT_HERO for the hero, one SVP_MY_BAG_UPDATE per inventory slot holding
 //   something, then its entry (below) at the hero's location and cell. A hero that cannot enter
 //   (HeroWorldProblem) is a "fail" finding.
-// - An entry: SVP_ENTER_LOCATION, then for every other hero in that location SVP_HERO_PERSISTENT_DATA,
-//   SVP_HERO_APPEARANCE, SVP_HERO_DOLL and SVP_HERO_STATUS, and SVP_UPDATE_ACTOR_ATTITUDE when its hero
-//   line gives it an attitude=. The heroes of other connections in the location left get
-//   SVP_REMOVE_ACTOR, those in the location entered the same packets of this hero. After the location's
-//   characters, monsters, corpses and objects the behaviours hear of the entry (Server::AnnounceEntry).
+// - An entry: SVP_ENTER_LOCATION, then for every other hero in view there (of a connection, or spawned
+//   and present) SVP_HERO_PERSISTENT_DATA, SVP_HERO_APPEARANCE, SVP_HERO_DOLL and SVP_HERO_STATUS, and
+//   SVP_UPDATE_ACTOR_ATTITUDE when its hero line gives it an attitude=. The heroes of other connections in
+//   the location left get SVP_REMOVE_ACTOR, those in the location entered the same packets of this hero.
+//   After the location's characters, monsters, corpses and objects the behaviours hear of the entry
+//   (Server::AnnounceEntry). The other behaviours learn from Server::InView which heroes are in view.
 // - CLP_MOVE: SVP_MOVE of the hero to the destination, to this connection and every other in view.
 // - CLP_STOP on a border exit or a layer passage: the entry of the location it leads to, on the arrival
 //   cell or, when that is blocked, the free cell nearest to it.
@@ -60,6 +61,10 @@ constexpr int64_t kWalkerStepMs = 3000;
 //   in view (the client shows its own line itself). A line holding U+001E or U+001F, which only the server
 //   may put into a chat line, is a semantic finding and goes to nobody.
 void RegisterWorldBehaviour(Server& server);
+
+// What a hero looks like to a client, without where it stands: SVP_HERO_PERSISTENT_DATA (its name),
+// SVP_HERO_APPEARANCE (class, faction, gender, hair) and SVP_HERO_DOLL (its visible equipment).
+void SendHeroLooks(Session& to, const Hero& hero);
 
 // Why the hero cannot enter the world: a class, faction or hair colour the demo tables do not know, more
 // bag slots than a bag holds, visible equipment or an inventory that does not fit (InventoryProblem), a

@@ -1,7 +1,7 @@
 // The stock party over loopback: invites answered with the member and the party, members out of view
-// reported, removals, the lead and the settings, the items a party kill holds back and their decisions,
-// and the semantic findings of acts the party does not allow; a spawned party led by a member or by the
-// hero, its wandering member, and an item the leader gives to itself.
+// described, every member's state reported, removals, the lead and the settings, the items a party kill
+// holds back and their decisions, and the semantic findings of acts the party does not allow; a spawned
+// party led by a member or by the hero, its wandering member, and an item the leader gives to itself.
 #include "tools/testserver/party_behaviour.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +38,8 @@ Bytes TakePrivate(uint32_t loot_id) {
     return ClientPacket(8, 31).U32(4, loot_id);
 }
 
-// Bram stands in the hero's location, Cara in the next one with half her health and a quarter of her
-// energy; the wolf dies to one blow.
+// Bram stands in the hero's location, Cara is in the next one with half her health and a quarter of her
+// energy, and Edda, declared in the hero's location, is not in the world; the wolf dies to one blow.
 const char kScenario[] =
     "option seed 5\n"
     "account tester password=secret1\n"
@@ -47,9 +47,11 @@ const char kScenario[] =
     "server 1 name=\"Northwind\" flag=nw online=1\n"
     "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3\n"
     "hero 8 account=other server=1 name=\"Bram\" class=1 faction=3 cell=18,12\n"
-    "hero 9 account=other server=1 name=\"Cara\" class=0 faction=1 location=11,10,0 cell=12,14 "
-    "health=30,60 energy=10,40\n"
+    "hero 9 account=other server=1 name=\"Cara\" class=2 faction=1 gender=1 hair=3 color=2 "
+    "items=0,0,1,20,0,0,0 location=11,10,0 cell=12,14 health=30,60 energy=10,40\n"
     "hero 10 account=other server=2 name=\"Dara\"\n"
+    "hero 11 account=other server=1 name=\"Edda\" class=1 faction=2 cell=19,12 health=45,60\n"
+    "spawn hero 8 route=18,12 step=600000\n"
     "spawn monster 500 type=1 location=10,10,0 cell=16,9 health=10 hit=10\n"
     "spawn monster 501 type=1 location=10,10,0 cell=16,10 health=10 hit=10\n"
     "use stock master\n"
@@ -60,6 +62,8 @@ const char kScenario[] =
 const std::string kBramJoins = "10 31 08 00 42 72 61 6d 00 00 00 00 00 00 01 00";
 const std::string kCaraJoins = "10 31 09 00 43 61 72 61 00 00 00 00 00 00 01 00";
 const std::string kSelfLeads = "08 30 07 00 00 01 05 00";
+// Bram's state: full health and energy, at 18,12 of the hero's location, active.
+const std::string kBramState = "0c 33 08 00 64 64 0a 0a 00 12 0c 00";
 
 class StockParty : public testing::Test {
 protected:
@@ -73,18 +77,37 @@ protected:
     WorldSession session_{kScenario, kSelf};
 };
 
+// A member the hero does not see is described before its state: Cara, in another location (her name; hair
+// colour 2, class 2, faction 1, gender 1, hair style 3; the sword and the armour on her doll), and Edda,
+// declared in the hero's location but not in the world. Bram, standing in view, is known to the client
+// already: only his state follows.
+TEST_F(StockParty, MembersOutOfViewAreDescribedAndEveryMembersStateFollows) {
+    EXPECT_EQ(session_.Answer(Invite(kCara)),
+              (std::vector<std::string>{kCaraJoins, kSelfLeads, "0e 0a 09 00 43 61 72 61 00 00 00 00 00 00",
+                                        "0c 0b 09 00 02 00 02 01 01 03 00 00",
+                                        ZeroPadded("12 0c 09 00 00 00 00 00 01 00 14 00", 18),
+                                        "0c 33 09 00 32 19 0b 0a 00 0c 0e 00"}));
+    EXPECT_EQ(session_.Answer(Invite(11)),
+              (std::vector<std::string>{"10 31 0b 00 45 64 64 61 00 00 00 00 00 00 01 00", kSelfLeads,
+                                        "0e 0a 0b 00 45 64 64 61 00 00 00 00 00 00",
+                                        "0c 0b 0b 00 00 00 01 02 00 00 00 00", ZeroPadded("12 0c 0b 00", 18),
+                                        "0c 33 0b 00 4b 64 0a 0a 00 13 0c 00"}));
+    EXPECT_EQ(session_.Answer(Invite(kBram)), (std::vector<std::string>{kBramJoins, kSelfLeads, kBramState}));
+    EXPECT_TRUE(Details().empty()) << session_.server().Transcript();
+}
+
 TEST_F(StockParty, InvitesRemovalsLeadAndSettingsAreAnswered) {
-    // Cara is in another location: out of view, her state follows (50 % health, 25 % energy, 11,10,0 at
-    // 12,14, active).
+    // Cara's state: 50 % health, 25 % energy, 11,10,0 at 12,14, active.
     EXPECT_EQ(Answer(Invite(kCara)),
               (std::vector<std::string>{kCaraJoins, kSelfLeads, "0c 33 09 00 32 19 0b 0a 00 0c 0e 00"}));
-    EXPECT_EQ(Answer(Invite(kBram)), (std::vector<std::string>{kBramJoins, kSelfLeads}));
+    EXPECT_EQ(Answer(Invite(kBram)), (std::vector<std::string>{kBramJoins, kSelfLeads, kBramState}));
     EXPECT_EQ(Answer(Options(1, 2, 3)), std::vector<std::string>{"08 30 07 00 01 02 03 00"});
     EXPECT_EQ(Answer(Remove(kCara)), std::vector<std::string>{"04 32 09 00"});
     EXPECT_EQ(Answer(MakeLeader(kBram)), std::vector<std::string>{"08 30 08 00 01 02 03 00"});
     EXPECT_EQ(Answer(Remove(kSelf)), std::vector<std::string>{"04 32 07 00"});
     // A new party, led by the hero again.
-    EXPECT_EQ(Answer(Invite(kBram)), (std::vector<std::string>{kBramJoins, "08 30 07 00 01 02 03 00"}));
+    EXPECT_EQ(Answer(Invite(kBram)),
+              (std::vector<std::string>{kBramJoins, "08 30 07 00 01 02 03 00", kBramState}));
     EXPECT_EQ(Answer(Remove(kBram)), std::vector<std::string>{"04 32 08 00"});
     EXPECT_TRUE(Details().empty()) << session_.server().Transcript();
 }
@@ -94,7 +117,7 @@ TEST_F(StockParty, ActsThePartyDoesNotAllowAreFindings) {
     EXPECT_EQ(Answer(Remove(kBram)), std::vector<std::string>{});  // no party yet
     Answer(Invite(kBram));
     const std::vector<Bytes> refused = {
-        Invite(kSelf), Invite(kBram),    Invite(10),       Invite(99),
+        Invite(kSelf), Invite(kBram),     Invite(10),       Invite(99),
         Remove(kCara), MakeLeader(kCara), Options(0, 6, 0),
     };
     for (const Bytes& packet : refused)
@@ -242,7 +265,7 @@ protected:
 TEST_F(SpawnedParty, AMemberLeadsAndTheOneOutOfViewWanders) {
     EXPECT_EQ(At(999), std::vector<std::string>{});
     EXPECT_EQ(At(1000), (std::vector<std::string>{kBramJoins, kCaraJoins, "08 30 08 00 00 01 05 00",
-                                                  CaraAt("0b 0a 00")}));
+                                                  kBramState, CaraAt("0b 0a 00")}));
     EXPECT_EQ(At(3999), std::vector<std::string>{});
     EXPECT_EQ(At(4000), std::vector<std::string>{CaraAt("0b 0b 00")});
     EXPECT_EQ(At(7000), std::vector<std::string>{CaraAt("0b 0a 00")});
@@ -266,7 +289,7 @@ protected:
 
 TEST_F(LedSpawnedParty, TheHeroLeadsChecksTheSettingsAndGivesItselfAnItem) {
     EXPECT_EQ(At(100), (std::vector<std::string>{kBramJoins, kCaraJoins, "08 30 07 00 00 01 05 00",
-                                                 CaraAt("0b 0a 00")}));
+                                                 kBramState, CaraAt("0b 0a 00")}));
     EXPECT_EQ(At(5000), std::vector<std::string>{});  // nobody wanders
     session_.server().SetStrict(false);
     for (const Bytes& packet : {Options(2, 0, 0), Options(1, 6, 0), Options(0, 0, 6)})
