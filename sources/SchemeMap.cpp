@@ -34,8 +34,6 @@ constexpr i32 kMarkMax = kSide - 3;
 // Plain mode's colour key, and its direct-colour form (magenta, alpha 0).
 constexpr u16 kKeyColor = 0x0F0F;
 constexpr u32 kDirectKeyColor = 0x0000F81F;
-// ORed into the colour of the quest location: greener.
-constexpr u16 kQuestTint = 0x0070;
 constexpr i32 kDrawDepth = 1000;
 // Location kinds that hide their surroundings on the map.
 constexpr u8 kSecludedKindFirst = 3;

@@ -34,6 +34,8 @@ public:
     // Number of map colours: one per cell kind 0..11, then the blocked cell without a mark.
     static constexpr lumora::i32 kColorCount = 13;
     static constexpr lumora::i32 kBlockedColor = 12;
+    // ORed into the 4444 colour of the quest location: greener.
+    static constexpr lumora::u16 kQuestTint = 0x0070;
 
     // Everything cleared: no quest location, view offset (0, 0), the default colours.
     SchemeMap();

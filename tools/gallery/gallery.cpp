@@ -22,6 +22,7 @@
 #include "tools/gallery/draw_record.h"
 #include "tools/gallery/facing_checks.h"
 #include "tools/gallery/keyboard_check.h"
+#include "tools/gallery/legend_check.h"
 #include "tools/gallery/open_areas.h"
 #include "tools/gallery/scrolled_views.h"
 #include "tools/gallery/see_through.h"
@@ -228,6 +229,8 @@ Shot Gallery::DrawNow(int row, const Screen& screen, int language, const std::st
     for (Finding& finding : CheckHeroFacings(game_, window.name))
         shot.findings.push_back(std::move(finding));
     for (Finding& finding : CheckHeroBlood(game_, window.name, shot.pixels))
+        shot.findings.push_back(std::move(finding));
+    for (Finding& finding : CheckLegendSwatches(game_, window.name, shot.pixels))
         shot.findings.push_back(std::move(finding));
     if (game_.QuitRequested())
         shot.findings.push_back({window.name, "an assertion ended the program:\n" + game_.Errors()});

@@ -154,15 +154,17 @@ void GalleryGame::Draw() {
 std::vector<uint32_t> GalleryGame::Screenshot() const {
     const lumora::Render2D& render = *game_->render;
     std::vector<uint32_t> pixels(static_cast<size_t>(render.width) * static_cast<size_t>(render.height));
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const uint32_t c = render.back_buffer[i] & 0xFFFF;
-        uint32_t r = c >> 11 & 31, g = c >> 5 & 63, b = c & 31;
-        r = r << 3 | r >> 2;
-        g = g << 2 | g >> 4;
-        b = b << 3 | b >> 2;
-        pixels[i] = r << 16 | g << 8 | b;
-    }
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = ScreenPixel(render.back_buffer[i] & 0xFFFF);
     return pixels;
+}
+
+uint32_t GalleryGame::ScreenPixel(uint32_t rgb565) {
+    uint32_t r = rgb565 >> 11 & 31, g = rgb565 >> 5 & 63, b = rgb565 & 31;
+    r = r << 3 | r >> 2;
+    g = g << 2 | g >> 4;
+    b = b << 3 | b >> 2;
+    return r << 16 | g << 8 | b;
 }
 
 GameGui& GalleryGame::Gui() {

@@ -69,6 +69,8 @@ public:
     void Draw();
     // The back buffer as 0x00RRGGBB, row-major, at the screen's size.
     std::vector<uint32_t> Screenshot() const;
+    // A back buffer's RGB565 pixel as Screenshot gives it: 0x00RRGGBB, each channel widened to 8 bits.
+    static uint32_t ScreenPixel(uint32_t rgb565);
 
     GameProject& Game() { return *game_; }
     GameGui& Gui();
