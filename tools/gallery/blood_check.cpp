@@ -34,7 +34,7 @@ struct ShownDoll {
     std::string what;
 };
 
-// The colours of the blood layer's pictures as RGB565, as the back buffer holds them when drawn untinted.
+// The colours of the blood layer's pictures as the screenshot shows them when drawn untinted.
 std::set<uint32_t> BloodColours(const HeroAnimationDB& db) {
     std::set<uint32_t> colours;
     for (const HeroFrameEntry& entry : db.frame_table.entries) {
@@ -45,15 +45,11 @@ std::set<uint32_t> BloodColours(const HeroAnimationDB& db) {
         for (const uint32_t word : texels.words) {
             if ((word >> 16 & 0xFF) < kOpaqueAlpha)
                 continue;
-            colours.insert(image->indices ? word & 0xFFFF : lumora::Color444To565(word & 0x0FFF));
+            colours.insert(GalleryGame::ScreenPixel(image->indices ? word & 0xFFFF
+                                                                   : lumora::Color444To565(word & 0x0FFF)));
         }
     }
     return colours;
-}
-
-// A screenshot's 0x00RRGGBB pixel back in RGB565.
-uint32_t To565(uint32_t pixel) {
-    return (pixel >> 19 & 31) << 11 | (pixel >> 10 & 63) << 5 | (pixel >> 3 & 31);
 }
 
 void AddMenuDoll(std::vector<ShownDoll>& dolls, const Player* hero, const std::string& what) {
@@ -117,7 +113,7 @@ std::vector<Finding> CheckHeroBlood(GalleryGame& game, const std::string& window
         int shown = 0;
         for (int y = rect.y0; y < rect.y1; ++y) {
             for (int x = rect.x0; x < rect.x1; ++x)
-                shown += blood.count(To565(pixels[static_cast<size_t>(y * w + x)])) ? 1 : 0;
+                shown += blood.count(pixels[static_cast<size_t>(y * w + x)]) ? 1 : 0;
         }
         if (shown > 0)
             findings.push_back({window, doll.what + ", " + (state == State_Idle ? "idle" : "walking") +

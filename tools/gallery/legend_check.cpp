@@ -48,7 +48,8 @@ std::vector<Finding> CheckLegendSwatches(GalleryGame& game, const std::string& w
     const Swatch swatches[] = {
         {"quest location", 48, SchemeMap::DimColor(ground | SchemeMap::kQuestTint)},
         {"current location", 108, ground},
-        {"unexplored land", 123, SchemeMap::DimColor(SchemeMap::To4444(map.map_colors[SchemeMap::kBlockedColor]))},
+        {"unexplored land", 123,
+         SchemeMap::DimColor(SchemeMap::To4444(map.map_colors[SchemeMap::kBlockedColor]))},
     };
     const int x0 = legend->window_frame.screen_x, y0 = legend->window_frame.screen_y;
     for (const Swatch& swatch : swatches) {
@@ -68,8 +69,8 @@ std::vector<Finding> CheckLegendSwatches(GalleryGame& game, const std::string& w
             }
         }
         if (wrong > 0)
-            findings.push_back({window, std::string("the legend's swatch for the ") + swatch.meaning + " shows " +
-                                            Hex(seen) + " in " + std::to_string(wrong) +
+            findings.push_back({window, std::string("the legend's swatch for the ") + swatch.meaning +
+                                            " shows " + Hex(seen) + " in " + std::to_string(wrong) +
                                             " pixels where the map paints " + Hex(expected)});
     }
     return findings;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "sources/GameGui/ItemSlot.h"
-#include "sources/GameGui/MenuInventory.h"
 #include "sources/GameGui/MenuError.h"
+#include "sources/GameGui/MenuInventory.h"
 #include "sources/GameGui/MenuItems.h"
 #include "sources/GameGui/MessageSeverity.h"
 #include "sources/Network/ClientPackets.h"
