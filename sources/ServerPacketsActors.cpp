@@ -258,15 +258,16 @@ i32 GamePlay::OnMoveToCorpse(const u8* packet) {
     in.ReadU16(actor_id);
     in.ReadU16(corpse_id);
     in.ReadBytes(dest_pos, 2);
-    if (!IsGridCell(dest_pos))
-        return RefusePacket(g_data, packet, "a cell outside the location");
     BaseActor* actor = FindActor(actor_id);
     if (!actor)
         return 1;
+    // The corpse's own cell wins; the packet's cell is used, and so looked over, only without it.
+    const BaseCorpse* corpse = FindCorpse(corpse_id);
+    if (!corpse && !IsGridCell(dest_pos))
+        return RefusePacket(g_data, packet, "a cell outside the location");
     if (actor->target)
         actor->ClearTarget();
     actor->SetAttackRange(1);
-    const BaseCorpse* corpse = FindCorpse(corpse_id);
     actor->MoveTo(corpse ? corpse->CellPosition() : CellPoint(dest_pos), false);
     return 1;
 }

@@ -9,9 +9,9 @@
 # screen saved and the program ended with status 0 (a first run in English with --english, whose settings
 # file must name English; one in Russian with --russian after a run in English, whose settings it must
 # forget). The test commands, the pack tool and the test server run as written, on
-# temporary folders where the README says FOLDER. Of the fuzzing the README tells in its text,
-# tools/fuzz.sh must fuzz every target the tests replay, and a target's replay program must take one input
-# file.
+# temporary folders where the README says FOLDER. `tools/dm.sh run` builds with the jobs the README says.
+# Of the fuzzing the README tells in its text, tools/fuzz.sh must fuzz every target the tests replay, and a
+# target's replay program must take one input file.
 #
 # usage: readme.sh BUILD_FOLDER ARTEFACT_FOLDER
 # Needs xvfb-run, xauth, xdotool and ImageMagick; exits 77 (skipped) without them, or fails under CI.
@@ -171,6 +171,15 @@ for command in "${commands[@]}"; do
             ;;
     esac
 done
+step="the build jobs"
+# The README's build jobs: one per core, or CMAKE_BUILD_PARALLEL_LEVEL's number when that is set.
+grep -q 'CMAKE_BUILD_PARALLEL_LEVEL' "$root/README.md" || fail "the README does not name CMAKE_BUILD_PARALLEL_LEVEL"
+jobs_said() {
+    (cd "$root" && DM_DRY_RUN=1 "$@" tools/dm.sh run 2>&1 >/dev/null) | sed -n 's/^build jobs: //p'
+}
+[ "$(jobs_said env -u CMAKE_BUILD_PARALLEL_LEVEL)" = "$(nproc)" ] || fail "tools/dm.sh run does not build with a job per core"
+[ "$(jobs_said env CMAKE_BUILD_PARALLEL_LEVEL=3)" = 3 ] ||
+    fail "tools/dm.sh run does not take its build jobs from CMAKE_BUILD_PARALLEL_LEVEL"
 step="the fuzzing"
 # The targets the tests replay, and those tools/fuzz.sh fuzzes when none are named.
 sed -n '/^set(DM_FUZZ_TARGETS/,/)/p' "$root/tests/fuzz/CMakeLists.txt" | sed 's/^set(DM_FUZZ_TARGETS//; s/)//' |

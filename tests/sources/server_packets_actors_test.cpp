@@ -101,16 +101,51 @@ TEST_F(ServerActors, ADollMonsterIsAHeroLikeNpcThatSwitchesWeaponSets) {
     EXPECT_EQ(guard->equipment[HeroDollSlots::MainHand], items_.GetItem(1));
 }
 
-TEST_F(ServerActors, MoveToCorpseGoesToTheKnownCorpseWithRangeOne) {
+// A move to a corpse: the actor it names, the corpse and the packet's own cell, and where the wolf at
+// (10, 10) heads after it. A known corpse's cell wins, so the packet's cell is looked over only without it.
+struct MoveToCorpseCase {
+    const char* name;
+    lumora::u16 actor_id;
+    lumora::u16 corpse_id;
+    lumora::u8 dest_x;
+    lumora::u8 dest_y;
+    lumora::Point destination;  // the wolf's, (10, 10) when it stays
+    bool refused;               // an error line written, and nothing else changed
+};
+
+constexpr lumora::u16 kCorpseId = 900;  // lies at (15, 10)
+
+const MoveToCorpseCase kMovesToCorpses[] = {
+    {"unknown_actor", 555, kCorpseId, 28, 4, {10, 10}, false},
+    {"known_corpse_cell_off_the_location", kWolfId, kCorpseId, 28, 28, {15, 10}, false},
+    {"unknown_corpse_cell_on_the_location", kWolfId, 999, 12, 10, {12, 10}, false},
+    {"unknown_corpse_cell_off_the_location", kWolfId, 999, 28, 10, {10, 10}, true},
+};
+
+class ServerActorsMoveToCorpse : public ServerActors, public testing::WithParamInterface<MoveToCorpseCase> {};
+
+TEST_P(ServerActorsMoveToCorpse, HeadsForTheCorpseOrTheCellItNames) {
+    const MoveToCorpseCase& c = GetParam();
     EnterWithWolf();
-    ASSERT_EQ(Deliver(AddCorpse(900, 15, 10, 0, 0)), 1);
-    ASSERT_EQ(Handle(Record(8, 18).U16(2, kWolfId).U16(4, 900).U8(6, 4).U8(7, 4)), 1);
+    ASSERT_EQ(Deliver(AddCorpse(kCorpseId, 15, 10, 0, 0)), 1);
     BaseActor* wolf = play().FindActor(kWolfId);
-    EXPECT_EQ(wolf->destination, (lumora::Point{15, 10}));
-    EXPECT_EQ(wolf->attack_range, 1);
-    ASSERT_EQ(Handle(Record(8, 18).U16(2, kWolfId).U16(4, 999).U8(6, 12).U8(7, 10)), 1);
-    EXPECT_EQ(wolf->destination, (lumora::Point{12, 10}));
+    constexpr lumora::i16 kRange = 3;
+    wolf->SetAttackRange(kRange);
+    ASSERT_EQ(Handle(Record(8, 18).U16(2, c.actor_id).U16(4, c.corpse_id).U8(6, c.dest_x).U8(7, c.dest_y)),
+              1);
+    EXPECT_EQ(wolf->destination, c.destination);
+    const bool moved = c.actor_id == kWolfId && !c.refused;
+    EXPECT_EQ(wolf->attack_range, moved ? 1 : kRange);
+    bool refusal_logged = false;
+    for (const std::string& line : Logged())
+        refusal_logged = refusal_logged || line.rfind("ERROR: Packet 18 refused", 0) == 0;
+    EXPECT_EQ(refusal_logged, c.refused);
+    EXPECT_EQ(LoggedError(), c.refused);
+    EXPECT_FALSE(system_.IsQuitRequested());
 }
+
+INSTANTIATE_TEST_SUITE_P(Packets, ServerActorsMoveToCorpse, testing::ValuesIn(kMovesToCorpses),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ServerActors, AnActionOfThreeEffectsCompletesOnceOverAnEffectAndAnEffectsPacket) {
     EnterWithWolf();

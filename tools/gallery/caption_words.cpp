@@ -49,12 +49,15 @@ std::u16string LanguageLines(const gamedata::Bytes& bytes, const std::u16string&
         if (other)
             continue;
         // "^n" stands for the hero's name.
-        std::u16string value = line.substr(equals + 1);
-        for (const std::u16string escape : {u"^n"}) {
-            for (size_t at = value.find(escape); at != std::u16string::npos; at = value.find(escape, at))
-                value.replace(at, 2, u" ");
+        for (size_t at = equals + 1; at < line.size(); ++at) {
+            if (line.compare(at, 2, u"^n") == 0) {
+                kept += u' ';
+                ++at;
+            } else {
+                kept += line[at];
+            }
         }
-        kept += value + u"\n";
+        kept += u'\n';
     }
     return kept;
 }
@@ -110,7 +113,8 @@ void CaptionWords::AddStringTables(const Language& language) {
 }
 
 void CaptionWords::AddDataTexts(size_t language) {
-    const std::u16string suffix = u"_" + Wide(gamedata::kDemoLanguages[language].short_name);
+    std::u16string suffix = u"_";
+    suffix += Wide(gamedata::kDemoLanguages[language].short_name);
     for (const gamedata::NamedFile& file : gamedata::HelpTopicFiles())
         AddText(LanguageLines(file.bytes, suffix));
     for (const gamedata::NamedFile& file : gamedata::QuestFiles())

@@ -474,8 +474,16 @@ private:
 }  // namespace
 
 std::string RectText(const lumora::Rect& rect) {
-    return "(" + std::to_string(rect.x0) + "," + std::to_string(rect.y0) + " " +
-           std::to_string(rect.x1 - rect.x0) + "x" + std::to_string(rect.y1 - rect.y0) + ")";
+    std::string text = "(";
+    text += std::to_string(rect.x0);
+    text += ',';
+    text += std::to_string(rect.y0);
+    text += ' ';
+    text += std::to_string(rect.x1 - rect.x0);
+    text += 'x';
+    text += std::to_string(rect.y1 - rect.y0);
+    text += ')';
+    return text;
 }
 
 std::vector<Finding> CheckFrame(const FrameUnderCheck& frame, CoverPainter& painter,
