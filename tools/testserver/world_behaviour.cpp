@@ -46,6 +46,7 @@ struct Walker {
     size_t next = 0;      // the route's next leg
     bool present = true;  // in its location; false between leaving and entering again
     int64_t due = -1;     // when it next moves; -1 until the first tick
+    int waited = 0;       // steps waited for a taken cell (WalkerStep)
 };
 
 // A connection's hero in the world.
@@ -560,20 +561,30 @@ void WorldBehaviour::Walk(Walker& walker) {
             return walker.route[walker.next];
         return std::nullopt;
     }();
-    if (next && Occupied(hero->place, *next, hero->id)) {
-        server_.Note(name + "waits: " + CellText(*next) + " is taken");
-        return;
+    std::optional<Cell> to = next;
+    if (next) {
+        to = WalkerStep(world().Map(), hero->place, *next,
+                        walker.present ? std::optional<Cell>(hero->cell) : std::nullopt, walker.waited,
+                        [&](const Cell& cell) { return Occupied(hero->place, cell, hero->id); });
+        if (!to) {
+            server_.Note(name + "waits: " + CellText(*next) + " is taken");
+            return;
+        }
     }
+    const std::string round = to == next ? "" : "goes round: ";
     if (!walker.present) {
         walker.present = true;
         walker.next = 0;
-        hero->cell = walker.start;
-        server_.Note(name + "enters " + hero->place.ToString() + " at " + CellText(hero->cell));
+        hero->cell = *to;
+        server_.Note(name + round + "enters " + hero->place.ToString() + " at " + CellText(hero->cell));
         for (Session* viewer : Viewers(*hero))
             SendHero(*viewer, *hero);
     } else if (walker.next < walker.route.size()) {
         const Cell from = hero->cell;
-        hero->cell = walker.route[walker.next++];
+        hero->cell = *to;
+        ++walker.next;
+        if (!round.empty())
+            server_.Note(name + round + "steps to " + CellText(hero->cell));
         SendToViewers(*hero, "SVP_MOVE",
                       {{"actor_id", hero->id}, {"dest_pos", hero->cell}, {"second_pos", from}});
     } else {

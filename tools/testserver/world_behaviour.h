@@ -38,9 +38,11 @@ constexpr int64_t kWalkerStepMs = 3000;
 // declared hero walking in its location: one SVP_MOVE per leg every step, and after the last leg it leaves
 // (SVP_REMOVE_ACTOR) and one step later enters again on its own cell, told as on an entry (its attitude
 // included). While another actor or an object stands on the cell of its next leg or of its entry, it waits
-// a step. Spawns of other kinds are left alone (a verbose server notes them); monsters and objects are
-// spawned as world_fight.h tells, characters that stand in the world (quest givers among them) as
-// world_npcs.h tells.
+// a step (noted "waits: X is taken"), and after kWalkerWaits such steps goes round as WalkerStep tells: it
+// steps to (or enters on) the clear cell nearest to the taken one, noted "goes round: ...", and its route
+// goes on from there. Spawns of other kinds are left alone (a verbose server notes them); monsters and
+// objects are spawned as world_fight.h tells, characters that stand in the world (quest givers among them)
+// as world_npcs.h tells.
 // - CLP_ACTION: attacks on monsters and uses of objects (world_fight.h), skill uses (world_skills.h);
 //   after every entry the location's monsters, corpses and objects follow the heroes in view.
 // - CLP_LOOT of a corpse with loot, and CLP_LOOT_TAKE and CLP_DIALOG_ANSWER while it is open

@@ -348,6 +348,7 @@ void WorldFight::Return(Monster& monster) {
     monster.attacker = 0;
     monster.attacker_due = -1;
     monster.due = -1;
+    monster.waited = 0;
     monster.back_at = -1;
     server_.Note("world -- monster " + std::to_string(monster.former_ids.front()) + " comes back as " +
                  std::to_string(monster.id) + " at " + CellText(monster.cell));
@@ -415,12 +416,18 @@ void WorldFight::Strike(Monster& monster, Hero& hero) {
 void WorldFight::Wander(Monster& monster) {
     if (monster.route.empty())
         return;
-    if (occupied_(monster.place, monster.route[monster.next], monster.id)) {
-        server_.Note("world -- monster " + std::to_string(monster.id) +
-                     " waits: " + CellText(monster.route[monster.next]) + " is taken");
+    const Cell next = monster.route[monster.next];
+    const std::string name = "world -- monster " + std::to_string(monster.id) + " ";
+    const std::optional<Cell> to =
+        WalkerStep(server_.GetWorld().Map(), monster.place, next, monster.cell, monster.waited,
+                   [&](const Cell& cell) { return occupied_(monster.place, cell, monster.id); });
+    if (!to) {
+        server_.Note(name + "waits: " + CellText(next) + " is taken");
         return;
     }
-    monster.cell = monster.route[monster.next];
+    if (*to != next)
+        server_.Note(name + "goes round: steps to " + CellText(*to));
+    monster.cell = *to;
     monster.next = (monster.next + 1) % monster.route.size();
     SendToPlace(monster.place, "SVP_MOVE", {{"actor_id", monster.id}, {"dest_pos", monster.cell}});
 }

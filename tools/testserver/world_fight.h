@@ -31,21 +31,22 @@ Value EffectAmountData(int amount);
 //   spawn corpse <id> type=<monster type> location=x,y,z cell=x,y owner=<hero id> [loot=...]
 // A monster's id must be no hero's id and its cell free; it walks its route in a loop, one leg per step,
 // until a hero attacks it or comes within aggro cells (0, the default: only when attacked). Then it chases
-// that hero and, standing beside it, strikes it every blow for damage (a melee attack with one damage
-// effect; the hero keeps at least 1 health). A monster never steps onto a cell that holds another actor or
-// an object: it waits instead of taking a leg of its route onto one, and a chase takes it to the cell
-// beside the hero's (left, right, above or below, as the client walks it) nearest to it that holds none,
-// or to a clear diagonal neighbour when those four are taken. An attack of the hero (CLP_ACTION kind 1)
-// takes hit health, and the hero goes on striking every blow while it stays in view beside it; at 0 the
-// monster is killed and leaves a corpse of its own id and kind, owned by the hero. An attack from a
-// diagonal neighbour first moves the hero beside the monster, as the client walks it. An object stands on
-// any cell of its location (the demo's chest on a blocked one); its use (CLP_ACTION kind 3) turns its
-// state between 0 and 1. A spawned corpse lies from the start, a monster's corpse owned by that hero, on
+// that hero and, standing beside it, strikes it every blow for damage (a melee attack with one damage effect;
+// the hero keeps at least 1 health). A monster never steps onto a cell that holds another actor or an object:
+// it waits instead of taking a leg of its route onto one, and after kWalkerWaits such steps goes round to the
+// clear cell nearest to it (WalkerStep; noted "goes round: steps to X"), its route going on from there; a
+// chase takes it to the cell beside the hero's (left, right, above or below, as the client walks it) nearest
+// to it that holds none, or to a clear diagonal neighbour when those four are taken. An attack of the hero
+// (CLP_ACTION kind 1) takes hit health, and the hero goes on striking every blow while it stays in view
+// beside it; at 0 the monster is killed and leaves a corpse of its own id and kind, owned by the hero. An
+// attack from a diagonal neighbour first moves the hero beside the monster, as the client walks it. An object
+// stands on any cell of its location (the demo's chest on a blocked one); its use (CLP_ACTION kind 3) turns
+// its state between 0 and 1. A spawned corpse lies from the start, a monster's corpse owned by that hero, on
 // any free cell (a monster may stand on it); a container of its id (`use stock shops`) answers its loot. A
-// corpse with loot (a monster's loot passes to its corpse) answers CLP_LOOT in its location with its
-// stacks (SendLoot); while it is open CLP_LOOT_TAKE moves units into the hero's bag (TakeLoot) and
-// CLP_DIALOG_ANSWER closes it. A take the corpse cannot give, a bag without room and the answer 1 while
-// units are left are semantic findings. Corpses without loot are left to other behaviours.
+// corpse with loot (a monster's loot passes to its corpse) answers CLP_LOOT in its location with its stacks
+// (SendLoot); while it is open CLP_LOOT_TAKE moves units into the hero's bag (TakeLoot) and CLP_DIALOG_ANSWER
+// closes it. A take the corpse cannot give, a bag without room and the answer 1 while units are left are
+// semantic findings. Corpses without loot are left to other behaviours.
 // A monster with respawn= comes back that many milliseconds after its death, or later once no actor stands
 // on its spawn cell: its corpse goes (SVP_REMOVE_CORPSE, unless a hero has it open) and the monster
 // appears again on its spawn cell with full health, walking its route from the start, under a new id from
@@ -107,6 +108,7 @@ private:
         int64_t step_ms = kMonsterStepMs;
         int64_t blow_ms = kMonsterBlowMs;
         int64_t due = -1;
+        int waited = 0;               // steps waited for a taken cell of its route (WalkerStep)
         std::vector<LootStack> loot;  // left in its corpse
         uint32_t target = 0;          // the hero it chases; 0 while it wanders
         uint32_t attacker = 0;        // the hero that goes on striking it, once a blow apart; 0: none

@@ -2,6 +2,7 @@
 #include "tools/testserver/world_map.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "tools/gamedata/world.h"
 #include "tools/gamedata/world_writer.h"
@@ -76,6 +77,49 @@ std::optional<Cell> WorldMap::NearestFree(const Place& place, const Cell& cell) 
         }
     }
     return nearest;
+}
+
+std::optional<Cell> WorldMap::NearestClear(const Place& place, const Cell& cell,
+                                           const std::function<bool(const Cell&)>& taken) const {
+    if (!IsFree(place, cell))
+        return std::nullopt;
+    const uint8_t zone = CellByte(place, cell) >> 4;
+    std::array<bool, kLocationCells * kLocationCells> reached{};
+    auto index = [](const Cell& c) { return static_cast<size_t>(c.x * kLocationCells + c.y); };
+    std::vector<Cell> wave{cell};
+    reached[index(cell)] = true;
+    for (size_t head = 0; head < wave.size(); ++head) {
+        const Cell here = wave[head];
+        if (!taken(here))
+            return here;
+        for (const Cell step : {Cell{-1, 0}, Cell{1, 0}, Cell{0, -1}, Cell{0, 1}}) {
+            const Cell next{here.x + step.x, here.y + step.y};
+            // CellByte is 0 outside the grid: only cells of the grid pass.
+            if (CellByte(place, next) >> 4 != zone || reached[index(next)])
+                continue;
+            reached[index(next)] = true;
+            wave.push_back(next);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Cell> WalkerStep(const WorldMap& map, const Place& place, const Cell& next,
+                               const std::optional<Cell>& from, int& waited,
+                               const std::function<bool(const Cell&)>& taken) {
+    if (!taken(next)) {
+        waited = 0;
+        return next;
+    }
+    if (waited < kWalkerWaits) {
+        ++waited;
+        return std::nullopt;
+    }
+    const std::optional<Cell> clear =
+        map.NearestClear(place, next, [&](const Cell& cell) { return cell == from || taken(cell); });
+    if (clear)
+        waited = 0;
+    return clear;
 }
 
 WorldMap DemoWorldMap() {

@@ -1,8 +1,10 @@
-// The locations the game server knows: which exist, their cell grids, and where exits and passages lead.
+// The locations the game server knows: which exist, their cell grids, where exits and passages lead, and
+// the way a walker goes round a taken cell.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -60,10 +62,28 @@ public:
     // The free cell nearest to `cell` (the cell itself when free; on a tie the first in column order);
     // none when the location has no free cell.
     std::optional<Cell> NearestFree(const Place& place, const Cell& cell) const;
+    // The cell nearest to `cell` by steps over the free cells of its zone (the cell itself, then a wave of
+    // steps left, right, up and down, in that order) for which `taken` is false; none when `cell` is not
+    // free or every cell so reached is taken. The client's path finder reaches it from any cell of the
+    // zone that reaches `cell`.
+    std::optional<Cell> NearestClear(const Place& place, const Cell& cell,
+                                     const std::function<bool(const Cell&)>& taken) const;
 
 private:
     std::map<Place, std::array<uint8_t, kLocationCells * kLocationCells>> grids_;  // by column
 };
+
+// How many steps a walker (a walking spawned hero, a monster on its route) waits while the cell it heads for
+// is taken, before it goes round.
+constexpr int kWalkerWaits = 3;
+
+// Where a walker heading for `next` (the end of its route's leg, or its entry cell) goes this step. While
+// `taken` is false for `next`: `next`, and `waited` goes back to 0. While it is taken: nowhere for
+// kWalkerWaits steps, counted in `waited`; then the cell NearestClear finds for `next`, leaving out `from`
+// (the walker's own cell; none when it enters), and nowhere while there is none.
+std::optional<Cell> WalkerStep(const WorldMap& map, const Place& place, const Cell& next,
+                               const std::optional<Cell>& from, int& waited,
+                               const std::function<bool(const Cell&)>& taken);
 
 // The demo world, read from the location files the demo pack holds.
 WorldMap DemoWorldMap();

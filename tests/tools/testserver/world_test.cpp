@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -564,6 +565,41 @@ TEST(WorldMap, NearestFreeCellAndLocationFiles) {
     EXPECT_THROW(custom.AddLocationFile({1, 2, 3}, Bytes(100)), Error);
 }
 
+// The nearest clear cell is reached over free cells of the taken cell's zone, never through a wall or into
+// another zone, and on a tie the wave's order (left, right, up, down) decides.
+TEST(WorldMap, NearestClearCellIsReachedAroundWallsInTheZone) {
+    // Zone 1: a path from 5,5 right to 7,5, up to 7,3 and left to 5,3, walled off from 5,5 by 5,4; zone 2
+    // on 4,5, beside 5,5.
+    Bytes file(WorldMap::kLocationFileSize, 0);
+    const Cell path[] = {{5, 5}, {6, 5}, {7, 5}, {7, 4}, {7, 3}, {6, 3}, {5, 3}};
+    for (const Cell& cell : path)
+        file[4 + cell.x * kLocationCells + cell.y] = 0x10;
+    file[4 + 4 * kLocationCells + 5] = 0x20;
+    WorldMap map;
+    const Place place{1, 2, 3};
+    map.AddLocationFile(place, file);
+    struct Case {
+        const char* name;
+        Cell cell;
+        std::vector<Cell> taken;
+        std::optional<Cell> clear;
+    };
+    const Case cases[] = {
+        {"itself", {7, 3}, {}, Cell{7, 3}},
+        {"round_the_wall", {5, 5}, {{5, 5}, {6, 5}, {7, 5}}, Cell{7, 4}},
+        {"left_before_right", {6, 5}, {{6, 5}}, Cell{5, 5}},
+        {"all_taken", {5, 5}, {std::begin(path), std::end(path)}, std::nullopt},
+        {"not_free", {5, 4}, {}, std::nullopt},
+        {"outside_the_grid", {-1, 5}, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto taken = [&](const Cell& cell) {
+            return std::find(c.taken.begin(), c.taken.end(), cell) != c.taken.end();
+        };
+        EXPECT_EQ(map.NearestClear(place, c.cell, taken), c.clear) << c.name;
+    }
+}
+
 // ---- fights: a monster and an object beside the hero's start
 
 class FightWorld : public StockWorld {
@@ -776,50 +812,128 @@ TEST_F(StackedTargetsWorld, EveryEntryBringsTheCorpseUnderTheMonster) {
 
 // ---- actors keep off cells that another actor or an object holds
 
-// A walker's step onto a taken cell waits: the transcript notes it and no move of it is sent.
+// A walker's step onto a taken cell waits kWalkerWaits steps (the transcript notes each, and no packet of
+// it is sent), then goes round to the nearest clear cell, and its route goes on from there.
 struct TakenCellCase {
     const char* name;
-    const char* lines;   // spawned beside kScenario's Aldric on 15,9 and Bran walking from 18,12 to 22,12
-    const char* walker;  // the waiting actor's id as its packets carry it
-    const char* note;
+    std::string lines;  // spawned beside kScenario's Aldric on 15,9 and Bran walking 18,12, 22,12, 22,16
+    std::optional<Cell> aldric_at;  // where Aldric walks first, if anywhere
+    const char* walker;             // the walker's id as its packets carry it
+    int steps_before;               // the walker's steps before its first wait
+    const char* waits;
+    std::vector<std::string> round;  // its packets as it goes round
+    const char* round_note;
+    std::vector<std::string> then;  // its packets at the next step
+    friend void PrintTo(const TakenCellCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TakenCell : public StockWorld, public testing::WithParamInterface<TakenCellCase> {
 protected:
     std::string Scenario() const override { return std::string(kScenario) + GetParam().lines; }
+    // The walker's packets of the next step.
+    std::vector<std::string> Step() {
+        now_ += 1000;
+        std::vector<std::string> own;
+        for (const std::string& packet : Settled())
+            if (packet.compare(6, 5, GetParam().walker) == 0)
+                own.push_back(packet);
+        return own;
+    }
 };
 
-TEST_P(TakenCell, WaitsInsteadOfTheStep) {
+TEST_P(TakenCell, WaitsThenGoesRound) {
+    const TakenCellCase& c = GetParam();
     Select();
     Settled();
-    now_ += 1000;
-    const std::string move = std::string("0a 0f ") + GetParam().walker;
-    for (const std::string& packet : Settled())
-        EXPECT_NE(packet.compare(0, move.size(), move), 0) << packet;
-    EXPECT_NE(server_.Transcript().find(GetParam().note), std::string::npos) << server_.Transcript();
-    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+    if (c.aldric_at)
+        Answer(Move(c.aldric_at->x, c.aldric_at->y, 16, 9, kStart));
+    for (int i = 0; i < c.steps_before; ++i)
+        Step();
+    for (int i = 0; i < kWalkerWaits; ++i)
+        EXPECT_TRUE(Step().empty()) << "wait " << i;
+    EXPECT_EQ(Step(), c.round);
+    EXPECT_EQ(Step(), c.then);
+    const std::string transcript = server_.Transcript();
+    size_t waits = 0;
+    for (size_t at = transcript.find(c.waits); at != std::string::npos; at = transcript.find(c.waits, at + 1))
+        ++waits;
+    EXPECT_EQ(waits, static_cast<size_t>(kWalkerWaits)) << transcript;
+    EXPECT_NE(transcript.find(c.round_note), std::string::npos) << transcript;
+    EXPECT_TRUE(server_.Findings().empty()) << transcript;
+}
+
+// Bran entering on 17,12 beside Aldric, who stands on Bran's entry cell 18,12.
+const std::vector<std::string> kBranAt17_12 = {
+    kBranAt18_12[0], kBranAt18_12[1], kBranAt18_12[2],
+    "18 0d 0f 00 64 00 64 00 32 00 32 00 11 0c 11 0c 00 00 01 00 00 00 00 00"};
+
+// Monster 500 walking from 16,9 to 16,10, which the occupant's spawn line holds, and back: it goes round by
+// 15,10.
+TakenCellCase MonsterOnto16_10(const char* name, const std::string& occupant) {
+    return {name,
+            occupant + "spawn monster 500 type=1 location=10,10,0 cell=16,9 route=16,10,16,9 step=1000\n",
+            std::nullopt,
+            "f4 01",
+            0,
+            "world -- monster 500 waits: 16,10 is taken",
+            {"0a 0f f4 01 0f 0a 00 00 00 00"},
+            "world -- monster 500 goes round: steps to 15,10",
+            {"0a 0f f4 01 10 09 00 00 00 00"}};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Actors, TakenCell,
     testing::Values(
         TakenCellCase{"monster_onto_the_hero",
-                      "spawn monster 500 type=1 location=10,10,0 cell=16,9 route=15,9 step=1000\n", "f4 01",
-                      "world -- monster 500 waits: 15,9 is taken"},
+                      "spawn monster 500 type=1 location=10,10,0 cell=16,9 route=15,9,16,9 step=1000\n",
+                      std::nullopt,
+                      "f4 01",
+                      0,
+                      "world -- monster 500 waits: 15,9 is taken",
+                      {"0a 0f f4 01 0e 09 00 00 00 00"},
+                      "world -- monster 500 goes round: steps to 14,9",
+                      {"0a 0f f4 01 10 09 00 00 00 00"}},
+        // Its own cell, nearest to the taken one, is left out.
         TakenCellCase{"monster_onto_a_character",
                       "spawn npc 700 role=3 location=10,10,0 cell=16,10\n"
-                      "spawn monster 500 type=1 location=10,10,0 cell=16,9 route=16,10 step=1000\n",
-                      "f4 01", "world -- monster 500 waits: 16,10 is taken"},
-        TakenCellCase{"monster_onto_an_object",
-                      "spawn object 600 type=1 location=10,10,0 cell=16,10\n"
-                      "spawn monster 500 type=1 location=10,10,0 cell=16,9 route=16,10 step=1000\n",
-                      "f4 01", "world -- monster 500 waits: 16,10 is taken"},
-        TakenCellCase{"monster_onto_a_monster",
-                      "spawn monster 501 type=1 location=10,10,0 cell=16,10\n"
-                      "spawn monster 500 type=1 location=10,10,0 cell=16,9 route=16,10 step=1000\n",
-                      "f4 01", "world -- monster 500 waits: 16,10 is taken"},
-        TakenCellCase{"walking_hero_onto_a_monster", "spawn monster 500 type=1 location=10,10,0 cell=22,12\n",
-                      "0f 00", "world -- hero 15 waits: 22,12 is taken"}),
+                      "spawn monster 500 type=1 location=10,10,0 cell=15,10 route=16,10,15,10 step=1000\n",
+                      std::nullopt,
+                      "f4 01",
+                      0,
+                      "world -- monster 500 waits: 16,10 is taken",
+                      {"0a 0f f4 01 11 0a 00 00 00 00"},
+                      "world -- monster 500 goes round: steps to 17,10",
+                      {"0a 0f f4 01 0f 0a 00 00 00 00"}},
+        MonsterOnto16_10("monster_onto_an_object", "spawn object 600 type=1 location=10,10,0 cell=16,10\n"),
+        MonsterOnto16_10("monster_onto_a_monster", "spawn monster 501 type=1 location=10,10,0 cell=16,10\n"),
+        TakenCellCase{"walking_hero_onto_a_monster",
+                      "spawn monster 500 type=1 location=10,10,0 cell=22,12\n",
+                      std::nullopt,
+                      "0f 00",
+                      0,
+                      "world -- hero 15 waits: 22,12 is taken",
+                      {"0a 0f 0f 00 15 0c 12 0c 00 00"},
+                      "world -- hero 15 goes round: steps to 21,12",
+                      {"0a 0f 0f 00 16 10 15 0c 00 00"}},
+        TakenCellCase{"walking_hero_onto_the_hero",
+                      "",
+                      Cell{22, 12},
+                      "0f 00",
+                      0,
+                      "world -- hero 15 waits: 22,12 is taken",
+                      {"0a 0f 0f 00 15 0c 12 0c 00 00"},
+                      "world -- hero 15 goes round: steps to 21,12",
+                      {"0a 0f 0f 00 16 10 15 0c 00 00"}},
+        // Two legs and its leaving, then its entry.
+        TakenCellCase{"walking_hero_entering_onto_the_hero",
+                      "",
+                      Cell{18, 12},
+                      "0f 00",
+                      3,
+                      "world -- hero 15 waits: 18,12 is taken",
+                      kBranAt17_12,
+                      "world -- hero 15 goes round: enters 10,10,0 at 17,12",
+                      {"0a 0f 0f 00 16 0c 11 0c 00 00"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A chase ends beside the hero on the nearest cell of its row or column that no one holds, as the client
@@ -829,7 +943,8 @@ protected:
     std::string Scenario() const override {
         return std::string(kScenario) +
                "spawn npc 700 role=3 location=10,10,0 cell=16,9\n"
-               "spawn monster 500 type=1 location=10,10,0 cell=17,9 health=20 hit=10 damage=5 step=1000 blow=1000\n";
+               "spawn monster 500 type=1 location=10,10,0 cell=17,9 health=20 hit=10 damage=5 step=1000 "
+               "blow=1000\n";
     }
 };
 
