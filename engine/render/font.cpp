@@ -327,6 +327,12 @@ i32 Font::GetCharWidth(char16_t code) const {
     return DrawnFrame(code) ? ClampToI32(ScaledInkWidth(GlyphIndex(code))) : 0;
 }
 
+i32 Font::InkTop(char16_t code) const {
+    const ImageFrame* frame = DrawnFrame(code);
+    const i32 row = frame ? FirstInkRow(*frame) : -1;
+    return row < 0 ? -1 : line_height - glyph_metrics[GlyphIndex(code)].top + row;
+}
+
 i32 Font::CountFittingChars(const char16_t* text, i32 width) const {
     if (!text)
         return 0;

@@ -82,6 +82,10 @@ public:
     void GetTextSize(const char16_t* text, i32& width, i32& height) const;
     // The character's ink width right - left + 1, scaled; 0 for a character the font does not draw.
     i32 GetCharWidth(char16_t code) const;
+    // Rows from the top of a line (the text position less the line height) down to the first row of the
+    // character's ink, at the font's own size (the scales are not applied); -1 for a character the font
+    // does not draw or whose glyph holds no ink.
+    i32 InkTop(char16_t code) const;
     // How many of the drawn characters fit into width pixels: each adds its width, and the spacing after
     // it once it fits; characters the font does not draw are passed over uncounted. 0 for null.
     i32 CountFittingChars(const char16_t* text, i32 width) const;

@@ -28,6 +28,29 @@ u32 AnalysePixels(const Image& image, i32 x0, i32 y0, i32 w, i32 h) {
 
 }  // namespace
 
+i32 FirstInkRow(const ImageFrame& frame) {
+    const Image* img = frame.image.Get();
+    if (!img)
+        return -1;
+    const ColorTable* palette = img->indices ? img->GetPalette(frame.palette_index) : nullptr;
+    if (!img->pixels && (!palette || !palette->colors))
+        return -1;
+    const i32 left = frame.x > 0 ? frame.x : 0;
+    const i32 right = frame.x + frame.w < img->width ? frame.x + frame.w : img->width;
+    const i32 top = frame.y > 0 ? frame.y : 0;
+    const i32 bottom = frame.y + frame.h < img->height ? frame.y + frame.h : img->height;
+    for (i32 y = top; y < bottom; ++y) {
+        for (i32 x = left; x < right; ++x) {
+            const i32 at = y * img->width + x;
+            const bool ink = palette ? (palette->colors[img->indices[at]] & 0x00FF0000) != 0
+                                     : (img->pixels[at] >> 12) != 0;
+            if (ink)
+                return y - frame.y;
+        }
+    }
+    return -1;
+}
+
 void ImageFrame::Set(const RefPtr<Image>& source, i16 x0, i16 y0, i16 w0, i16 h0, bool analyse, i16 id) {
     image = source;
     x = x0;

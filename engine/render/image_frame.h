@@ -27,4 +27,10 @@ struct ImageFrame {
     i16 palette_index = -1;  // that palette's number in the image; -1 is the image's first palette
 };
 
+// The first row of the frame (0 its top) holding a visible texel: of an indexed image, one whose colour in
+// the frame's palette has an alpha byte other than 0; of a 4444 image, one whose alpha is not 0. -1 when no
+// row does, or when the frame's image has no texels or no such palette; what lies outside the image holds
+// none.
+i32 FirstInkRow(const ImageFrame& frame);
+
 }  // namespace lumora

@@ -143,6 +143,21 @@ void GetPictureSize(const Picture* picture, i32& width, i32& height) {
     height = y1 - y0;
 }
 
+bool GetPictureInkTop(const Picture* picture, i32& top) {
+    top = 0;
+    bool found = false;
+    for (const Picture* piece = picture; piece && picture->frame; piece = piece->next) {
+        const i32 row = piece->frame && (piece->flags & kPictureDrawable) ? FirstInkRow(*piece->frame) : -1;
+        if (row < 0)
+            continue;
+        const bool upright = piece->scale_x == kFixedOne && piece->scale_y == kFixedOne && piece->angle == 0;
+        const i32 at = piece->bounds.y0 + (upright ? row : 0);
+        top = found && top < at ? top : at;
+        found = true;
+    }
+    return found;
+}
+
 i32 Render2D::DrawPicture(const Picture& params, const Picture* picture, i32 depth, const ColorRemap* remap) {
     if (!picture || !picture->frame)
         return 0;

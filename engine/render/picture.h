@@ -44,5 +44,10 @@ struct Picture {
 
 // The extent of every corner of the chain: largest minus smallest x and y; (0, 0) for null.
 void GetPictureSize(const Picture* picture, i32& width, i32& height);
+// Whether the chain, drawn at (0, 0) without a transform, shows ink (as the renderer draws it, nothing
+// when the first piece has no frame); top: the first row of that ink, the least over the drawable pieces
+// of the top of the piece's bounds plus its frame's first ink row (FirstInkRow), or of the bounds' top
+// alone for a piece that is scaled or turned.
+bool GetPictureInkTop(const Picture* picture, i32& top);
 
 }  // namespace lumora

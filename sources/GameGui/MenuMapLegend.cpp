@@ -1,6 +1,8 @@
 // MenuMapLegend: the legend of the world map.
 #include "sources/GameGui/MenuMapLegend.h"
 
+#include "engine/render/font.h"
+#include "engine/render/picture.h"
 #include "engine/system/assert.h"
 #include "sources/GameGui/GameGui.h"
 #include "sources/GameGui/MenuMap.h"
@@ -18,12 +20,23 @@ constexpr i16 kIconX = 10;
 // By label in member order: its GUI string and its y.
 constexpr i32 kStrings[MenuMapLegend::kLabels] = {15, 16, 18, 17, 19, 122, 31, 32, 30, 81};
 constexpr i16 kLabelY[MenuMapLegend::kLabels] = {4, 18, 33, 48, 63, 78, 93, 108, 123, 138};
-// The two houses stand beside their rows' text (a row's text starts one pixel below its top).
-constexpr i16 kShopY = kLabelY[5] + 1;
-constexpr i16 kArenaY = kLabelY[6] + 1;
+// The labels of the shop's and the arena's rows.
+constexpr i32 kShopLabel = 5;
+constexpr i32 kArenaLabel = 6;
+// A capital with a flat top: where the captions' capitals start.
+constexpr char16_t kCapital = u'H';
 // The map's building kinds whose colours tint the icons.
 constexpr i32 kShopKind = 4;
 constexpr i32 kArenaKind = 11;
+
+// The y that puts a mark's first ink row level with the first ink row of the capitals of a label whose top
+// is at label_y: its top margin and its font's ink top below it, less the mark's own rows above its ink.
+i16 LevelWithCapitals(const LabelBox& label, i16 label_y, const Picture* mark) {
+    const i32 capital = label.font ? label.font->InkTop(kCapital) : -1;
+    i32 ink = 0;
+    GetPictureInkTop(mark, ink);
+    return static_cast<i16>(label_y + label.margin_top + (capital < 0 ? 0 : capital) - ink);
+}
 
 }  // namespace
 
@@ -87,9 +100,11 @@ void MenuMapLegend::Layout() {
         Label(i)->SetPosition(kLabelX, kLabelY[i]);
     }
     fr_shop.SetSize(fr_shop.picture_width, fr_shop.picture_height);
-    fr_shop.SetPosition(kIconX, kShopY);
+    fr_shop.SetPosition(kIconX,
+                        LevelWithCapitals(*Label(kShopLabel), kLabelY[kShopLabel], fr_shop.Picture()));
     fr_arena.SetSize(fr_arena.picture_width, fr_arena.picture_height);
-    fr_arena.SetPosition(kIconX, kArenaY);
+    fr_arena.SetPosition(kIconX,
+                         LevelWithCapitals(*Label(kArenaLabel), kLabelY[kArenaLabel], fr_arena.Picture()));
     const MenuMap* map = g_data && g_data->game_gui ? g_data->game_gui->menu_map : nullptr;
     if (map) {
         fr_shop.SetColorShift(map->scheme_map.HouseTint(kShopKind));

@@ -92,36 +92,49 @@ std::vector<ShownDoll> ShownDolls(GalleryGame& game) {
 
 }  // namespace
 
-std::vector<Finding> CheckHeroBlood(GalleryGame& game, const std::string& window,
-                                    const std::vector<uint32_t>& pixels) {
+std::vector<Finding> FindBloodOnDolls(const std::string& window, const ScreenPixels& screen,
+                                      const std::set<uint32_t>& blood,
+                                      const std::vector<DollOnScreen>& dolls) {
     std::vector<Finding> findings;
-    const GlobalData& data = game.Data();
-    if (!data.hero_animation_db || !data.render)
-        return findings;
-    const std::set<uint32_t> blood = BloodColours(*data.hero_animation_db);
-    const int w = data.render->width, h = data.render->height;
-    if (blood.empty() || pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h))
-        return findings;
-    for (const ShownDoll& doll : ShownDolls(game)) {
-        const lumora::i32 state = doll.hero->c_actor.state;
-        if (state != State_Idle && state != State_Move)
-            continue;
-        const lumora::Rect rect{static_cast<lumora::i16>(std::max(doll.x - kDollHalfWidth, 0)),
-                                static_cast<lumora::i16>(std::max(doll.y - kDollAbove, 0)),
-                                static_cast<lumora::i16>(std::min(doll.x + kDollHalfWidth, w)),
-                                static_cast<lumora::i16>(std::min(doll.y + kDollBelow, h))};
+    for (const DollOnScreen& doll : dolls) {
+        const lumora::Rect rect = screen.Cut(doll.rect);
         int shown = 0;
         for (int y = rect.y0; y < rect.y1; ++y) {
             for (int x = rect.x0; x < rect.x1; ++x)
-                shown += blood.count(pixels[static_cast<size_t>(y * w + x)]) ? 1 : 0;
+                shown += blood.count(screen.At(x, y)) ? 1 : 0;
         }
         if (shown > 0)
-            findings.push_back({window, doll.what + ", " + (state == State_Idle ? "idle" : "walking") +
-                                            ", shows " + std::to_string(shown) +
+            findings.push_back({window, doll.what + ", " + (doll.walking ? "walking" : "idle") + ", shows " +
+                                            std::to_string(shown) +
                                             " pixels of the blood colour in its doll rectangle " +
                                             RectText(rect)});
     }
     return findings;
+}
+
+std::vector<Finding> CheckHeroBlood(GalleryGame& game, const std::string& window,
+                                    const std::vector<uint32_t>& pixels) {
+    const GlobalData& data = game.Data();
+    if (!data.hero_animation_db || !data.render)
+        return {};
+    const std::set<uint32_t> blood = BloodColours(*data.hero_animation_db);
+    const int w = data.render->width, h = data.render->height;
+    if (blood.empty() || pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h))
+        return {};
+    // Far off the screen, a doll's rectangle is held to its edge before it fits the rectangle's fields.
+    const auto held = [](int value, int limit) {
+        return static_cast<lumora::i16>(std::clamp(value, 0, limit));
+    };
+    std::vector<DollOnScreen> standing;
+    for (const ShownDoll& doll : ShownDolls(game)) {
+        const lumora::i32 state = doll.hero->c_actor.state;
+        if (state != State_Idle && state != State_Move)
+            continue;
+        standing.push_back({doll.what, state == State_Move,
+                            lumora::Rect{held(doll.x - kDollHalfWidth, w), held(doll.y - kDollAbove, h),
+                                         held(doll.x + kDollHalfWidth, w), held(doll.y + kDollBelow, h)}});
+    }
+    return FindBloodOnDolls(window, ScreenPixels{&pixels, w}, blood, standing);
 }
 
 }  // namespace gallery

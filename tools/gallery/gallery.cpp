@@ -232,6 +232,8 @@ Shot Gallery::DrawNow(int row, const Screen& screen, int language, const std::st
         shot.findings.push_back(std::move(finding));
     for (Finding& finding : CheckLegendSwatches(game_, window.name, shot.pixels))
         shot.findings.push_back(std::move(finding));
+    for (Finding& finding : CheckLegendLevels(game_, window.name, shot.pixels))
+        shot.findings.push_back(std::move(finding));
     if (game_.QuitRequested())
         shot.findings.push_back({window.name, "an assertion ended the program:\n" + game_.Errors()});
     return shot;

@@ -60,11 +60,6 @@ bool IsInkTexel(uint32_t word) {
     return ((word >> 16) & 0xFF) >= 128;
 }
 
-// Half pixels as pixels: "2", "2.5".
-std::string HalfPixels(int halves) {
-    return std::to_string(halves / 2) + (halves % 2 != 0 ? ".5" : "");
-}
-
 // The pixels both masks (over the same area) hold.
 int Both(const CoverMask& a, const CoverMask& b) {
     int count = 0;
@@ -484,6 +479,15 @@ std::string RectText(const lumora::Rect& rect) {
     text += std::to_string(rect.y1 - rect.y0);
     text += ')';
     return text;
+}
+
+std::string HalfPixels(int halves) {
+    return std::to_string(halves / 2) + (halves % 2 != 0 ? ".5" : "");
+}
+
+lumora::Rect ScreenPixels::Cut(lumora::Rect rect) const {
+    rect.Intersect(lumora::Rect{0, 0, static_cast<lumora::i16>(width), static_cast<lumora::i16>(Height())});
+    return rect;
 }
 
 std::vector<Finding> CheckFrame(const FrameUnderCheck& frame, CoverPainter& painter,

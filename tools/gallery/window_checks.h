@@ -5,6 +5,7 @@
 // hold, neither in a text nor drawn into a picture.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,6 +50,23 @@ struct Finding {
     std::string what;
 };
 
+// A drawn screen as GalleryGame::Screenshot gives it: 0x00RRGGBB pixels, row-major, `width` to a row; the
+// rows are as many as the pixels fill whole.
+struct ScreenPixels {
+    const std::vector<uint32_t>* pixels = nullptr;
+    int width = 0;
+
+    int Height() const {
+        return pixels && width > 0 ? static_cast<int>(pixels->size() / static_cast<size_t>(width)) : 0;
+    }
+    // The part of the rectangle that lies on the screen (empty where none does).
+    lumora::Rect Cut(lumora::Rect rect) const;
+    // The pixel at (x, y) of the screen; only for a place inside Cut.
+    uint32_t At(int x, int y) const {
+        return (*pixels)[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
+};
+
 struct FrameUnderCheck {
     const DrawRecord* record = nullptr;
     std::vector<CheckedWindow> windows;
@@ -72,5 +90,7 @@ std::vector<Finding> CheckFrame(const FrameUnderCheck& frame, CoverPainter& pain
 
 // "(x,y wxh)".
 std::string RectText(const lumora::Rect& rect);
+// Half pixels as pixels: "2", "2.5".
+std::string HalfPixels(int halves);
 
 }  // namespace gallery

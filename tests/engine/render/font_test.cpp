@@ -13,6 +13,7 @@
 #include "engine/render/color_table.h"
 #include "engine/render/image.h"
 #include "tests/engine/render/font_fixture.h"
+#include "tests/engine/render/sprite_fixture.h"
 #include "tools/gamedata/canvas.h"
 #include "tools/gamedata/fnt_writer.h"
 #include "tools/gamedata/font_builder.h"
@@ -221,6 +222,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, CountFitting,
                                          FitCase{"negative_width", u"A", -1, 0},
                                          FitCase{"empty", u"", 10, 0}),
                          [](const auto& info) { return info.param.name; });
+
+// Glyph frames cut from an image whose rows 0 and 1 are blank: A stands 6 rows above the text position and
+// b, the tallest, 8, so the line is 9 rows high; "." holds only blank rows.
+TEST_F(FontMemoryTest, InkTopCountsFromTheLinesTopToTheGlyphsFirstInkRow) {
+    image_ = test::MakePlainImage(8, 8, [](int, int y) { return static_cast<u16>(y >= 2 ? 0xFFFF : 0); });
+    AddGlyph(u'A', 6, 7, 0, 6, 5);
+    AddGlyph(u'b', 5, 8, 0, 8, 4);
+    AddGlyph(u'.', 2, 2, 0, 1, 1);
+    EXPECT_EQ(font_.InkTop(u'A'), 9 - 6 + 2);
+    EXPECT_EQ(font_.InkTop(u'b'), 9 - 8 + 2);
+    EXPECT_EQ(font_.InkTop(u'.'), -1);
+    EXPECT_EQ(font_.InkTop(u'C'), -1);
+    font_.scale_y = kFixedOne * 2;
+    EXPECT_EQ(font_.InkTop(u'A'), 5);
+}
 
 TEST_F(FontMemoryTest, ScaleWidensTheAdvanceTheSpacingAndTheHeight) {
     AddGlyph(u'A', 6, 7, 0, 6, 5);

@@ -1,4 +1,5 @@
-// ImageFrame: reference counting of copies, palette records of indexed images, analysis of 4444 pixels.
+// ImageFrame: reference counting of copies, palette records of indexed images, analysis of 4444 pixels, the
+// first row of a frame holding ink.
 #include "engine/render/image_frame.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/image.h"
+#include "tests/engine/render/sprite_fixture.h"
 
 namespace lumora {
 namespace {
@@ -135,6 +137,50 @@ TEST(ImageFrame, WithoutPixelsOrIndicesTheFrameHasNoFlags) {
     EXPECT_EQ(frame.flags, 0u);
     EXPECT_FALSE(frame.image);
 }
+
+enum class InkImage { kIndexed, kPlain, kNone };
+
+struct InkCase {
+    const char* name;
+    InkImage image;
+    i16 x, y, w, h;
+    i16 palette_index;
+    i32 row;  // expected
+};
+
+// Indexed, 4 x 8: a faint texel (alpha 1) at (1, 3) and an opaque one at (3, 5). Plain, 4 x 4: the colour
+// key in row 0, a colour at alpha 0 in row 1, a texel at alpha 1 at (2, 2).
+class FirstInk : public testing::TestWithParam<InkCase> {};
+
+TEST_P(FirstInk, IsTheFirstRowWithAVisibleTexel) {
+    const InkCase& c = GetParam();
+    RefPtr<Image> image;
+    if (c.image == InkImage::kIndexed)
+        image = test::MakeIndexedImage(4, 8, {{0, 0xFF0000 | 0x1234, 0x010000 | 0x0001}}, [](int x, int y) {
+            return static_cast<u8>(x == 1 && y == 3 ? 2 : (x == 3 && y == 5 ? 1 : 0));
+        });
+    else if (c.image == InkImage::kPlain)
+        image = test::MakePlainImage(4, 4, [](int x, int y) {
+            return static_cast<u16>(y == 0 ? 0x0F0F : (y == 1 ? 0x0123 : (y == 2 && x == 2 ? 0x1123 : 0)));
+        });
+    ImageFrame frame;
+    test::SetFrame(frame, image, c.x, c.y, c.w, c.h);
+    frame.palette_index = c.palette_index;
+    EXPECT_EQ(FirstInkRow(frame), c.row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirstInk,
+    testing::Values(InkCase{"faint_texel", InkImage::kIndexed, 0, 0, 4, 8, -1, 3},
+                    InkCase{"from_the_frames_top", InkImage::kIndexed, 0, 4, 4, 4, -1, 1},
+                    InkCase{"columns_without_ink", InkImage::kIndexed, 2, 0, 2, 5, -1, -1},
+                    InkCase{"rows_above_the_image", InkImage::kIndexed, 0, -2, 4, 6, -1, 5},
+                    InkCase{"columns_past_the_image", InkImage::kIndexed, 3, 4, 8, 4, -1, 1},
+                    InkCase{"palette_the_image_lacks", InkImage::kIndexed, 0, 0, 4, 8, 1, -1},
+                    InkCase{"plain_key_and_alpha_0_hold_none", InkImage::kPlain, 0, 0, 4, 4, -1, 2},
+                    InkCase{"plain_without_ink", InkImage::kPlain, 0, 0, 2, 4, -1, -1},
+                    InkCase{"no_image", InkImage::kNone, 0, 0, 4, 4, -1, -1}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace lumora

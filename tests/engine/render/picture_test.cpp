@@ -18,6 +18,7 @@
 #include "engine/render/render2d.h"
 #include "engine/system/system.h"
 #include "host/testing.h"
+#include "tests/engine/render/sprite_fixture.h"
 
 namespace lumora {
 namespace {
@@ -286,6 +287,45 @@ TEST(PictureSize, IsTheExtentOfEveryCornerOfTheChain) {
     GetPictureSize(&first, w, h);
     EXPECT_EQ(w, 35);
     EXPECT_EQ(h, 20);
+}
+
+// Frames of a 4 x 8 image whose first ink row is 3; pieces added to the chain one by one.
+TEST(PictureInkTop, IsTheFirstInkRowOfTheDrawablePieces) {
+    i32 top = 7;
+    EXPECT_FALSE(GetPictureInkTop(nullptr, top));
+    EXPECT_EQ(top, 0);
+
+    ImageFrame inked;
+    test::SetFrame(
+        inked, test::MakePlainImage(4, 8, [](int, int y) { return static_cast<u16>(y >= 3 ? 0xF000 : 0); }),
+        0, 0, 4, 8);
+    ImageFrame blank = inked;
+    blank.h = 3;
+    Picture first = PieceOf(&inked, {.y = 5});
+    Picture blank_piece = PieceOf(&blank, {.y = -30});
+    Picture hidden = PieceOf(&inked, {.y = -20});
+    hidden.flags = 0;
+    Picture raised = PieceOf(&inked, {.y = -4});
+    Picture scaled = PieceOf(&inked, {.y = -10, .scale_y = 2 * kFixedOne});
+    for (Picture* piece : {&first, &blank_piece, &hidden, &raised, &scaled})
+        piece->UpdateCorners();
+
+    ASSERT_TRUE(GetPictureInkTop(&first, top));
+    EXPECT_EQ(top, 5 + 3);
+    first.next = &blank_piece;
+    blank_piece.next = &hidden;
+    ASSERT_TRUE(GetPictureInkTop(&first, top));
+    EXPECT_EQ(top, 5 + 3);  // neither a frame without ink nor a hidden piece counts
+    hidden.next = &raised;
+    ASSERT_TRUE(GetPictureInkTop(&first, top));
+    EXPECT_EQ(top, -4 + 3);
+    raised.next = &scaled;
+    ASSERT_TRUE(GetPictureInkTop(&first, top));
+    EXPECT_EQ(top, -10);  // a scaled piece counts from its bounds' top
+
+    Picture frameless;
+    frameless.next = &first;
+    EXPECT_FALSE(GetPictureInkTop(&frameless, top));  // the renderer draws no chain that starts so
 }
 
 // DrawPicture: submissions checked through the renderer's draw list.

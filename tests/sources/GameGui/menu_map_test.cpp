@@ -1,6 +1,7 @@
 // The map window over the demo world: the view reset at every show, the arrows moving it by half a
-// location, the active quest's goal and its mark, the hero mark following a walk, the legend's tints,
-// and the error box ending the session under an open map.
+// location, the active quest's goal and its mark, the hero mark following a walk, the legend's tints and
+// its house marks level with their captions whatever the font, and the error box ending the session under
+// an open map.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -118,10 +119,16 @@ TEST_F(MapTest, TheLegendTintsTheHouseMarksLikeTheMap) {
     EXPECT_EQ(legend.fr_arena.tint, (lumora::ColorShift{127, -26, -128}));
     EXPECT_EQ(Text(legend.lb_legend_4.text), Text(language_.GetGuiString(17)));
     EXPECT_EQ(legend.lb_legend_4.y, 48);
-    // The two houses stand beside the text of their rows (the shop's and the arena's).
+    // The two houses' ink (from their pictures' top row) starts on the row where the capitals of their rows'
+    // captions do (the shop's and the arena's): 5 rows below a row's top in the demo's plain font, 2 in its
+    // outlined one, whose low accents leave less room above the capitals.
     EXPECT_EQ(Text(legend.lb_legend_6.text), Text(language_.GetGuiString(122)));
-    EXPECT_EQ(legend.fr_shop.y, legend.lb_legend_6.y + 1);
-    EXPECT_EQ(legend.fr_arena.y, legend.lb_legend_7.y + 1);
+    EXPECT_EQ(legend.fr_shop.y, legend.lb_legend_6.y + 5);
+    EXPECT_EQ(legend.fr_arena.y, legend.lb_legend_7.y + 5);
+    legend.lb_legend_6.SetFont(data_.font_5b);
+    legend.Layout();
+    EXPECT_EQ(legend.fr_shop.y, legend.lb_legend_6.y + 2);
+    EXPECT_EQ(legend.fr_arena.y, legend.lb_legend_7.y + 5);
     EXPECT_EQ(Text(legend.lb_legend_10.text), Text(language_.GetGuiString(81)));
     PressKey(lumora::LeftSoft);
     EXPECT_FALSE(legend.Visible());
