@@ -1,7 +1,6 @@
 // The heroes' blood: the blood pictures' colours looked for in the doll rectangles of the shown heroes.
 #include "tools/gallery/blood_check.h"
 
-#include <algorithm>
 #include <iterator>
 #include <set>
 
@@ -121,18 +120,14 @@ std::vector<Finding> CheckHeroBlood(GalleryGame& game, const std::string& window
     const int w = data.render->width, h = data.render->height;
     if (blood.empty() || pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h))
         return {};
-    // Far off the screen, a doll's rectangle is held to its edge before it fits the rectangle's fields.
-    const auto held = [](int value, int limit) {
-        return static_cast<lumora::i16>(std::clamp(value, 0, limit));
-    };
     std::vector<DollOnScreen> standing;
     for (const ShownDoll& doll : ShownDolls(game)) {
         const lumora::i32 state = doll.hero->c_actor.state;
         if (state != State_Idle && state != State_Move)
             continue;
         standing.push_back({doll.what, state == State_Move,
-                            lumora::Rect{held(doll.x - kDollHalfWidth, w), held(doll.y - kDollAbove, h),
-                                         held(doll.x + kDollHalfWidth, w), held(doll.y + kDollBelow, h)}});
+                            HeldRect(doll.x - kDollHalfWidth, doll.y - kDollAbove, doll.x + kDollHalfWidth,
+                                     doll.y + kDollBelow)});
     }
     return FindBloodOnDolls(window, ScreenPixels{&pixels, w}, blood, standing);
 }

@@ -20,8 +20,6 @@
 namespace gallery {
 namespace {
 
-using lumora::i16;
-
 // A swatch's inside: 7 x 5 pixels from (10, row + 6) of the legend's picture, the row's top at `row`.
 constexpr int kSwatchX = 10;
 constexpr int kSwatchTop = 6;
@@ -76,10 +74,6 @@ uint32_t CommonestColour(const ScreenPixels& screen, const lumora::Rect& area) {
     return commonest;
 }
 
-i16 Clamped(int value) {
-    return static_cast<i16>(value < INT16_MIN ? INT16_MIN : (value > INT16_MAX ? INT16_MAX : value));
-}
-
 }  // namespace
 
 std::vector<Finding> FindSwatchColours(const std::string& window, const ScreenPixels& screen,
@@ -127,10 +121,8 @@ std::vector<Finding> CheckLegendSwatches(GalleryGame& game, const std::string& w
     std::vector<SwatchOnScreen> swatches;
     for (const auto& row : rows) {
         const int y = legend->window_frame.screen_y + row.row + kSwatchTop;
-        swatches.push_back(
-            {row.meaning,
-             lumora::Rect{Clamped(x), Clamped(y), Clamped(x + kSwatchWidth), Clamped(y + kSwatchHeight)},
-             GalleryGame::ScreenPixel(lumora::Color444To565(row.colour))});
+        swatches.push_back({row.meaning, HeldRect(x, y, x + kSwatchWidth, y + kSwatchHeight),
+                            GalleryGame::ScreenPixel(lumora::Color444To565(row.colour))});
     }
     return FindSwatchColours(window, ScreenPixels{&pixels, game.Data().render->width}, swatches);
 }
@@ -181,10 +173,9 @@ std::vector<Finding> CheckLegendLevels(GalleryGame& game, const std::string& win
         const int x = label->screen_x + label->margin_left;
         const int position = label->screen_y + label->margin_top + font->line_height;
         rows.push_back({lumora::WStrToUtf8(label->text).c_str(),
-                        lumora::Rect{Clamped(label->screen_x - kSymbolColumns), label->screen_y,
-                                     label->screen_x, Clamped(label->screen_y + label->height)},
-                        lumora::Rect{Clamped(x), label->screen_y,
-                                     Clamped(x + font->GetCharWidth(label->text[0])), Clamped(position)}});
+                        HeldRect(label->screen_x - kSymbolColumns, label->screen_y, label->screen_x,
+                                 label->screen_y + label->height),
+                        HeldRect(x, label->screen_y, x + font->GetCharWidth(label->text[0]), position)});
     }
     const ScreenPixels screen{&pixels, game.Data().render->width};
     return FindUnlevelSymbols(window, screen, CommonestColour(screen, WidgetRect(legend->window_frame)),

@@ -485,6 +485,13 @@ std::string HalfPixels(int halves) {
     return std::to_string(halves / 2) + (halves % 2 != 0 ? ".5" : "");
 }
 
+lumora::Rect HeldRect(int x0, int y0, int x1, int y1) {
+    const auto held = [](int value) {
+        return static_cast<lumora::i16>(std::clamp<int>(value, INT16_MIN, INT16_MAX));
+    };
+    return lumora::Rect{held(x0), held(y0), held(x1), held(y1)};
+}
+
 lumora::Rect ScreenPixels::Cut(lumora::Rect rect) const {
     rect.Intersect(lumora::Rect{0, 0, static_cast<lumora::i16>(width), static_cast<lumora::i16>(Height())});
     return rect;

@@ -50,6 +50,10 @@ struct Finding {
     std::string what;
 };
 
+// The rectangle of those screen coordinates, each held to the range of the rectangle's fields, so that a
+// place far off the screen stays off it (ScreenPixels::Cut then leaves nothing of it).
+lumora::Rect HeldRect(int x0, int y0, int x1, int y1);
+
 // A drawn screen as GalleryGame::Screenshot gives it: 0x00RRGGBB pixels, row-major, `width` to a row; the
 // rows are as many as the pixels fill whole.
 struct ScreenPixels {
