@@ -4,7 +4,9 @@
 
 # wait_for SECONDS COMMAND...: runs the command until it succeeds; false when the seconds pass first. Keys
 # pressed since wait_input_lock that brought nothing within the seconds are pressed once more (the window's
-# input lock outlasted the wait on a starved machine), and the command gets the seconds again.
+# input lock outlasted the wait on a starved machine), and the command gets the seconds again. Keys that
+# did change the screen a `settled NAME OTHER` waits on, which only has not come to rest yet, are not pressed
+# again: a second press would act on the window they opened.
 wait_for() {
     local seconds=$1 end=$((SECONDS + $1))
     shift
@@ -14,8 +16,12 @@ wait_for() {
     until "$@"; do
         if ((SECONDS >= end)); then
             ((${#retry[@]} > 0)) || return 1
-            echo "no change after the keys ${retry[*]}: pressed again" >&2
-            xdotool key --window "$window" --delay 60 "${retry[@]}" || true
+            if [ "$1" = settled ] && differs "$2-pressed" "$3"; then
+                echo "the keys ${retry[*]} changed the screen, which has not settled: waiting again" >&2
+            else
+                echo "no change after the keys ${retry[*]}: pressed again" >&2
+                xdotool key --window "$window" --delay 60 "${retry[@]}" || true
+            fi
             retry=()
             end=$((SECONDS + seconds))
         fi
