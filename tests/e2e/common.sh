@@ -5,8 +5,9 @@
 # wait_for SECONDS COMMAND...: runs the command until it succeeds; false when the seconds pass first. Keys
 # pressed since wait_input_lock that brought nothing within the seconds are pressed once more (the window's
 # input lock outlasted the wait on a starved machine), and the command gets the seconds again. Keys that
-# did change the screen a `settled NAME OTHER` waits on, which only has not come to rest yet, are not pressed
-# again: a second press would act on the window they opened.
+# did change the screen a `settled NAME OTHER [MOVING]` waits on, which only has not come to rest yet, are
+# not pressed again: a second press would act on the window they opened. The change is theirs only when it
+# is larger than the same wait's allowance, a caret's blink and the MOVING pixels of walking figures.
 wait_for() {
     local seconds=$1 end=$((SECONDS + $1))
     shift
@@ -16,7 +17,7 @@ wait_for() {
     until "$@"; do
         if ((SECONDS >= end)); then
             ((${#retry[@]} > 0)) || return 1
-            if [ "$1" = settled ] && differs "$2-pressed" "$3"; then
+            if [ "$1" = settled ] && differs "$2-pressed" "$3" $((changed_pixels + ${4:-0})); then
                 echo "the keys ${retry[*]} changed the screen, which has not settled: waiting again" >&2
             else
                 echo "no change after the keys ${retry[*]}: pressed again" >&2

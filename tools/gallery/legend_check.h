@@ -42,6 +42,10 @@ struct LegendRowOnScreen {
 // Ink is every pixel other than the background. The middle of a row's symbol's ink rows stands within a
 // pixel of the middle of its letter's; a finding for each row that does not, and for each row whose symbol
 // area shows no ink. A row whose letter shows none is passed over.
+// It compares middles, while the legend's layout sets the first ink row of its two house marks on that of
+// a capital: the layout has only the font and the picture to go by, whereas the eight symbols of the
+// legend's picture differ in height from their letters and are drawn centred on them. A mark levelled by
+// its top passes as long as it is at most two rows taller than its letter.
 std::vector<Finding> FindUnlevelSymbols(const std::string& window, const ScreenPixels& screen,
                                         uint32_t background, const std::vector<LegendRowOnScreen>& rows);
 

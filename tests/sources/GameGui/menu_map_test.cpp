@@ -1,11 +1,13 @@
 // The map window over the demo world: the view reset at every show, the arrows moving it by half a
 // location, the active quest's goal and its mark, the hero mark following a walk, the legend's tints and
-// its house marks level with their captions whatever the font, and the error box ending the session under
-// an open map.
+// its house marks level with their captions whatever the font and the house picture, and the error box
+// ending the session under an open map.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/render/image_frame.h"
+#include "engine/render/picture.h"
 #include "sources/Actors/LocalPlayer.h"
 #include "sources/GameGui/MenuError.h"
 #include "sources/GameGui/MenuMap.h"
@@ -129,6 +131,20 @@ TEST_F(MapTest, TheLegendTintsTheHouseMarksLikeTheMap) {
     legend.Layout();
     EXPECT_EQ(legend.fr_shop.y, legend.lb_legend_6.y + 2);
     EXPECT_EQ(legend.fr_arena.y, legend.lb_legend_7.y + 5);
+    // A house whose ink starts 3 rows below its picture's top stands 3 rows higher.
+    const lumora::Picture* house = legend.fr_arena.Picture();
+    ASSERT_NE(house, nullptr);
+    ASSERT_NE(house->frame, nullptr);
+    lumora::ImageFrame lower_frame = *house->frame;
+    lower_frame.y = static_cast<lumora::i16>(lower_frame.y - 3);
+    lower_frame.h = static_cast<lumora::i16>(lower_frame.h + 3);
+    lumora::Picture lower = *house;
+    lower.frame = &lower_frame;
+    lower.next = nullptr;
+    legend.fr_arena.SetPicture(&lower);
+    legend.Layout();
+    EXPECT_EQ(legend.fr_arena.y, legend.lb_legend_7.y + 5 - 3);
+    legend.fr_arena.SetPicture(house);
     EXPECT_EQ(Text(legend.lb_legend_10.text), Text(language_.GetGuiString(81)));
     PressKey(lumora::LeftSoft);
     EXPECT_FALSE(legend.Visible());
