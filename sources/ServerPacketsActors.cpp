@@ -265,8 +265,7 @@ i32 GamePlay::OnMoveToCorpse(const u8* packet) {
     const BaseCorpse* corpse = FindCorpse(corpse_id);
     if (!corpse && !IsGridCell(dest_pos))
         return RefusePacket(g_data, packet, "a cell outside the location");
-    if (actor->target)
-        actor->ClearTarget();
+    actor->ClearTarget();
     actor->SetAttackRange(1);
     actor->MoveTo(corpse ? corpse->CellPosition() : CellPoint(dest_pos), false);
     return 1;

@@ -59,12 +59,12 @@ i32 GamePlay::OnRemoveActor(const u8* packet) {
 
 i32 GamePlay::OnMove(const u8* packet) {
     CHECK_PACKET_SIZE(packet, SVP_MOVE);
-    if (!IsGridCell(packet + 4))
-        return RefusePacket(g_data, packet, kCellRefused);
     ByteReader in(packet, packet[0]);
     BaseActor* actor = FindActor(ReadActorId(in));
     if (!actor)
         return 1;
+    if (!IsGridCell(packet + 4))
+        return RefusePacket(g_data, packet, kCellRefused);
     actor->ClearTarget();
     actor->SetAttackRange(packet[8]);
     actor->MoveTo(CellOf(packet + 4), false);
@@ -73,14 +73,15 @@ i32 GamePlay::OnMove(const u8* packet) {
 
 i32 GamePlay::OnChase(const u8* packet) {
     CHECK_PACKET_SIZE(packet, SVP_CHASE);
-    if (!IsGridCell(packet + 6))
-        return RefusePacket(g_data, packet, kCellRefused);
     ByteReader in(packet, packet[0]);
     BaseActor* actor = FindActor(ReadActorId(in));
     if (!actor)
         return 1;
     u16 target_id = 0;
     in.ReadU16(target_id);
+    // A target in view is chased; the packet's cell is walked to, and so looked over, only without it.
+    if ((target_id == 0 || !FindActor(target_id)) && !IsGridCell(packet + 6))
+        return RefusePacket(g_data, packet, kCellRefused);
     if (!actor->SetTargetId(target_id))
         actor->MoveTo(CellOf(packet + 6), false);
     actor->SetAttackRange(packet[10]);

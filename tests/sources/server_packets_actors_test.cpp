@@ -101,50 +101,80 @@ TEST_F(ServerActors, ADollMonsterIsAHeroLikeNpcThatSwitchesWeaponSets) {
     EXPECT_EQ(guard->equipment[HeroDollSlots::MainHand], items_.GetItem(1));
 }
 
-// A move to a corpse: the actor it names, the corpse and the packet's own cell, and where the wolf at
-// (10, 10) heads after it. A known corpse's cell wins, so the packet's cell is looked over only without it.
-struct MoveToCorpseCase {
+// A movement packet to the wolf at (10, 10), whose attack range is 3 and whose target, monster 101, has
+// left the view: the actor it names, the target and the cell it carries, and what the wolf is left with.
+// An unknown actor makes the packet do nothing; a cell off the location is refused only where it would be
+// walked to, before anything changes.
+struct MovementCase {
     const char* name;
-    lumora::u16 actor_id;
-    lumora::u16 corpse_id;
-    lumora::u8 dest_x;
-    lumora::u8 dest_y;
+    std::string bytes;
     lumora::Point destination;  // the wolf's, (10, 10) when it stays
-    bool refused;               // an error line written, and nothing else changed
+    lumora::i16 attack_range;
+    lumora::u32 target_id;  // what the wolf chases once monster 101 is back in view, 0: nothing
+    bool refused;           // an error line written, and nothing else changed
 };
 
+constexpr lumora::u16 kGoneId = 101;
 constexpr lumora::u16 kCorpseId = 900;  // lies at (15, 10)
+constexpr lumora::u16 kUnknownId = 555;
 
-const MoveToCorpseCase kMovesToCorpses[] = {
-    {"unknown_actor", 555, kCorpseId, 28, 4, {10, 10}, false},
-    {"known_corpse_cell_off_the_location", kWolfId, kCorpseId, 28, 28, {15, 10}, false},
-    {"unknown_corpse_cell_on_the_location", kWolfId, 999, 12, 10, {12, 10}, false},
-    {"unknown_corpse_cell_off_the_location", kWolfId, 999, 28, 10, {10, 10}, true},
+master_test::Record Move(lumora::u16 actor, lumora::u8 x, lumora::u8 y, lumora::u8 range) {
+    return Record(10, 15).U16(2, actor).U8(4, x).U8(5, y).U8(8, range);
+}
+master_test::Record Chase(lumora::u16 actor, lumora::u16 target, lumora::u8 x, lumora::u8 y,
+                          lumora::u8 range) {
+    return Record(12, 16).U16(2, actor).U16(4, target).U8(6, x).U8(7, y).U8(10, range);
+}
+master_test::Record MoveToCorpse(lumora::u16 actor, lumora::u16 corpse, lumora::u8 x, lumora::u8 y) {
+    return Record(8, 18).U16(2, actor).U16(4, corpse).U8(6, x).U8(7, y);
+}
+
+const MovementCase kMovements[] = {
+    {"move_unknown_actor_cell_off", Move(kUnknownId, 28, 10, 2), {10, 10}, 3, kGoneId, false},
+    {"chase_unknown_actor_cell_off", Chase(kUnknownId, kHeroId, 40, 10, 2), {10, 10}, 3, kGoneId, false},
+    {"corpse_unknown_actor_cell_off", MoveToCorpse(kUnknownId, 999, 28, 4), {10, 10}, 3, kGoneId, false},
+    {"stop_unknown_actor", Record(4, 17).U16(2, kUnknownId), {10, 10}, 3, kGoneId, false},
+    {"chase_range_unknown_actor", Record(6, 19).U16(2, kUnknownId).U8(4, 2), {10, 10}, 3, kGoneId, false},
+    {"move", Move(kWolfId, 12, 10, 2), {12, 10}, 2, 0, false},
+    {"chase_target_in_view_cell_off", Chase(kWolfId, kHeroId, 28, 28, 2), {10, 10}, 2, kHeroId, false},
+    {"chase_target_out_of_view_cell_off", Chase(kWolfId, kUnknownId, 28, 10, 2), {10, 10}, 3, kGoneId, true},
+    {"corpse_known_cell_off", MoveToCorpse(kWolfId, kCorpseId, 28, 28), {15, 10}, 1, 0, false},
+    {"corpse_unknown_cell_on", MoveToCorpse(kWolfId, 999, 12, 10), {12, 10}, 1, 0, false},
+    {"corpse_unknown_cell_off", MoveToCorpse(kWolfId, 999, 28, 10), {10, 10}, 3, kGoneId, true},
+    {"stop", Record(4, 17).U16(2, kWolfId), {10, 10}, 3, 0, false},
+    {"chase_range", Record(6, 19).U16(2, kWolfId).U8(4, 2), {10, 10}, 2, kGoneId, false},
 };
 
-class ServerActorsMoveToCorpse : public ServerActors, public testing::WithParamInterface<MoveToCorpseCase> {};
+class ServerActorsMovement : public ServerActors, public testing::WithParamInterface<MovementCase> {};
 
-TEST_P(ServerActorsMoveToCorpse, HeadsForTheCorpseOrTheCellItNames) {
-    const MoveToCorpseCase& c = GetParam();
+TEST_P(ServerActorsMovement, TakesTheActorTargetAndCellItNames) {
+    const MovementCase& c = GetParam();
     EnterWithWolf();
-    ASSERT_EQ(Deliver(AddCorpse(kCorpseId, 15, 10, 0, 0)), 1);
-    BaseActor* wolf = play().FindActor(kWolfId);
-    constexpr lumora::i16 kRange = 3;
-    wolf->SetAttackRange(kRange);
-    ASSERT_EQ(Handle(Record(8, 18).U16(2, c.actor_id).U16(4, c.corpse_id).U8(6, c.dest_x).U8(7, c.dest_y)),
+    ASSERT_EQ(Handle(AddCorpse(kCorpseId, 15, 10, 0, 0) + AddMonster(kGoneId, kWolf, 12, 12, 12, 12) +
+                     Chase(kWolfId, kGoneId, 10, 10, 1) + Record(4, 14).U16(2, kGoneId)),
               1);
+    BaseActor* wolf = play().FindActor(kWolfId);
+    ASSERT_EQ(wolf->target, nullptr);
+    ASSERT_EQ(wolf->target_id, kGoneId);
+    wolf->SetAttackRange(3);
+
+    ASSERT_EQ(Handle(c.bytes), 1);
     EXPECT_EQ(wolf->destination, c.destination);
-    const bool moved = c.actor_id == kWolfId && !c.refused;
-    EXPECT_EQ(wolf->attack_range, moved ? 1 : kRange);
-    bool refusal_logged = false;
-    for (const std::string& line : Logged())
-        refusal_logged = refusal_logged || line.rfind("ERROR: Packet 18 refused", 0) == 0;
-    EXPECT_EQ(refusal_logged, c.refused);
+    EXPECT_EQ(wolf->attack_range, c.attack_range);
+    EXPECT_EQ(wolf->target_id, c.target_id);
+    const std::string refusal =
+        "ERROR: Packet " + std::to_string(static_cast<lumora::u8>(c.bytes[1])) + " refused";
+    EXPECT_EQ(LoggedLine(refusal), c.refused);
     EXPECT_EQ(LoggedError(), c.refused);
+
+    // A target id the wolf kept binds again when its actor comes back.
+    ASSERT_EQ(Handle(AddMonster(kGoneId, kWolf, 12, 12, 12, 12)), 1);
+    Step();
+    EXPECT_EQ(wolf->target, c.target_id ? play().FindActor(c.target_id) : nullptr);
     EXPECT_FALSE(system_.IsQuitRequested());
 }
 
-INSTANTIATE_TEST_SUITE_P(Packets, ServerActorsMoveToCorpse, testing::ValuesIn(kMovesToCorpses),
+INSTANTIATE_TEST_SUITE_P(Packets, ServerActorsMovement, testing::ValuesIn(kMovements),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ServerActors, AnActionOfThreeEffectsCompletesOnceOverAnEffectAndAnEffectsPacket) {
