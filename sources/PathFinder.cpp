@@ -24,6 +24,12 @@ bool IsHorizontal(u8 direction) {
     return direction == DIR_LEFT || direction == DIR_RIGHT;
 }
 
+// Two cells of the grid: a free and b in a's zone.
+bool SameZone(const u8* scheme, Point a, Point b) {
+    const u8 zone = scheme[SchemeIndex(a.x, a.y)] >> 4;
+    return zone != 0 && zone == scheme[SchemeIndex(b.x, b.y)] >> 4;
+}
+
 }  // namespace
 
 void StepCell(Point& cell, u8 direction) {
@@ -48,11 +54,11 @@ void StepCell(Point& cell, u8 direction) {
 // The wave runs from a queue rather than rescanning the square around the start at every step: each cell
 // is visited once, and when the destination is reached the whole wave of that step is finished first, so
 // the grid holds exactly the values of the step-by-step wave.
-bool PathFinder::FindPath(Point from, Point to, Path& path, const Location& location, bool any_zone) {
+bool PathFinder::FindPath(Point from, Point to, Path& path, const u8* scheme, bool any_zone) {
     path.count = 0;
     if (!InGrid(from.x, from.y) || !InGrid(to.x, to.y))
         return false;
-    if (!any_zone && !location.SameZone(from.x, from.y, to.x, to.y))
+    if (!any_zone && !SameZone(scheme, from, to))
         return false;
     if (from == to)
         return true;
@@ -67,7 +73,6 @@ bool PathFinder::FindPath(Point from, Point to, Path& path, const Location& loca
     u32 wave_end = 1;  // queue_[head..wave_end) hold the cells of the current wave
     i32 step = 0;
     bool reached = false;
-    const u8* scheme = location.scheme;
     while (head < tail) {
         const u32 cell = queue_[head++];
         const i32 x = static_cast<i32>(cell / Map_Total_Cells);

@@ -41,6 +41,11 @@ public:
     // no walk of at most 249 steps exists. `to` itself need not be free. True with no steps when the two
     // are equal.
     bool FindPath(lumora::Point from, lumora::Point to, Path& path, const Location& location,
+                  bool any_zone = false) {
+        return FindPath(from, to, path, location.scheme, any_zone);
+    }
+    // The same over a cell grid alone: kSchemeSize bytes indexed like Location::scheme.
+    bool FindPath(lumora::Point from, lumora::Point to, Path& path, const lumora::u8* scheme,
                   bool any_zone = false);
 
     // The last search's wave, indexed like a cell grid: steps from the start, kUnreached or kDestination.

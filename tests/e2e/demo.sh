@@ -147,22 +147,25 @@ click_monster() {
     fail "no click on monster $1 at $2, $3 sent an action of kind $4"
 }
 
-# stepped_beside ID: when monster ID stood on a diagonal of the hero as the fight began, the hero took a step
-# beside it (the server notes the cell); the view follows the hero there.
-stepped_beside() {
+# walked_up WALKS: when the transcript holds more than WALKS of the server's notes of the hero walking up to
+# a target (a monster that no longer stood beside it as the fight began, on a diagonal say: the game walks
+# the hero up to it), the hero stands on the last one's cell; the view follows the hero there.
+walked_up() {
     local last
-    last=$(grep -E "hero 1 steps beside monster $1 to " "$transcript" | tail -n 1 || true)
-    [[ -n $last ]] || return 0
+    (($(count 'hero 1 walks up to ') > $1)) || return 0
+    last=$(grep -E 'hero 1 walks up to ' "$transcript" | tail -n 1)
     last=${last##* to }
     hero_x=${last%%,*} hero_y=${last##*,}
-    echo "the hero stepped beside monster $1 to $hero_x, $hero_y" >&2
+    echo "the hero walked up to $hero_x, $hero_y" >&2
 }
 
 # kill ID X Y: the hero beside cell X, Y attacks monster ID there until it dies.
 kill_monster() {
+    local walks
+    walks=$(count 'hero 1 walks up to ')
     click_monster "$1" "$2" "$3" 1
     wait_for 30 sent "world -- monster $1 is killed by hero 1" || fail "monster $1 was not killed"
-    stepped_beside "$1"
+    walked_up "$walks"
     settle "killed-$1"
 }
 
@@ -369,6 +372,7 @@ wait_input_lock
 key Up
 settle strike-selected
 road_steps=$(count 'old_road at stage 1$')
+walks=$(count 'hero 1 walks up to ')
 click_monster 50001 17 9 0
 wait_for 10 sent '> CLP_ACTION target=50001 .*kind=0 skill=11 ' || fail "the strike was not used on the wolf"
 wait_for 10 sent '< SVP_USE_ACTION_MULTIEFFECTS caller_actor_id=1 effects_count=1 action_id=0 skill_id=11' ||
@@ -376,7 +380,7 @@ wait_for 10 sent '< SVP_USE_ACTION_MULTIEFFECTS caller_actor_id=1 effects_count=
 wait_for 10 sent '< SVP_UPDATE_SKILLS_PROGRESS count=1 skills=11:' || fail "the strike's cooldown was not sent"
 # The wolf is the hero's target now: the hero fights on until it dies.
 wait_for 30 sent 'world -- monster 50001 is killed by hero 1' || fail "the struck wolf was not killed"
-stepped_beside 50001
+walked_up "$walks"
 settle killed-50001
 wait_for 10 more 'old_road at stage 1$' "$road_steps" || fail "the wolf did not count for the old road"
 no_errors

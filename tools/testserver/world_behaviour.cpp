@@ -21,8 +21,14 @@ namespace {
 constexpr int kFactions = 4;
 // CLP_USE_ITEM's target slot when the item is used on itself.
 constexpr int64_t kNoTargetSlot = 255;
-// CLP_ACTION's kind of a skill use.
+// CLP_ACTION's kinds: a skill use, then those the hero walks up to its target for.
 constexpr int64_t kActionSkill = 0;
+constexpr int64_t kActionAttack = 1;
+constexpr int64_t kActionUse = 3;
+constexpr int64_t kActionTradeInvite = 4;
+// The worn slot of the main hand, whose ranged weapon sets the hero's attack range.
+constexpr int kMainHandSlot = 2;
+constexpr uint8_t kRangedWeaponClass = 1;
 
 Cell CellField(const Packet& packet, std::string_view field) {
     const Value value = packet.Get(field);
@@ -85,6 +91,9 @@ private:
     // Moves the hero into the location and tells everyone in view on both sides.
     void Enter(Session& session, Hero& hero, const Place& place, const Cell& cell);
     void Move(Session& session, Hero& hero, const Packet& packet);
+    // CLP_ACTION kinds 1..4 and CLP_LOOT: the hero walks up to the target as its client walks it, and the
+    // other viewers see the walk. Gives the time the client takes for it; 0 when the hero stays.
+    int64_t WalkUp(Session& session, Hero& hero, const Packet& packet);
     void Cross(Session& session, Hero& hero, const Cell& cell);
     void Teleport(Session& session, Hero& hero, const Packet& packet);
     // CLP_USE_ITEM: the bag item put into the target slot, or with no target used (a usable item) or put
@@ -328,10 +337,18 @@ bool WorldBehaviour::OnPacket(Session& session, const Packet& packet) {
             skills_.OnUse(session, *hero, packet);
         return true;
     }
-    if (name == "CLP_ACTION")
-        return Stale(session, packet, "loc") || fight_.OnAction(session, *hero, packet);
-    if (name == "CLP_LOOT")
-        return Stale(session, packet, "loc") || fight_.OnLoot(session, *hero, packet);
+    if (name == "CLP_ACTION") {
+        if (Stale(session, packet, "loc"))
+            return true;
+        const int64_t walk_ms = WalkUp(session, *hero, packet);
+        return fight_.OnAction(session, *hero, packet, walk_ms);
+    }
+    if (name == "CLP_LOOT") {
+        if (Stale(session, packet, "loc"))
+            return true;
+        WalkUp(session, *hero, packet);
+        return fight_.OnLoot(session, *hero, packet);
+    }
     if ((name == "CLP_LOOT_TAKE" || name == "CLP_DIALOG_ANSWER") &&
         fight_.OnOpenCorpse(session, *hero, packet))
         return true;
@@ -456,6 +473,34 @@ void WorldBehaviour::Move(Session& session, Hero& hero, const Packet& packet) {
         {"actor_id", hero.id}, {"dest_pos", hero.cell}, {"second_pos", CellField(packet, "start")}};
     session.Send("SVP_MOVE", move);
     SendToViewers(hero, "SVP_MOVE", move);
+}
+
+int64_t WorldBehaviour::WalkUp(Session& session, Hero& hero, const Packet& packet) {
+    const int64_t kind = packet.name() == "CLP_LOOT" ? 0 : packet.Number("kind");
+    if (packet.name() != "CLP_LOOT" && (kind < kActionAttack || kind > kActionTradeInvite))
+        return 0;
+    Cell target = CellField(packet, "cell");
+    int range = 1;
+    if (kind == kActionAttack) {
+        // The client chases the monster's cell as the server last sent it, with its weapon's reach.
+        if (std::optional<Cell> monster =
+                fight_.MonsterCell(static_cast<uint32_t>(packet.Number("target")), hero.place))
+            target = *monster;
+        auto main_hand = hero.inventory.find(kMainHandSlot);
+        const gamedata::ItemRecord* weapon =
+            main_hand == hero.inventory.end() ? nullptr : gamedata::FindDemoItem(main_hand->second.item_id);
+        if (weapon && weapon->item_class == kRangedWeaponClass)
+            range = weapon->range;
+    }
+    const std::vector<Cell> walk =
+        world().Map().Approach(hero.place, hero.cell, target, range, kind == kActionUse);
+    if (walk.empty())
+        return 0;
+    hero.cell = walk.back();
+    Note(session, "hero " + std::to_string(hero.id) + " walks up to " + CellText(hero.cell));
+    SendToViewers(hero, "SVP_MOVE",
+                  {{"actor_id", hero.id}, {"dest_pos", hero.cell}, {"second_pos", walk.front()}});
+    return static_cast<int64_t>(walk.size()) * CellWalkMs(hero.speed);
 }
 
 void WorldBehaviour::Cross(Session& session, Hero& hero, const Cell& cell) {

@@ -43,6 +43,16 @@ constexpr int64_t kWalkerStepMs = 3000;
 // goes on from there. Spawns of other kinds are left alone (a verbose server notes them); monsters and
 // objects are spawned as world_fight.h tells, characters that stand in the world (quest givers among them)
 // as world_npcs.h tells.
+// - CLP_ACTION of kinds 1..4 (attack, talk, use, trade invite) and CLP_LOOT: the client walks its hero up
+//   to the target by itself, with no CLP_MOVE, and so does the world before it handles the packet (the
+//   behaviours used after it see the hero there): along the walk WorldMap::Walk gives from the hero's cell
+//   to the target's (for an attack on a spawned monster the monster's cell, otherwise the packet's cell; in
+//   any zone for a use), stopping as soon as the walk left is no longer than the reach (for an attack the
+//   range of a ranged weapon in the main hand, else 1; WorldMap::Approach). A hero that walks is noted
+//   ("hero 1 walks up to 21,16") and the other connections in view get SVP_MOVE to that cell with the
+//   walk's first cell; its own connection gets none (its client walks already, and a move would end its
+//   action). A click while the hero still walks is taken from where the last walk ends, as CLP_MOVE is.
+//   Skill uses (kind 0) and packets naming the location left (Stale) move no one.
 // - CLP_ACTION: attacks on monsters and uses of objects (world_fight.h), skill uses (world_skills.h);
 //   after every entry the location's monsters, corpses and objects follow the heroes in view.
 // - CLP_LOOT of a corpse with loot, and CLP_LOOT_TAKE and CLP_DIALOG_ANSWER while it is open

@@ -213,7 +213,7 @@ void WorldFight::SendToPlace(const Place& place, std::string_view record, const 
         session->Send(record, fields);
 }
 
-bool WorldFight::OnAction(Session& session, Hero& hero, const Packet& packet) {
+bool WorldFight::OnAction(Session& session, Hero& hero, const Packet& packet, int64_t walk_ms) {
     const int64_t kind = packet.Number("kind");
     const uint32_t target = static_cast<uint32_t>(packet.Number("target"));
     const bool former = std::any_of(monsters_.begin(), monsters_.end(), [&](const Monster& monster) {
@@ -227,8 +227,14 @@ bool WorldFight::OnAction(Session& session, Hero& hero, const Packet& packet) {
                          ", no monster in view; nothing happens");
             return true;
         }
-        StepBeside(session, hero, *monster);
-        Attack(*monster, hero);
+        if (walk_ms > 0) {
+            FightOn(*monster, hero);
+            monster->first_blow_at = server_.Now() + walk_ms;
+            monster->attacker_stop = hero.cell;
+        } else {
+            monster->first_blow_at = -1;
+            Attack(*monster, hero);
+        }
         GrowSkills(session, hero);
         return true;
     }
@@ -246,24 +252,6 @@ bool WorldFight::OnAction(Session& session, Hero& hero, const Packet& packet) {
     return false;
 }
 
-void WorldFight::StepBeside(Session& session, Hero& hero, const Monster& monster) {
-    if (std::abs(monster.cell.x - hero.cell.x) != 1 || std::abs(monster.cell.y - hero.cell.y) != 1)
-        return;
-    const WorldMap& map = server_.GetWorld().Map();
-    Cell side{monster.cell.x, hero.cell.y};
-    if (!map.IsFree(hero.place, side))
-        side = {hero.cell.x, monster.cell.y};
-    if (!map.IsFree(hero.place, side))
-        return;
-    hero.cell = side;
-    server_.Note(session.Label() + " -- hero " + std::to_string(hero.id) + " steps beside monster " +
-                 std::to_string(monster.id) + " to " + CellText(side));
-    const FieldValues move = {{"actor_id", hero.id}, {"dest_pos", side}, {"second_pos", side}};
-    for (const auto& [viewer, seen] : viewers_(hero.place))
-        if (viewer != &session)
-            viewer->Send("SVP_MOVE", move);
-}
-
 void WorldFight::Attack(Monster& monster, Hero& hero) {
     FightOn(monster, hero);
     Hit(monster, hero, kHeroAttackPrimary, 0, monster.hit);
@@ -274,6 +262,13 @@ void WorldFight::FightOn(Monster& monster, const Hero& hero) {
         monster.attacker = hero.id;
         monster.attacker_due = -1;
     }
+}
+
+std::optional<Cell> WorldFight::MonsterCell(uint32_t id, const Place& place) const {
+    for (const Monster& monster : monsters_)
+        if (monster.id == id && monster.alive && monster.place == place)
+            return monster.cell;
+    return std::nullopt;
 }
 
 bool WorldFight::MonsterIn(uint32_t id, const Place& place) const {
@@ -347,6 +342,7 @@ void WorldFight::Return(Monster& monster) {
     monster.target = 0;
     monster.attacker = 0;
     monster.attacker_due = -1;
+    monster.first_blow_at = -1;
     monster.due = -1;
     monster.waited = 0;
     monster.back_at = -1;
@@ -443,6 +439,17 @@ Hero* WorldFight::Target(const Monster& monster) {
     return Viewer(monster.place, monster.target);
 }
 
+void WorldFight::FirstBlow(Monster& monster, int64_t now_ms) {
+    monster.first_blow_at = -1;
+    Hero* hero = Viewer(monster.place, monster.attacker);
+    if (!hero || hero->cell != monster.attacker_stop) {
+        monster.attacker = 0;
+        return;
+    }
+    Attack(monster, *hero);
+    monster.due = now_ms + monster.blow_ms;
+}
+
 // An attacking hero in view strikes again a blow after its last strike, or a blow after the two came to
 // stand together, until the monster dies.
 void WorldFight::Retaliate(Monster& monster, int64_t now_ms) {
@@ -474,6 +481,14 @@ void WorldFight::OnTick(int64_t now_ms) {
             Return(monster);
         if (!monster.alive)
             continue;
+        if (monster.first_blow_at >= 0) {
+            // It holds still for the attacker walking up: a route or a chase would move the cell its client
+            // walks to.
+            if (now_ms < monster.first_blow_at)
+                continue;
+            FirstBlow(monster, now_ms);
+            continue;
+        }
         if (monster.target == 0 && monster.aggro > 0) {
             for (const auto& [session, hero] : viewers_(monster.place)) {
                 if (Distance(hero->cell, monster.cell) <= monster.aggro) {
@@ -494,6 +509,7 @@ void WorldFight::OnTick(int64_t now_ms) {
         Hero* hero = Target(monster);
         if (!hero) {
             monster.target = 0;
+            monster.waited = 0;
             SendToPlace(monster.place, "SVP_STOP", {{"actor_id", monster.id}});
             monster.due = now_ms + monster.step_ms;
             continue;
@@ -508,7 +524,7 @@ void WorldFight::OnTick(int64_t now_ms) {
         monster.due = now_ms + monster.blow_ms;
     }
     for (Monster& monster : monsters_)
-        if (monster.alive)
+        if (monster.alive && monster.first_blow_at < 0)
             Retaliate(monster, now_ms);
 }
 

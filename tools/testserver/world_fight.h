@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,15 +39,17 @@ Value EffectAmountData(int amount);
 // chase takes it to the cell beside the hero's (left, right, above or below, as the client walks it) nearest
 // to it that holds none, or to a clear diagonal neighbour when those four are taken. An attack of the hero
 // (CLP_ACTION kind 1) takes hit health, and the hero goes on striking every blow while it stays in view
-// beside it; at 0 the monster is killed and leaves a corpse of its own id and kind, owned by the hero. An
-// attack from a diagonal neighbour first moves the hero beside the monster, as the client walks it. An object
-// stands on any cell of its location (the demo's chest on a blocked one); its use (CLP_ACTION kind 3) turns
-// its state between 0 and 1. A spawned corpse lies from the start, a monster's corpse owned by that hero, on
-// any free cell (a monster may stand on it); a container of its id (`use stock shops`) answers its loot. A
-// corpse with loot (a monster's loot passes to its corpse) answers CLP_LOOT in its location with its stacks
-// (SendLoot); while it is open CLP_LOOT_TAKE moves units into the hero's bag (TakeLoot) and CLP_DIALOG_ANSWER
-// closes it. A take the corpse cannot give, a bag without room and the answer 1 while units are left are
-// semantic findings. Corpses without loot are left to other behaviours.
+// beside it; at 0 the monster is killed and leaves a corpse of its own id and kind, owned by the hero.
+// A hero that walks up to the monster first (WorldBehaviour moves it where its client stops) strikes the
+// first blow on arriving, when it still stands there; until then the monster holds still (no leg of its
+// route, no chase), and it acts again a blow after that first one. A hero standing there already strikes at
+// once. An object stands on any cell of its location (the demo's chest on a blocked one); its use
+// (CLP_ACTION kind 3) turns its state between 0 and 1. A spawned corpse lies from the start, a monster's
+// corpse owned by that hero, on any free cell (a monster may stand on it); a container of its id (`use stock
+// shops`) answers its loot. A corpse with loot (a monster's loot passes to its corpse) answers CLP_LOOT in
+// its location with its stacks (SendLoot); while it is open CLP_LOOT_TAKE moves units into the hero's bag
+// (TakeLoot) and CLP_DIALOG_ANSWER closes it. A take the corpse cannot give, a bag without room and the
+// answer 1 while units are left are semantic findings. Corpses without loot are left to other behaviours.
 // A monster with respawn= comes back that many milliseconds after its death, or later once no actor stands
 // on its spawn cell: its corpse goes (SVP_REMOVE_CORPSE, unless a hero has it open) and the monster
 // appears again on its spawn cell with full health, walking its route from the start, under a new id from
@@ -69,12 +72,15 @@ public:
     bool AddSpawn(const SpawnDecl& spawn);
     // The monsters, corpses and objects of the hero's location, after its entry.
     void SendLocation(Session& session, const Hero& hero);
-    // An attack on a spawned monster or a use of a spawned object by the session's hero; false for other
-    // kinds and targets, which other behaviours may take.
-    bool OnAction(Session& session, Hero& hero, const Packet& packet);
+    // An attack on a spawned monster or a use of a spawned object by the session's hero, who has walked up
+    // to its target (WorldBehaviour) and whose client takes `walk_ms` for that walk (0: it stood there
+    // already); false for other kinds and targets, which other behaviours may take.
+    bool OnAction(Session& session, Hero& hero, const Packet& packet, int64_t walk_ms);
     void OnTick(int64_t now_ms);
     // True when a living spawned monster of that id stands in the location.
     bool MonsterIn(uint32_t id, const Place& place) const;
+    // The cell of the living spawned monster of that id in the location; none when there is none.
+    std::optional<Cell> MonsterCell(uint32_t id, const Place& place) const;
     // True when a corpse of that id lies in the location.
     bool CorpseIn(uint32_t id, const Place& place) const;
     // True when a living monster other than `self`, or an object, stands on the cell of the location.
@@ -113,6 +119,8 @@ private:
         uint32_t target = 0;          // the hero it chases; 0 while it wanders
         uint32_t attacker = 0;        // the hero that goes on striking it, once a blow apart; 0: none
         int64_t attacker_due = -1;    // when that hero's next blow falls
+        int64_t first_blow_at = -1;   // while the attacker walks up: when it arrives and strikes; -1: not
+        Cell attacker_stop;           // where that walk ends
         bool alive = true;
         int64_t respawn_ms = 0;            // 0: it never comes back
         int64_t back_at = -1;              // when a dead monster comes back; -1: not due
@@ -144,10 +152,9 @@ private:
     // The server action (with the skill, for a skill use) and its damage effect on the monster, then its
     // death and corpse, or its chase of the hero.
     void Hit(Monster& monster, Hero& hero, int action, int skill, int damage);
-    // The client walks its hero only by rows and columns: attacking from a diagonal neighbour it first
-    // steps beside the monster, along its row to the monster's column when that cell is free, else along
-    // its column. The hero's cell follows, and the other viewers see the step.
-    void StepBeside(Session& session, Hero& hero, const Monster& monster);
+    // The walking attacker's first blow, once it stands where its walk ended; when it does not (it walked
+    // elsewhere, or left the monster's view) the attack is over.
+    void FirstBlow(Monster& monster, int64_t now_ms);
     void Chase(Monster& monster, Hero& hero);
     // Where the chasing monster comes to stand beside the hero; its own cell when no cell beside is clear.
     Cell BesideHero(const Monster& monster, const Hero& hero) const;

@@ -1,9 +1,13 @@
-// The world map's cell grids, its crossings and free-cell search, and the demo world's map.
+// The world map's cell grids, its crossings, free-cell search and the client's walks, and the demo world's
+// map.
 #include "tools/testserver/world_map.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+#include "sources/PathFinder.h"
 #include "tools/gamedata/world.h"
 #include "tools/gamedata/world_writer.h"
 #include "tools/testserver/schema.h"
@@ -102,6 +106,47 @@ std::optional<Cell> WorldMap::NearestClear(const Place& place, const Cell& cell,
         }
     }
     return std::nullopt;
+}
+
+std::vector<Cell> WorldMap::Walk(const Place& place, const Cell& from, const Cell& to, bool any_zone) const {
+    auto it = grids_.find(place);
+    auto on_grid = [](const Cell& cell) {
+        return cell.x >= 0 && cell.y >= 0 && cell.x < kLocationCells && cell.y < kLocationCells;
+    };
+    if (it == grids_.end() || !on_grid(from) || !on_grid(to))
+        return {};
+    // The client's own path finder over the cell bytes, which both keep by column.
+    static_assert(sizeof(it->second) == kSchemeSize);
+    PathFinder finder;
+    Path path;
+    auto point = [](const Cell& cell) {
+        return lumora::Point{static_cast<lumora::i16>(cell.x), static_cast<lumora::i16>(cell.y)};
+    };
+    if (!finder.FindPath(point(from), point(to), path, it->second.data(), any_zone))
+        return {};
+    std::vector<Cell> cells;
+    lumora::Point at = point(from);
+    for (lumora::i32 i = path.count - 1; i >= 0; --i) {
+        StepCell(at, path.steps[i]);
+        cells.push_back({at.x, at.y});
+    }
+    return cells;
+}
+
+std::vector<Cell> WorldMap::Approach(const Place& place, const Cell& from, const Cell& to, int range,
+                                     bool any_zone) const {
+    std::vector<Cell> cells = Walk(place, from, to, any_zone);
+    const size_t reach = static_cast<size_t>(std::max(range, 0));
+    cells.resize(cells.size() > reach ? cells.size() - reach : 0);
+    return cells;
+}
+
+int64_t CellWalkMs(int32_t speed) {
+    constexpr int64_t kCellFixed = int64_t{24} << 16;  // a cell's side in 16.16 pixels
+    constexpr int64_t kUpdatesPerSecond = 30;
+    const int64_t step = std::min<int64_t>(int64_t{speed} * 2, INT32_MAX);
+    const int64_t updates = step <= 0 ? 1 : (kCellFixed + step - 1) / step;
+    return updates * 1000 / kUpdatesPerSecond;
 }
 
 std::optional<Cell> WalkerStep(const WorldMap& map, const Place& place, const Cell& next,

@@ -1,5 +1,5 @@
-// The locations the game server knows: which exist, their cell grids, where exits and passages lead, and
-// the way a walker goes round a taken cell.
+// The locations the game server knows: which exist, their cell grids, where exits and passages lead, the
+// way a walker goes round a taken cell, and the client's walks over them.
 #pragma once
 
 #include <array>
@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/testserver/value.h"
 
@@ -68,6 +69,15 @@ public:
     // zone that reaches `cell`.
     std::optional<Cell> NearestClear(const Place& place, const Cell& cell,
                                      const std::function<bool(const Cell&)>& taken) const;
+    // The cells a client's hero steps into, in order, walking from `from` to `to`: the walk its path
+    // finder (PathFinder::FindPath over the location's cell bytes; actors do not block) gives, `to` last,
+    // free or not. Empty when the two are equal or there is no walk: a cell outside the grid, a location
+    // that does not exist, and unless `any_zone` a `from` that is not free or a `to` in another zone.
+    std::vector<Cell> Walk(const Place& place, const Cell& from, const Cell& to, bool any_zone) const;
+    // The cells of that walk a hero takes to act on `to` from within `range` steps of it: all but the last
+    // `range`, the last of them where it stops; empty when the walk is no longer than the range.
+    std::vector<Cell> Approach(const Place& place, const Cell& from, const Cell& to, int range,
+                               bool any_zone) const;
 
 private:
     std::map<Place, std::array<uint8_t, kLocationCells * kLocationCells>> grids_;  // by column
@@ -84,6 +94,12 @@ constexpr int kWalkerWaits = 3;
 std::optional<Cell> WalkerStep(const WorldMap& map, const Place& place, const Cell& next,
                                const std::optional<Cell>& from, int& waited,
                                const std::function<bool(const Cell&)>& taken);
+
+// How long the client takes to walk its hero one cell at the wire speed (16.16, as SVP_INIT_HERO carries it):
+// the hero moves twice the speed in pixels on each of 30 updates a second over a cell of 24 pixels, a
+// step that does not reach the next cell's centre taking another update (0x10000: 12 updates, 400 ms). A
+// speed of 0 or less, which the client takes for a step of 0, ends a cell at every update.
+int64_t CellWalkMs(int32_t speed);
 
 // The demo world, read from the location files the demo pack holds.
 WorldMap DemoWorldMap();

@@ -17,7 +17,7 @@ constexpr uint16_t kOldCorpse = 501;
 constexpr uint16_t kLockedChest = 301;
 
 Bytes AttackRequest(uint16_t target) {
-    return ClientPacket(12, 9).U16(2, target).U8(4, 17).U8(5, 9).U8(6, 1).U8(8, 10).U8(9, 10).U8(10, 0);
+    return ClientPacket(12, 9).U16(2, target).U8(4, 16).U8(5, 9).U8(6, 1).U8(8, 10).U8(9, 10).U8(10, 0);
 }
 
 const char kLootScenario[] =
@@ -25,7 +25,7 @@ const char kLootScenario[] =
     "account tester password=secret1\n"
     "server 1 name=\"Northwind\" flag=nw online=1\n"
     "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 gold=1000 inventory=14:80:19:0\n"
-    "spawn monster 500 type=1 location=10,10,0 cell=17,9 health=10 hit=10 damage=1 loot=80:3:100,1:1:60\n"
+    "spawn monster 500 type=1 location=10,10,0 cell=16,9 health=10 hit=10 damage=1 loot=80:3:100,1:1:60\n"
     "spawn corpse 501 type=1 location=10,10,0 cell=13,10 owner=7 loot=81:2:0\n"
     "spawn container 301 items=80:1:100 locked=500\n"
     "use stock master\n"

@@ -39,7 +39,8 @@ Bytes TakePrivate(uint32_t loot_id) {
 }
 
 // Bram stands in the hero's location, Cara is in the next one with half her health and a quarter of her
-// energy, and Edda, declared in the hero's location, is not in the world; the wolf dies to one blow.
+// energy, and Edda, declared in the hero's location, is not in the world; the wolves beside the hero die to
+// one blow.
 const char kScenario[] =
     "option seed 5\n"
     "account tester password=secret1\n"
@@ -53,7 +54,7 @@ const char kScenario[] =
     "hero 11 account=other server=1 name=\"Edda\" class=1 faction=2 cell=19,12 health=45,60\n"
     "spawn hero 8 route=18,12 step=600000\n"
     "spawn monster 500 type=1 location=10,10,0 cell=16,9 health=10 hit=10\n"
-    "spawn monster 501 type=1 location=10,10,0 cell=16,10 health=10 hit=10\n"
+    "spawn monster 501 type=1 location=10,10,0 cell=15,10 health=10 hit=10\n"
     "use stock master\n"
     "use stock game\n"
     "use stock world\n"

@@ -23,8 +23,8 @@ Bytes Abandon(std::string_view quest) {
     return ClientPacket(12, 24).Put(2, quest);
 }
 
-// Two wolves that die to one blow each, and a bear; the giver wants both wolves. The hero holds 12 of the
-// second money, which the gold of an award leaves alone.
+// Two wolves that die to one blow each, and a bear, all beside the hero; the giver wants both wolves. The
+// hero holds 12 of the second money, which the gold of an award leaves alone.
 const char kQuestScenario[] =
     "option seed 5\n"
     "account tester password=secret1\n"
@@ -32,8 +32,8 @@ const char kQuestScenario[] =
     "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3 money2=12\n"
     "spawn questgiver 300 quest=wolf_hunt kills=1:2 gold=50\n"
     "spawn monster 500 type=1 location=10,10,0 cell=16,9 health=10 hit=10\n"
-    "spawn monster 501 type=1 location=10,10,0 cell=16,10 health=10 hit=10\n"
-    "spawn monster 502 type=2 location=10,10,0 cell=16,8 health=10 hit=10\n"
+    "spawn monster 501 type=1 location=10,10,0 cell=15,10 health=10 hit=10\n"
+    "spawn monster 502 type=2 location=10,10,0 cell=15,8 health=10 hit=10\n"
     "use stock master\n"
     "use stock game\n"
     "use stock world\n"
@@ -103,7 +103,7 @@ const char kAwardsScenario[] =
     "server 1 name=\"Northwind\" flag=nw online=1\n"
     "hero 7 account=tester server=1 name=\"Aldric\" class=2 faction=3\n"
     "spawn questgiver 301 quest=saga kills=2:1 gold=50 awards=1:80:3,4:0:-15 no_bag_room=1\n"
-    "spawn monster 502 type=2 location=10,10,0 cell=16,8 health=10 hit=10\n"
+    "spawn monster 502 type=2 location=10,10,0 cell=15,8 health=10 hit=10\n"
     "use stock master\n"
     "use stock game\n"
     "use stock world\n"

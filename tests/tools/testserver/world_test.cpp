@@ -1,6 +1,7 @@
 // The stock world over loopback: the selected hero's description and entry, the heroes in view, moves,
 // border exits, layer passages and teleports answered with entries, a spawned hero walking, leaving and
-// coming back, and the meaning checks of the client's world packets; the world map's crossings.
+// coming back, the hero's walks up to what it acts on, fights, and the meaning checks of the client's world
+// packets; the world map's crossings, free cells and walks.
 #include "tools/testserver/world_behaviour.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,12 @@ const char kScenario[] =
     "use stock master\n"
     "use stock game\n"
     "use stock world\n";
+
+// The text with the first occurrence of the piece replaced.
+std::string Replaced(std::string text, const std::string& piece, const std::string& with) {
+    text.replace(text.find(piece), piece.size(), with);
+    return text;
+}
 
 // Aldric's description, byte by byte: name, speed 1.0, reputation 500, gold 1234, no second amount, id 7,
 // health 80 of 100, energy 30 of 40, hair colour 2, class 2, faction 3, gender 1, hair style 5, 6 extra bag
@@ -306,10 +313,8 @@ TEST_F(StockWorld, TheSpawnedHeroWalksLeavesAndComesBack) {
 class StockWorldWithAttitude : public StockWorld {
 protected:
     std::string Scenario() const override {
-        std::string scenario = kScenario;
-        const std::string bran = "location=10,10,0 cell=18,12\n";
-        scenario.replace(scenario.find(bran), bran.size(), "location=10,10,0 cell=18,12 attitude=2\n");
-        return scenario;
+        return Replaced(kScenario, "location=10,10,0 cell=18,12\n",
+                        "location=10,10,0 cell=18,12 attitude=2\n");
     }
 };
 
@@ -565,19 +570,24 @@ TEST(WorldMap, NearestFreeCellAndLocationFiles) {
     EXPECT_THROW(custom.AddLocationFile({1, 2, 3}, Bytes(100)), Error);
 }
 
-// The nearest clear cell is reached over free cells of the taken cell's zone, never through a wall or into
-// another zone, and on a tie the wave's order (left, right, up, down) decides.
-TEST(WorldMap, NearestClearCellIsReachedAroundWallsInTheZone) {
-    // Zone 1: a path from 5,5 right to 7,5, up to 7,3 and left to 5,3, walled off from 5,5 by 5,4; zone 2
-    // on 4,5, beside 5,5.
+// A location of its own: zone 1 a path from 5,5 right to 7,5, up to 7,3 and left to 5,3, walled off from
+// 5,5 by 5,4; zone 2 on 4,5, beside 5,5.
+const Cell kWalledPath[] = {{5, 5}, {6, 5}, {7, 5}, {7, 4}, {7, 3}, {6, 3}, {5, 3}};
+WorldMap WalledPathMap(const Place& place) {
     Bytes file(WorldMap::kLocationFileSize, 0);
-    const Cell path[] = {{5, 5}, {6, 5}, {7, 5}, {7, 4}, {7, 3}, {6, 3}, {5, 3}};
-    for (const Cell& cell : path)
+    for (const Cell& cell : kWalledPath)
         file[4 + cell.x * kLocationCells + cell.y] = 0x10;
     file[4 + 4 * kLocationCells + 5] = 0x20;
     WorldMap map;
-    const Place place{1, 2, 3};
     map.AddLocationFile(place, file);
+    return map;
+}
+
+// The nearest clear cell is reached over free cells of the taken cell's zone, never through a wall or into
+// another zone, and on a tie the wave's order (left, right, up, down) decides.
+TEST(WorldMap, NearestClearCellIsReachedAroundWallsInTheZone) {
+    const Place place{1, 2, 3};
+    const WorldMap map = WalledPathMap(place);
     struct Case {
         const char* name;
         Cell cell;
@@ -588,7 +598,7 @@ TEST(WorldMap, NearestClearCellIsReachedAroundWallsInTheZone) {
         {"itself", {7, 3}, {}, Cell{7, 3}},
         {"round_the_wall", {5, 5}, {{5, 5}, {6, 5}, {7, 5}}, Cell{7, 4}},
         {"left_before_right", {6, 5}, {{6, 5}}, Cell{5, 5}},
-        {"all_taken", {5, 5}, {std::begin(path), std::end(path)}, std::nullopt},
+        {"all_taken", {5, 5}, {std::begin(kWalledPath), std::end(kWalledPath)}, std::nullopt},
         {"not_free", {5, 4}, {}, std::nullopt},
         {"outside_the_grid", {-1, 5}, {}, std::nullopt},
     };
@@ -598,6 +608,59 @@ TEST(WorldMap, NearestClearCellIsReachedAroundWallsInTheZone) {
         };
         EXPECT_EQ(map.NearestClear(place, c.cell, taken), c.clear) << c.name;
     }
+}
+
+// The walk up to a target is the client's path finder's, cut short by the reach: over the walled path's
+// free cells round the wall, onto a blocked cell or into another zone only in any zone.
+TEST(WorldMap, AnApproachStopsWhereTheClientsWalkComesWithinReach) {
+    const Place place{1, 2, 3};
+    const WorldMap map = WalledPathMap(place);
+    struct Case {
+        const char* name;
+        Place place;
+        Cell from, to;
+        int range;
+        bool any_zone;
+        std::vector<Cell> walk;
+    };
+    const Case cases[] = {
+        {"round_the_wall", place, {5, 5}, {5, 3}, 1, false, {{6, 5}, {7, 5}, {7, 4}, {7, 3}, {6, 3}}},
+        {"within_reach", place, {5, 5}, {5, 3}, 6, false, {}},
+        {"onto_the_target",
+         place,
+         {5, 5},
+         {5, 3},
+         0,
+         false,
+         {{6, 5}, {7, 5}, {7, 4}, {7, 3}, {6, 3}, {5, 3}}},
+        {"to_the_wall_in_any_zone", place, {7, 5}, {5, 4}, 1, true, {{6, 5}, {5, 5}}},
+        {"to_the_wall_in_its_zone", place, {7, 5}, {5, 4}, 1, false, {}},
+        {"into_the_other_zone_in_any_zone", place, {5, 5}, {4, 5}, 0, true, {{4, 5}}},
+        {"into_the_other_zone", place, {5, 5}, {4, 5}, 0, false, {}},
+        {"beside", place, {6, 5}, {5, 5}, 1, false, {}},
+        {"outside_the_grid", place, {5, 5}, {-1, 5}, 0, true, {}},
+        {"from_outside_the_grid", place, {28, 5}, {5, 5}, 0, true, {}},
+        {"no_such_location", {9, 9, 9}, {5, 5}, {5, 3}, 0, true, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(map.Approach(c.place, c.from, c.to, c.range, c.any_zone), c.walk) << c.name;
+}
+
+// A cell takes the client's updates (30 a second) at twice the speed's pixels an update, the last one
+// partly spent, over 24 pixels.
+TEST(WorldMap, ACellsWalkTakesTheClientsUpdates) {
+    const std::pair<int32_t, int64_t> cases[] = {
+        {0x10000, 400},   // 2 pixels: 12 updates
+        {0x8000, 800},    // 1 pixel: 24 updates
+        {0x20000, 200},   // 4 pixels: 6 updates
+        {0x14000, 333},   // 2.5 pixels: 10 updates, the last short
+        {0x18000, 266},   // 3 pixels: 8 updates
+        {0, 33},          // no step: the client ends the cell at once
+        {-0x10000, 33},   // taken for 0
+        {INT32_MAX, 33},  // past a cell in one update
+    };
+    for (const auto& [speed, ms] : cases)
+        EXPECT_EQ(CellWalkMs(speed), ms) << speed;
 }
 
 // ---- fights: a monster and an object beside the hero's start
@@ -619,6 +682,14 @@ protected:  // The packets of the fight: those of the walking hero Bran (15) lef
                "spawn object 600 type=1 location=10,10,0 cell=13,9\n";
     }
     const Hero& Aldric() { return *server_.GetWorld().FindHero(7); }
+    // Two blows kill the wolf on 17,9 (20 health, 10 a blow). From 15,9 the hero walks a cell up to it
+    // first, 400 ms before its first blow lands; from beside it that blow lands at once.
+    void Kill(uint16_t id) {
+        Answer(Attack(id, 17, 9, kStart));
+        now_ += 400;
+        Settled();
+        Answer(Attack(id, 17, 9, kStart));
+    }
 };
 
 // SVP_ADD_MONSTER of the wolf 500 on 17,9 with 20 health of 20, and SVP_ADD_OBJECT of the chest 600.
@@ -633,8 +704,7 @@ TEST_F(FightWorld, EveryEntryBringsTheLocationsMonstersObjectsAndCorpses) {
     EXPECT_EQ(after[after.size() - 2], kWolfAt17_9);
     EXPECT_EQ(after.back(), kChestAt13_9);
 
-    Answer(Act(500, 1, 17, 9, kStart));
-    Answer(Act(500, 1, 17, 9, kStart));
+    Kill(500);
     const std::vector<std::string> again = Answer(ChangeLocation(15, 9, kStart));
     ASSERT_FALSE(again.empty());
     EXPECT_EQ(again.back(), kChestAt13_9);
@@ -643,12 +713,18 @@ TEST_F(FightWorld, EveryEntryBringsTheLocationsMonstersObjectsAndCorpses) {
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
 }
 
+// The hero on 15,9 walks a cell up to the wolf on 17,9 as its client does: its first blow lands when it
+// arrives, 400 ms later, and the wolf chases it to 16,9; the next blow, from beside the wolf, at once.
 TEST_F(FightWorld, TheHerosBlowsChaseThenKillTheMonsterWhichLeavesItsCorpse) {
     Select();
     Settled();
-    EXPECT_EQ(Answer(Act(500, 1, 17, 9, kStart)),
+    EXPECT_TRUE(Answer(Act(500, 1, 17, 9, kStart)).empty());
+    now_ += 399;
+    EXPECT_TRUE(WithoutBran(Settled()).empty());
+    now_ += 1;
+    EXPECT_EQ(WithoutBran(Settled()),
               (std::vector<std::string>{"08 14 07 00 01 00 02 00", "0a 15 f4 01 01 00 0a 00 00 00",
-                                        "0c 10 f4 01 07 00 0f 09 00 00 01 00"}));
+                                        "0c 10 f4 01 07 00 10 09 00 00 01 00"}));
     EXPECT_EQ(Answer(Act(500, 1, 17, 9, kStart)),
               (std::vector<std::string>{"08 14 07 00 01 00 02 00", "0a 15 f4 01 01 00 0a 00 00 00",
                                         "0a 1b f4 01 f4 01 07 00 11 09"}));
@@ -657,7 +733,18 @@ TEST_F(FightWorld, TheHerosBlowsChaseThenKillTheMonsterWhichLeavesItsCorpse) {
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
 }
 
-TEST_F(FightWorld, AChasingMonsterStepsBesideTheHeroAndStrikesIt) {
+// Aldric with a bow of range 5 in his main hand.
+std::string WithBow(const std::string& scenario) {
+    return Replaced(scenario, "items=0,0,1,20,21,0,0", "items=0,0,2,20,0,0,0 inventory=2:2:1:100");
+}
+
+// A hero with a bow strikes the wolf on 17,9 from where it stands, two cells away.
+class BowFightWorld : public FightWorld {
+protected:
+    std::string Scenario() const override { return WithBow(FightWorld::Scenario()); }
+};
+
+TEST_F(BowFightWorld, AChasingMonsterStepsBesideTheHeroAndStrikesIt) {
     Select();
     Settled();
     Answer(Act(500, 1, 17, 9, kStart));
@@ -698,10 +785,6 @@ protected:
                "spawn monster 500 type=1 location=10,10,0 cell=17,9 health=20 hit=10 route=17,10,17,9 "
                "respawn=3000 loot=80:1:0\n"
                "spawn object 600 type=1 location=10,10,0 cell=13,9\n";
-    }
-    void Kill(uint16_t id) {
-        Answer(Act(id, 1, 17, 9, kStart));
-        Answer(Act(id, 1, 17, 9, kStart));
     }
 };
 
@@ -752,9 +835,10 @@ protected:
     }
 };
 
-// The client walks by rows and columns: attacking from the diagonal, its hero steps along its row beside
-// the monster. The server's hero stands there too, the other viewers see the step, and its own client
-// (which walks there itself) gets no move that would end its attack.
+// The client walks by rows and columns: attacking from the diagonal, its hero first steps left along its
+// row beside the monster (the path finder's choice between the row and the column on a tie). The server's
+// hero stands there too, the other viewers see the step, its own client (which walks there itself) gets no
+// move that would end its attack, and the first blow lands once the step is done.
 TEST_F(DiagonalFightWorld, AnAttackFromTheDiagonalStepsTheHeroBesideTheMonsterAsTheClientWalks) {
     Select();
     Settled();
@@ -762,14 +846,13 @@ TEST_F(DiagonalFightWorld, AnAttackFromTheDiagonalStepsTheHeroBesideTheMonsterAs
     Select(other, "other", "pw", 16);
     Settled(other);
     Settled();
-    EXPECT_EQ(WithoutBran(Answer(Attack(500, 14, 10, kStart))),
+    EXPECT_TRUE(WithoutBran(Answer(Attack(500, 14, 10, kStart))).empty());
+    EXPECT_EQ(WithoutBran(Settled(other)), std::vector<std::string>{"0a 0f 07 00 0e 09 0e 09 00 00"});
+    now_ += 400;
+    EXPECT_EQ(WithoutBran(Settled()),
               (std::vector<std::string>{"08 14 07 00 01 00 02 00", "0a 15 f4 01 01 00 0a 00 00 00",
                                         "0c 10 f4 01 07 00 0e 09 00 00 01 00"}));
-    EXPECT_EQ(Aldric().cell.x, 14);
-    EXPECT_EQ(Aldric().cell.y, 9);
-    const std::vector<std::string> seen = WithoutBran(Settled(other));
-    ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.front(), "0a 0f 07 00 0e 09 0e 09 00 00");
+    EXPECT_EQ(Aldric().cell, (Cell{14, 9}));
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
 }
 
@@ -937,11 +1020,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A chase ends beside the hero on the nearest cell of its row or column that no one holds, as the client
-// walks it: the wolf coming from 17,9 finds 16,9 taken by a character and takes 15,8.
+// walks it: the wolf coming from 17,9 finds 16,9 taken by a character and takes 15,8. The hero, with a bow,
+// strikes from where it stands.
 class CrowdedChaseWorld : public FightWorld {
 protected:
     std::string Scenario() const override {
-        return std::string(kScenario) +
+        return WithBow(kScenario) +
                "spawn npc 700 role=3 location=10,10,0 cell=16,9\n"
                "spawn monster 500 type=1 location=10,10,0 cell=17,9 health=20 hit=10 damage=5 step=1000 "
                "blow=1000\n";
@@ -972,6 +1056,195 @@ TEST_F(ReturningWolfWorld, AMonsterComesBackOnlyOnceItsCellIsClear) {
     // The hero's own move, then the corpse taken away and the wolf back.
     EXPECT_EQ(WithoutBran(Answer(Move(16, 9, 17, 9, kStart))),
               (std::vector<std::string>{"0a 0f 07 00 10 09 11 09 00 00", "04 1d f4 01", kWolfBackAt17_9}));
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
+// ---- the hero walks up to what it acts on, as its client walks it
+
+// CLP_LOOT of the target on the cell.
+Bytes LootAt(uint16_t target, int x, int y) {
+    return ClientPacket(10, 19)
+        .U16(2, target)
+        .U8(4, static_cast<uint8_t>(x))
+        .U8(5, static_cast<uint8_t>(y))
+        .U8(6, kStart.x)
+        .U8(7, kStart.y)
+        .U8(8, kStart.z);
+}
+
+// What Cara, beside Aldric's start on 16,9, sees of his act, and where it leaves him. Every walk keeps near
+// the straight line to the target, a row or a column first as the path finder's tie goes.
+struct WalkUpCase {
+    const char* name;
+    bool bow;  // Aldric holds a bow of range 5 in his main hand, else nothing
+    Bytes packet;
+    std::vector<std::string> seen;
+    Cell aldric_at;
+    friend void PrintTo(const WalkUpCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// Around Aldric on 15,9: a character on the road at 12,12 below the chest's blocked cell 13,9, a corpse at
+// 19,8, an object in the tree at 21,6, monsters at 17,12 and 15,16; Bran stands at 18,12 (the clock stands
+// still). No behaviour answers talks and trades here.
+class WalkUp : public FightWorld, public testing::WithParamInterface<WalkUpCase> {
+protected:
+    std::string Scenario() const override {
+        return (GetParam().bow ? WithBow(kScenario) : std::string(kScenario)) +
+               "spawn npc 700 role=3 location=10,10,0 cell=12,12\n"
+               "spawn corpse 701 type=1 location=10,10,0 cell=19,8 owner=7 loot=80:1:0\n"
+               "spawn object 600 type=1 location=10,10,0 cell=21,6\n"
+               "spawn monster 500 type=1 location=10,10,0 cell=17,12\n"
+               "spawn monster 501 type=1 location=10,10,0 cell=15,16\n"
+               "allow game CLP_ACTION\n";
+    }
+};
+
+TEST_P(WalkUp, LeavesTheHeroWhereItsClientStops) {
+    const WalkUpCase& c = GetParam();
+    Select();
+    Settled();
+    PlainSocketClient cara;
+    Select(cara, "other", "pw", 16);
+    Settled(cara);
+    Settled();
+    for (const std::string& packet : Answer(c.packet))
+        EXPECT_NE(packet.substr(0, 11), "0a 0f 07 00") << "its client walks by itself";
+    EXPECT_EQ(Settled(cara), c.seen);
+    EXPECT_EQ(Aldric().cell, c.aldric_at);
+    const bool noted =
+        server_.Transcript().find("hero 7 walks up to " + CellText(c.aldric_at)) != std::string::npos;
+    EXPECT_EQ(noted, (c.aldric_at != Cell{15, 9})) << server_.Transcript();
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
+// The blow that lands at once on the monster 500 from 15,9, and its chase.
+const std::vector<std::string> kBlowFrom15_9 = {"08 14 07 00 01 00 02 00", "0a 15 f4 01 01 00 0a 00 00 00",
+                                                "0c 10 f4 01 07 00 0f 09 00 00 01 00"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, WalkUp,
+    testing::Values(
+        // Right, down, right, down, right: beside Bran, above him.
+        WalkUpCase{"trade", false, Act(15, 4, 18, 12, kStart), {"0a 0f 07 00 12 0b 10 09 00 00"}, {18, 11}},
+        // Left, down, left, down, left: beside the character, above it.
+        WalkUpCase{"talk", false, Act(700, 2, 12, 12, kStart), {"0a 0f 07 00 0c 0b 0e 09 00 00"}, {12, 11}},
+        WalkUpCase{"loot", false, LootAt(701, 19, 8), {"0a 0f 07 00 12 08 10 09 00 00"}, {18, 8}},
+        // Onto the tree's row beside it: an object's cell need not be in the hero's zone.
+        WalkUpCase{"use",
+                   false,
+                   Act(600, 3, 21, 6, kStart),
+                   {"0a 0f 07 00 14 06 10 09 00 00", "06 28 58 02 01 00"},
+                   {20, 6}},
+        // To the monster's cell as the server has it, whatever cell the packet names: down first.
+        WalkUpCase{"attack", false, Act(500, 1, 17, 13, kStart), {"0a 0f 07 00 11 0b 0f 0a 00 00"}, {17, 11}},
+        WalkUpCase{"talk_beside", false, Act(16, 2, 16, 9, kStart), {}, {15, 9}},
+        // Five cells away: within the bow's range, the blow lands at once.
+        WalkUpCase{"bow_in_range", true, Act(500, 1, 17, 12, kStart), kBlowFrom15_9, {15, 9}},
+        WalkUpCase{"bow_out_of_range",
+                   true,
+                   Act(501, 1, 15, 16, kStart),
+                   {"0a 0f 07 00 0f 0b 0f 0a 00 00"},
+                   {15, 11}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A packet that names the location left moves no one.
+TEST_F(StockWorld, AnActNamingTheLocationLeftWalksNowhere) {
+    Select();
+    Settled();
+    Answer(Stop(27, 12, kStart));
+    EXPECT_TRUE(Answer(Act(15, 4, 18, 12, kStart)).empty());
+    EXPECT_TRUE(Answer(ClientPacket(10, 19).U16(2, 15).U8(4, 18).U8(5, 12).U8(6, 10).U8(7, 10)).empty());
+    EXPECT_EQ(server_.GetWorld().FindHero(7)->cell, (Cell{0, 12}));
+    EXPECT_EQ(server_.Transcript().find("walks up to"), std::string::npos);
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
+// Bran walks from 18,12 to 15,9, where Aldric stood before he walked up to trade, and on to 18,11, where
+// Aldric stands now.
+class WalkerAfterTradeWorld : public StockWorld {
+protected:
+    std::string Scenario() const override {
+        return Replaced(kScenario, "route=22,12,22,16", "route=15,9,18,11") + "allow game CLP_ACTION\n";
+    }
+};
+
+TEST_F(WalkerAfterTradeWorld, AWalkerTakesTheCellTheHeroLeftAndWaitsBeforeTheOneItWalkedTo) {
+    Select();
+    Settled();
+    Answer(Act(15, 4, 18, 12, kStart));
+    now_ += 1000;
+    EXPECT_EQ(Settled(), std::vector<std::string>{"0a 0f 0f 00 0f 09 12 0c 00 00"});
+    now_ += 1000;
+    EXPECT_TRUE(Settled().empty());
+    const std::string transcript = server_.Transcript();
+    EXPECT_NE(transcript.find("world -- hero 15 waits: 18,11 is taken"), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("waits: 15,9"), std::string::npos) << transcript;
+    EXPECT_TRUE(server_.Findings().empty()) << transcript;
+}
+
+// The wolf pacing between 17,9 and 17,10 and back three seconds after its death, attacked by the hero
+// from 17,13: its client walks it up three cells to 17,10, 1200 ms.
+class WalkUpFightWorld : public FightWorld {
+protected:
+    std::string Scenario() const override {
+        return std::string(kScenario) +
+               "spawn monster 500 type=1 location=10,10,0 cell=17,9 health=20 hit=10 damage=5 step=1000 "
+               "blow=1000 route=17,10,17,9 respawn=3000\n";
+    }
+    void Attack17_13() {
+        Select();
+        Settled();
+        Answer(Move(17, 13, 16, 9, kStart));
+        Answer(Attack(500, 17, 9, kStart));
+    }
+};
+
+TEST_F(WalkUpFightWorld, TheFirstBlowLandsWhenTheHeroArrivesBesideTheMonster) {
+    Attack17_13();
+    // Until the hero arrives the wolf holds still: no leg of its route, no chase, no blow.
+    now_ = 1199;
+    EXPECT_TRUE(WithoutBran(Settled()).empty());
+    now_ = 1200;
+    EXPECT_EQ(WithoutBran(Settled()),
+              (std::vector<std::string>{"08 14 07 00 01 00 02 00", "0a 15 f4 01 01 00 0a 00 00 00",
+                                        "0c 10 f4 01 07 00 11 0a 00 00 01 00"}));
+    // A blow later the wolf beside the hero strikes it and dies to its second blow where it stands.
+    now_ = 2200;
+    EXPECT_EQ(WithoutBran(Settled()),
+              (std::vector<std::string>{"08 14 f4 01 01 00 04 00", "0a 15 07 00 01 00 05 00 00 00",
+                                        "08 14 07 00 01 00 02 00", "0a 15 f4 01 01 00 0a 00 00 00",
+                                        "0a 1b f4 01 f4 01 07 00 11 09"}));
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
+TEST_F(WalkUpFightWorld, TheWolfThatComesBackWaitsBesideTheHeroInsteadOfSteppingOntoIt) {
+    Attack17_13();
+    now_ = 1200;
+    Settled();
+    now_ = 2200;
+    Settled();
+    now_ = 5200;
+    EXPECT_EQ(WithoutBran(Settled()), (std::vector<std::string>{"04 1d f4 01", kWolfBackAt17_9}));
+    now_ = 6200;
+    EXPECT_TRUE(WithoutBran(Settled()).empty());
+    EXPECT_NE(server_.Transcript().find("world -- monster 50000 waits: 17,10 is taken"), std::string::npos)
+        << server_.Transcript();
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
+// A hero that walks elsewhere before it arrives (its client drops the target) strikes no blow, and the
+// wolf walks on.
+TEST_F(WalkUpFightWorld, AHeroWalkingElsewhereOnTheWayStrikesNoBlow) {
+    Attack17_13();
+    now_ = 600;
+    Answer(Move(20, 13, 17, 12, kStart));
+    now_ = 1200;
+    EXPECT_EQ(WithoutBran(Settled()), std::vector<std::string>{"0a 0f f4 01 11 0a 00 00 00 00"});
+    now_ = 5000;
+    const std::vector<std::string> later = WithoutBran(Settled());
+    EXPECT_TRUE(std::none_of(later.begin(), later.end(), [](const std::string& packet) {
+        return packet.substr(0, 5) == "08 14";
+    })) << server_.Transcript();
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
 }
 
@@ -1033,6 +1306,8 @@ TEST_F(HuntInAnyOrderWorld, AWolfKilledBeforeTheQuestLeavesOneToHuntWhenItComesB
     Select();
     Settled();
     Answer(Attack(500, 17, 9, kStart));
+    now_ += 400;  // a cell up to the wolf
+    Settled();
     ASSERT_TRUE(Noted("monster 500 is killed by hero 7"));
     Answer(Act(700, 2, 13, 10, kStart));
     Answer(DialogAnswer(1));
@@ -1040,7 +1315,10 @@ TEST_F(HuntInAnyOrderWorld, AWolfKilledBeforeTheQuestLeavesOneToHuntWhenItComesB
     now_ += 1000;
     Settled();
     ASSERT_TRUE(Noted("monster 500 comes back as 50000 at 17,9"));
+    // From 14,10 beside the giver, three cells back up to the wolf.
     Answer(Attack(50000, 17, 9, kStart));
+    now_ += 1200;
+    Settled();
     EXPECT_TRUE(Noted("wolf_hunt at stage 2"));
     Answer(Act(700, 2, 13, 10, kStart));
     Answer(DialogAnswer(1));
