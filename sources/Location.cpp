@@ -5,16 +5,16 @@
 
 #include "engine/core/string.h"
 #include "engine/core/text.h"
-#include "engine/render/render2d.h"
 #include "engine/math/fixed.h"
 #include "engine/render/image_frame.h"
 #include "engine/render/picture.h"
+#include "engine/render/render2d.h"
 #include "engine/system/assert.h"
 #include "host/services.h"
-#include "sources/GlobalData.h"
 #include "sources/Animation/DrawAnimationFrame.h"
 #include "sources/Console.h"
 #include "sources/GamePlay.h"
+#include "sources/GlobalData.h"
 #include "sources/LocationLoader.h"
 #include "sources/Markers/MarkersManager.h"
 
@@ -162,7 +162,8 @@ void Location::BuildCellInfo() {
     }
 }
 
-void Location::TakeSpecialTile(lumora::TileMap& layer, lumora::Vector<TileObject>& tile_objects, i32 x, i32 y) {
+void Location::TakeSpecialTile(lumora::TileMap& layer, lumora::Vector<TileObject>& tile_objects, i32 x,
+                               i32 y) {
     const u32 tile = layer.cells[layer.CellIndex(x, y)];
     if (tile == lumora::kNoTile)
         return;
@@ -183,10 +184,12 @@ void Location::TakeSpecialTile(lumora::TileMap& layer, lumora::Vector<TileObject
         i32 fx_type = 0;
         if (!lumora::StrToInt(lumora::String(tile_name.c_str() + 1), fx_type))
             return;
-        const EffectTile effect{fx_type, x * kCellSide * lumora::kFixedOne, y * kCellSide * lumora::kFixedOne};
+        const EffectTile effect{fx_type, x * kCellSide * lumora::kFixedOne,
+                                y * kCellSide * lumora::kFixedOne};
         effect_tiles.push_back(effect);
         if (g_data->game_play)
-            g_data->game_play->fx_manager.PlayFx(fx_type, nullptr, FixedPoint{effect.x, effect.y}, nullptr, 0);
+            g_data->game_play->fx_manager.PlayFx(fx_type, nullptr, FixedPoint{effect.x, effect.y}, nullptr,
+                                                 0);
         layer.ClearCell(x, y);
     }
 }
@@ -249,9 +252,9 @@ void Location::DrawLayer(const lumora::TileMap& layer, const Rect& reach, bool f
                     hero_cell.y <= rect.y1)
                     tile_alpha = kFadedAlpha;
             }
-            DrawAnimationFrame(g_data, picture, static_cast<i16>(kCellSide * c), static_cast<i16>(kCellSide * r),
-                               lumora::kFixedOne, lumora::kFixedOne, 0, 0, 0, key, lumora::ColorShift{}, tile_alpha,
-                               0xFFFF, nullptr);
+            DrawAnimationFrame(g_data, picture, static_cast<i16>(kCellSide * c),
+                               static_cast<i16>(kCellSide * r), lumora::kFixedOne, lumora::kFixedOne, 0, 0, 0,
+                               key, lumora::ColorShift{}, tile_alpha, 0xFFFF, nullptr);
         }
     }
 }
@@ -261,8 +264,8 @@ void Location::DrawTileObjects(const lumora::TileMap& layer, lumora::Vector<Tile
         TileObject& object = tile_objects[i];
         const i32 key = layer.depth + (object.cell_y * Map_Total_Cells + object.cell_x) * kCellDepthStep;
         DrawAnimationFrame(g_data, object.player.current_frame, static_cast<i16>(object.x >> 16),
-                           static_cast<i16>(object.y >> 16), lumora::kFixedOne, lumora::kFixedOne, 0, 0, 0, key,
-                           lumora::ColorShift{}, 255, 0xFFFF, nullptr);
+                           static_cast<i16>(object.y >> 16), lumora::kFixedOne, lumora::kFixedOne, 0, 0, 0,
+                           key, lumora::ColorShift{}, 255, 0xFFFF, nullptr);
         object.player.Advance(1);
     }
 }
@@ -292,10 +295,7 @@ bool Location::IsFree(i32 x, i32 y) const {
 }
 
 bool Location::SameZone(i32 ax, i32 ay, i32 bx, i32 by) const {
-    if (!InGrid(ax, ay) || !InGrid(bx, by))
-        return false;
-    u8 zone = scheme[SchemeIndex(ax, ay)] >> 4;
-    return zone != 0 && zone == (scheme[SchemeIndex(bx, by)] >> 4);
+    return SameZoneIn(scheme, ax, ay, bx, by);
 }
 
 i32 Location::GetEntrance(i32 x, i32 y) const {

@@ -60,6 +60,16 @@ inline lumora::u32 SchemeIndex(lumora::i32 x, lumora::i32 y) {
     return static_cast<lumora::u32>(x * Map_Total_Cells + y);
 }
 
+// Whether cells a and b of the cell grid (kSchemeSize bytes, SchemeIndex order) both lie in the location,
+// a free and b in a's zone.
+inline bool SameZoneIn(const lumora::u8* scheme, lumora::i32 ax, lumora::i32 ay, lumora::i32 bx,
+                       lumora::i32 by) {
+    if (!InGrid(ax, ay) || !InGrid(bx, by))
+        return false;
+    const lumora::u8 zone = scheme[SchemeIndex(ax, ay)] >> 4;
+    return zone != 0 && zone == (scheme[SchemeIndex(bx, by)] >> 4);
+}
+
 // One per game session. A grid byte holds the cell's zone in its high nibble (0 blocked, 1..15 a walkable
 // area) and the cell's kind in its low nibble.
 class Location {
@@ -109,7 +119,7 @@ public:
     LocationDescriptor descriptor;
     lumora::Rect fade_rects[kSchemeSize];        // indexed like scheme; both ends inclusive
     lumora::Palette* tile_animations = nullptr;  // the loader's, or null
-    lumora::String tile_name;  // scratch while tiles are examined
+    lumora::String tile_name;                    // scratch while tiles are examined
     lumora::Vector<TileObject> floor_tile_objects;
     lumora::Vector<TileObject> misc_tile_objects;
     lumora::Vector<TileObject> objects_tile_objects;
@@ -120,7 +130,7 @@ public:
     // base + cell * 1,000,000.
     lumora::i32 object_depth_base = 0;
     lumora::Point hero_next_cell{-1, -1};
-    lumora::Point hero_cell{-1, -1};  // (-1, -1): no hero, nothing faded
+    lumora::Point hero_cell{-1, -1};          // (-1, -1): no hero, nothing faded
     lumora::Vector<EffectTile> effect_tiles;  // "+<type>" tiles of the last load
     // Per layer, the box around a cell's top-left corner that its tile pictures can cover (x0 > x1 for
     // none), taken at each load, the whole plane before the first: cells whose box misses the view are

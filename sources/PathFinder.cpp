@@ -24,12 +24,6 @@ bool IsHorizontal(u8 direction) {
     return direction == DIR_LEFT || direction == DIR_RIGHT;
 }
 
-// Two cells of the grid: a free and b in a's zone.
-bool SameZone(const u8* scheme, Point a, Point b) {
-    const u8 zone = scheme[SchemeIndex(a.x, a.y)] >> 4;
-    return zone != 0 && zone == scheme[SchemeIndex(b.x, b.y)] >> 4;
-}
-
 }  // namespace
 
 void StepCell(Point& cell, u8 direction) {
@@ -58,7 +52,7 @@ bool PathFinder::FindPath(Point from, Point to, Path& path, const u8* scheme, bo
     path.count = 0;
     if (!InGrid(from.x, from.y) || !InGrid(to.x, to.y))
         return false;
-    if (!any_zone && !SameZone(scheme, from, to))
+    if (!any_zone && !SameZoneIn(scheme, from.x, from.y, to.x, to.y))
         return false;
     if (from == to)
         return true;
