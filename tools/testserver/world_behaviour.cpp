@@ -476,8 +476,9 @@ void WorldBehaviour::Move(Session& session, Hero& hero, const Packet& packet) {
 }
 
 int64_t WorldBehaviour::WalkUp(Session& session, Hero& hero, const Packet& packet) {
-    const int64_t kind = packet.name() == "CLP_LOOT" ? 0 : packet.Number("kind");
-    if (packet.name() != "CLP_LOOT" && (kind < kActionAttack || kind > kActionTradeInvite))
+    const bool loot = packet.name() == "CLP_LOOT";
+    const int64_t kind = loot ? -1 : packet.Number("kind");
+    if (!loot && (kind < kActionAttack || kind > kActionTradeInvite))
         return 0;
     Cell target = CellField(packet, "cell");
     int range = 1;

@@ -272,9 +272,7 @@ std::optional<Cell> WorldFight::MonsterCell(uint32_t id, const Place& place) con
 }
 
 bool WorldFight::MonsterIn(uint32_t id, const Place& place) const {
-    return std::any_of(monsters_.begin(), monsters_.end(), [&](const Monster& monster) {
-        return monster.id == id && monster.alive && monster.place == place;
-    });
+    return MonsterCell(id, place).has_value();
 }
 
 bool WorldFight::CorpseIn(uint32_t id, const Place& place) const {

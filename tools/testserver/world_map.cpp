@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "sources/Location.h"
 #include "sources/PathFinder.h"
 #include "tools/gamedata/world.h"
 #include "tools/gamedata/world_writer.h"
@@ -142,7 +143,7 @@ std::vector<Cell> WorldMap::Approach(const Place& place, const Cell& from, const
 }
 
 int64_t CellWalkMs(int32_t speed) {
-    constexpr int64_t kCellFixed = int64_t{24} << 16;  // a cell's side in 16.16 pixels
+    constexpr int64_t kCellFixed = int64_t{kCellSide} << 16;
     constexpr int64_t kUpdatesPerSecond = 30;
     const int64_t step = std::min<int64_t>(int64_t{speed} * 2, INT32_MAX);
     const int64_t updates = step <= 0 ? 1 : (kCellFixed + step - 1) / step;
