@@ -39,7 +39,8 @@ check() {
 check 150 "" 1    # a caret's blink: the key brought nothing
 check 900 "" 0    # a window opened and not settled yet
 check 2500 3000 1 # walking figures alone in a world scene
-check 3150 3000 1 # at the allowance
+check 3150 3000 1 # below the allowance
+check 3200 3000 1 # at the allowance: no more than it
 check 3300 3000 0 # more than the figures: the key's window
 ((failures == 0)) || exit 1
 echo "PASS"

@@ -182,7 +182,15 @@ TEST_P(HeroLeaving, LeavesNoPointerToItBehind) {
     AddOther();
     RemotePlayer* other = Other();
     const uintptr_t gone = reinterpret_cast<uintptr_t>(other);
-    auto held = [&](const void* pointer) { return reinterpret_cast<uintptr_t>(pointer) == gone; };
+    // The hero made again after its reported death may get the old one's block (the sanitizers' quarantine
+    // keeps it apart, a plain allocator need not), so a pointer left behind cannot be told from one to the
+    // new hero by its address. The holders that take the hero of that id again (the local hero's target,
+    // kept by id, with its selection mark; the party member) may point at the new hero only; every other
+    // holder at neither.
+    auto held = [&](const void* pointer) {
+        return pointer && (reinterpret_cast<uintptr_t>(pointer) == gone || pointer == Other());
+    };
+    auto left_behind = [&](const void* pointer) { return held(pointer) && pointer != Other(); };
     GamePlay& session = play();
     session.local_player->target_id = kOtherId;
     session.local_player->SetTarget(other);
@@ -231,16 +239,21 @@ TEST_P(HeroLeaving, LeavesNoPointerToItBehind) {
             ASSERT_EQ(Deliver(EnterLocation(6, 1, 10, 10, 0)), 1);
             break;
     }
-    EXPECT_FALSE(held(Other()));
-    EXPECT_FALSE(held(session.local_player->target));
+    if (GetParam().how == Leaving::ReportedDead) {
+        ASSERT_NE(Other(), nullptr);
+        EXPECT_EQ(Other()->state, State_Idle) << "made again";
+    } else {
+        EXPECT_EQ(Other(), nullptr);
+    }
+    EXPECT_EQ(session.local_player->target, Other());
     EXPECT_FALSE(held(session.cursor.target));
     for (const CursorTarget& candidate : session.cursor.targets)
         EXPECT_FALSE(held(candidate.object));
     EXPECT_FALSE(held(gui_->menu_game->target_info.actor));
     for (const GroupMember* in_group : session.group.members)
-        EXPECT_FALSE(held(in_group->player));
+        EXPECT_EQ(in_group->player, Other());
     for (const auto* marker : session.markers_manager.markers)
-        EXPECT_FALSE(held(marker->owner));
+        EXPECT_FALSE(left_behind(marker->owner));
     for (const FxBase* head : session.fx_manager.fx_list) {
         for (const FxBase* link = head; link; link = link->next) {
             EXPECT_FALSE(held(link->owner));
@@ -248,7 +261,7 @@ TEST_P(HeroLeaving, LeavesNoPointerToItBehind) {
         }
     }
     for (auto it = session.actors.begin(); it != session.actors.end(); ++it)
-        EXPECT_FALSE(held(it->value->target));
+        EXPECT_FALSE(left_behind(it->value->target));
     for (const TargetBlock* row : gui_->menu_targets->targets_blocks)
         EXPECT_FALSE(held(row->entry.object));
     for (int i = 0; i < 3; ++i) {

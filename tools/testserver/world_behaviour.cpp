@@ -468,7 +468,16 @@ void WorldBehaviour::Enter(Session& session, Hero& hero, const Place& place, con
 }
 
 void WorldBehaviour::Move(Session& session, Hero& hero, const Packet& packet) {
-    hero.cell = CellField(packet, "dest");
+    const Cell goal = CellField(packet, "dest");
+    const auto taken = [&](const Cell& cell) { return Occupied(hero.place, cell, hero.id); };
+    if (!taken(goal)) {
+        hero.cell = goal;
+    } else {
+        // The client's walk may end on a cell another figure holds: the hero stops on the nearest clear one.
+        hero.cell = world().Map().NearestClear(hero.place, goal, taken).value_or(hero.cell);
+        Note(session, "hero " + std::to_string(hero.id) + " goes round: walks to " + CellText(hero.cell) +
+                          ", " + CellText(goal) + " is taken");
+    }
     const FieldValues move = {
         {"actor_id", hero.id}, {"dest_pos", hero.cell}, {"second_pos", CellField(packet, "start")}};
     session.Send("SVP_MOVE", move);

@@ -24,7 +24,9 @@ constexpr int64_t kWalkerStepMs = 3000;
 //   the location left get SVP_REMOVE_ACTOR, those in the location entered the same packets of this hero.
 //   After the location's characters, monsters, corpses and objects the behaviours hear of the entry
 //   (Server::AnnounceEntry). The other behaviours learn from Server::InView which heroes are in view.
-// - CLP_MOVE: SVP_MOVE of the hero to the destination, to this connection and every other in view.
+// - CLP_MOVE: SVP_MOVE of the hero to the destination, to this connection and every other in view; when
+//   another actor or an object holds the destination, to the clear cell WorldMap::NearestClear finds for it
+//   instead (noted "hero 1 goes round: walks to 15,11, 16,11 is taken"), where the hero stays when none is.
 // - CLP_STOP on a border exit or a layer passage: the entry of the location it leads to, on the arrival
 //   cell or, when that is blocked, the free cell nearest to it.
 // - CLP_CHANGE_LOCATION into a location that exists: the entry on the cell, or the free cell nearest to it;

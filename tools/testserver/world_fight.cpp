@@ -228,6 +228,8 @@ bool WorldFight::OnAction(Session& session, Hero& hero, const Packet& packet, in
             return true;
         }
         if (walk_ms > 0) {
+            if (monster->target != 0)
+                HoldChaser(*monster);
             FightOn(*monster, hero);
             monster->first_blow_at = server_.Now() + walk_ms;
             monster->attacker_stop = hero.cell;
@@ -375,6 +377,18 @@ void WorldFight::Chase(Monster& monster, Hero& hero) {
         {{"actor_id", monster.id}, {"target_id", hero.id}, {"dest_pos", hero.cell}, {"attack_range", 1}});
 }
 
+void WorldFight::EndChase(Monster& monster) {
+    monster.target = 0;
+    monster.waited = 0;
+}
+
+void WorldFight::HoldChaser(Monster& monster) {
+    EndChase(monster);
+    server_.Note("world -- monster " + std::to_string(monster.id) + " stops its chase at " +
+                 CellText(monster.cell));
+    SendToPlace(monster.place, "SVP_MOVE", {{"actor_id", monster.id}, {"dest_pos", monster.cell}});
+}
+
 Cell WorldFight::BesideHero(const Monster& monster, const Hero& hero) const {
     const WorldMap& map = server_.GetWorld().Map();
     auto clear = [&](const Cell& cell) {
@@ -506,8 +520,7 @@ void WorldFight::OnTick(int64_t now_ms) {
         }
         Hero* hero = Target(monster);
         if (!hero) {
-            monster.target = 0;
-            monster.waited = 0;
+            EndChase(monster);
             SendToPlace(monster.place, "SVP_STOP", {{"actor_id", monster.id}});
             monster.due = now_ms + monster.step_ms;
             continue;

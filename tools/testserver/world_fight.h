@@ -55,7 +55,9 @@ Value EffectAmountData(int amount);
 // appears again on its spawn cell with full health, walking its route from the start, under a new id from
 // kFirstReturnId on (no hero's, character's, monster's, corpse's or object's), so that a client still
 // playing the death never meets the id twice. Ids of spawn lines are below kFirstReturnId. Attacks on an
-// id the monster had before are noted.
+// id the monster had before are noted. A monster chasing someone when a hero walks up to attack it stops
+// its chase on the cell it holds (SVP_MOVE there, noted "stops its chase at X"), since its client would
+// walk it on to meet the hero part-way; the first blow sets it chasing the attacker.
 class WorldFight {
 public:
     // The sessions with a hero in a location, each with its hero.
@@ -156,6 +158,11 @@ private:
     // elsewhere, or left the monster's view) the attack is over.
     void FirstBlow(Monster& monster, int64_t now_ms);
     void Chase(Monster& monster, Hero& hero);
+    // The monster chases no one, and counts its waits for a taken cell afresh.
+    void EndChase(Monster& monster);
+    // A chasing monster attacked from afar: the client walks a chaser after its target by itself, so it is
+    // moved to the cell it holds still on here, which ends its chase there (SVP_MOVE).
+    void HoldChaser(Monster& monster);
     // Where the chasing monster comes to stand beside the hero; its own cell when no cell beside is clear.
     Cell BesideHero(const Monster& monster, const Hero& hero) const;
     void Strike(Monster& monster, Hero& hero);

@@ -900,7 +900,7 @@ TEST_F(StackedTargetsWorld, EveryEntryBringsTheCorpseUnderTheMonster) {
 struct TakenCellCase {
     const char* name;
     std::string lines;  // spawned beside kScenario's Aldric on 15,9 and Bran walking 18,12, 22,12, 22,16
-    std::optional<Cell> aldric_at;  // where Aldric walks first, if anywhere
+    std::optional<Cell> aldric_at;  // where Aldric walks before the walker's first wait, if anywhere
     const char* walker;             // the walker's id as its packets carry it
     int steps_before;               // the walker's steps before its first wait
     const char* waits;
@@ -928,10 +928,10 @@ TEST_P(TakenCell, WaitsThenGoesRound) {
     const TakenCellCase& c = GetParam();
     Select();
     Settled();
-    if (c.aldric_at)
-        Answer(Move(c.aldric_at->x, c.aldric_at->y, 16, 9, kStart));
     for (int i = 0; i < c.steps_before; ++i)
         Step();
+    if (c.aldric_at)
+        Answer(Move(c.aldric_at->x, c.aldric_at->y, 16, 9, kStart));
     for (int i = 0; i < kWalkerWaits; ++i)
         EXPECT_TRUE(Step().empty()) << "wait " << i;
     EXPECT_EQ(Step(), c.round);
@@ -1017,6 +1017,81 @@ INSTANTIATE_TEST_SUITE_P(
                       kBranAt17_12,
                       "world -- hero 15 goes round: enters 10,10,0 at 17,12",
                       {"0a 0f 0f 00 16 0c 11 0c 00 00"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A move's goal that another actor or an object holds ends on the clear cell nearest to it, by steps over
+// the cells of its zone (left first), for the hero's own client and the heroes in view; a free goal is kept.
+struct MoveOntoCase {
+    const char* name;
+    std::string lines;  // beside kScenario's Aldric on 15,9, Cara on 20,20 and Bran on 18,12
+    int64_t after_ms;   // the clock's advance before the move
+    Cell goal;
+    Cell stop;
+    std::string answer;  // SVP_MOVE of Aldric to the stop, its start 16,9 as the packet's
+    friend void PrintTo(const MoveOntoCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MoveOnto : public StockWorld, public testing::WithParamInterface<MoveOntoCase> {
+protected:
+    std::string Scenario() const override {
+        return std::string(kScenario) +
+               "hero 16 account=other server=1 name=\"Cara\" class=0 faction=1 cell=20,20\n" +
+               GetParam().lines;
+    }
+};
+
+TEST_P(MoveOnto, EndsOnTheNearestCellNoOneHolds) {
+    const MoveOntoCase& c = GetParam();
+    Select();
+    Settled();
+    PlainSocketClient cara;
+    Select(cara, "other", "pw", 16);
+    Settled(cara);
+    Settled();
+    now_ += c.after_ms;
+    Settled();
+    Settled(cara);
+    EXPECT_EQ(Answer(Move(c.goal.x, c.goal.y, 16, 9, kStart)), std::vector<std::string>{c.answer});
+    EXPECT_EQ(Settled(cara), std::vector<std::string>{c.answer});
+    const std::string transcript = server_.Transcript();
+    const Cell stop = server_.GetWorld().FindHero(7)->cell;
+    EXPECT_EQ(stop, c.stop);
+    if (stop == c.goal)
+        EXPECT_EQ(transcript.find("goes round"), std::string::npos) << transcript;
+    else
+        EXPECT_NE(transcript.find("hero 7 goes round: walks to " + CellText(stop) + ", " + CellText(c.goal) +
+                                  " is taken"),
+                  std::string::npos)
+            << transcript;
+    EXPECT_TRUE(server_.Findings().empty()) << transcript;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Goals, MoveOnto,
+    testing::Values(MoveOntoCase{"smith",
+                                 "spawn smith 703 type=5 location=10,10,0 cell=16,11\nuse stock smiths\n",
+                                 0,
+                                 {16, 11},
+                                 {15, 11},
+                                 "0a 0f 07 00 0f 0b 10 09 00 00"},
+                    MoveOntoCase{"standing_monster",
+                                 "spawn monster 500 type=1 location=10,10,0 cell=17,9\n",
+                                 0,
+                                 {17, 9},
+                                 {16, 9},
+                                 "0a 0f 07 00 10 09 10 09 00 00"},
+                    // Bran before his first leg.
+                    MoveOntoCase{"standing_hero", "", 0, {18, 12}, {17, 12}, "0a 0f 07 00 11 0c 10 09 00 00"},
+                    // Bran's first leg: the server has him on 22,12 while his client still walks him there.
+                    MoveOntoCase{
+                        "walkers_next_cell", "", 1000, {22, 12}, {21, 12}, "0a 0f 07 00 15 0c 10 09 00 00"},
+                    MoveOntoCase{"object",
+                                 "spawn object 600 type=1 location=10,10,0 cell=16,10\n",
+                                 0,
+                                 {16, 10},
+                                 {15, 10},
+                                 "0a 0f 07 00 0f 0a 10 09 00 00"},
+                    MoveOntoCase{"free_cell", "", 0, {20, 9}, {20, 9}, "0a 0f 07 00 14 09 10 09 00 00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A chase ends beside the hero on the nearest cell of its row or column that no one holds, as the client
@@ -1245,6 +1320,133 @@ TEST_F(WalkUpFightWorld, AHeroWalkingElsewhereOnTheWayStrikesNoBlow) {
     EXPECT_TRUE(std::none_of(later.begin(), later.end(), [](const std::string& packet) {
         return packet.substr(0, 5) == "08 14";
     })) << server_.Transcript();
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
+// The wolf of WalkUpFightWorld without a leg onto the cell the client walks the hero to: its route leads
+// off to 18,9, or it chases a hero that comes next to it.
+class WalkUpHoldWorld : public FightWorld, public testing::WithParamInterface<const char*> {
+protected:
+    std::string Scenario() const override {
+        return std::string(kScenario) +
+               "spawn monster 500 type=1 location=10,10,0 cell=17,9 health=20 hit=10 damage=5 step=1000 "
+               "blow=1000 " +
+               GetParam() + "\n";
+    }
+};
+
+TEST_P(WalkUpHoldWorld, TheMonsterHoldsStillWhileTheHeroWalksUp) {
+    Select();
+    Settled();
+    Answer(Move(17, 13, 16, 9, kStart));
+    EXPECT_TRUE(WithoutBran(Answer(Attack(500, 17, 9, kStart))).empty());
+    now_ = 1199;
+    EXPECT_TRUE(WithoutBran(Settled()).empty());
+    now_ = 1200;
+    EXPECT_EQ(WithoutBran(Settled()),
+              (std::vector<std::string>{"08 14 07 00 01 00 02 00", "0a 15 f4 01 01 00 0a 00 00 00",
+                                        "0c 10 f4 01 07 00 11 0a 00 00 01 00"}));
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
+INSTANTIATE_TEST_SUITE_P(Wolves, WalkUpHoldWorld, testing::Values("route=18,9,17,9", "aggro=1"),
+                         [](const auto& info) { return std::string(info.param).substr(0, 5); });
+
+// A wolf of 50 health on 17,9, two cells from the hero's start.
+class ChasingWolfWorld : public FightWorld {
+protected:
+    std::string Scenario() const override {
+        return std::string(kScenario) +
+               "spawn monster 500 type=1 location=10,10,0 cell=17,9 health=50 hit=10 damage=5 step=1000 "
+               "blow=1000\n";
+    }
+};
+
+// The hero strikes the wolf, which chases it; it walks four cells off and attacks the wolf again. Its
+// client would walk the two towards each other to meet part-way, so the wolf's chase ends on the cell the
+// server holds it on: the clients walk it back there, the hero walks up to it, the first blow lands on
+// arriving and sets the wolf chasing again, and the wolf dies where both have it.
+TEST_F(ChasingWolfWorld, AChaserAttackedFromAfarStopsWhereTheServerHoldsIt) {
+    Select();
+    Settled();
+    Answer(Attack(500, 17, 9, kStart));
+    now_ = 400;
+    EXPECT_EQ(WithoutBran(Settled()),
+              (std::vector<std::string>{"08 14 07 00 01 00 02 00", "0a 15 f4 01 01 00 0a 00 00 00",
+                                        "0c 10 f4 01 07 00 10 09 00 00 01 00"}));
+    Answer(Move(16, 13, 16, 10, kStart));
+    now_ = 600;
+    EXPECT_TRUE(WithoutBran(Settled()).empty());
+    EXPECT_EQ(WithoutBran(Answer(Attack(500, 17, 9, kStart))),
+              std::vector<std::string>{"0a 0f f4 01 11 09 00 00 00 00"});
+    EXPECT_NE(server_.Transcript().find("world -- monster 500 stops its chase at 17,9"), std::string::npos)
+        << server_.Transcript();
+    EXPECT_EQ(Aldric().cell, (Cell{17, 10}));
+    // Four cells up: 1600 ms.
+    now_ = 2199;
+    EXPECT_TRUE(WithoutBran(Settled()).empty());
+    now_ = 2200;
+    EXPECT_EQ(WithoutBran(Settled()),
+              (std::vector<std::string>{"08 14 07 00 01 00 02 00", "0a 15 f4 01 01 00 0a 00 00 00",
+                                        "0c 10 f4 01 07 00 11 0a 00 00 01 00"}));
+    for (now_ = 3200; now_ < 5200; now_ += 1000)
+        Settled();
+    now_ = 5200;
+    const std::vector<std::string> last = WithoutBran(Settled());
+    EXPECT_NE(std::find(last.begin(), last.end(), "0a 1b f4 01 f4 01 07 00 11 09"), last.end());
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
+// A wolf pacing to 21,9, which a character holds, and chasing a hero that comes within two cells.
+class ChaseEndWorld : public FightWorld {
+protected:
+    std::string Scenario() const override {
+        return std::string(kScenario) +
+               "spawn npc 700 role=3 location=10,10,0 cell=21,9\n"
+               "spawn monster 500 type=1 location=10,10,0 cell=20,9 route=21,9,20,9 step=1000 blow=1000 "
+               "aggro=2\n";
+    }
+    size_t Waits() const {
+        const std::string transcript = server_.Transcript();
+        size_t waits = 0;
+        for (size_t at = transcript.find("monster 500 waits: 21,9 is taken"); at != std::string::npos;
+             at = transcript.find("monster 500 waits: 21,9 is taken", at + 1))
+            ++waits;
+        return waits;
+    }
+    bool WentRound() const {
+        return server_.Transcript().find("monster 500 goes round") != std::string::npos;
+    }
+};
+
+// The wolf waits twice, chases the hero, which then leaves the location, and once its chase has ended it
+// counts its waits afresh: three more before it goes round.
+TEST_F(ChaseEndWorld, AMonsterWhoseChaseEndedWaitsThreeStepsAfresh) {
+    Select();
+    Settled();
+    for (const int64_t at : {1000, 2000}) {
+        now_ = at;
+        Settled();
+    }
+    ASSERT_EQ(Waits(), 2u);
+    EXPECT_EQ(
+        WithoutBran(Answer(Move(18, 9, 16, 9, kStart))),
+        (std::vector<std::string>{"0a 0f 07 00 12 09 10 09 00 00", "0c 10 f4 01 07 00 12 09 00 00 01 00"}));
+    now_ = 3000;
+    // It noticed the hero at once; a blow later it steps beside it on 19,9.
+    EXPECT_EQ(WithoutBran(Settled()), std::vector<std::string>{"0c 10 f4 01 07 00 12 09 00 00 01 00"});
+    Answer(Stop(27, 12, kStart));
+    now_ = 4000;
+    Settled();
+    for (now_ = 5000; now_ <= 7000; now_ += 1000) {
+        Settled();
+        EXPECT_FALSE(WentRound()) << now_;
+    }
+    EXPECT_EQ(Waits(), 5u);
+    now_ = 8000;
+    Settled();
+    EXPECT_NE(server_.Transcript().find("world -- monster 500 goes round: steps to 20,9"), std::string::npos)
+        << server_.Transcript();
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
 }
 
