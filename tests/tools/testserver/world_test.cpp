@@ -148,6 +148,14 @@ protected:
         return hex;
     }
     std::vector<std::string> Details() const { return FindingDetails(server_); }
+    // How often the transcript holds the text.
+    size_t Notes(const std::string& text) const {
+        const std::string transcript = server_.Transcript();
+        size_t count = 0;
+        for (size_t at = transcript.find(text); at != std::string::npos; at = transcript.find(text, at + 1))
+            ++count;
+        return count;
+    }
     virtual std::string Scenario() const { return kScenario; }
 
     int64_t now_ = 0;
@@ -937,10 +945,7 @@ TEST_P(TakenCell, WaitsThenGoesRound) {
     EXPECT_EQ(Step(), c.round);
     EXPECT_EQ(Step(), c.then);
     const std::string transcript = server_.Transcript();
-    size_t waits = 0;
-    for (size_t at = transcript.find(c.waits); at != std::string::npos; at = transcript.find(c.waits, at + 1))
-        ++waits;
-    EXPECT_EQ(waits, static_cast<size_t>(kWalkerWaits)) << transcript;
+    EXPECT_EQ(Notes(c.waits), static_cast<size_t>(kWalkerWaits)) << transcript;
     EXPECT_NE(transcript.find(c.round_note), std::string::npos) << transcript;
     EXPECT_TRUE(server_.Findings().empty()) << transcript;
 }
@@ -1406,17 +1411,8 @@ protected:
                "spawn monster 500 type=1 location=10,10,0 cell=20,9 route=21,9,20,9 step=1000 blow=1000 "
                "aggro=2\n";
     }
-    size_t Waits() const {
-        const std::string transcript = server_.Transcript();
-        size_t waits = 0;
-        for (size_t at = transcript.find("monster 500 waits: 21,9 is taken"); at != std::string::npos;
-             at = transcript.find("monster 500 waits: 21,9 is taken", at + 1))
-            ++waits;
-        return waits;
-    }
-    bool WentRound() const {
-        return server_.Transcript().find("monster 500 goes round") != std::string::npos;
-    }
+    size_t Waits() const { return Notes("monster 500 waits: 21,9 is taken"); }
+    bool WentRound() const { return Notes("monster 500 goes round") > 0; }
 };
 
 // The wolf waits twice, chases the hero, which then leaves the location, and once its chase has ended it
