@@ -171,6 +171,7 @@ enum class Leaving { Removed, ReportedDead, DyingOver, LocationChange };
 struct LeavingCase {
     const char* name;
     Leaving how;
+    friend void PrintTo(const LeavingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HeroLeaving : public HeroPackets, public testing::WithParamInterface<LeavingCase> {};
@@ -431,7 +432,8 @@ INSTANTIATE_TEST_SUITE_P(
                     HeroRefusalCase{"status_rank_12", Status(kOtherId, 8, 1, 8, 1, 12)},
                     HeroRefusalCase{"status_visibility_3", Status(kOtherId, 8, 1, 8, 1).U8(21, 3)},
                     HeroRefusalCase{"status_of_a_monster", Status(30, 3, 1, 3, 1)},
-                    HeroRefusalCase{"rank_12", Rank(kOtherId, 12)}, HeroRefusalCase{"rank_255", Rank(kOtherId, 255)},
+                    HeroRefusalCase{"rank_12", Rank(kOtherId, 12)},
+                    HeroRefusalCase{"rank_255", Rank(kOtherId, 255)},
                     HeroRefusalCase{"account_hero_in_the_world", Record(34, 6).U16(2, 9).Bytes(4, "Osric")}),
     [](const auto& info) { return std::string(info.param.name); });
 

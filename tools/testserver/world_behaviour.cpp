@@ -121,9 +121,10 @@ private:
     std::vector<std::pair<Session*, Hero*>> InPlace(const Place& place);
     // The heroes standing in the location: those of open connections, then the spawned ones present.
     std::vector<const Hero*> PresentHeroes(const Place& place);
-    // True when a hero (of a connection, or a spawned one present) other than the one of id `self`, a
-    // character, a living monster or an object stands on the cell of the location.
-    bool Occupied(const Place& place, const Cell& cell, uint32_t self);
+    // True when a character, a living monster, an object or a hero (of a connection, or a spawned one
+    // present) other than the one of id `self` stands on the cell of the location; of the heroes only those
+    // that a hero of game server `server` sees count (0: every hero, as a monster goes round them all).
+    bool Occupied(const Place& place, const Cell& cell, uint32_t self, uint32_t server);
 
     Server& server_;
     std::map<int, Visitor> visitors_;  // by session id
@@ -139,7 +140,7 @@ WorldBehaviour::WorldBehaviour(Server& server)
           server, [this](const Place& place) { return InPlace(place); },
           [this](uint32_t id) { return npcs_.Holds(id); },
           [this](const Place& place, const Cell& cell, uint32_t self) {
-              return Occupied(place, cell, self);
+              return Occupied(place, cell, self, 0);
           }),
       npcs_(server),
       skills_(
@@ -469,17 +470,27 @@ void WorldBehaviour::Enter(Session& session, Hero& hero, const Place& place, con
 
 void WorldBehaviour::Move(Session& session, Hero& hero, const Packet& packet) {
     const Cell goal = CellField(packet, "dest");
-    const auto taken = [&](const Cell& cell) { return Occupied(hero.place, cell, hero.id); };
+    const Cell start = CellField(packet, "start");
+    const auto taken = [&](const Cell& cell) {
+        return Occupied(hero.place, cell, hero.id, session.ServerId());
+    };
     if (!taken(goal)) {
         hero.cell = goal;
     } else {
-        // The client's walk may end on a cell another figure holds: the hero stops on the nearest clear one.
-        hero.cell = world().Map().NearestClear(hero.place, goal, taken).value_or(hero.cell);
-        Note(session, "hero " + std::to_string(hero.id) + " goes round: walks to " + CellText(hero.cell) +
-                          ", " + CellText(goal) + " is taken");
+        // The client's walk may end on a cell another figure holds: the hero stops on the nearest clear one
+        // on the side of the cell it steps into, which a standing hero's client gives as the goal.
+        const std::optional<Cell> clear =
+            world().Map().NearestClear(hero.place, goal, start == goal ? hero.cell : start, taken);
+        const std::string id = "hero " + std::to_string(hero.id);
+        if (clear && *clear != hero.cell) {
+            hero.cell = *clear;
+            Note(session,
+                 id + " goes round: walks to " + CellText(hero.cell) + ", " + CellText(goal) + " is taken");
+        } else {
+            Note(session, id + " stays at " + CellText(hero.cell) + ": " + CellText(goal) + " is taken");
+        }
     }
-    const FieldValues move = {
-        {"actor_id", hero.id}, {"dest_pos", hero.cell}, {"second_pos", CellField(packet, "start")}};
+    const FieldValues move = {{"actor_id", hero.id}, {"dest_pos", hero.cell}, {"second_pos", start}};
     session.Send("SVP_MOVE", move);
     SendToViewers(hero, "SVP_MOVE", move);
 }
@@ -618,9 +629,10 @@ void WorldBehaviour::Walk(Walker& walker) {
     }();
     std::optional<Cell> to = next;
     if (next) {
-        to = WalkerStep(world().Map(), hero->place, *next,
-                        walker.present ? std::optional<Cell>(hero->cell) : std::nullopt, walker.waited,
-                        [&](const Cell& cell) { return Occupied(hero->place, cell, hero->id); });
+        to = WalkerStep(
+            world().Map(), hero->place, *next,
+            walker.present ? std::optional<Cell>(hero->cell) : std::nullopt, walker.waited,
+            [&](const Cell& cell) { return Occupied(hero->place, cell, hero->id, hero->server_id); });
         if (!to) {
             server_.Note(name + "waits: " + CellText(*next) + " is taken");
             return;
@@ -636,8 +648,12 @@ void WorldBehaviour::Walk(Walker& walker) {
             SendHero(*viewer, *hero);
     } else if (walker.next < walker.route.size()) {
         const Cell from = hero->cell;
-        hero->cell = *to;
         ++walker.next;
+        if (*to == from && to != next) {
+            server_.Note(name + "stays at " + CellText(from) + ": " + CellText(*next) + " is taken");
+            return;
+        }
+        hero->cell = *to;
         if (!round.empty())
             server_.Note(name + round + "steps to " + CellText(hero->cell));
         SendToViewers(*hero, "SVP_MOVE",
@@ -719,10 +735,12 @@ std::vector<const Hero*> WorldBehaviour::PresentHeroes(const Place& place) {
     return heroes;
 }
 
-bool WorldBehaviour::Occupied(const Place& place, const Cell& cell, uint32_t self) {
+bool WorldBehaviour::Occupied(const Place& place, const Cell& cell, uint32_t self, uint32_t server) {
     const std::vector<const Hero*> heroes = PresentHeroes(place);
-    if (std::any_of(heroes.begin(), heroes.end(),
-                    [&](const Hero* hero) { return hero->id != self && hero->cell == cell; }))
+    if (std::any_of(heroes.begin(), heroes.end(), [&](const Hero* hero) {
+            return hero->id != self && hero->cell == cell &&
+                   (server == 0 || hero->server_id == 0 || hero->server_id == server);
+        }))
         return true;
     return npcs_.StandsOn(place, cell) || fight_.Holds(place, cell, self);
 }

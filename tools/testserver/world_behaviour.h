@@ -25,8 +25,11 @@ constexpr int64_t kWalkerStepMs = 3000;
 //   After the location's characters, monsters, corpses and objects the behaviours hear of the entry
 //   (Server::AnnounceEntry). The other behaviours learn from Server::InView which heroes are in view.
 // - CLP_MOVE: SVP_MOVE of the hero to the destination, to this connection and every other in view; when
-//   another actor or an object holds the destination, to the clear cell WorldMap::NearestClear finds for it
-//   instead (noted "hero 1 goes round: walks to 15,11, 16,11 is taken"), where the hero stays when none is.
+//   another actor or an object holds the destination (of the heroes only those of this game server, which
+//   its player sees), to the clear cell WorldMap::NearestClear finds for it on the side of the cell the hero
+//   steps into (the packet's start while it walks; its own cell, which counts as clear, when it stands and
+//   the start repeats the destination) instead: noted "hero 1 goes round: walks to 16,10, 16,11 is taken",
+//   or "hero 1 stays at 15,9: 16,9 is taken" when that is its own cell or there is none.
 // - CLP_STOP on a border exit or a layer passage: the entry of the location it leads to, on the arrival
 //   cell or, when that is blocked, the free cell nearest to it.
 // - CLP_CHANGE_LOCATION into a location that exists: the entry on the cell, or the free cell nearest to it;
@@ -39,12 +42,13 @@ constexpr int64_t kWalkerStepMs = 3000;
 // Spawn lines `spawn hero <id> route=x,y,x,y,... [step=<ms>]` (loaded before `use stock world`) set a
 // declared hero walking in its location: one SVP_MOVE per leg every step, and after the last leg it leaves
 // (SVP_REMOVE_ACTOR) and one step later enters again on its own cell, told as on an entry (its attitude
-// included). While another actor or an object stands on the cell of its next leg or of its entry, it waits
-// a step (noted "waits: X is taken"), and after kWalkerWaits such steps goes round as WalkerStep tells: it
-// steps to (or enters on) the clear cell nearest to the taken one, noted "goes round: ...", and its route
-// goes on from there. Spawns of other kinds are left alone (a verbose server notes them); monsters and
-// objects are spawned as world_fight.h tells, characters that stand in the world (quest givers among them)
-// as world_npcs.h tells.
+// included). While another actor or an object stands on the cell of its next leg or of its entry (of the
+// heroes only those of its game server), it waits a step (noted "waits: X is taken"), and after
+// kWalkerWaits such steps goes round as WalkerStep tells: it steps to (or enters on) the clear cell nearest
+// to the taken one on its own side, noted "goes round: ...", or stays on its own cell when that is the one
+// (noted "stays at X: Y is taken", no packet), and its route goes on with its next leg. Spawns of other kinds
+// are left alone (a verbose server notes them); monsters and objects are spawned as world_fight.h tells,
+// characters that stand in the world (quest givers among them) as world_npcs.h tells.
 // - CLP_ACTION of kinds 1..4 (attack, talk, use, trade invite) and CLP_LOOT: the client walks its hero up
 //   to the target by itself, with no CLP_MOVE, and so does the world before it handles the packet (the
 //   behaviours used after it see the hero there): along the walk WorldMap::Walk gives from the hero's cell

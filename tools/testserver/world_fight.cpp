@@ -433,10 +433,14 @@ void WorldFight::Wander(Monster& monster) {
         server_.Note(name + "waits: " + CellText(next) + " is taken");
         return;
     }
+    monster.next = (monster.next + 1) % monster.route.size();
+    if (*to != next && *to == monster.cell) {
+        server_.Note(name + "stays at " + CellText(*to) + ": " + CellText(next) + " is taken");
+        return;
+    }
     if (*to != next)
         server_.Note(name + "goes round: steps to " + CellText(*to));
     monster.cell = *to;
-    monster.next = (monster.next + 1) % monster.route.size();
     SendToPlace(monster.place, "SVP_MOVE", {{"actor_id", monster.id}, {"dest_pos", monster.cell}});
 }
 

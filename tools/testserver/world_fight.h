@@ -33,31 +33,33 @@ Value EffectAmountData(int amount);
 // A monster's id must be no hero's id and its cell free; it walks its route in a loop, one leg per step,
 // until a hero attacks it or comes within aggro cells (0, the default: only when attacked). Then it chases
 // that hero and, standing beside it, strikes it every blow for damage (a melee attack with one damage effect;
-// the hero keeps at least 1 health). A monster never steps onto a cell that holds another actor or an object:
-// it waits instead of taking a leg of its route onto one, and after kWalkerWaits such steps goes round to the
-// clear cell nearest to it (WalkerStep; noted "goes round: steps to X"), its route going on from there; a
-// chase takes it to the cell beside the hero's (left, right, above or below, as the client walks it) nearest
-// to it that holds none, or to a clear diagonal neighbour when those four are taken. An attack of the hero
-// (CLP_ACTION kind 1) takes hit health, and the hero goes on striking every blow while it stays in view
-// beside it; at 0 the monster is killed and leaves a corpse of its own id and kind, owned by the hero.
-// A hero that walks up to the monster first (WorldBehaviour moves it where its client stops) strikes the
-// first blow on arriving, when it still stands there; until then the monster holds still (no leg of its
-// route, no chase), and it acts again a blow after that first one. A hero standing there already strikes at
-// once. An object stands on any cell of its location (the demo's chest on a blocked one); its use
-// (CLP_ACTION kind 3) turns its state between 0 and 1. A spawned corpse lies from the start, a monster's
-// corpse owned by that hero, on any free cell (a monster may stand on it); a container of its id (`use stock
-// shops`) answers its loot. A corpse with loot (a monster's loot passes to its corpse) answers CLP_LOOT in
-// its location with its stacks (SendLoot); while it is open CLP_LOOT_TAKE moves units into the hero's bag
-// (TakeLoot) and CLP_DIALOG_ANSWER closes it. A take the corpse cannot give, a bag without room and the
-// answer 1 while units are left are semantic findings. Corpses without loot are left to other behaviours.
-// A monster with respawn= comes back that many milliseconds after its death, or later once no actor stands
-// on its spawn cell: its corpse goes (SVP_REMOVE_CORPSE, unless a hero has it open) and the monster
-// appears again on its spawn cell with full health, walking its route from the start, under a new id from
-// kFirstReturnId on (no hero's, character's, monster's, corpse's or object's), so that a client still
+// the hero keeps at least 1 health). A monster never steps onto a cell that holds another actor (a hero of
+// any game server) or an object: it waits instead of taking a leg of its route onto one, and after
+// kWalkerWaits such steps goes round to the clear cell nearest to it on its own side (WalkerStep; noted "goes
+// round: steps to X"), or stays where it is when that is its own cell (noted "stays at X: Y is taken"), its
+// route going on with its next leg; a chase takes it to the cell beside the hero's (left, right, above or
+// below, as the client walks it) nearest to it that holds none, or to a clear diagonal neighbour when those
+// four are taken. An attack of the hero (CLP_ACTION kind 1) takes hit health, and the hero goes on striking
+// every blow while it stays in view beside it; at 0 the monster is killed and leaves a corpse of its own id
+// and kind, owned by the hero. A hero that walks up to the monster first (WorldBehaviour moves it where its
+// client stops) strikes the first blow on arriving, when it still stands there; until then the monster holds
+// still (no leg of its route, no chase), and it acts again a blow after that first one. A hero standing there
+// already strikes at once. An object stands on any cell of its location (the demo's chest on a blocked one);
+// its use (CLP_ACTION kind 3) turns its state between 0 and 1. A spawned corpse lies from the start, a
+// monster's corpse owned by that hero, on any free cell (a monster may stand on it); a container of its id
+// (`use stock shops`) answers its loot. A corpse with loot (a monster's loot passes to its corpse) answers
+// CLP_LOOT in its location with its stacks (SendLoot); while it is open CLP_LOOT_TAKE moves units into the
+// hero's bag (TakeLoot) and CLP_DIALOG_ANSWER closes it. A take the corpse cannot give, a bag without room
+// and the answer 1 while units are left are semantic findings. Corpses without loot are left to other
+// behaviours. A monster with respawn= comes back that many milliseconds after its death, or later once no
+// actor stands on its spawn cell: its corpse goes (SVP_REMOVE_CORPSE, unless a hero has it open) and the
+// monster appears again on its spawn cell with full health, walking its route from the start, under a new id
+// from kFirstReturnId on (no hero's, character's, monster's, corpse's or object's), so that a client still
 // playing the death never meets the id twice. Ids of spawn lines are below kFirstReturnId. Attacks on an
 // id the monster had before are noted. A monster chasing someone when a hero walks up to attack it stops
-// its chase on the cell it holds (SVP_MOVE there, noted "stops its chase at X"), since its client would
-// walk it on to meet the hero part-way; the first blow sets it chasing the attacker.
+// its chase on the cell it holds (SVP_MOVE there to every client in view, noted "stops its chase at X"),
+// since their clients would walk it on after the hero it chases (to meet the attacker part-way, when that is
+// the one); the first blow sets it chasing the attacker.
 class WorldFight {
 public:
     // The sessions with a hero in a location, each with its hero.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "sources/Location.h"
@@ -85,26 +86,36 @@ std::optional<Cell> WorldMap::NearestFree(const Place& place, const Cell& cell) 
 }
 
 std::optional<Cell> WorldMap::NearestClear(const Place& place, const Cell& cell,
+                                           const std::optional<Cell>& mover,
                                            const std::function<bool(const Cell&)>& taken) const {
     if (!IsFree(place, cell))
         return std::nullopt;
     const uint8_t zone = CellByte(place, cell) >> 4;
     std::array<bool, kLocationCells * kLocationCells> reached{};
     auto index = [](const Cell& c) { return static_cast<size_t>(c.x * kLocationCells + c.y); };
+    auto away = [&](const Cell& c) {
+        return mover ? (c.x - mover->x) * (c.x - mover->x) + (c.y - mover->y) * (c.y - mover->y) : 0;
+    };
     std::vector<Cell> wave{cell};
     reached[index(cell)] = true;
-    for (size_t head = 0; head < wave.size(); ++head) {
-        const Cell here = wave[head];
-        if (!taken(here))
-            return here;
-        for (const Cell step : {Cell{-1, 0}, Cell{1, 0}, Cell{0, -1}, Cell{0, 1}}) {
-            const Cell next{here.x + step.x, here.y + step.y};
-            // CellByte is 0 outside the grid: only cells of the grid pass.
-            if (CellByte(place, next) >> 4 != zone || reached[index(next)])
-                continue;
-            reached[index(next)] = true;
-            wave.push_back(next);
+    while (!wave.empty()) {
+        std::optional<Cell> nearest;
+        std::vector<Cell> next_wave;
+        for (const Cell& here : wave) {
+            if (!taken(here) && (!nearest || away(here) < away(*nearest)))
+                nearest = here;
+            for (const Cell step : {Cell{-1, 0}, Cell{1, 0}, Cell{0, -1}, Cell{0, 1}}) {
+                const Cell next{here.x + step.x, here.y + step.y};
+                // CellByte is 0 outside the grid: only cells of the grid pass.
+                if (CellByte(place, next) >> 4 != zone || reached[index(next)])
+                    continue;
+                reached[index(next)] = true;
+                next_wave.push_back(next);
+            }
         }
+        if (nearest)
+            return nearest;
+        wave = std::move(next_wave);
     }
     return std::nullopt;
 }
@@ -161,8 +172,7 @@ std::optional<Cell> WalkerStep(const WorldMap& map, const Place& place, const Ce
         ++waited;
         return std::nullopt;
     }
-    const std::optional<Cell> clear =
-        map.NearestClear(place, next, [&](const Cell& cell) { return cell == from || taken(cell); });
+    const std::optional<Cell> clear = map.NearestClear(place, next, from, taken);
     if (clear)
         waited = 0;
     return clear;

@@ -65,9 +65,11 @@ public:
     std::optional<Cell> NearestFree(const Place& place, const Cell& cell) const;
     // The cell nearest to `cell` by steps over the free cells of its zone (the cell itself, then a wave of
     // steps left, right, up and down, in that order) for which `taken` is false; none when `cell` is not
-    // free or every cell so reached is taken. The client's path finder reaches it from any cell of the
-    // zone that reaches `cell`.
-    std::optional<Cell> NearestClear(const Place& place, const Cell& cell,
+    // free or every cell so reached is taken. Among the clear cells as few steps away, the one nearest to
+    // `mover` (the cell of the figure going round) wins, so that it stops on its own side; on a tie, and
+    // without a mover, the first in the wave's order. The client's path finder reaches it from any cell of
+    // the zone that reaches `cell`.
+    std::optional<Cell> NearestClear(const Place& place, const Cell& cell, const std::optional<Cell>& mover,
                                      const std::function<bool(const Cell&)>& taken) const;
     // The cells a client's hero steps into, in order, walking from `from` to `to`: the walk its path
     // finder (PathFinder::FindPath over the location's cell bytes; actors do not block) gives, `to` last,
@@ -89,8 +91,9 @@ constexpr int kWalkerWaits = 3;
 
 // Where a walker heading for `next` (the end of its route's leg, or its entry cell) goes this step. While
 // `taken` is false for `next`: `next`, and `waited` goes back to 0. While it is taken: nowhere for
-// kWalkerWaits steps, counted in `waited`; then the cell NearestClear finds for `next`, leaving out `from`
-// (the walker's own cell; none when it enters), and nowhere while there is none.
+// kWalkerWaits steps, counted in `waited`; then the cell NearestClear finds for `next` with `from` (the
+// walker's own cell, which `taken` must leave clear; none when it enters) as the mover, and nowhere while
+// there is none. `from` itself when the walker stays beside the taken cell.
 std::optional<Cell> WalkerStep(const WorldMap& map, const Place& place, const Cell& next,
                                const std::optional<Cell>& from, int& waited,
                                const std::function<bool(const Cell&)>& taken);

@@ -115,9 +115,9 @@ protected:
         return Select(*client_, "tester", "secret1", 7);
     }
     std::vector<std::string> Select(PlainSocketClient& client, std::string_view account,
-                                    std::string_view password, uint32_t hero) {
-        Bytes code = IssueCode(server_, account, password, 1);
-        EXPECT_TRUE(client.Connect(server_.GamePort(1)));
+                                    std::string_view password, uint32_t hero, uint32_t server_id = 1) {
+        Bytes code = IssueCode(server_, account, password, server_id);
+        EXPECT_TRUE(client.Connect(server_.GamePort(server_id)));
         Bytes login_data = SendGameLogin(server_, client, account);
         EXPECT_TRUE(client.SendPacket(LoginAnswerUnder(login_data, code)));
         ReceiveThrough(server_, client, 5);
@@ -157,6 +157,7 @@ protected:
         return count;
     }
     virtual std::string Scenario() const { return kScenario; }
+    const Hero& Aldric() { return *server_.GetWorld().FindHero(7); }
 
     int64_t now_ = 0;
     Server server_;
@@ -592,7 +593,8 @@ WorldMap WalledPathMap(const Place& place) {
 }
 
 // The nearest clear cell is reached over free cells of the taken cell's zone, never through a wall or into
-// another zone, and on a tie the wave's order (left, right, up, down) decides.
+// another zone; among the clear cells as few steps away the one nearest to the mover wins, and on a tie (or
+// without a mover) the wave's order: left, right, up, down.
 TEST(WorldMap, NearestClearCellIsReachedAroundWallsInTheZone) {
     const Place place{1, 2, 3};
     const WorldMap map = WalledPathMap(place);
@@ -600,21 +602,26 @@ TEST(WorldMap, NearestClearCellIsReachedAroundWallsInTheZone) {
         const char* name;
         Cell cell;
         std::vector<Cell> taken;
+        std::optional<Cell> mover;
         std::optional<Cell> clear;
     };
     const Case cases[] = {
-        {"itself", {7, 3}, {}, Cell{7, 3}},
-        {"round_the_wall", {5, 5}, {{5, 5}, {6, 5}, {7, 5}}, Cell{7, 4}},
-        {"left_before_right", {6, 5}, {{6, 5}}, Cell{5, 5}},
-        {"all_taken", {5, 5}, {std::begin(kWalledPath), std::end(kWalledPath)}, std::nullopt},
-        {"not_free", {5, 4}, {}, std::nullopt},
-        {"outside_the_grid", {-1, 5}, {}, std::nullopt},
+        {"itself", {7, 3}, {}, Cell{5, 5}, Cell{7, 3}},
+        {"round_the_wall", {5, 5}, {{5, 5}, {6, 5}, {7, 5}}, std::nullopt, Cell{7, 4}},
+        {"left_before_right", {6, 5}, {{6, 5}}, std::nullopt, Cell{5, 5}},
+        {"up_before_down", {7, 4}, {{7, 4}}, std::nullopt, Cell{7, 3}},
+        {"the_movers_side", {7, 4}, {{7, 4}}, Cell{5, 5}, Cell{7, 5}},
+        {"the_movers_own_cell", {6, 5}, {{6, 5}}, Cell{7, 5}, Cell{7, 5}},
+        {"fewer_steps_before_the_movers_side", {6, 5}, {{6, 5}, {7, 5}}, Cell{7, 4}, Cell{5, 5}},
+        {"all_taken", {5, 5}, {std::begin(kWalledPath), std::end(kWalledPath)}, Cell{5, 5}, std::nullopt},
+        {"not_free", {5, 4}, {}, std::nullopt, std::nullopt},
+        {"outside_the_grid", {-1, 5}, {}, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         const auto taken = [&](const Cell& cell) {
             return std::find(c.taken.begin(), c.taken.end(), cell) != c.taken.end();
         };
-        EXPECT_EQ(map.NearestClear(place, c.cell, taken), c.clear) << c.name;
+        EXPECT_EQ(map.NearestClear(place, c.cell, c.mover, taken), c.clear) << c.name;
     }
 }
 
@@ -689,7 +696,6 @@ protected:  // The packets of the fight: those of the walking hero Bran (15) lef
                "blow=1000 route=17,10,17,9\n"
                "spawn object 600 type=1 location=10,10,0 cell=13,9\n";
     }
-    const Hero& Aldric() { return *server_.GetWorld().FindHero(7); }
     // Two blows kill the wolf on 17,9 (20 health, 10 a blow). From 15,9 the hero walks a cell up to it
     // first, 400 ms before its first blow lands; from beside it that blow lands at once.
     void Kill(uint16_t id) {
@@ -904,7 +910,8 @@ TEST_F(StackedTargetsWorld, EveryEntryBringsTheCorpseUnderTheMonster) {
 // ---- actors keep off cells that another actor or an object holds
 
 // A walker's step onto a taken cell waits kWalkerWaits steps (the transcript notes each, and no packet of
-// it is sent), then goes round to the nearest clear cell, and its route goes on from there.
+// it is sent), then goes round to the nearest clear cell on its own side, or stays when that is its own
+// cell, and its route goes on with its next leg.
 struct TakenCellCase {
     const char* name;
     std::string lines;  // spawned beside kScenario's Aldric on 15,9 and Bran walking 18,12, 22,12, 22,16
@@ -912,7 +919,7 @@ struct TakenCellCase {
     const char* walker;             // the walker's id as its packets carry it
     int steps_before;               // the walker's steps before its first wait
     const char* waits;
-    std::vector<std::string> round;  // its packets as it goes round
+    std::vector<std::string> round;  // its packets as it goes round; none when it stays
     const char* round_note;
     std::vector<std::string> then;  // its packets at the next step
     friend void PrintTo(const TakenCellCase& c, std::ostream* os) { *os << c.name; }
@@ -955,42 +962,52 @@ const std::vector<std::string> kBranAt17_12 = {
     kBranAt18_12[0], kBranAt18_12[1], kBranAt18_12[2],
     "18 0d 0f 00 64 00 64 00 32 00 32 00 11 0c 11 0c 00 00 01 00 00 00 00 00"};
 
-// Monster 500 walking from 16,9 to 16,10, which the occupant's spawn line holds, and back: it goes round by
-// 15,10.
+// Monster 500 walking from 16,8 to 16,10, which the occupant's spawn line holds, and back: it goes round to
+// 16,9, on its own side.
 TakenCellCase MonsterOnto16_10(const char* name, const std::string& occupant) {
     return {name,
-            occupant + "spawn monster 500 type=1 location=10,10,0 cell=16,9 route=16,10,16,9 step=1000\n",
+            occupant + "spawn monster 500 type=1 location=10,10,0 cell=16,8 route=16,10,16,8 step=1000\n",
             std::nullopt,
             "f4 01",
             0,
             "world -- monster 500 waits: 16,10 is taken",
-            {"0a 0f f4 01 0f 0a 00 00 00 00"},
-            "world -- monster 500 goes round: steps to 15,10",
-            {"0a 0f f4 01 10 09 00 00 00 00"}};
+            {"0a 0f f4 01 10 09 00 00 00 00"},
+            "world -- monster 500 goes round: steps to 16,9",
+            {"0a 0f f4 01 10 08 00 00 00 00"}};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Actors, TakenCell,
     testing::Values(
         TakenCellCase{"monster_onto_the_hero",
+                      "spawn monster 500 type=1 location=10,10,0 cell=17,9 route=15,9,17,9 step=1000\n",
+                      std::nullopt,
+                      "f4 01",
+                      0,
+                      "world -- monster 500 waits: 15,9 is taken",
+                      {"0a 0f f4 01 10 09 00 00 00 00"},
+                      "world -- monster 500 goes round: steps to 16,9",
+                      {"0a 0f f4 01 11 09 00 00 00 00"}},
+        // Its own cell is the clear one nearest to the taken cell and to itself: it stays, then takes its
+        // next leg (onto that cell).
+        TakenCellCase{"monster_beside_the_hero",
                       "spawn monster 500 type=1 location=10,10,0 cell=16,9 route=15,9,16,9 step=1000\n",
                       std::nullopt,
                       "f4 01",
                       0,
                       "world -- monster 500 waits: 15,9 is taken",
-                      {"0a 0f f4 01 0e 09 00 00 00 00"},
-                      "world -- monster 500 goes round: steps to 14,9",
+                      {},
+                      "world -- monster 500 stays at 16,9: 15,9 is taken",
                       {"0a 0f f4 01 10 09 00 00 00 00"}},
-        // Its own cell, nearest to the taken one, is left out.
-        TakenCellCase{"monster_onto_a_character",
+        TakenCellCase{"monster_beside_a_character",
                       "spawn npc 700 role=3 location=10,10,0 cell=16,10\n"
                       "spawn monster 500 type=1 location=10,10,0 cell=15,10 route=16,10,15,10 step=1000\n",
                       std::nullopt,
                       "f4 01",
                       0,
                       "world -- monster 500 waits: 16,10 is taken",
-                      {"0a 0f f4 01 11 0a 00 00 00 00"},
-                      "world -- monster 500 goes round: steps to 17,10",
+                      {},
+                      "world -- monster 500 stays at 15,10: 16,10 is taken",
                       {"0a 0f f4 01 0f 0a 00 00 00 00"}},
         MonsterOnto16_10("monster_onto_an_object", "spawn object 600 type=1 location=10,10,0 cell=16,10\n"),
         MonsterOnto16_10("monster_onto_a_monster", "spawn monster 501 type=1 location=10,10,0 cell=16,10\n"),
@@ -1024,15 +1041,61 @@ INSTANTIATE_TEST_SUITE_P(
                       {"0a 0f 0f 00 16 0c 11 0c 00 00"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Bran walking the demo's route: he stands a step on his entry cell 18,12 twice, walks a round and comes back
+// to it, leaves and enters again.
+class StandStillWorld : public StockWorld {
+protected:
+    std::string Scenario() const override {
+        return Replaced(kScenario, "route=22,12,22,16", "route=18,12,18,12,22,12,22,16,18,16,18,12");
+    }
+};
+
+// Aldric takes Bran's stand-still cell while Bran walks his round and holds it for a whole cycle: Bran goes
+// round it on the side he comes from, enters beside it, stays there for both stand-still legs and walks on,
+// never crossing to its far side.
+TEST_F(StandStillWorld, AWalkerBesideTheCellItHeadsForStaysOnItsSide) {
+    Select();
+    Settled();
+    for (const int64_t at : {1000, 2000, 3000}) {
+        now_ = at;
+        Settled();
+    }
+    ASSERT_EQ(server_.GetWorld().FindHero(15)->cell, (Cell{22, 12}));
+    Answer(Move(18, 12, 16, 9, kStart));
+    std::vector<std::pair<int64_t, std::vector<std::string>>> seen;
+    for (now_ = 4000; now_ <= 23000; now_ += 1000)
+        if (std::vector<std::string> packets = Settled(); !packets.empty())
+            seen.push_back({now_, packets});
+    const std::vector<std::pair<int64_t, std::vector<std::string>>> expected = {
+        {4000, {"0a 0f 0f 00 16 10 16 0c 00 00"}},
+        {5000, {"0a 0f 0f 00 12 10 16 10 00 00"}},
+        // Three waits for 18,12, then the nearest clear cell below it, his side.
+        {9000, {"0a 0f 0f 00 12 0d 12 10 00 00"}},
+        {10000, {"04 0e 0f 00"}},
+        // Three waits for his entry cell, then in beside it.
+        {14000, kBranAt17_12},
+        // Two stand-still legs stayed beside it, three waits each, then on to 22,12.
+        {23000, {"0a 0f 0f 00 16 0c 11 0c 00 00"}},
+    };
+    EXPECT_EQ(seen, expected);
+    const std::string transcript = server_.Transcript();
+    EXPECT_EQ(Notes("world -- hero 15 stays at 17,12: 18,12 is taken"), 2u) << transcript;
+    EXPECT_EQ(Notes("world -- hero 15 waits: 18,12 is taken"), 12u) << transcript;
+    EXPECT_TRUE(server_.Findings().empty()) << transcript;
+}
+
 // A move's goal that another actor or an object holds ends on the clear cell nearest to it, by steps over
-// the cells of its zone (left first), for the hero's own client and the heroes in view; a free goal is kept.
+// the cells of its zone, on the side of the cell the hero steps into (its own cell when it stands, its
+// client then repeating the goal as the start), for the hero's own client and the heroes in view; a free
+// goal is kept, and a hero whose own cell is the nearest stays.
 struct MoveOntoCase {
     const char* name;
-    std::string lines;  // beside kScenario's Aldric on 15,9, Cara on 20,20 and Bran on 18,12
-    int64_t after_ms;   // the clock's advance before the move
+    std::string lines;         // beside kScenario's Aldric on 15,9, Cara on 20,20 and Bran on 18,12
+    int64_t after_ms;          // the clock's advance before the move
+    std::optional<Cell> from;  // where Aldric walks first, to click standing; unset: walking, start 16,9
     Cell goal;
     Cell stop;
-    std::string answer;  // SVP_MOVE of Aldric to the stop, its start 16,9 as the packet's
+    std::string answer;  // SVP_MOVE of Aldric to the stop, its start the packet's
     friend void PrintTo(const MoveOntoCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -1045,7 +1108,7 @@ protected:
     }
 };
 
-TEST_P(MoveOnto, EndsOnTheNearestCellNoOneHolds) {
+TEST_P(MoveOnto, EndsOnTheNearestCellNoOneHoldsOnTheHerosSide) {
     const MoveOntoCase& c = GetParam();
     Select();
     Settled();
@@ -1054,50 +1117,111 @@ TEST_P(MoveOnto, EndsOnTheNearestCellNoOneHolds) {
     Settled(cara);
     Settled();
     now_ += c.after_ms;
+    if (c.from)
+        Answer(Move(c.from->x, c.from->y, 16, 9, kStart));
     Settled();
     Settled(cara);
-    EXPECT_EQ(Answer(Move(c.goal.x, c.goal.y, 16, 9, kStart)), std::vector<std::string>{c.answer});
+    const Cell at = Aldric().cell;
+    const Cell start = c.from ? c.goal : Cell{16, 9};
+    EXPECT_EQ(Answer(Move(c.goal.x, c.goal.y, start.x, start.y, kStart)), std::vector<std::string>{c.answer});
     EXPECT_EQ(Settled(cara), std::vector<std::string>{c.answer});
     const std::string transcript = server_.Transcript();
-    const Cell stop = server_.GetWorld().FindHero(7)->cell;
+    const Cell stop = Aldric().cell;
     EXPECT_EQ(stop, c.stop);
+    const std::string taken = CellText(c.goal) + " is taken";
     if (stop == c.goal)
-        EXPECT_EQ(transcript.find("goes round"), std::string::npos) << transcript;
+        EXPECT_EQ(transcript.find(taken), std::string::npos) << transcript;
+    else if (stop == at)
+        EXPECT_EQ(Notes("hero 7 stays at " + CellText(stop) + ": " + taken), 1u) << transcript;
     else
-        EXPECT_NE(transcript.find("hero 7 goes round: walks to " + CellText(stop) + ", " + CellText(c.goal) +
-                                  " is taken"),
-                  std::string::npos)
-            << transcript;
+        EXPECT_EQ(Notes("hero 7 goes round: walks to " + CellText(stop) + ", " + taken), 1u) << transcript;
     EXPECT_TRUE(server_.Findings().empty()) << transcript;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Goals, MoveOnto,
-    testing::Values(MoveOntoCase{"smith",
-                                 "spawn smith 703 type=5 location=10,10,0 cell=16,11\nuse stock smiths\n",
-                                 0,
-                                 {16, 11},
-                                 {15, 11},
-                                 "0a 0f 07 00 0f 0b 10 09 00 00"},
-                    MoveOntoCase{"standing_monster",
-                                 "spawn monster 500 type=1 location=10,10,0 cell=17,9\n",
-                                 0,
-                                 {17, 9},
-                                 {16, 9},
-                                 "0a 0f 07 00 10 09 10 09 00 00"},
-                    // Bran before his first leg.
-                    MoveOntoCase{"standing_hero", "", 0, {18, 12}, {17, 12}, "0a 0f 07 00 11 0c 10 09 00 00"},
-                    // Bran's first leg: the server has him on 22,12 while his client still walks him there.
-                    MoveOntoCase{
-                        "walkers_next_cell", "", 1000, {22, 12}, {21, 12}, "0a 0f 07 00 15 0c 10 09 00 00"},
-                    MoveOntoCase{"object",
-                                 "spawn object 600 type=1 location=10,10,0 cell=16,10\n",
-                                 0,
-                                 {16, 10},
-                                 {15, 10},
-                                 "0a 0f 07 00 0f 0a 10 09 00 00"},
-                    MoveOntoCase{"free_cell", "", 0, {20, 9}, {20, 9}, "0a 0f 07 00 14 09 10 09 00 00"}),
+    testing::Values(
+        MoveOntoCase{"smith",
+                     "spawn smith 703 type=5 location=10,10,0 cell=16,11\nuse stock smiths\n",
+                     0,
+                     std::nullopt,
+                     {16, 11},
+                     {16, 10},
+                     "0a 0f 07 00 10 0a 10 09 00 00"},
+        MoveOntoCase{"standing_monster",
+                     "spawn monster 500 type=1 location=10,10,0 cell=17,9\n",
+                     0,
+                     std::nullopt,
+                     {17, 9},
+                     {16, 9},
+                     "0a 0f 07 00 10 09 10 09 00 00"},
+        // Bran before his first leg, clicked walking from above and standing from either side.
+        MoveOntoCase{
+            "standing_hero", "", 0, std::nullopt, {18, 12}, {18, 11}, "0a 0f 07 00 12 0b 10 09 00 00"},
+        MoveOntoCase{
+            "from_the_left", "", 0, Cell{15, 12}, {18, 12}, {17, 12}, "0a 0f 07 00 11 0c 12 0c 00 00"},
+        MoveOntoCase{
+            "from_the_right", "", 0, Cell{21, 12}, {18, 12}, {19, 12}, "0a 0f 07 00 13 0c 12 0c 00 00"},
+        // Bran's first leg: the server has him on 22,12 while his client still walks him there.
+        MoveOntoCase{
+            "walkers_next_cell", "", 1000, std::nullopt, {22, 12}, {21, 12}, "0a 0f 07 00 15 0c 10 09 00 00"},
+        MoveOntoCase{"object",
+                     "spawn object 600 type=1 location=10,10,0 cell=17,10\n",
+                     0,
+                     std::nullopt,
+                     {17, 10},
+                     {16, 10},
+                     "0a 0f 07 00 10 0a 10 09 00 00"},
+        // Aldric standing on 15,9 beside the monster: his own cell is the nearest clear one.
+        MoveOntoCase{"beside_the_hero",
+                     "spawn monster 500 type=1 location=10,10,0 cell=16,9\n",
+                     0,
+                     Cell{15, 9},
+                     {16, 9},
+                     {15, 9},
+                     "0a 0f 07 00 0f 09 10 09 00 00"},
+        MoveOntoCase{"free_cell", "", 0, std::nullopt, {20, 9}, {20, 9}, "0a 0f 07 00 14 09 10 09 00 00"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Osric, a hero of account other on Eastreach (server 3), stands on 22,12, where Bran's first leg ends, and a
+// wolf on 23,12 heads there every half second.
+class TwoServersWorld : public StockWorld {
+protected:
+    std::string Scenario() const override {
+        return Replaced(kScenario, "spawn hero 15",
+                        "server 3 name=\"Eastreach\" flag=er online=1\n"
+                        "hero 20 account=other server=3 name=\"Osric\" class=1 faction=2 location=10,10,0 "
+                        "cell=22,12\n"
+                        "spawn monster 500 type=1 location=10,10,0 cell=23,12 route=22,12,23,12 step=500\n"
+                        "spawn hero 15");
+    }
+};
+
+// A hero goes round only the heroes of its own game server, which its player sees; a monster goes round
+// every hero.
+TEST_F(TwoServersWorld, AHeroOfAnotherServerHoldsNoCellForAHero) {
+    Select();
+    Settled();
+    PlainSocketClient osric;
+    Select(osric, "other", "pw", 20, 3);
+    Settled(osric);
+    Settled();
+    now_ = 500;
+    Settled();
+    EXPECT_EQ(Notes("world -- monster 500 waits: 22,12 is taken"), 1u) << server_.Transcript();
+    now_ = 1000;
+    EXPECT_EQ(Settled(), std::vector<std::string>{"0a 0f 0f 00 16 0c 12 0c 00 00"});
+    EXPECT_TRUE(Settled(osric).empty());
+    EXPECT_EQ(Notes("hero 15 waits"), 0u) << server_.Transcript();
+    // Osric steps aside, Aldric takes his cell, and Osric walks back onto Bran's.
+    EXPECT_TRUE(osric.SendPacket(Move(20, 14, 20, 14, kStart)));
+    EXPECT_EQ(Settled(osric), std::vector<std::string>{"0a 0f 14 00 14 0e 14 0e 00 00"});
+    EXPECT_EQ(Answer(Move(20, 14, 16, 9, kStart)), std::vector<std::string>{"0a 0f 07 00 14 0e 10 09 00 00"});
+    EXPECT_TRUE(osric.SendPacket(Move(22, 12, 22, 12, kStart)));
+    EXPECT_EQ(Settled(osric), std::vector<std::string>{"0a 0f 14 00 16 0c 16 0c 00 00"});
+    EXPECT_EQ(Notes(" is taken"), 2u) << server_.Transcript();
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
 
 // A chase ends beside the hero on the nearest cell of its row or column that no one holds, as the client
 // walks it: the wolf coming from 17,9 finds 16,9 taken by a character and takes 15,8. The hero, with a bow,
@@ -1399,6 +1523,28 @@ TEST_F(ChasingWolfWorld, AChaserAttackedFromAfarStopsWhereTheServerHoldsIt) {
     now_ = 5200;
     const std::vector<std::string> last = WithoutBran(Settled());
     EXPECT_NE(std::find(last.begin(), last.end(), "0a 1b f4 01 f4 01 07 00 11 09"), last.end());
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
+// The wolf chases Cara, who struck it from beside it, when Aldric attacks it from four cells off: both
+// clients walk it back to the cell the server holds it on.
+TEST_F(ChasingWolfWorld, AChaserOfAnotherHeroAttackedFromAfarStopsForEveryViewer) {
+    Select();
+    Settled();
+    Answer(Move(17, 13, 16, 9, kStart));
+    PlainSocketClient cara;
+    Select(cara, "other", "pw", 16);
+    Settled(cara);
+    Settled();
+    EXPECT_TRUE(cara.SendPacket(Attack(500, 17, 9, kStart)));
+    const std::vector<std::string> struck = WithoutBran(Settled(cara));
+    EXPECT_NE(std::find(struck.begin(), struck.end(), "0c 10 f4 01 10 00 10 09 00 00 01 00"), struck.end());
+    Settled();
+    EXPECT_EQ(WithoutBran(Answer(Attack(500, 17, 9, kStart))),
+              std::vector<std::string>{"0a 0f f4 01 11 09 00 00 00 00"});
+    EXPECT_EQ(WithoutBran(Settled(cara)),
+              (std::vector<std::string>{"0a 0f 07 00 11 0a 11 0c 00 00", "0a 0f f4 01 11 09 00 00 00 00"}));
+    EXPECT_EQ(Notes("world -- monster 500 stops its chase at 17,9"), 1u) << server_.Transcript();
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
 }
 
