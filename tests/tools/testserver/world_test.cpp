@@ -124,6 +124,13 @@ protected:
         EXPECT_TRUE(client.SendPacket(SelectHero(hero)));
         return Hex(ReceiveThrough(server_, client, 7));
     }
+    // Logs the client in as account other and selects the hero on that game server; its entry and what the
+    // first client learns of it are taken in.
+    void Join(PlainSocketClient& client, uint32_t hero, uint32_t server_id = 1) {
+        Select(client, "other", "pw", hero, server_id);
+        Settled(client);
+        Settled();
+    }
     // Sends the packet; the server's answers that arrive while it settles.
     std::vector<std::string> Answer(const Bytes& packet) {
         EXPECT_TRUE(client_->SendPacket(packet));
@@ -261,9 +268,7 @@ TEST_F(StockWorldWithBag, TheHeroesInViewSeeAnItemPutOnAndTakenOff) {
     Select();
     Settled();
     PlainSocketClient other;
-    Select(other, "other", "pw", 16);
-    Settled(other);
-    Settled();
+    Join(other, 16);
     ASSERT_TRUE(other.SendPacket(ClientPacket(6, 11).U8(2, 14).U8(3, 1).U16(4, 22)));
     EXPECT_EQ(Settled(other).size(), 2u);
     EXPECT_EQ(Settled(), std::vector<std::string>{"08 1a 10 00 16 00 01 00"});
@@ -279,9 +284,7 @@ TEST_F(StockWorld, ChatLinesGoToTheHeroesInView) {
     Select();
     Settled();
     PlainSocketClient other;
-    Select(other, "other", "pw", 16);
-    Settled(other);
-    Settled();
+    Join(other, 16);
     // CLP_CHAT_MSG "hi :)"
     EXPECT_TRUE(Answer(Bytes{14, 15, 5, 0, 'h', 0, 'i', 0, ' ', 0, ':', 0, ')', 0}).empty());
     EXPECT_EQ(Settled(other),
@@ -857,9 +860,7 @@ TEST_F(DiagonalFightWorld, AnAttackFromTheDiagonalStepsTheHeroBesideTheMonsterAs
     Select();
     Settled();
     PlainSocketClient other;
-    Select(other, "other", "pw", 16);
-    Settled(other);
-    Settled();
+    Join(other, 16);
     EXPECT_TRUE(WithoutBran(Answer(Attack(500, 14, 10, kStart))).empty());
     EXPECT_EQ(WithoutBran(Settled(other)), std::vector<std::string>{"0a 0f 07 00 0e 09 0e 09 00 00"});
     now_ += 400;
@@ -1113,9 +1114,7 @@ TEST_P(MoveOnto, EndsOnTheNearestCellNoOneHoldsOnTheHerosSide) {
     Select();
     Settled();
     PlainSocketClient cara;
-    Select(cara, "other", "pw", 16);
-    Settled(cara);
-    Settled();
+    Join(cara, 16);
     now_ += c.after_ms;
     if (c.from)
         Answer(Move(c.from->x, c.from->y, 16, 9, kStart));
@@ -1203,9 +1202,7 @@ TEST_F(TwoServersWorld, AHeroOfAnotherServerHoldsNoCellForAHero) {
     Select();
     Settled();
     PlainSocketClient osric;
-    Select(osric, "other", "pw", 20, 3);
-    Settled(osric);
-    Settled();
+    Join(osric, 20, 3);
     now_ = 500;
     Settled();
     EXPECT_EQ(Notes("world -- monster 500 waits: 22,12 is taken"), 1u) << server_.Transcript();
@@ -1308,9 +1305,7 @@ TEST_P(WalkUp, LeavesTheHeroWhereItsClientStops) {
     Select();
     Settled();
     PlainSocketClient cara;
-    Select(cara, "other", "pw", 16);
-    Settled(cara);
-    Settled();
+    Join(cara, 16);
     for (const std::string& packet : Answer(c.packet))
         EXPECT_NE(packet.substr(0, 11), "0a 0f 07 00") << "its client walks by itself";
     EXPECT_EQ(Settled(cara), c.seen);
@@ -1533,9 +1528,7 @@ TEST_F(ChasingWolfWorld, AChaserOfAnotherHeroAttackedFromAfarStopsForEveryViewer
     Settled();
     Answer(Move(17, 13, 16, 9, kStart));
     PlainSocketClient cara;
-    Select(cara, "other", "pw", 16);
-    Settled(cara);
-    Settled();
+    Join(cara, 16);
     EXPECT_TRUE(cara.SendPacket(Attack(500, 17, 9, kStart)));
     const std::vector<std::string> struck = WithoutBran(Settled(cara));
     EXPECT_NE(std::find(struck.begin(), struck.end(), "0c 10 f4 01 10 00 10 09 00 00 01 00"), struck.end());
