@@ -3,11 +3,13 @@
 #include "tools/testserver/world_behaviour.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
 #include "sources/Tables/ItemRules.h"
 #include "tools/gamedata/game_tables.h"
+#include "tools/testserver/client_walk.h"
 #include "tools/testserver/hero_inventory.h"
 #include "tools/testserver/hero_skills.h"
 #include "tools/testserver/world_fight.h"
@@ -29,6 +31,8 @@ constexpr int64_t kActionTradeInvite = 4;
 // The worn slot of the main hand, whose ranged weapon sets the hero's attack range.
 constexpr int kMainHandSlot = 2;
 constexpr uint8_t kRangedWeaponClass = 1;
+// The game server of a figure on every one, as a monster is: every hero counts for it.
+constexpr uint32_t kEveryServer = 0;
 
 Cell CellField(const Packet& packet, std::string_view field) {
     const Value value = packet.Get(field);
@@ -92,8 +96,11 @@ private:
     void Enter(Session& session, Hero& hero, const Place& place, const Cell& cell);
     void Move(Session& session, Hero& hero, const Packet& packet);
     // CLP_ACTION kinds 1..4 and CLP_LOOT: the hero walks up to the target as its client walks it, and the
-    // other viewers see the walk. Gives the time the client takes for it; 0 when the hero stays.
-    int64_t WalkUp(Session& session, Hero& hero, const Packet& packet);
+    // other viewers see the walk; when its client would stop on a cell another figure holds, it is moved to
+    // the nearest clear cell within reach instead.
+    WalkedUp WalkUp(Session& session, Hero& hero, const Packet& packet);
+    // Where the hero's client walks it: its last walk, or standing on its cell.
+    ClientWalk WalkOf(const Hero& hero) const;
     void Cross(Session& session, Hero& hero, const Cell& cell);
     void Teleport(Session& session, Hero& hero, const Packet& packet);
     // CLP_USE_ITEM: the bag item put into the target slot, or with no target used (a usable item) or put
@@ -123,12 +130,18 @@ private:
     std::vector<const Hero*> PresentHeroes(const Place& place);
     // True when a character, a living monster, an object or a hero (of a connection, or a spawned one
     // present) other than the one of id `self` stands on the cell of the location; of the heroes only those
-    // that a hero of game server `server` sees count (0: every hero, as a monster goes round them all).
+    // that share a game server with a figure of game server `server` count: the clients that see the one
+    // see the other (kEveryServer: every hero, as a monster goes round them all).
     bool Occupied(const Place& place, const Cell& cell, uint32_t self, uint32_t server);
+    // True when another figure holds the cell for the hero: Occupied by the hero's own game server.
+    bool HeldFor(const Hero& hero, const Cell& cell) {
+        return Occupied(hero.place, cell, hero.id, hero.server_id);
+    }
 
     Server& server_;
     std::map<int, Visitor> visitors_;  // by session id
     std::vector<Walker> walkers_;
+    std::map<uint32_t, ClientWalk> walks_;  // the last walk of each connection's hero, by hero id
     WorldFight fight_;
     WorldNpcs npcs_;
     WorldSkills skills_;
@@ -140,7 +153,11 @@ WorldBehaviour::WorldBehaviour(Server& server)
           server, [this](const Place& place) { return InPlace(place); },
           [this](uint32_t id) { return npcs_.Holds(id); },
           [this](const Place& place, const Cell& cell, uint32_t self) {
-              return Occupied(place, cell, self, 0);
+              return Occupied(place, cell, self, kEveryServer);
+          },
+          [this](uint32_t id) {
+              const Hero* hero = world().FindHero(id);
+              return hero ? WalkOf(*hero) : ClientWalk(Cell{});
           }),
       npcs_(server),
       skills_(
@@ -319,6 +336,8 @@ bool WorldBehaviour::OnPacket(Session& session, const Packet& packet) {
     Hero* hero = HeroOf(session);
     if (!hero)
         return false;
+    // The chasers are where their clients have them before the hero's walk changes.
+    fight_.Follow(server_.Now());
     if (name == "CLP_MOVE") {
         if (!Stale(session, packet, "loc"))
             Move(session, *hero, packet);
@@ -341,8 +360,8 @@ bool WorldBehaviour::OnPacket(Session& session, const Packet& packet) {
     if (name == "CLP_ACTION") {
         if (Stale(session, packet, "loc"))
             return true;
-        const int64_t walk_ms = WalkUp(session, *hero, packet);
-        return fight_.OnAction(session, *hero, packet, walk_ms);
+        const WalkedUp walked = WalkUp(session, *hero, packet);
+        return fight_.OnAction(session, *hero, packet, walked);
     }
     if (name == "CLP_LOOT") {
         if (Stale(session, packet, "loc"))
@@ -456,6 +475,7 @@ void WorldBehaviour::Enter(Session& session, Hero& hero, const Place& place, con
     }
     hero.place = place;
     hero.cell = cell;
+    walks_.erase(hero.id);
     Note(session,
          "hero " + std::to_string(hero.id) + " enters " + place.ToString() + " at " + CellText(cell));
     session.Send("SVP_ENTER_LOCATION", {{"lpos", cell}, {"wpos", place.ToValue()}});
@@ -471,37 +491,55 @@ void WorldBehaviour::Enter(Session& session, Hero& hero, const Place& place, con
 void WorldBehaviour::Move(Session& session, Hero& hero, const Packet& packet) {
     const Cell goal = CellField(packet, "dest");
     const Cell start = CellField(packet, "start");
-    const auto taken = [&](const Cell& cell) {
-        return Occupied(hero.place, cell, hero.id, session.ServerId());
-    };
-    if (!taken(goal)) {
+    const int64_t now = server_.Now();
+    const ClientWalk last = WalkOf(hero);
+    // The client gives the cell its hero steps into as the start, and repeats the goal while the hero stands
+    // or steps into the goal itself: the server's clock tells the two apart.
+    const std::optional<Cell> before = last.UnderWay(now) ? last.Before(goal) : std::nullopt;
+    const bool walking = start != goal || before;
+    const Cell side = start != goal ? start : before.value_or(hero.cell);
+    // The client's walk may end on a cell another figure holds: the hero stops on the nearest clear one on
+    // its side, which is its own cell only while it stands.
+    const GoingTo to = GoRound(world().Map(), hero.place, goal, side,
+                               walking ? std::nullopt : std::optional<Cell>(hero.cell),
+                               [&](const Cell& cell) { return HeldFor(hero, cell); });
+    const Cell from = hero.cell;
+    const std::string id = "hero " + std::to_string(hero.id);
+    const std::string taken = CellText(goal) + " is taken";
+    if (to.going == Going::kStep) {
         hero.cell = goal;
+    } else if (to.going == Going::kRound || (walking && to.going == Going::kWait)) {
+        if (to.going == Going::kRound)
+            hero.cell = to.cell;
+        Note(session, id + " goes round: walks to " + CellText(hero.cell) + ", " + taken);
     } else {
-        // The client's walk may end on a cell another figure holds: the hero stops on the nearest clear one
-        // on the side of the cell it steps into, which a standing hero's client gives as the goal.
-        const std::optional<Cell> clear =
-            world().Map().NearestClear(hero.place, goal, start == goal ? hero.cell : start, taken);
-        const std::string id = "hero " + std::to_string(hero.id);
-        if (clear && *clear != hero.cell) {
-            hero.cell = *clear;
-            Note(session,
-                 id + " goes round: walks to " + CellText(hero.cell) + ", " + CellText(goal) + " is taken");
-        } else {
-            Note(session, id + " stays at " + CellText(hero.cell) + ": " + CellText(goal) + " is taken");
-        }
+        Note(session, id + " stays at " + CellText(hero.cell) + ": " + taken);
+    }
+    const int64_t cell_ms = CellWalkMs(hero.speed);
+    if (walking) {
+        std::vector<Cell> cells{start};
+        for (const Cell& cell : world().Map().Walk(hero.place, start, hero.cell, false))
+            cells.push_back(cell);
+        const std::optional<int64_t> reached = last.NextCell(now) == start ? last.Arrival(now) : std::nullopt;
+        walks_.insert_or_assign(
+            hero.id, ClientWalk(last.StepsFrom(now), cells, reached.value_or(now + cell_ms), cell_ms));
+    } else {
+        walks_.insert_or_assign(
+            hero.id,
+            ClientWalk(from, world().Map().Walk(hero.place, from, hero.cell, false), now + cell_ms, cell_ms));
     }
     const FieldValues move = {{"actor_id", hero.id}, {"dest_pos", hero.cell}, {"second_pos", start}};
     session.Send("SVP_MOVE", move);
     SendToViewers(hero, "SVP_MOVE", move);
 }
 
-int64_t WorldBehaviour::WalkUp(Session& session, Hero& hero, const Packet& packet) {
+WalkedUp WorldBehaviour::WalkUp(Session& session, Hero& hero, const Packet& packet) {
+    WalkedUp walked;
     const bool loot = packet.name() == "CLP_LOOT";
     const int64_t kind = loot ? -1 : packet.Number("kind");
     if (!loot && (kind < kActionAttack || kind > kActionTradeInvite))
-        return 0;
+        return walked;
     Cell target = CellField(packet, "cell");
-    int range = 1;
     if (kind == kActionAttack) {
         // The client chases the monster's cell as the server last sent it, with its weapon's reach.
         if (std::optional<Cell> monster =
@@ -511,17 +549,54 @@ int64_t WorldBehaviour::WalkUp(Session& session, Hero& hero, const Packet& packe
         const gamedata::ItemRecord* weapon =
             main_hand == hero.inventory.end() ? nullptr : gamedata::FindDemoItem(main_hand->second.item_id);
         if (weapon && weapon->item_class == kRangedWeaponClass)
-            range = weapon->range;
+            walked.range = weapon->range;
     }
-    const std::vector<Cell> walk =
-        world().Map().Approach(hero.place, hero.cell, target, range, kind == kActionUse);
+    const WorldMap& map = world().Map();
+    const bool any_zone = kind == kActionUse;
+    std::vector<Cell> walk = map.Approach(hero.place, hero.cell, target, walked.range, any_zone);
     if (walk.empty())
-        return 0;
+        return walked;
+    const Cell from = hero.cell;
+    const Cell stop = walk.back();
+    std::string note = "hero " + std::to_string(hero.id) + " walks up to ";
+    if (!HeldFor(hero, stop)) {
+        note += CellText(stop);
+    } else {
+        // Another figure holds where the client stops: the nearest clear cell within reach of the target on
+        // the hero's side, told to its own client too.
+        const size_t reach = static_cast<size_t>(walked.range);
+        const auto in_reach = [&](const Cell& cell) {
+            return cell != target &&
+                   static_cast<size_t>(std::abs(cell.x - target.x) + std::abs(cell.y - target.y)) <= reach &&
+                   map.Walk(hero.place, cell, target, any_zone).size() <= reach;
+        };
+        const std::optional<Cell> clear =
+            map.NearestClear(hero.place, stop, walk.size() > 1 ? walk[walk.size() - 2] : from,
+                             [&](const Cell& cell) { return HeldFor(hero, cell) || !in_reach(cell); });
+        std::vector<Cell> round = clear ? map.Walk(hero.place, from, *clear, false) : std::vector<Cell>{};
+        if (round.empty()) {
+            note += CellText(stop) + ", which is taken: no clear cell is within reach";
+        } else {
+            walk = std::move(round);
+            walked.told = true;
+            note += CellText(walk.back()) + ", " + CellText(stop) + " is taken";
+        }
+    }
     hero.cell = walk.back();
-    Note(session, "hero " + std::to_string(hero.id) + " walks up to " + CellText(hero.cell));
-    SendToViewers(hero, "SVP_MOVE",
-                  {{"actor_id", hero.id}, {"dest_pos", hero.cell}, {"second_pos", walk.front()}});
-    return static_cast<int64_t>(walk.size()) * CellWalkMs(hero.speed);
+    Note(session, note);
+    const FieldValues move = {{"actor_id", hero.id}, {"dest_pos", hero.cell}, {"second_pos", walk.front()}};
+    if (walked.told)
+        session.Send("SVP_MOVE", move);
+    SendToViewers(hero, "SVP_MOVE", move);
+    const int64_t cell_ms = CellWalkMs(hero.speed);
+    walks_.insert_or_assign(hero.id, ClientWalk(from, walk, server_.Now() + cell_ms, cell_ms));
+    walked.walk_ms = static_cast<int64_t>(walk.size()) * cell_ms;
+    return walked;
+}
+
+ClientWalk WorldBehaviour::WalkOf(const Hero& hero) const {
+    auto it = walks_.find(hero.id);
+    return it == walks_.end() ? ClientWalk(hero.cell) : it->second;
 }
 
 void WorldBehaviour::Cross(Session& session, Hero& hero, const Cell& cell) {
@@ -627,33 +702,32 @@ void WorldBehaviour::Walk(Walker& walker) {
             return walker.route[walker.next];
         return std::nullopt;
     }();
-    std::optional<Cell> to = next;
+    GoingTo to{Going::kStep, next.value_or(Cell{})};
     if (next) {
-        to = WalkerStep(
-            world().Map(), hero->place, *next,
-            walker.present ? std::optional<Cell>(hero->cell) : std::nullopt, walker.waited,
-            [&](const Cell& cell) { return Occupied(hero->place, cell, hero->id, hero->server_id); });
-        if (!to) {
+        to = WalkerStep(world().Map(), hero->place, *next,
+                        walker.present ? std::optional<Cell>(hero->cell) : std::nullopt, walker.waited,
+                        [&](const Cell& cell) { return HeldFor(*hero, cell); });
+        if (to.going == Going::kWait) {
             server_.Note(name + "waits: " + CellText(*next) + " is taken");
             return;
         }
     }
-    const std::string round = to == next ? "" : "goes round: ";
+    const std::string round = to.going == Going::kRound ? "goes round: " : "";
     if (!walker.present) {
         walker.present = true;
         walker.next = 0;
-        hero->cell = *to;
+        hero->cell = to.cell;
         server_.Note(name + round + "enters " + hero->place.ToString() + " at " + CellText(hero->cell));
         for (Session* viewer : Viewers(*hero))
             SendHero(*viewer, *hero);
     } else if (walker.next < walker.route.size()) {
         const Cell from = hero->cell;
         ++walker.next;
-        if (*to == from && to != next) {
+        if (to.going == Going::kStay) {
             server_.Note(name + "stays at " + CellText(from) + ": " + CellText(*next) + " is taken");
             return;
         }
-        hero->cell = *to;
+        hero->cell = to.cell;
         if (!round.empty())
             server_.Note(name + round + "steps to " + CellText(hero->cell));
         SendToViewers(*hero, "SVP_MOVE",

@@ -25,11 +25,13 @@ constexpr int64_t kWalkerStepMs = 3000;
 //   After the location's characters, monsters, corpses and objects the behaviours hear of the entry
 //   (Server::AnnounceEntry). The other behaviours learn from Server::InView which heroes are in view.
 // - CLP_MOVE: SVP_MOVE of the hero to the destination, to this connection and every other in view; when
-//   another actor or an object holds the destination (of the heroes only those of this game server, which
-//   its player sees), to the clear cell WorldMap::NearestClear finds for it on the side of the cell the hero
-//   steps into (the packet's start while it walks; its own cell, which counts as clear, when it stands and
-//   the start repeats the destination) instead: noted "hero 1 goes round: walks to 16,10, 16,11 is taken",
-//   or "hero 1 stays at 15,9: 16,9 is taken" when that is its own cell or there is none.
+//   another actor or an object holds the destination (of the heroes only those that share a game server
+//   with it, whom the clients that see it see with it), to the clear cell GoRound finds for it on the side
+//   of the cell the hero steps into instead: the packet's start while it walks; when the start repeats the
+//   destination, the cell it steps from into it while its last walk is under way by the server's clock, else
+//   its own cell, which then counts as clear. Noted "hero 1 goes round: walks to 16,10, 16,11 is taken", or
+//   "hero 1 stays at 15,9: 16,9 is taken" when it stands and that is its own cell or no cell is clear. The
+//   world keeps the walk its client takes (ClientWalk), which chasing monsters follow (world_fight.h).
 // - CLP_STOP on a border exit or a layer passage: the entry of the location it leads to, on the arrival
 //   cell or, when that is blocked, the free cell nearest to it.
 // - CLP_CHANGE_LOCATION into a location that exists: the entry on the cell, or the free cell nearest to it;
@@ -43,7 +45,7 @@ constexpr int64_t kWalkerStepMs = 3000;
 // declared hero walking in its location: one SVP_MOVE per leg every step, and after the last leg it leaves
 // (SVP_REMOVE_ACTOR) and one step later enters again on its own cell, told as on an entry (its attitude
 // included). While another actor or an object stands on the cell of its next leg or of its entry (of the
-// heroes only those of its game server), it waits a step (noted "waits: X is taken"), and after
+// heroes only those that share a game server with it), it waits a step (noted "waits: X is taken"), and after
 // kWalkerWaits such steps goes round as WalkerStep tells: it steps to (or enters on) the clear cell nearest
 // to the taken one on its own side, noted "goes round: ...", or stays on its own cell when that is the one
 // (noted "stays at X: Y is taken", no packet), and its route goes on with its next leg. Spawns of other kinds
@@ -57,7 +59,10 @@ constexpr int64_t kWalkerStepMs = 3000;
 //   range of a ranged weapon in the main hand, else 1; WorldMap::Approach). A hero that walks is noted
 //   ("hero 1 walks up to 21,16") and the other connections in view get SVP_MOVE to that cell with the
 //   walk's first cell; its own connection gets none (its client walks already, and a move would end its
-//   action). A click while the hero still walks is taken from where the last walk ends, as CLP_MOVE is.
+//   action). When another figure holds that cell (as for CLP_MOVE), the hero ends on the clear cell within
+//   reach of the target nearest to it on its side instead (WorldMap::NearestClear), and its own connection
+//   gets the move too (noted "hero 1 walks up to 13,12, 12,11 is taken"); with none within reach the
+//   walk-up stays as it was. A click while the hero still walks is taken from where the last walk ends.
 //   Skill uses (kind 0) and packets naming the location left (Stale) move no one.
 // - CLP_ACTION: attacks on monsters and uses of objects (world_fight.h), skill uses (world_skills.h);
 //   after every entry the location's monsters, corpses and objects follow the heroes in view.

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "tools/gamedata/game_tables.h"
 #include "tools/testserver/hero_skills.h"
@@ -24,6 +25,9 @@ constexpr int kHeroAttackPrimary = 2;
 constexpr int kMonsterAttackMelee = 4;
 constexpr int kEffectDamage = 1;
 constexpr int kMonsterEnergy = 10;
+// A monster's speed on the wire (16.16) and its attack's reach in steps, as SVP_ADD_MONSTER gives them.
+constexpr int32_t kMonsterSpeed = 0x10000;
+constexpr size_t kMonsterReach = 1;
 
 bool Beside(const Cell& a, const Cell& b) {
     return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
@@ -50,11 +54,12 @@ Value EffectAmountData(int amount) {
         {0, static_cast<uint8_t>(amount & 0xFF), static_cast<uint8_t>((amount >> 8) & 0xFF), 0, 0});
 }
 
-WorldFight::WorldFight(Server& server, Viewers viewers, Taken taken, Occupied occupied)
+WorldFight::WorldFight(Server& server, Viewers viewers, Taken taken, Occupied occupied, Walks walks)
     : server_(server),
       viewers_(std::move(viewers)),
       taken_(std::move(taken)),
-      occupied_(std::move(occupied)) {}
+      occupied_(std::move(occupied)),
+      walks_(std::move(walks)) {}
 
 bool WorldFight::AddSpawn(const SpawnDecl& spawn) {
     if (spawn.args.empty() ||
@@ -178,7 +183,7 @@ bool WorldFight::AddSpawn(const SpawnDecl& spawn) {
 
 void WorldFight::SendMonster(Session& to, const Monster& monster) {
     to.Send("SVP_ADD_MONSTER", {{"actor_id", monster.id},
-                                {"speed", 0x10000},
+                                {"speed", kMonsterSpeed},
                                 {"monster_type_id", monster.type},
                                 {"curr_pos", monster.cell},
                                 {"dest_pos", monster.cell},
@@ -186,7 +191,7 @@ void WorldFight::SendMonster(Session& to, const Monster& monster) {
                                 {"max_health", monster.max_health},
                                 {"energy", kMonsterEnergy},
                                 {"max_energy", kMonsterEnergy},
-                                {"attack_range", 1}});
+                                {"attack_range", kMonsterReach}});
 }
 
 void WorldFight::SendLocation(Session& session, const Hero& hero) {
@@ -213,7 +218,7 @@ void WorldFight::SendToPlace(const Place& place, std::string_view record, const 
         session->Send(record, fields);
 }
 
-bool WorldFight::OnAction(Session& session, Hero& hero, const Packet& packet, int64_t walk_ms) {
+bool WorldFight::OnAction(Session& session, Hero& hero, const Packet& packet, const WalkedUp& walked) {
     const int64_t kind = packet.Number("kind");
     const uint32_t target = static_cast<uint32_t>(packet.Number("target"));
     const bool former = std::any_of(monsters_.begin(), monsters_.end(), [&](const Monster& monster) {
@@ -227,14 +232,16 @@ bool WorldFight::OnAction(Session& session, Hero& hero, const Packet& packet, in
                          ", no monster in view; nothing happens");
             return true;
         }
-        if (walk_ms > 0) {
+        if (walked.walk_ms > 0) {
             if (monster->target != 0)
                 HoldChaser(*monster);
             FightOn(*monster, hero);
-            monster->first_blow_at = server_.Now() + walk_ms;
+            monster->first_blow_at = server_.Now() + walked.walk_ms;
             monster->attacker_stop = hero.cell;
+            monster->reselect = walked.told ? std::optional<int>(walked.range) : std::nullopt;
         } else {
             monster->first_blow_at = -1;
+            monster->reselect.reset();
             Attack(*monster, hero);
         }
         GrowSkills(session, hero);
@@ -343,7 +350,10 @@ void WorldFight::Return(Monster& monster) {
     monster.attacker = 0;
     monster.attacker_due = -1;
     monster.first_blow_at = -1;
+    monster.reselect.reset();
     monster.due = -1;
+    monster.free_at = -1;
+    monster.held_on.reset();
     monster.waited = 0;
     monster.back_at = -1;
     server_.Note("world -- monster " + std::to_string(monster.former_ids.front()) + " comes back as " +
@@ -370,16 +380,29 @@ uint16_t WorldFight::FreeReturnId() const {
     return static_cast<uint16_t>(id);
 }
 
-void WorldFight::Chase(Monster& monster, Hero& hero) {
+void WorldFight::Chase(Monster& monster, const Hero& hero) {
     monster.target = hero.id;
-    SendToPlace(
-        monster.place, "SVP_CHASE",
-        {{"actor_id", monster.id}, {"target_id", hero.id}, {"dest_pos", hero.cell}, {"attack_range", 1}});
+    monster.free_at = std::max(monster.free_at, server_.Now());
+    monster.chase_goal = monster.cell;
+    monster.chase_path.clear();
+    monster.came_from = monster.cell;
+    monster.chase_walks = false;
+    monster.held_on.reset();
+    SendChase(monster, hero);
+}
+
+void WorldFight::SendChase(const Monster& monster, const Hero& hero) {
+    SendToPlace(monster.place, "SVP_CHASE",
+                {{"actor_id", monster.id},
+                 {"target_id", hero.id},
+                 {"dest_pos", hero.cell},
+                 {"attack_range", kMonsterReach}});
 }
 
 void WorldFight::EndChase(Monster& monster) {
     monster.target = 0;
     monster.waited = 0;
+    monster.held_on.reset();
 }
 
 void WorldFight::HoldChaser(Monster& monster) {
@@ -389,7 +412,82 @@ void WorldFight::HoldChaser(Monster& monster) {
     SendToPlace(monster.place, "SVP_MOVE", {{"actor_id", monster.id}, {"dest_pos", monster.cell}});
 }
 
-Cell WorldFight::BesideHero(const Monster& monster, const Hero& hero) const {
+void WorldFight::Follow(int64_t now_ms) {
+    for (Monster& monster : monsters_) {
+        if (!monster.alive || monster.target == 0 || monster.first_blow_at >= 0)
+            continue;
+        if (const Hero* hero = Target(monster))
+            Follow(monster, *hero, now_ms);
+    }
+}
+
+// As the client's actor does: each time it reaches a cell it walks on to where the hero's client has the
+// hero step, unless that is within its reach, taking a new walk only when that cell changes.
+void WorldFight::Follow(Monster& monster, const Hero& hero, int64_t now_ms) {
+    const WorldMap& map = server_.GetWorld().Map();
+    const ClientWalk walk = walks_(hero.id);
+    const int64_t cell_ms = CellWalkMs(kMonsterSpeed);
+    while (monster.free_at <= now_ms) {
+        const int64_t at = monster.free_at;
+        const Cell goal = walk.NextCell(at);
+        if (goal != monster.chase_goal) {
+            monster.chase_path = map.Walk(monster.place, monster.cell, goal, false);
+            if (!monster.chase_path.empty() || monster.cell == goal)
+                monster.chase_goal = goal;
+        }
+        const bool in_reach = monster.chase_path.size() <= kMonsterReach;
+        if (monster.held_on && !in_reach && goal != *monster.held_on) {
+            // The hero stepped on: the clients chase it again from where they have the monster now.
+            monster.held_on.reset();
+            SendChase(monster, hero);
+            if (at < now_ms) {
+                monster.free_at = now_ms;
+                continue;
+            }
+        }
+        if (!in_reach && !monster.held_on) {
+            monster.came_from = monster.cell;
+            monster.chase_walks = true;
+            monster.cell = monster.chase_path.front();
+            monster.chase_path.erase(monster.chase_path.begin());
+            monster.free_at = at + cell_ms;
+            continue;
+        }
+        if (!monster.held_on && occupied_(monster.place, monster.cell, monster.id) &&
+            MoveOff(monster, goal, now_ms))
+            continue;
+        if (std::exchange(monster.chase_walks, false))
+            server_.Note("world -- monster " + std::to_string(monster.id) + " stops at " +
+                         CellText(monster.cell) + " after hero " + std::to_string(hero.id));
+        const std::optional<int64_t> change = walk.Arrival(at);
+        if (!change || *change > now_ms) {
+            monster.free_at = now_ms;
+            return;
+        }
+        monster.free_at = *change;
+    }
+}
+
+bool WorldFight::MoveOff(Monster& monster, const Cell& hero_cell, int64_t now_ms) {
+    const Cell clear = BesideHero(monster, hero_cell, monster.came_from);
+    if (clear == monster.cell)
+        return false;
+    server_.Note("world -- monster " + std::to_string(monster.id) + " stops beside hero " +
+                 std::to_string(monster.target) + " at " + CellText(clear) + ": " + CellText(monster.cell) +
+                 " is taken");
+    const size_t cells =
+        std::max<size_t>(server_.GetWorld().Map().Walk(monster.place, monster.cell, clear, false).size(), 1);
+    monster.cell = clear;
+    monster.free_at = now_ms + static_cast<int64_t>(cells) * CellWalkMs(kMonsterSpeed);
+    monster.chase_goal = clear;
+    monster.chase_path.clear();
+    monster.chase_walks = false;
+    monster.held_on = hero_cell;
+    SendToPlace(monster.place, "SVP_MOVE", {{"actor_id", monster.id}, {"dest_pos", monster.cell}});
+    return true;
+}
+
+Cell WorldFight::BesideHero(const Monster& monster, const Cell& hero_cell, const Cell& near) const {
     const WorldMap& map = server_.GetWorld().Map();
     auto clear = [&](const Cell& cell) {
         return map.IsFree(monster.place, cell) && !occupied_(monster.place, cell, monster.id);
@@ -398,8 +496,8 @@ Cell WorldFight::BesideHero(const Monster& monster, const Hero& hero) const {
         std::optional<Cell> best;
         int best_distance = 0;
         for (const Cell& step : steps) {
-            const Cell cell{hero.cell.x + step.x, hero.cell.y + step.y};
-            const int dx = cell.x - monster.cell.x, dy = cell.y - monster.cell.y;
+            const Cell cell{hero_cell.x + step.x, hero_cell.y + step.y};
+            const int dx = cell.x - near.x, dy = cell.y - near.y;
             if (clear(cell) && (!best || dx * dx + dy * dy < best_distance)) {
                 best = cell;
                 best_distance = dx * dx + dy * dy;
@@ -426,21 +524,24 @@ void WorldFight::Wander(Monster& monster) {
         return;
     const Cell next = monster.route[monster.next];
     const std::string name = "world -- monster " + std::to_string(monster.id) + " ";
-    const std::optional<Cell> to =
-        WalkerStep(server_.GetWorld().Map(), monster.place, next, monster.cell, monster.waited,
+    const WorldMap& map = server_.GetWorld().Map();
+    const GoingTo to =
+        WalkerStep(map, monster.place, next, monster.cell, monster.waited,
                    [&](const Cell& cell) { return occupied_(monster.place, cell, monster.id); });
-    if (!to) {
+    if (to.going == Going::kWait) {
         server_.Note(name + "waits: " + CellText(next) + " is taken");
         return;
     }
     monster.next = (monster.next + 1) % monster.route.size();
-    if (*to != next && *to == monster.cell) {
-        server_.Note(name + "stays at " + CellText(*to) + ": " + CellText(next) + " is taken");
+    if (to.going == Going::kStay) {
+        server_.Note(name + "stays at " + CellText(to.cell) + ": " + CellText(next) + " is taken");
         return;
     }
-    if (*to != next)
-        server_.Note(name + "goes round: steps to " + CellText(*to));
-    monster.cell = *to;
+    if (to.going == Going::kRound)
+        server_.Note(name + "goes round: steps to " + CellText(to.cell));
+    const size_t cells = std::max<size_t>(map.Walk(monster.place, monster.cell, to.cell, false).size(), 1);
+    monster.cell = to.cell;
+    monster.free_at = server_.Now() + static_cast<int64_t>(cells) * CellWalkMs(kMonsterSpeed);
     SendToPlace(monster.place, "SVP_MOVE", {{"actor_id", monster.id}, {"dest_pos", monster.cell}});
 }
 
@@ -451,6 +552,13 @@ Hero* WorldFight::Viewer(const Place& place, uint32_t hero_id) {
     return nullptr;
 }
 
+Session* WorldFight::ViewerSession(const Place& place, uint32_t hero_id) {
+    for (const auto& [session, hero] : viewers_(place))
+        if (hero->id == hero_id)
+            return session;
+    return nullptr;
+}
+
 Hero* WorldFight::Target(const Monster& monster) {
     return Viewer(monster.place, monster.target);
 }
@@ -458,10 +566,17 @@ Hero* WorldFight::Target(const Monster& monster) {
 void WorldFight::FirstBlow(Monster& monster, int64_t now_ms) {
     monster.first_blow_at = -1;
     Hero* hero = Viewer(monster.place, monster.attacker);
+    const std::optional<int> reselect = std::exchange(monster.reselect, std::nullopt);
     if (!hero || hero->cell != monster.attacker_stop) {
         monster.attacker = 0;
         return;
     }
+    if (reselect)
+        ViewerSession(monster.place, hero->id)
+            ->Send("SVP_CHASE", {{"actor_id", hero->id},
+                                 {"target_id", monster.id},
+                                 {"dest_pos", monster.cell},
+                                 {"attack_range", *reselect}});
     Attack(monster, *hero);
     monster.due = now_ms + monster.blow_ms;
 }
@@ -491,6 +606,7 @@ void WorldFight::Retaliate(Monster& monster, int64_t now_ms) {
 }
 
 void WorldFight::OnTick(int64_t now_ms) {
+    Follow(now_ms);
     for (Monster& monster : monsters_) {
         if (!monster.alive && monster.back_at >= 0 && now_ms >= monster.back_at &&
             !occupied_(monster.place, monster.start, monster.id))
@@ -529,13 +645,9 @@ void WorldFight::OnTick(int64_t now_ms) {
             monster.due = now_ms + monster.step_ms;
             continue;
         }
-        // The client walks a chasing monster up to its target: here it arrives at the next blow.
-        if (!Beside(monster.cell, hero->cell)) {
-            monster.cell = BesideHero(monster, *hero);
-            Chase(monster, *hero);
-        } else {
+        Follow(monster, *hero, now_ms);
+        if (monster.free_at <= now_ms && Beside(monster.cell, walks_(hero->id).NextCell(now_ms)))
             Strike(monster, *hero);
-        }
         monster.due = now_ms + monster.blow_ms;
     }
     for (Monster& monster : monsters_)

@@ -161,21 +161,26 @@ int64_t CellWalkMs(int32_t speed) {
     return updates * 1000 / kUpdatesPerSecond;
 }
 
-std::optional<Cell> WalkerStep(const WorldMap& map, const Place& place, const Cell& next,
-                               const std::optional<Cell>& from, int& waited,
-                               const std::function<bool(const Cell&)>& taken) {
-    if (!taken(next)) {
-        waited = 0;
-        return next;
-    }
-    if (waited < kWalkerWaits) {
+GoingTo GoRound(const WorldMap& map, const Place& place, const Cell& goal, const std::optional<Cell>& side,
+                const std::optional<Cell>& own, const std::function<bool(const Cell&)>& taken) {
+    if (!taken(goal))
+        return {Going::kStep, goal};
+    const std::optional<Cell> clear = map.NearestClear(place, goal, side, taken);
+    if (!clear)
+        return {Going::kWait, goal};
+    return {clear == own ? Going::kStay : Going::kRound, *clear};
+}
+
+GoingTo WalkerStep(const WorldMap& map, const Place& place, const Cell& next, const std::optional<Cell>& from,
+                   int& waited, const std::function<bool(const Cell&)>& taken) {
+    if (taken(next) && waited < kWalkerWaits) {
         ++waited;
-        return std::nullopt;
+        return {Going::kWait, next};
     }
-    const std::optional<Cell> clear = map.NearestClear(place, next, from, taken);
-    if (clear)
+    const GoingTo to = GoRound(map, place, next, from, from, taken);
+    if (to.going != Going::kWait)
         waited = 0;
-    return clear;
+    return to;
 }
 
 WorldMap DemoWorldMap() {

@@ -89,14 +89,29 @@ private:
 // is taken, before it goes round.
 constexpr int kWalkerWaits = 3;
 
+// What a figure heading for a cell does this step.
+enum class Going {
+    kStep,   // onto the cell, which is clear
+    kRound,  // to the clear cell nearest to it on the figure's side, the cell being taken
+    kStay,   // nowhere: that nearest clear cell is the figure's own
+    kWait,   // nowhere: the cell is taken and no cell of its zone is clear (or a walker still waits)
+};
+struct GoingTo {
+    Going going = Going::kWait;
+    Cell cell;  // where it goes (kStep, kRound) or stays (kStay)
+};
+
+// Where a figure on `own` (none when it enters or walks) heading for `goal` goes: `goal` while `taken` is
+// false for it, else the cell NearestClear finds for it with `side` as the mover, which stays on `own`.
+GoingTo GoRound(const WorldMap& map, const Place& place, const Cell& goal, const std::optional<Cell>& side,
+                const std::optional<Cell>& own, const std::function<bool(const Cell&)>& taken);
+
 // Where a walker heading for `next` (the end of its route's leg, or its entry cell) goes this step. While
-// `taken` is false for `next`: `next`, and `waited` goes back to 0. While it is taken: nowhere for
-// kWalkerWaits steps, counted in `waited`; then the cell NearestClear finds for `next` with `from` (the
-// walker's own cell, which `taken` must leave clear; none when it enters) as the mover, and nowhere while
-// there is none. `from` itself when the walker stays beside the taken cell.
-std::optional<Cell> WalkerStep(const WorldMap& map, const Place& place, const Cell& next,
-                               const std::optional<Cell>& from, int& waited,
-                               const std::function<bool(const Cell&)>& taken);
+// `taken` is false for `next`: a step onto it, and `waited` goes back to 0. While it is taken: a wait for
+// kWalkerWaits steps, counted in `waited`; then GoRound with `from` (the walker's own cell, which `taken`
+// must leave clear; none when it enters) as its side and own cell, and a wait while no cell is clear.
+GoingTo WalkerStep(const WorldMap& map, const Place& place, const Cell& next, const std::optional<Cell>& from,
+                   int& waited, const std::function<bool(const Cell&)>& taken);
 
 // How long the client takes to walk its hero one cell at the wire speed (16.16, as SVP_INIT_HERO carries it):
 // the hero moves twice the speed in pixels on each of 30 updates a second over a cell of 24 pixels, a

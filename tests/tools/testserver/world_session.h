@@ -62,6 +62,11 @@ constexpr uint16_t kSword = 1;
 constexpr uint16_t kPotion = 80;
 
 // CLP_ACTION of that kind on the target, in location 10, 10, 0.
+// "12,7" in a failing assertion rather than the cell's bytes.
+inline void PrintTo(const Cell& cell, std::ostream* os) {
+    *os << CellText(cell);
+}
+
 inline Bytes ActionOn(uint16_t target, uint8_t kind) {
     return ClientPacket(12, 9).U16(2, target).U8(4, 16).U8(5, 9).U8(6, kind).U8(8, 10).U8(9, 10).U8(10, 0);
 }

@@ -761,16 +761,15 @@ protected:
     std::string Scenario() const override { return WithBow(FightWorld::Scenario()); }
 };
 
+// The wolf struck from afar chases the hero: its clients walk it beside the hero on 16,9 by themselves, and
+// a blow later it strikes the hero, whose attack goes on and kills it there.
 TEST_F(BowFightWorld, AChasingMonsterStepsBesideTheHeroAndStrikesIt) {
     Select();
     Settled();
     Answer(Act(500, 1, 17, 9, kStart));
-    now_ += 1000;
-    const std::vector<std::string> closing = WithoutBran(Settled());
-    ASSERT_EQ(closing.size(), 1u);
-    EXPECT_EQ(closing[0], "0c 10 f4 01 07 00 0f 09 00 00 01 00");
-    now_ += 1000;
-    // A blow after they stand together the monster strikes, and the hero's attack goes on and kills it.
+    now_ = 400;
+    EXPECT_TRUE(WithoutBran(Settled()).empty());
+    now_ = 1000;
     EXPECT_EQ(WithoutBran(Settled()),
               (std::vector<std::string>{"08 14 f4 01 01 00 04 00", "0a 15 07 00 01 00 05 00 00 00",
                                         "08 14 07 00 01 00 02 00", "0a 15 f4 01 01 00 0a 00 00 00",
@@ -1057,10 +1056,13 @@ protected:
 TEST_F(StandStillWorld, AWalkerBesideTheCellItHeadsForStaysOnItsSide) {
     Select();
     Settled();
-    for (const int64_t at : {1000, 2000, 3000}) {
-        now_ = at;
-        Settled();
+    // His two stand-still legs on his own cell, then on to 22,12.
+    for (const char* leg : {"0a 0f 0f 00 12 0c 12 0c 00 00", "0a 0f 0f 00 12 0c 12 0c 00 00",
+                            "0a 0f 0f 00 16 0c 12 0c 00 00"}) {
+        now_ += 1000;
+        EXPECT_EQ(Settled(), std::vector<std::string>{leg}) << now_;
     }
+    EXPECT_EQ(Notes("world -- hero 15 stays"), 0u) << server_.Transcript();
     ASSERT_EQ(server_.GetWorld().FindHero(15)->cell, (Cell{22, 12}));
     Answer(Move(18, 12, 16, 9, kStart));
     std::vector<std::pair<int64_t, std::vector<std::string>>> seen;
@@ -1091,9 +1093,10 @@ TEST_F(StandStillWorld, AWalkerBesideTheCellItHeadsForStaysOnItsSide) {
 // goal is kept, and a hero whose own cell is the nearest stays.
 struct MoveOntoCase {
     const char* name;
-    std::string lines;         // beside kScenario's Aldric on 15,9, Cara on 20,20 and Bran on 18,12
-    int64_t after_ms;          // the clock's advance before the move
-    std::optional<Cell> from;  // where Aldric walks first, to click standing; unset: walking, start 16,9
+    std::string lines;  // beside kScenario's Aldric on 15,9, Cara on 20,20 and Bran on 18,12
+    int64_t after_ms;   // the clock's advance before the move
+    std::optional<Cell>
+        from;  // where Aldric stands to click, walking there first; unset: walking, start 16,9
     Cell goal;
     Cell stop;
     std::string answer;  // SVP_MOVE of Aldric to the stop, its start the packet's
@@ -1116,11 +1119,14 @@ TEST_P(MoveOnto, EndsOnTheNearestCellNoOneHoldsOnTheHerosSide) {
     PlainSocketClient cara;
     Join(cara, 16);
     now_ += c.after_ms;
-    if (c.from)
+    if (c.from && *c.from != Aldric().cell)
         Answer(Move(c.from->x, c.from->y, 16, 9, kStart));
     Settled();
     Settled(cara);
     const Cell at = Aldric().cell;
+    if (c.from) {
+        ASSERT_EQ(at, *c.from);
+    }
     const Cell start = c.from ? c.goal : Cell{16, 9};
     EXPECT_EQ(Answer(Move(c.goal.x, c.goal.y, start.x, start.y, kStart)), std::vector<std::string>{c.answer});
     EXPECT_EQ(Settled(cara), std::vector<std::string>{c.answer});
@@ -1182,6 +1188,34 @@ INSTANTIATE_TEST_SUITE_P(
         MoveOntoCase{"free_cell", "", 0, std::nullopt, {20, 9}, {20, 9}, "0a 0f 07 00 14 09 10 09 00 00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Bran stands on 18,12 for the whole test.
+class SteppingIntoWorld : public StockWorld {
+protected:
+    std::string Scenario() const override { return Replaced(kScenario, "step=1000", "step=60000"); }
+};
+
+// Aldric walks from 15,12 to 21,12 past Bran and clicks Bran's cell as he steps into it, which his client
+// sends as a standing hero's click: he stops on the side he steps from, 17,12. Clicked again while he walks
+// back there, that is where his walk ends, not where he stays; standing there, he stays.
+TEST_F(SteppingIntoWorld, AWalkingHerosClickOntoTheCellHeStepsIntoStopsOnHisSide) {
+    Select();
+    Settled();
+    Answer(Move(15, 12, 15, 12, kStart));
+    now_ = 2000;
+    Answer(Move(21, 12, 21, 12, kStart));
+    now_ = 3000;  // stepping from 17,12 into 18,12 from 2.8 s to 3.2 s
+    EXPECT_EQ(Answer(Move(18, 12, 18, 12, kStart)),
+              std::vector<std::string>{"0a 0f 07 00 11 0c 12 0c 00 00"});
+    EXPECT_EQ(Aldric().cell, (Cell{17, 12}));
+    now_ = 3100;
+    Answer(Move(18, 12, 18, 12, kStart));
+    EXPECT_EQ(Notes("hero 7 goes round: walks to 17,12, 18,12 is taken"), 2u) << server_.Transcript();
+    now_ = 5000;
+    Answer(Move(18, 12, 18, 12, kStart));
+    EXPECT_EQ(Notes("hero 7 stays at 17,12: 18,12 is taken"), 1u) << server_.Transcript();
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
 // Osric, a hero of account other on Eastreach (server 3), stands on 22,12, where Bran's first leg ends, and a
 // wolf on 23,12 heads there every half second.
 class TwoServersWorld : public StockWorld {
@@ -1220,9 +1254,41 @@ TEST_F(TwoServersWorld, AHeroOfAnotherServerHoldsNoCellForAHero) {
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
 }
 
-// A chase ends beside the hero on the nearest cell of its row or column that no one holds, as the client
-// walks it: the wolf coming from 17,9 finds 16,9 taken by a character and takes 15,8. The hero, with a bow,
-// strikes from where it stands.
+// Dara, declared without a game server, so on every one, played through Northwind, stands on 20,12.
+class EveryServerWorld : public TwoServersWorld {
+protected:
+    std::string Scenario() const override {
+        return Replaced(TwoServersWorld::Scenario(), "spawn hero 15",
+                        "account third password=pw3\n"
+                        "hero 21 account=third name=\"Dara\" class=1 faction=2 location=10,10,0 cell=20,12\n"
+                        "spawn hero 15");
+    }
+};
+
+// Dara is seen by the clients of both servers: she goes round Osric of Eastreach, and Aldric goes round her.
+TEST_F(EveryServerWorld, AHeroOfEveryServerGoesRoundTheHeroesOfEachAndTheyRoundHer) {
+    Select();
+    Settled();
+    PlainSocketClient osric;
+    Join(osric, 20, 3);
+    PlainSocketClient dara;
+    Select(dara, "third", "pw3", 21, 1);
+    Settled(dara);
+    Settled(osric);
+    Settled();
+    EXPECT_TRUE(dara.SendPacket(Move(22, 12, 22, 12, kStart)));
+    EXPECT_EQ(Settled(dara), std::vector<std::string>{"0a 0f 15 00 15 0c 16 0c 00 00"});
+    Settled();
+    EXPECT_EQ(Answer(Move(21, 12, 21, 12, kStart)),
+              std::vector<std::string>{"0a 0f 07 00 14 0c 15 0c 00 00"});
+    EXPECT_EQ(Notes("hero 21 goes round: walks to 21,12, 22,12 is taken"), 1u) << server_.Transcript();
+    EXPECT_EQ(Notes("hero 7 goes round: walks to 20,12, 21,12 is taken"), 1u) << server_.Transcript();
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
+// The clients walk the chasing wolf from 17,9 to 16,9, beside the hero, where a character stands: the server
+// moves it to the nearest cell beside the hero that no one holds, 15,8. The hero, with a bow, strikes from
+// where it stands.
 class CrowdedChaseWorld : public FightWorld {
 protected:
     std::string Scenario() const override {
@@ -1237,10 +1303,12 @@ TEST_F(CrowdedChaseWorld, EndsBesideTheHeroOnACellNoOneHolds) {
     Select();
     Settled();
     Answer(Attack(500, 17, 9, kStart));
-    now_ += 1000;
-    EXPECT_EQ(WithoutBran(Settled()), std::vector<std::string>{"0c 10 f4 01 07 00 0f 09 00 00 01 00"});
-    now_ += 1000;
-    // It dies where it stood: its corpse lies on 15,8.
+    now_ = 400;
+    EXPECT_EQ(WithoutBran(Settled()), std::vector<std::string>{"0a 0f f4 01 0f 08 00 00 00 00"});
+    EXPECT_EQ(Notes("world -- monster 500 stops beside hero 7 at 15,8: 16,9 is taken"), 1u)
+        << server_.Transcript();
+    // It dies where it stands: its corpse lies on 15,8.
+    now_ = 1000;
     const std::vector<std::string> fight = WithoutBran(Settled());
     EXPECT_NE(std::find(fight.begin(), fight.end(), "0a 1b f4 01 f4 01 07 00 0f 08"), fight.end());
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
@@ -1281,6 +1349,8 @@ struct WalkUpCase {
     Bytes packet;
     std::vector<std::string> seen;
     Cell aldric_at;
+    bool told = false;  // Aldric's own client is told his move: another figure holds where it stops him
+    std::string more;   // spawn lines added to the scene
     friend void PrintTo(const WalkUpCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -1296,7 +1366,8 @@ protected:
                "spawn object 600 type=1 location=10,10,0 cell=21,6\n"
                "spawn monster 500 type=1 location=10,10,0 cell=17,12\n"
                "spawn monster 501 type=1 location=10,10,0 cell=15,16\n"
-               "allow game CLP_ACTION\n";
+               "allow game CLP_ACTION\n" +
+               GetParam().more;
     }
 };
 
@@ -1306,8 +1377,14 @@ TEST_P(WalkUp, LeavesTheHeroWhereItsClientStops) {
     Settled();
     PlainSocketClient cara;
     Join(cara, 16);
-    for (const std::string& packet : Answer(c.packet))
-        EXPECT_NE(packet.substr(0, 11), "0a 0f 07 00") << "its client walks by itself";
+    const std::vector<std::string> answer = Answer(c.packet);
+    const auto told = std::find_if(answer.begin(), answer.end(), [](const std::string& packet) {
+        return packet.substr(0, 11) == "0a 0f 07 00";
+    });
+    EXPECT_EQ(told != answer.end(), c.told) << "its client walks by itself unless told";
+    if (c.told && told != answer.end()) {
+        EXPECT_EQ(*told, c.seen.front());
+    }
     EXPECT_EQ(Settled(cara), c.seen);
     EXPECT_EQ(Aldric().cell, c.aldric_at);
     const bool noted =
@@ -1324,26 +1401,85 @@ INSTANTIATE_TEST_SUITE_P(
     Targets, WalkUp,
     testing::Values(
         // Right, down, right, down, right: beside Bran, above him.
-        WalkUpCase{"trade", false, Act(15, 4, 18, 12, kStart), {"0a 0f 07 00 12 0b 10 09 00 00"}, {18, 11}},
+        WalkUpCase{"trade",
+                   false,
+                   Act(15, 4, 18, 12, kStart),
+                   {"0a 0f 07 00 12 0b 10 09 00 00"},
+                   {18, 11},
+                   false,
+                   ""},
         // Left, down, left, down, left: beside the character, above it.
-        WalkUpCase{"talk", false, Act(700, 2, 12, 12, kStart), {"0a 0f 07 00 0c 0b 0e 09 00 00"}, {12, 11}},
-        WalkUpCase{"loot", false, LootAt(701, 19, 8), {"0a 0f 07 00 12 08 10 09 00 00"}, {18, 8}},
+        WalkUpCase{"talk",
+                   false,
+                   Act(700, 2, 12, 12, kStart),
+                   {"0a 0f 07 00 0c 0b 0e 09 00 00"},
+                   {12, 11},
+                   false,
+                   ""},
+        WalkUpCase{"loot", false, LootAt(701, 19, 8), {"0a 0f 07 00 12 08 10 09 00 00"}, {18, 8}, false, ""},
         // Onto the tree's row beside it: an object's cell need not be in the hero's zone.
         WalkUpCase{"use",
                    false,
                    Act(600, 3, 21, 6, kStart),
                    {"0a 0f 07 00 14 06 10 09 00 00", "06 28 58 02 01 00"},
-                   {20, 6}},
+                   {20, 6},
+                   false,
+                   ""},
         // To the monster's cell as the server has it, whatever cell the packet names: down first.
-        WalkUpCase{"attack", false, Act(500, 1, 17, 13, kStart), {"0a 0f 07 00 11 0b 0f 0a 00 00"}, {17, 11}},
-        WalkUpCase{"talk_beside", false, Act(16, 2, 16, 9, kStart), {}, {15, 9}},
+        WalkUpCase{"attack",
+                   false,
+                   Act(500, 1, 17, 13, kStart),
+                   {"0a 0f 07 00 11 0b 0f 0a 00 00"},
+                   {17, 11},
+                   false,
+                   ""},
+        WalkUpCase{"talk_beside", false, Act(16, 2, 16, 9, kStart), {}, {15, 9}, false, ""},
         // Five cells away: within the bow's range, the blow lands at once.
-        WalkUpCase{"bow_in_range", true, Act(500, 1, 17, 12, kStart), kBlowFrom15_9, {15, 9}},
+        WalkUpCase{"bow_in_range", true, Act(500, 1, 17, 12, kStart), kBlowFrom15_9, {15, 9}, false, ""},
         WalkUpCase{"bow_out_of_range",
                    true,
                    Act(501, 1, 15, 16, kStart),
                    {"0a 0f 07 00 0f 0b 0f 0a 00 00"},
-                   {15, 11}}),
+                   {15, 11},
+                   false,
+                   ""},
+        // A chest on the cell where the client stops: the nearest clear cell within reach on Aldric's side
+        // (for the trade not 17,12, which monster 500 holds), his own client told too.
+        WalkUpCase{"trade_held",
+                   false,
+                   Act(15, 4, 18, 12, kStart),
+                   {"0a 0f 07 00 13 0c 10 09 00 00"},
+                   {19, 12},
+                   true,
+                   "spawn object 602 type=1 location=10,10,0 cell=18,11\n"},
+        WalkUpCase{"talk_held",
+                   false,
+                   Act(700, 2, 12, 12, kStart),
+                   {"0a 0f 07 00 0d 0c 0f 0a 00 00"},
+                   {13, 12},
+                   true,
+                   "spawn object 602 type=1 location=10,10,0 cell=12,11\n"},
+        WalkUpCase{"loot_held",
+                   false,
+                   LootAt(701, 19, 8),
+                   {"0a 0f 07 00 13 07 10 09 00 00"},
+                   {19, 7},
+                   true,
+                   "spawn object 602 type=1 location=10,10,0 cell=18,8\n"},
+        WalkUpCase{"use_held",
+                   false,
+                   Act(600, 3, 21, 6, kStart),
+                   {"0a 0f 07 00 15 07 10 09 00 00", "06 28 58 02 01 00"},
+                   {21, 7},
+                   true,
+                   "spawn object 602 type=1 location=10,10,0 cell=20,6\n"},
+        WalkUpCase{"attack_held",
+                   false,
+                   Act(500, 1, 17, 13, kStart),
+                   {"0a 0f 07 00 10 0c 0f 0a 00 00"},
+                   {16, 12},
+                   true,
+                   "spawn object 602 type=1 location=10,10,0 cell=17,11\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A packet that names the location left moves no one.
@@ -1447,6 +1583,31 @@ TEST_F(WalkUpFightWorld, AHeroWalkingElsewhereOnTheWayStrikesNoBlow) {
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
 }
 
+// A chest on 16,9, where the client would stop the hero from 15,9 to attack the wolf on 17,9.
+class HeldWalkUpWorld : public FightWorld {
+protected:
+    std::string Scenario() const override {
+        return FightWorld::Scenario() + "spawn object 602 type=1 location=10,10,0 cell=16,9\n";
+    }
+};
+
+// The hero is moved to 17,8 instead, his own client told; arriving 1200 ms later he has the wolf selected
+// again (its SVP_CHASE of the hero) and strikes the first blow.
+TEST_F(HeldWalkUpWorld, TheHeroMovedOffAHeldCellStrikesOnArrivingWithItsTargetSelected) {
+    Select();
+    Settled();
+    EXPECT_EQ(WithoutBran(Answer(Attack(500, 17, 9, kStart))),
+              std::vector<std::string>{"0a 0f 07 00 11 08 10 09 00 00"});
+    now_ = 1199;
+    EXPECT_TRUE(WithoutBran(Settled()).empty());
+    now_ = 1200;
+    EXPECT_EQ(
+        WithoutBran(Settled()),
+        (std::vector<std::string>{"0c 10 07 00 f4 01 11 09 00 00 01 00", "08 14 07 00 01 00 02 00",
+                                  "0a 15 f4 01 01 00 0a 00 00 00", "0c 10 f4 01 07 00 11 08 00 00 01 00"}));
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
 // The wolf of WalkUpFightWorld without a leg onto the cell the client walks the hero to: its route leads
 // off to 18,9, or it chases a hero that comes next to it.
 class WalkUpHoldWorld : public FightWorld, public testing::WithParamInterface<const char*> {
@@ -1486,10 +1647,11 @@ protected:
     }
 };
 
-// The hero strikes the wolf, which chases it; it walks four cells off and attacks the wolf again. Its
-// client would walk the two towards each other to meet part-way, so the wolf's chase ends on the cell the
-// server holds it on: the clients walk it back there, the hero walks up to it, the first blow lands on
-// arriving and sets the wolf chasing again, and the wolf dies where both have it.
+// The hero strikes the wolf, which chases it; it walks four cells off and attacks the wolf again. The clients
+// walk the wolf after the hero from the moment it sets off, and the server follows: the attack finds it
+// stepping into 16,9, where its chase ends for every client (they would walk the two towards each other to
+// meet part-way). The hero walks up to it from where its last walk ends, the first blow lands on arriving and
+// sets the wolf chasing again, and the wolf dies where both have it.
 TEST_F(ChasingWolfWorld, AChaserAttackedFromAfarStopsWhereTheServerHoldsIt) {
     Select();
     Settled();
@@ -1502,24 +1664,96 @@ TEST_F(ChasingWolfWorld, AChaserAttackedFromAfarStopsWhereTheServerHoldsIt) {
     now_ = 600;
     EXPECT_TRUE(WithoutBran(Settled()).empty());
     EXPECT_EQ(WithoutBran(Answer(Attack(500, 17, 9, kStart))),
-              std::vector<std::string>{"0a 0f f4 01 11 09 00 00 00 00"});
-    EXPECT_NE(server_.Transcript().find("world -- monster 500 stops its chase at 17,9"), std::string::npos)
-        << server_.Transcript();
-    EXPECT_EQ(Aldric().cell, (Cell{17, 10}));
-    // Four cells up: 1600 ms.
-    now_ = 2199;
+              std::vector<std::string>{"0a 0f f4 01 10 09 00 00 00 00"});
+    EXPECT_EQ(Notes("world -- monster 500 stops its chase at 16,9"), 1u) << server_.Transcript();
+    EXPECT_EQ(Aldric().cell, (Cell{16, 10}));
+    // Three cells up: 1200 ms.
+    now_ = 1799;
     EXPECT_TRUE(WithoutBran(Settled()).empty());
-    now_ = 2200;
+    now_ = 1800;
     EXPECT_EQ(WithoutBran(Settled()),
               (std::vector<std::string>{"08 14 07 00 01 00 02 00", "0a 15 f4 01 01 00 0a 00 00 00",
-                                        "0c 10 f4 01 07 00 11 0a 00 00 01 00"}));
-    for (now_ = 3200; now_ < 5200; now_ += 1000)
+                                        "0c 10 f4 01 07 00 10 0a 00 00 01 00"}));
+    for (now_ = 2800; now_ < 4800; now_ += 1000)
         Settled();
-    now_ = 5200;
+    now_ = 4800;
     const std::vector<std::string> last = WithoutBran(Settled());
-    EXPECT_NE(std::find(last.begin(), last.end(), "0a 1b f4 01 f4 01 07 00 11 09"), last.end());
+    EXPECT_NE(std::find(last.begin(), last.end(), "0a 1b f4 01 f4 01 07 00 10 09"), last.end());
     EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
 }
+
+// Aldric, walked from 15,9 to 18,9, strikes the wolf on 17,9 from beside it at 2 s, and it chases him; then
+// he clicks as the case tells. Its clients walk the wolf after him from the moment he sets off, a cell each
+// 400 ms along their path finder (left or right before up or down) to the cell he steps into, until that
+// is a step away; the server has it where they do.
+struct ChaseClick {
+    int64_t at;
+    Cell dest;
+    Cell start;
+};
+struct ChaseCase {
+    const char* name;
+    std::vector<ChaseClick> clicks;
+    Cell wolf;  // where its clients stop the wolf
+    Cell aldric;
+    friend void PrintTo(const ChaseCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ChaseFollow : public FightWorld, public testing::WithParamInterface<ChaseCase> {
+protected:
+    std::string Scenario() const override {
+        return Replaced(kScenario, "spawn hero 15 route=22,12,22,16 step=1000\n", "") +
+               "spawn monster 500 type=1 location=10,10,0 cell=17,9 health=500 hit=10 damage=5 step=1000 "
+               "blow=1000\n";
+    }
+};
+
+TEST_P(ChaseFollow, HasTheChaserWhereItsClientsWalkIt) {
+    const ChaseCase& c = GetParam();
+    Select();
+    Settled();
+    Answer(Move(18, 9, 18, 9, kStart));
+    now_ = 2000;
+    Settled();
+    Answer(Attack(500, 17, 9, kStart));
+    for (const ChaseClick& click : c.clicks) {
+        now_ = click.at;
+        Settled();
+        Answer(Move(click.dest.x, click.dest.y, click.start.x, click.start.y, kStart));
+    }
+    now_ += 4000;
+    Settled();
+    const std::string transcript = server_.Transcript();
+    const size_t stop = transcript.rfind("world -- monster 500 stops at ");
+    ASSERT_NE(stop, std::string::npos) << transcript;
+    EXPECT_EQ(transcript.substr(stop, transcript.find('\n', stop) - stop),
+              "world -- monster 500 stops at " + CellText(c.wolf) + " after hero 7");
+    EXPECT_EQ(Aldric().cell, c.aldric);
+    // The server holds the cell there: a click onto it goes round.
+    Answer(Move(c.wolf.x, c.wolf.y, c.wolf.x, c.wolf.y, kStart));
+    EXPECT_GE(Notes(CellText(c.wolf) + " is taken"), 1u) << server_.Transcript();
+    EXPECT_NE(Aldric().cell, c.wolf);
+    EXPECT_TRUE(server_.Findings().empty()) << server_.Transcript();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walks, ChaseFollow,
+    testing::Values(
+        // He steps into 18,10 until 2.4 s; the wolf into 18,9 meanwhile, a step from him.
+        ChaseCase{"one_cell_off", {{2000, {18, 10}, {18, 10}}}, {18, 9}, {18, 10}},
+        // He reaches 18,12 at 3.2 s, the wolf 18,11 with him.
+        ChaseCase{"three_cells_off", {{2000, {18, 12}, {18, 12}}}, {18, 11}, {18, 12}},
+        ChaseCase{"six_cells_off", {{2000, {18, 15}, {18, 15}}}, {18, 14}, {18, 15}},
+        // Back up to 18,9 from 4 s through the wolf's cell: it stands until he steps into 18,9 at 4.8 s, then
+        // follows him to 18,10.
+        ChaseCase{"coming_back", {{2000, {18, 12}, {18, 12}}, {4000, {18, 9}, {18, 9}}}, {18, 10}, {18, 9}},
+        // At 2.6 s he steps into 18,11 and the wolf into 18,10: his click onto the wolf stops him on his
+        // side.
+        ChaseCase{"onto_it_while_walking",
+                  {{2000, {18, 13}, {18, 13}}, {2600, {18, 10}, {18, 11}}},
+                  {18, 10},
+                  {18, 11}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The wolf chases Cara, who struck it from beside it, when Aldric attacks it from four cells off: both
 // clients walk it back to the cell the server holds it on.
@@ -1568,8 +1802,9 @@ TEST_F(ChaseEndWorld, AMonsterWhoseChaseEndedWaitsThreeStepsAfresh) {
         WithoutBran(Answer(Move(18, 9, 16, 9, kStart))),
         (std::vector<std::string>{"0a 0f 07 00 12 09 10 09 00 00", "0c 10 f4 01 07 00 12 09 00 00 01 00"}));
     now_ = 3000;
-    // It noticed the hero at once; a blow later it steps beside it on 19,9.
-    EXPECT_EQ(WithoutBran(Settled()), std::vector<std::string>{"0c 10 f4 01 07 00 12 09 00 00 01 00"});
+    // It noticed the hero at once, and its clients walked it to meet the hero on 18,9, where it stopped on
+    // the hero's cell: the server moves it back to 19,9.
+    EXPECT_EQ(WithoutBran(Settled()), std::vector<std::string>{"0a 0f f4 01 13 09 00 00 00 00"});
     Answer(Stop(27, 12, kStart));
     now_ = 4000;
     Settled();
