@@ -422,6 +422,8 @@ void WorldBehaviour::OnClose(Session& session) {
 }
 
 void WorldBehaviour::OnTick(int64_t now_ms) {
+    // The walkers go round the chasers where their clients have them.
+    fight_.Follow(now_ms);
     for (Walker& walker : walkers_) {
         if (walker.due < 0)
             walker.due = now_ms + walker.step_ms;

@@ -16,6 +16,7 @@
 
 #include "tests/tools/testserver/game_client.h"
 #include "tests/tools/testserver/world_session.h"
+#include "tools/testserver/client_walk.h"
 
 namespace testserver {
 namespace {
@@ -666,6 +667,31 @@ TEST(WorldMap, AnApproachStopsWhereTheClientsWalkComesWithinReach) {
 
 // A cell takes the client's updates (30 a second) at twice the speed's pixels an update, the last one
 // partly spent, over 24 pixels.
+// A walk from 15,12 into 16,12 (reached at 400 ms) and 17,12 (800 ms): each cell is stepped into until the
+// moment it is reached, then the next one.
+TEST(ClientWalk, StepsIntoEachCellUntilItIsReached) {
+    const ClientWalk walk({15, 12}, {{16, 12}, {17, 12}}, 400, 400);
+    struct At {
+        int64_t ms;
+        Cell next, from;
+        std::optional<int64_t> arrival;
+    };
+    for (const At& at : {At{0, {16, 12}, {15, 12}, 400}, At{399, {16, 12}, {15, 12}, 400},
+                         At{400, {17, 12}, {16, 12}, 800}, At{800, {17, 12}, {17, 12}, std::nullopt}}) {
+        EXPECT_EQ(walk.NextCell(at.ms), at.next) << at.ms;
+        EXPECT_EQ(walk.StepsFrom(at.ms), at.from) << at.ms;
+        EXPECT_EQ(walk.Arrival(at.ms), at.arrival) << at.ms;
+        EXPECT_EQ(walk.UnderWay(at.ms), at.arrival.has_value()) << at.ms;
+    }
+    EXPECT_EQ(walk.Before({16, 12}), (Cell{15, 12}));
+    EXPECT_EQ(walk.Before({17, 12}), (Cell{16, 12}));
+    EXPECT_EQ(walk.Before({15, 12}), std::nullopt);
+    const ClientWalk standing({15, 9});
+    EXPECT_EQ(standing.NextCell(0), (Cell{15, 9}));
+    EXPECT_FALSE(standing.UnderWay(0));
+    EXPECT_EQ(standing.Arrival(0), std::nullopt);
+}
+
 TEST(WorldMap, ACellsWalkTakesTheClientsUpdates) {
     const std::pair<int32_t, int64_t> cases[] = {
         {0x10000, 400},   // 2 pixels: 12 updates
@@ -1725,9 +1751,11 @@ TEST_P(ChaseFollow, HasTheChaserWhereItsClientsWalkIt) {
     Settled();
     const std::string transcript = server_.Transcript();
     const size_t stop = transcript.rfind("world -- monster 500 stops at ");
-    ASSERT_NE(stop, std::string::npos) << transcript;
-    EXPECT_EQ(transcript.substr(stop, transcript.find('\n', stop) - stop),
-              "world -- monster 500 stops at " + CellText(c.wolf) + " after hero 7");
+    EXPECT_NE(stop, std::string::npos) << transcript;
+    if (stop != std::string::npos) {
+        EXPECT_EQ(transcript.substr(stop, transcript.find('\n', stop) - stop),
+                  "world -- monster 500 stops at " + CellText(c.wolf) + " after hero 7");
+    }
     EXPECT_EQ(Aldric().cell, c.aldric);
     // The server holds the cell there: a click onto it goes round.
     Answer(Move(c.wolf.x, c.wolf.y, c.wolf.x, c.wolf.y, kStart));
