@@ -142,8 +142,8 @@ private:
         std::vector<Cell> chase_path;  // the cells left of that walk
         Cell came_from;                // the cell it last stepped from while it chases
         bool chase_walks = false;      // its clients walk it after its hero: it has not stopped since
-        std::optional<Cell> held_on;   // moved off another figure's cell, their chase ended: it stands until
-                                       // its hero steps on from this cell
+        std::optional<Cell> held_on;   // moved off another figure's cell, which ended their chase: its hero's
+                                       // cell then; it stands until the hero steps on from there
         int waited = 0;                // steps waited for a taken cell of its route (WalkerStep)
         std::vector<LootStack> loot;   // left in its corpse
         uint32_t target = 0;           // the hero it chases; 0 while it wanders

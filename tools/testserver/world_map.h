@@ -101,8 +101,9 @@ struct GoingTo {
     Cell cell;  // where it goes (kStep, kRound) or stays (kStay)
 };
 
-// Where a figure on `own` (none when it enters or walks) heading for `goal` goes: `goal` while `taken` is
-// false for it, else the cell NearestClear finds for it with `side` as the mover, which stays on `own`.
+// Where a figure on `own` (none when it enters or walks) heading for `goal` goes: onto `goal` while `taken`
+// is false for it, else round to the cell NearestClear finds for it with `side` as the mover; it stays when
+// that cell is `own`, and waits when there is none.
 GoingTo GoRound(const WorldMap& map, const Place& place, const Cell& goal, const std::optional<Cell>& side,
                 const std::optional<Cell>& own, const std::function<bool(const Cell&)>& taken);
 
