@@ -48,33 +48,33 @@ Value EffectAmountData(int amount);
 // route going on with its next leg. The clients walk a chasing monster after its hero by themselves, and the
 // server follows it as they do (Follow): a cell's walk at a time along the client's path finder to the cell
 // the hero's client has it step into (ClientWalk), until that is within its reach of 1 step (noted "stops at
-// X after hero 1"); going round, blows, kills, corpses and the chase's end go by the cell it steps into. Where the clients would stop it on a cell another actor or an
-// object holds, the server moves it (SVP_MOVE, which ends their chase; noted "stops beside hero 1 at X: Y is
-// taken") to the cell beside the hero's (left, right, above or below) nearest to the one it came from that
-// holds none, or to a clear diagonal neighbour when those four are taken; there it stands until the hero steps on, and the
-// clients chase it again (SVP_CHASE). An attack of the hero (CLP_ACTION kind 1) takes hit health, and the
-// hero goes on striking every blow while it stays in view beside it; at 0 the monster is killed and leaves a
-// corpse of its own id and kind, owned by the hero. A hero that walks up to the monster first (WorldBehaviour
-// moves it where its client stops) strikes the first blow on arriving, when it still stands there; until then
-// the monster holds still (no leg of its route, no chase), and it acts again a blow after that first one. A
-// hero standing there already strikes at once; a hero whose client was told a move on its way
-// (WorldBehaviour) has the monster selected again on arriving (SVP_CHASE of the hero, which its client takes
-// for its target). An object stands on any cell of its location (the demo's chest on a blocked one); its use
-// (CLP_ACTION kind 3) turns its state between 0 and 1. A spawned corpse lies from the start, a monster's
-// corpse owned by that hero, on any free cell (a monster may stand on it); a container of its id (`use stock
-// shops`) answers its loot. A corpse with loot (a monster's loot passes to its corpse) answers CLP_LOOT in
-// its location with its stacks (SendLoot); while it is open CLP_LOOT_TAKE moves units into the hero's bag
-// (TakeLoot) and CLP_DIALOG_ANSWER closes it. A take the corpse cannot give, a bag without room and the
-// answer 1 while units are left are semantic findings. Corpses without loot are left to other behaviours. A
-// monster with respawn= comes back that many milliseconds after its death, or later once no actor stands on
-// its spawn cell: its corpse goes (SVP_REMOVE_CORPSE, unless a hero has it open) and the monster appears
-// again on its spawn cell with full health, walking its route from the start, under a new id from
-// kFirstReturnId on (no hero's, character's, monster's, corpse's or object's), so that a client still playing
-// the death never meets the id twice. Ids of spawn lines are below kFirstReturnId. Attacks on an id the
-// monster had before are noted. A monster chasing someone when a hero walks up to attack it stops its chase
-// on the cell it holds (SVP_MOVE there to every client in view, noted "stops its chase at X"), since their
-// clients would walk it on after the hero it chases (to meet the attacker part-way, when that is the one);
-// the first blow sets it chasing the attacker.
+// X after hero 1"); going round, blows, kills, corpses and the chase's end go by the cell it steps into.
+// Where the clients would stop it on a cell another actor or an object holds, the server moves it (SVP_MOVE,
+// which ends their chase; noted "stops beside hero 1 at X: Y is taken") to the cell beside the hero's (left,
+// right, above or below) nearest to the one it came from that holds none, or to a clear diagonal neighbour
+// when those four are taken; there it stands until the hero steps on, and the clients chase it again
+// (SVP_CHASE). An attack of the hero (CLP_ACTION kind 1) takes hit health, and the hero goes on striking
+// every blow while it stays in view beside it; at 0 the monster is killed and leaves a corpse of its own id
+// and kind, owned by the hero. A hero that walks up to the monster first (WorldBehaviour moves it where its
+// client stops) strikes the first blow on arriving, when it still stands there; until then the monster holds
+// still (no leg of its route, no chase), and it acts again a blow after that first one. A hero standing there
+// already strikes at once; a hero whose client was told a move on its way (WorldBehaviour) has the monster
+// selected again on arriving (SVP_CHASE of the hero, which its client takes for its target). An object stands
+// on any cell of its location (the demo's chest on a blocked one); its use (CLP_ACTION kind 3) turns its
+// state between 0 and 1. A spawned corpse lies from the start, a monster's corpse owned by that hero, on any
+// free cell (a monster may stand on it); a container of its id (`use stock shops`) answers its loot. A corpse
+// with loot (a monster's loot passes to its corpse) answers CLP_LOOT in its location with its stacks
+// (SendLoot); while it is open CLP_LOOT_TAKE moves units into the hero's bag (TakeLoot) and CLP_DIALOG_ANSWER
+// closes it. A take the corpse cannot give, a bag without room and the answer 1 while units are left are
+// semantic findings. Corpses without loot are left to other behaviours. A monster with respawn= comes back
+// that many milliseconds after its death, or later once no actor stands on its spawn cell: its corpse goes
+// (SVP_REMOVE_CORPSE, unless a hero has it open) and the monster appears again on its spawn cell with full
+// health, walking its route from the start, under a new id from kFirstReturnId on (no hero's, character's,
+// monster's, corpse's or object's), so that a client still playing the death never meets the id twice. Ids of
+// spawn lines are below kFirstReturnId. Attacks on an id the monster had before are noted. A monster chasing
+// someone when a hero walks up to attack it stops its chase on the cell it holds (SVP_MOVE there to every
+// client in view, noted "stops its chase at X"), since their clients would walk it on after the hero it
+// chases (to meet the attacker part-way, when that is the one); the first blow sets it chasing the attacker.
 class WorldFight {
 public:
     // The sessions with a hero in a location, each with its hero.
