@@ -815,7 +815,7 @@ bool WorldBehaviour::Occupied(const Place& place, const Cell& cell, uint32_t sel
     const std::vector<const Hero*> heroes = PresentHeroes(place);
     if (std::any_of(heroes.begin(), heroes.end(), [&](const Hero* hero) {
             return hero->id != self && hero->cell == cell &&
-                   (server == 0 || hero->server_id == 0 || hero->server_id == server);
+                   (server == kEveryServer || hero->server_id == kEveryServer || hero->server_id == server);
         }))
         return true;
     return npcs_.StandsOn(place, cell) || fight_.Holds(place, cell, self);

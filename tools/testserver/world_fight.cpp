@@ -475,10 +475,8 @@ bool WorldFight::MoveOff(Monster& monster, const Cell& hero_cell, int64_t now_ms
     server_.Note("world -- monster " + std::to_string(monster.id) + " stops beside hero " +
                  std::to_string(monster.target) + " at " + CellText(clear) + ": " + CellText(monster.cell) +
                  " is taken");
-    const size_t cells =
-        std::max<size_t>(server_.GetWorld().Map().Walk(monster.place, monster.cell, clear, false).size(), 1);
+    monster.free_at = now_ms + WalkMs(monster, clear);
     monster.cell = clear;
-    monster.free_at = now_ms + static_cast<int64_t>(cells) * CellWalkMs(kMonsterSpeed);
     monster.chase_goal = clear;
     monster.chase_path.clear();
     monster.chase_walks = false;
@@ -539,44 +537,40 @@ void WorldFight::Wander(Monster& monster) {
     }
     if (to.going == Going::kRound)
         server_.Note(name + "goes round: steps to " + CellText(to.cell));
-    const size_t cells = std::max<size_t>(map.Walk(monster.place, monster.cell, to.cell, false).size(), 1);
+    monster.free_at = server_.Now() + WalkMs(monster, to.cell);
     monster.cell = to.cell;
-    monster.free_at = server_.Now() + static_cast<int64_t>(cells) * CellWalkMs(kMonsterSpeed);
     SendToPlace(monster.place, "SVP_MOVE", {{"actor_id", monster.id}, {"dest_pos", monster.cell}});
 }
 
-Hero* WorldFight::Viewer(const Place& place, uint32_t hero_id) {
-    for (const auto& [session, hero] : viewers_(place))
-        if (hero->id == hero_id)
-            return hero;
-    return nullptr;
+std::pair<Session*, Hero*> WorldFight::FindViewer(const Place& place, uint32_t hero_id) {
+    for (const auto& viewer : viewers_(place))
+        if (viewer.second->id == hero_id)
+            return viewer;
+    return {nullptr, nullptr};
 }
 
-Session* WorldFight::ViewerSession(const Place& place, uint32_t hero_id) {
-    for (const auto& [session, hero] : viewers_(place))
-        if (hero->id == hero_id)
-            return session;
-    return nullptr;
+int64_t WorldFight::WalkMs(const Monster& monster, const Cell& to) const {
+    const size_t cells = server_.GetWorld().Map().Walk(monster.place, monster.cell, to, false).size();
+    return static_cast<int64_t>(std::max<size_t>(cells, 1)) * CellWalkMs(kMonsterSpeed);
 }
 
 Hero* WorldFight::Target(const Monster& monster) {
-    return Viewer(monster.place, monster.target);
+    return FindViewer(monster.place, monster.target).second;
 }
 
 void WorldFight::FirstBlow(Monster& monster, int64_t now_ms) {
     monster.first_blow_at = -1;
-    Hero* hero = Viewer(monster.place, monster.attacker);
+    const auto [session, hero] = FindViewer(monster.place, monster.attacker);
     const std::optional<int> reselect = std::exchange(monster.reselect, std::nullopt);
     if (!hero || hero->cell != monster.attacker_stop) {
         monster.attacker = 0;
         return;
     }
     if (reselect)
-        ViewerSession(monster.place, hero->id)
-            ->Send("SVP_CHASE", {{"actor_id", hero->id},
-                                 {"target_id", monster.id},
-                                 {"dest_pos", monster.cell},
-                                 {"attack_range", *reselect}});
+        session->Send("SVP_CHASE", {{"actor_id", hero->id},
+                                    {"target_id", monster.id},
+                                    {"dest_pos", monster.cell},
+                                    {"attack_range", *reselect}});
     Attack(monster, *hero);
     monster.due = now_ms + monster.blow_ms;
 }
@@ -586,7 +580,7 @@ void WorldFight::FirstBlow(Monster& monster, int64_t now_ms) {
 void WorldFight::Retaliate(Monster& monster, int64_t now_ms) {
     if (monster.attacker == 0)
         return;
-    Hero* hero = Viewer(monster.place, monster.attacker);
+    Hero* hero = FindViewer(monster.place, monster.attacker).second;
     if (!hero) {
         monster.attacker = 0;
         return;

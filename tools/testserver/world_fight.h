@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/testserver/client_walk.h"
@@ -206,10 +207,10 @@ private:
     void Strike(Monster& monster, Hero& hero);
     void Wander(Monster& monster);
     Hero* Target(const Monster& monster);
-    // The hero of that id among the place's viewers, or null.
-    Hero* Viewer(const Place& place, uint32_t hero_id);
-    // The session whose hero that is among the place's viewers, or null.
-    Session* ViewerSession(const Place& place, uint32_t hero_id);
+    // The hero of that id among the place's viewers with its session; both null when it is not there.
+    std::pair<Session*, Hero*> FindViewer(const Place& place, uint32_t hero_id);
+    // How long its clients take to walk the monster from its cell to `to` (at least a cell's time).
+    int64_t WalkMs(const Monster& monster, const Cell& to) const;
     void Retaliate(Monster& monster, int64_t now_ms);
     // The dead monster's corpse goes and the monster comes back under a new id.
     void Return(Monster& monster);
